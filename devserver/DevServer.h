@@ -1,0 +1,91 @@
+#pragma once
+// The local content server. It answers on loopback for the content server and for the outside
+// services that cannot be reached here. Two modes, which can be mixed:
+//  - fixtures (tests): canned answers per method and path, with failure modes, and a record of
+//    every request;
+//  - demo data: answers read from a data folder (resources/demo/).
+// It is plain C++ (cpp-httplib) and knows nothing of the app.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace devserver {
+
+struct Answer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json";
+    double delaySeconds = 0.0;  // real seconds before answering
+    bool never = false;         // hold the request until the server stops (time-out tests)
+
+    static Answer json(std::string body, int status = 200) { return Answer{status, std::move(body), "application/json"}; }
+    static Answer text(std::string body, std::string type = "text/html", int status = 200) {
+        return Answer{status, std::move(body), std::move(type)};
+    }
+};
+
+struct Part {
+    std::string name;
+    std::string filename;
+    std::string contentType;
+    std::string content;
+};
+
+struct Request {
+    std::string method;
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> query;  // in the order sent, decoded
+    std::vector<std::pair<std::string, std::string>> form;   // url-encoded fields or multipart text fields
+    std::vector<Part> files;                                   // multipart file parts
+    std::string body;
+    std::string contentType;
+
+    std::string queryValue(const std::string& key) const;
+    std::string formValue(const std::string& key) const;
+    bool hasForm(const std::string& key) const;
+};
+
+class DevServer {
+public:
+    DevServer();
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    // Binds to 127.0.0.1 on `port` (0: a free port) and serves in a background thread.
+    // Answers the port, or -1 on failure.
+    int start(int port = 0);
+    void stop();
+    int port() const;
+    // "http://127.0.0.1:PORT"
+    std::string origin() const;
+
+    // Fixtures. `method` is "GET", "POST" or "*"; a fixture beats demo data.
+    void answer(const std::string& method, const std::string& path, Answer a);
+    // Several answers in a row for the same path (the last repeats).
+    void answerSequence(const std::string& method, const std::string& path, std::vector<Answer> answers);
+    // An answer computed from the request.
+    void answerWith(const std::string& method, const std::string& path, std::function<Answer(const Request&)> fn);
+    void clearAnswers();
+
+    // Demo data folder (see README in resources/demo); "" switches it off.
+    void setDataDir(const std::string& dir);
+
+    // Appends one JSON line per request: {"method","path","query":{...},"form":{...}}.
+    void setLogFile(const std::string& path);
+
+    std::vector<Request> requests() const;
+    std::vector<Request> requestsTo(const std::string& path) const;
+    void clearRequests();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace devserver

@@ -1,0 +1,63 @@
+#include "platform/foundation/UserDefaults.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace pf {
+
+UserDefaults& UserDefaults::standard() {
+    static UserDefaults instance;
+    return instance;
+}
+
+UserDefaults::UserDefaults() = default;
+
+QString UserDefaults::filePath() const {
+    return QDir(home::library()).filePath(QStringLiteral("Preferences/defaults.plist"));
+}
+
+void UserDefaults::ensureLoaded() const {
+    if (loadedFrom_ == filePath()) return;
+    const_cast<UserDefaults*>(this)->reload();
+}
+
+void UserDefaults::reload() {
+    values_ = Dictionary();
+    registered_ = Dictionary();
+    loadedFrom_ = filePath();
+    if (auto v = plist::readFile(loadedFrom_); v && v->isDictionary()) values_ = v->toDictionary();
+}
+
+Value UserDefaults::objectForKey(const QString& key) const {
+    ensureLoaded();
+    if (values_.contains(key)) return values_.value(key);
+    return registered_.value(key);
+}
+
+void UserDefaults::setObject(const Value& value, const QString& key) {
+    ensureLoaded();
+    if (value.isNothing() || value.isNull()) {
+        values_.remove(key);
+    } else {
+        values_.set(key, value);
+    }
+    synchronize();
+}
+
+void UserDefaults::removeObjectForKey(const QString& key) { setObject(Value(), key); }
+
+void UserDefaults::registerDefaults(const Dictionary& defaults) {
+    ensureLoaded();
+    for (const auto& [k, v] : defaults) registered_.set(k, v);
+}
+
+bool UserDefaults::synchronize() {
+    ensureLoaded();
+    QDir().mkpath(QFileInfo(filePath()).absolutePath());
+    return plist::writeFile(Value(values_), filePath());
+}
+
+}  // namespace pf

@@ -1,0 +1,81 @@
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/support/Fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+class DefaultsTest : public lqtest::Fixture {};
+
+TEST_F(DefaultsTest, ValuesSurviveARestart) {
+    auto& d = pf::UserDefaults::standard();
+    d.setObject(30.5, "currentLocationLat");
+    d.setObject(QStringLiteral("张三"), "userName");
+    // A new process reads the file again.
+    d.reload();
+    EXPECT_DOUBLE_EQ(d.objectForKey("currentLocationLat").toDouble(), 30.5);
+    EXPECT_EQ(d.objectForKey("userName").toString(), QString::fromUtf8("张三"));
+    d.removeObjectForKey("userName");
+    d.reload();
+    EXPECT_TRUE(d.objectForKey("userName").isNothing());
+}
+
+TEST_F(DefaultsTest, RegisteredDefaultsAnswerButAreNotWritten) {
+    auto& d = pf::UserDefaults::standard();
+    d.registerDefaults(pf::Dictionary{{"ratio", 1}});
+    EXPECT_EQ(d.objectForKey("ratio").toInt(), 1);
+    d.setObject(2, "other");
+    d.reload();
+    EXPECT_TRUE(d.objectForKey("ratio").isNothing());
+}
+
+TEST_F(DefaultsTest, PropertyListRoundTripReadableByTheStandardTool) {
+    pf::Value v;
+    v.set("name", QStringLiteral("岚渠"));
+    v.set("count", 3);
+    v.set("ratio", 0.25);
+    v.set("on", true);
+    pf::Value list;
+    list.append(pf::Value(pf::Dictionary{{"id", 1}, {"title", "A"}}));
+    v.set("list", list);
+    const QString file = QDir(pf::home::documents()).filePath("t.plist");
+    ASSERT_TRUE(pf::plist::writeFile(v, file));
+    auto back = pf::plist::readFile(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, v);
+
+    const QString tool = QStandardPaths::findExecutable("plistutil");
+    if (tool.isEmpty()) GTEST_SKIP() << "plistutil not installed";
+    QProcess p;
+    p.start(tool, {"-i", file, "-f", "xml"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardOutput().contains("<key>list</key>"));
+}
+
+TEST_F(DefaultsTest, UnreadablePropertyListGivesNothing) {
+    const QString file = QDir(pf::home::documents()).filePath("bad.plist");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a plist");
+    f.close();
+    EXPECT_FALSE(pf::plist::readFile(file).has_value());
+    EXPECT_FALSE(pf::plist::readFile(file + ".missing").has_value());
+}
+
+TEST_F(DefaultsTest, NotificationsReachObserversUntilRemoved) {
+    auto& c = pf::NotificationCenter::defaultCenter();
+    int a = 0, b = 0;
+    auto ida = c.addObserver("loginSuccess", [&](const pf::Value&) { ++a; });
+    c.addObserver("loginSuccess", [&](const pf::Value&) { ++b; });
+    c.post("loginSuccess");
+    c.removeObserver(ida);
+    c.post("loginSuccess");
+    c.post("other");
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+}

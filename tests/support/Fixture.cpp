@@ -1,0 +1,25 @@
+#include "tests/support/Fixture.h"
+
+#include <QDir>
+
+namespace lqtest {
+
+void Fixture::SetUp() {
+    pf::Clock::useVirtual(true);
+    pf::home::useTemporary();
+    pf::UserDefaults::standard().reload();
+    pf::NotificationCenter::defaultCenter().reset();
+    pf::urls::setRecording(true);
+    pf::urls::clearOpened();
+    pf::logging::setCapture(true);
+    pf::logging::clearCaptured();
+}
+
+void Fixture::TearDown() {
+    pf::runloop::processEvents();
+    pf::Clock::reset();
+}
+
+QString sourcePath(const QString& relative) { return QDir(QStringLiteral(LQ_SOURCE_DIR)).filePath(relative); }
+
+}  // namespace lqtest

@@ -1,0 +1,31 @@
+#pragma once
+// The base of every test: a fresh temporary app home, the virtual clock at 0, empty user
+// defaults and notification observers, recorded URL opening and captured logs.
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UrlOpener.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace lqtest {
+
+class Fixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Waits (on sockets, not sleeping) until `done`; fails the test after `ms` of real time.
+    static bool waitFor(const std::function<bool()>& done, int ms = 10000) { return pf::runloop::runUntil(done, ms); }
+    // Moves the virtual clock forward.
+    static void advance(double seconds) { pf::Clock::advance(seconds); }
+};
+
+// The source tree (for resources in tests).
+QString sourcePath(const QString& relative);
+
+}  // namespace lqtest
