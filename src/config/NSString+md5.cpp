@@ -1,0 +1,10 @@
+#include "src/config/NSString+md5.h"
+
+#include <QCryptographicHash>
+
+QString md5HexDigest(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    const qsizetype zero = bytes.indexOf('\0');
+    if (zero >= 0) bytes.truncate(zero);
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Class-level access to the bundle configuration and small path, text and date helpers.
+
+#include "platform/foundation/Value.h"
+
+#include <QString>
+
+class SysConfig {
+public:
+    // The configuration value for the key, or nothing. The bundle's "Info" property list is read
+    // on first use and kept; when it cannot be read nothing is kept and the next call tries again.
+    static pf::Value getValue(const QString& key);
+    // Forgets the loaded configuration (a test switching files, or --config).
+    static void reset();
+
+    static QString getAPI();
+    static QString getWebAPI();
+    static QString getTempAPI();
+    static QString getImageApi();
+    static QString getWebTheAPI();
+    static QString getCurrentVersion();
+
+    static QString getDataFile();
+    static QString getAudioFolderPath();
+    static QString getImageForderPath();
+    static QString getZipForderPath();
+    // Nothing (an empty string) for a missing or null argument.
+    static QString getAudioFilePath(const pf::Value& path);
+    static QString getLocalAudioFilePath(const pf::Value& path);
+    static QString getImagePath(const pf::Value& address);
+    static QString getLocalImagePath(const pf::Value& path);
+    static QString getZipFilePath(const pf::Value& path);
+
+    static double getCurrentBatteryLevel();
+    static bool isValidateEmail(const QString& text);
+    static QString getNSUTF8StringEncoding(const QString& text);
+    static QString getNowTime();
+    static double getCurrentTextSize(const QString& text, double fontSize);
+    static QString clearHTML(const QString& text);
+    static QString getSandboxStoragePath();
+    static QString getWordsByNumer(int number);
+};
