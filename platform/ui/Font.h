@@ -1,0 +1,79 @@
+#pragma once
+// Fonts in points, and the measuring and drawing of text with them. One point is one unit of the
+// view geometry; text is measured against a 72-dpi device so that sizes match the painting.
+// Named fonts ("HelveticaNeue", "Courier-Bold", "Arial") map onto the installed families, with
+// Noto CJK for Chinese text.
+
+#include "platform/foundation/Geometry.h"
+
+#include <QFont>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+
+namespace pf {
+
+enum class TextAlignment { Left, Center, Right, Justified, Natural };
+enum class LineBreakMode { WordWrap, CharWrap, Clip, TruncatingHead, TruncatingTail, TruncatingMiddle };
+
+class Font {
+public:
+    Font();  // the system font of 17 points
+
+    static Font systemFont(double size);
+    static Font boldSystemFont(double size);
+    static Font italicSystemFont(double size);
+    // A font by its name ("HelveticaNeue-Bold", "Arial", "Courier-Bold"); an empty name is the system font.
+    static Font named(const QString& name, double size);
+    static double systemFontSize() { return 14; }
+    static double labelFontSize() { return 17; }
+
+    QString fontName() const { return name_; }
+    QString familyName() const;
+    double pointSize() const { return size_; }
+    bool isBold() const { return bold_; }
+    bool isItalic() const { return italic_; }
+    Font withSize(double size) const;
+
+    double lineHeight() const;
+    double ascender() const;
+    double descender() const;  // negative, as the platform gives it
+
+    // The width and height of the text on one line (line breaks start new lines).
+    Size sizeOfText(const QString& text) const;
+    // The size the text needs within `constraint` (width 0 or less: no limit), wrapping by `mode`
+    // and stopping after `maxLines` lines (0: no limit).
+    Size boundingSize(const QString& text, Size constraint, LineBreakMode mode = LineBreakMode::WordWrap,
+                      int maxLines = 0) const;
+
+    // Draws the text into `rect` (top-aligned; the caller centres vertically when it wants to).
+    void drawText(QPainter& painter, const QString& text, const Rect& rect, TextAlignment alignment,
+                  LineBreakMode mode, int maxLines, const Color& color) const;
+
+    QFont qfont() const;
+    // The device that text is measured against (72 dpi: one point is one unit).
+    static QPaintDevice* metricsDevice();
+
+    bool operator==(const Font& other) const {
+        return name_ == other.name_ && size_ == other.size_ && bold_ == other.bold_ && italic_ == other.italic_;
+    }
+
+private:
+    struct Line {
+        QString text;
+        double width = 0;
+    };
+    std::vector<Line> layoutLines(const QString& text, double width, LineBreakMode mode, int maxLines,
+                                  bool* truncated) const;
+
+    QString name_;
+    double size_ = 17;
+    bool bold_ = false;
+    bool italic_ = false;
+    bool mono_ = false;
+};
+
+}  // namespace pf

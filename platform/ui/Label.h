@@ -1,0 +1,66 @@
+#pragma once
+// Label: read-only text in a font and colour, on one line or several, centred vertically in its
+// bounds. It takes no touches unless told to.
+
+#include "platform/ui/Font.h"
+#include "platform/ui/View.h"
+
+namespace pf {
+
+class Label : public View {
+public:
+    Label();
+    explicit Label(const Rect& frame);
+
+    QString text() const { return text_; }
+    virtual void setText(const QString& text);
+    Font font() const { return font_; }
+    void setFont(const Font& font);
+    Color textColor() const { return textColor_; }
+    void setTextColor(const Color& color);
+    Color highlightedTextColor() const { return highlightedTextColor_; }
+    void setHighlightedTextColor(const Color& color) { highlightedTextColor_ = color; }
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool on) { highlighted_ = on; }
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment);
+    int numberOfLines() const { return numberOfLines_; }  // 0: as many as needed
+    void setNumberOfLines(int lines);
+    LineBreakMode lineBreakMode() const { return lineBreakMode_; }
+    void setLineBreakMode(LineBreakMode mode);
+    Color shadowColor() const { return shadowColor_; }
+    void setShadowColor(const Color& color) { shadowColor_ = color; }
+    Size shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(Size offset) { shadowOffset_ = offset; }
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+    void setAdjustsFontSizeToFitWidth(bool on) { adjustsFontSize_ = on; }
+    double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
+    void setPreferredMaxLayoutWidth(double width) { preferredMaxLayoutWidth_ = width; }
+
+    // The colour the text shows in now (highlighted, disabled or normal).
+    Color currentTextColor() const;
+    // Where the text lies within `bounds` with at most `lines` lines (0: no limit).
+    Rect textRectForBounds(const Rect& bounds, int lines) const;
+
+    Size sizeThatFits(Size size) const override;
+    void draw(QPainter& painter, const Rect& rect) const override;
+
+private:
+    QString text_;
+    Font font_ = Font::systemFont(17);
+    Color textColor_ = Color::black();
+    Color highlightedTextColor_;
+    bool highlighted_ = false;
+    bool enabled_ = true;
+    TextAlignment alignment_ = TextAlignment::Left;
+    int numberOfLines_ = 1;
+    LineBreakMode lineBreakMode_ = LineBreakMode::TruncatingTail;
+    Color shadowColor_;
+    Size shadowOffset_{0, -1};
+    bool adjustsFontSize_ = false;
+    double preferredMaxLayoutWidth_ = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,53 @@
+#include "platform/ui/Responder.h"
+
+namespace pf {
+
+namespace {
+Weak<Responder>& firstResponder() {
+    static Weak<Responder> r;
+    return r;
+}
+}  // namespace
+
+Responder::~Responder() = default;
+
+void Responder::touchesBegan(const Touch& touch) {
+    if (Responder* next = nextResponder()) next->touchesBegan(touch);
+}
+
+void Responder::touchesMoved(const Touch& touch) {
+    if (Responder* next = nextResponder()) next->touchesMoved(touch);
+}
+
+void Responder::touchesEnded(const Touch& touch) {
+    if (Responder* next = nextResponder()) next->touchesEnded(touch);
+}
+
+void Responder::touchesCancelled(const Touch& touch) {
+    if (Responder* next = nextResponder()) next->touchesCancelled(touch);
+}
+
+Responder* Responder::currentFirstResponder() { return firstResponder().get(); }
+
+bool Responder::becomeFirstResponder() {
+    if (!canBecomeFirstResponder()) return false;
+    Responder* current = currentFirstResponder();
+    if (current == this) return true;
+    if (current && !current->resignFirstResponder()) return false;
+    firstResponder() = Weak<Responder>(this);
+    return true;
+}
+
+bool Responder::resignFirstResponder() {
+    if (currentFirstResponder() != this) return true;
+    if (!canResignFirstResponder()) return false;
+    firstResponder().reset();
+    return true;
+}
+
+bool Responder::hasAssociated(const QString& key) const {
+    auto it = associated_.find(key);
+    return it != associated_.end() && it->second.has_value();
+}
+
+}  // namespace pf

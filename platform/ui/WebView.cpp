@@ -1,0 +1,110 @@
+#include "platform/ui/WebView.h"
+
+#include "platform/foundation/RunLoop.h"
+
+namespace pf {
+
+namespace {
+
+// Without a web kit: every load finishes on the next main-queue turn with an empty page.
+class PlainEngine : public WebViewEngine {
+public:
+    void load(WebView& view, const QUrl& url) override { finishSoon(view, url); }
+    void loadHTML(WebView& view, const QString&, const QUrl& baseUrl) override { finishSoon(view, baseUrl); }
+    QString evaluateJavaScript(WebView&, const QString&) override { return {}; }
+
+private:
+    static void finishSoon(WebView& view, const QUrl& url) {
+        if (!view.engineShouldStart(url, WebViewNavigationType::Other)) return;
+        Weak<WebView> weak(&view);
+        runloop::postMain([weak] {
+            if (WebView* v = weak.get()) v->engineDidStart();
+            runloop::postMain([weak] {
+                if (WebView* v = weak.get()) v->engineDidFinish();
+            });
+        });
+    }
+};
+
+WebView::EngineFactory& factory() {
+    static WebView::EngineFactory f;
+    return f;
+}
+
+}  // namespace
+
+WebView::WebView() : WebView(Rect{}) {}
+
+WebView::WebView(const Rect& frame) : View(frame) {
+    setBackgroundColor(Color::white());
+    scrollView_ = std::make_shared<ScrollView>(bounds());
+    scrollView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    addSubview(scrollView_);
+    engine_ = factory() ? factory()() : nullptr;
+    if (!engine_) engine_ = std::make_unique<PlainEngine>();
+}
+
+WebView::~WebView() {
+    if (engine_) engine_->stop(*this);
+}
+
+void WebView::setEngineFactory(EngineFactory f) { factory() = std::move(f); }
+
+void WebView::loadRequest(const QUrl& url) {
+    url_ = url;
+    html_.clear();
+    engine_->load(*this, url);
+}
+
+void WebView::loadHTMLString(const QString& html, const QUrl& baseUrl) {
+    url_ = baseUrl;
+    html_ = html;
+    engine_->loadHTML(*this, html, baseUrl);
+}
+
+QString WebView::stringByEvaluatingJavaScriptFromString(const QString& script) {
+    return engine_->evaluateJavaScript(*this, script);
+}
+
+void WebView::stopLoading() {
+    engine_->stop(*this);
+    loading_ = false;
+    busy_.reset();
+}
+
+void WebView::reload() {
+    if (!html_.isEmpty()) loadHTMLString(html_, url_);
+    else if (url_.isValid()) loadRequest(url_);
+}
+
+bool WebView::engineShouldStart(const QUrl& url, WebViewNavigationType type) {
+    WebViewDelegate* d = delegate_.get();
+    return !d || d->webViewShouldStartLoadWithRequest(*this, url, type);
+}
+
+void WebView::engineDidStart() {
+    loading_ = true;
+    busy_ = std::make_shared<runloop::BusyToken>();
+    if (WebViewDelegate* d = delegate_.get()) d->webViewDidStartLoad(*this);
+}
+
+void WebView::engineDidFinish() {
+    auto keep = weak_from_this().lock();
+    loading_ = false;
+    busy_.reset();
+    setNeedsDisplay();
+    if (WebViewDelegate* d = delegate_.get()) d->webViewDidFinishLoad(*this);
+}
+
+void WebView::engineDidFail(const QString& error) {
+    auto keep = weak_from_this().lock();
+    loading_ = false;
+    busy_.reset();
+    if (WebViewDelegate* d = delegate_.get()) d->webViewDidFailLoadWithError(*this, error);
+}
+
+void WebView::layoutSubviews() { scrollView_->setFrame(bounds()); }
+
+void WebView::draw(QPainter& painter, const Rect&) const { engine_->paint(*this, painter); }
+
+}  // namespace pf

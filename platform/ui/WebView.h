@@ -1,0 +1,89 @@
+#pragma once
+// WebView: shows a web page (a URL or an HTML text with a base address) and tells its delegate
+// when a load may start, starts, finishes or fails. The page itself comes from an engine: the web
+// kit installs a real one; without it a load finishes at once with an empty page and scripts
+// answer "".
+
+#include "platform/ui/ScrollView.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace pf {
+
+class WebView;
+
+enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+class WebViewDelegate : public virtual Trackable {
+public:
+    virtual bool webViewShouldStartLoadWithRequest(WebView& view, const QUrl& url, WebViewNavigationType type) {
+        return true;
+    }
+    virtual void webViewDidStartLoad(WebView& view) {}
+    virtual void webViewDidFinishLoad(WebView& view) {}
+    virtual void webViewDidFailLoadWithError(WebView& view, const QString& error) {}
+};
+
+// The page engine behind a web view. It reports back through the view's `engine…` calls.
+class WebViewEngine {
+public:
+    virtual ~WebViewEngine() = default;
+    virtual void load(WebView& view, const QUrl& url) = 0;
+    virtual void loadHTML(WebView& view, const QString& html, const QUrl& baseUrl) = 0;
+    virtual QString evaluateJavaScript(WebView& view, const QString& script) = 0;
+    virtual void stop(WebView& view) {}
+    // Paints the page into the view's bounds (nothing by default).
+    virtual void paint(const WebView& view, QPainter& painter) const {}
+};
+
+class WebView : public View {
+public:
+    WebView();
+    explicit WebView(const Rect& frame);
+    ~WebView() override;
+
+    void loadRequest(const QUrl& url);
+    void loadHTMLString(const QString& html, const QUrl& baseUrl);
+    QString stringByEvaluatingJavaScriptFromString(const QString& script);
+    void stopLoading();
+    void reload();
+    bool isLoading() const { return loading_; }
+    // The address of the current page (the base address for HTML text) and the HTML text loaded.
+    QUrl currentUrl() const { return url_; }
+    QString htmlString() const { return html_; }
+    bool scalesPageToFit() const { return scalesPageToFit_; }
+    void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
+    ScrollView* scrollView() const { return scrollView_.get(); }
+    WebViewDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(WebViewDelegate* delegate) { delegate_ = Weak<WebViewDelegate>(delegate); }
+
+    // Engine reports.
+    bool engineShouldStart(const QUrl& url, WebViewNavigationType type);
+    void engineDidStart();
+    void engineDidFinish();
+    void engineDidFail(const QString& error);
+    WebViewEngine* engine() const { return engine_.get(); }
+
+    // Makes the engine of every new web view (the web kit installs its own).
+    using EngineFactory = std::function<std::unique_ptr<WebViewEngine>()>;
+    static void setEngineFactory(EngineFactory factory);
+
+    void layoutSubviews() override;
+    void draw(QPainter& painter, const Rect& rect) const override;
+
+private:
+    std::shared_ptr<ScrollView> scrollView_;
+    std::unique_ptr<WebViewEngine> engine_;
+    Weak<WebViewDelegate> delegate_;
+    QUrl url_;
+    QString html_;
+    bool loading_ = false;
+    bool scalesPageToFit_ = false;
+    std::shared_ptr<void> busy_;
+};
+
+}  // namespace pf

@@ -1,0 +1,220 @@
+#include "platform/ui/Window.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/ViewController.h"
+
+#include <cmath>
+
+namespace pf {
+
+namespace {
+Weak<Window>& keyWindowRef() {
+    static Weak<Window> w;
+    return w;
+}
+}  // namespace
+
+Window::Window() : Window(Screen::main().bounds()) {}
+
+Window::Window(const Rect& frame) : View(frame) {
+    setHidden(true);
+    setBackgroundColor(Color::black());
+}
+
+Window::~Window() = default;
+
+Window* Window::keyWindow() { return keyWindowRef().get(); }
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    if (root_ == controller) return;
+    const bool visible = !isHidden();
+    if (root_) {
+        if (visible) root_->beginAppearanceTransition(false, false);
+        if (root_->isViewLoaded()) root_->view()->removeFromSuperview();
+        if (visible) root_->endAppearanceTransition();
+    }
+    root_ = std::move(controller);
+    if (!root_) return;
+    View* v = root_->view();
+    v->setFrame(bounds());
+    v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    if (visible) root_->beginAppearanceTransition(true, false);
+    insertSubview(root_->viewShared(), 0);
+    if (visible) {
+        layoutIfNeeded();
+        root_->endAppearanceTransition();
+    }
+}
+
+void Window::makeKeyWindow() { keyWindowRef() = Weak<Window>(this); }
+
+void Window::makeKeyAndVisible() {
+    makeKeyWindow();
+    if (!isHidden()) return;
+    setHidden(false);
+    if (root_) {
+        root_->beginAppearanceTransition(true, false);
+        if (root_->view()->superview() != this) insertSubview(root_->viewShared(), 0);
+        layoutIfNeeded();
+        root_->endAppearanceTransition();
+    }
+    layoutIfNeeded();
+}
+
+void Window::scheduleLayoutPass() {
+    if (layoutQueued_) return;
+    layoutQueued_ = true;
+    Weak<Window> weak(this);
+    runloop::postMain([weak] {
+        if (Window* w = weak.get()) {
+            w->layoutQueued_ = false;
+            w->layoutIfNeeded();
+        }
+    });
+}
+
+// ---- touches --------------------------------------------------------------------------------
+
+void Window::deliver(TouchPhase phase, Point point) {
+    if (!session_) return;
+    auto keep = weak_from_this().lock();
+    TouchSession& s = *session_;
+    s.touch.previousWindowLocation = s.touch.windowLocation;
+    s.touch.windowLocation = point;
+    s.touch.timestamp = Clock::now();
+    s.touch.phase = phase;
+    const Touch touch = s.touch;
+    const auto recognizers = s.recognizers;
+    for (const auto& r : recognizers) {
+        const GestureState st = r->state();
+        if (st == GestureState::Failed || st == GestureState::Cancelled ||
+            (st == GestureState::Ended && phase != TouchPhase::Began)) {
+            continue;
+        }
+        switch (phase) {
+            case TouchPhase::Began: r->touchesBegan(touch); break;
+            case TouchPhase::Moved: r->touchesMoved(touch); break;
+            case TouchPhase::Ended: r->touchesEnded(touch); break;
+            case TouchPhase::Cancelled: r->touchesCancelled(touch); break;
+            default: break;
+        }
+    }
+    if (!s.viewTouchesCancelled) {
+        if (View* hit = s.hitView.get()) {
+            switch (phase) {
+                case TouchPhase::Began: hit->touchesBegan(touch); break;
+                case TouchPhase::Moved: hit->touchesMoved(touch); break;
+                case TouchPhase::Ended: hit->touchesEnded(touch); break;
+                case TouchPhase::Cancelled: hit->touchesCancelled(touch); break;
+                default: break;
+            }
+        }
+    }
+}
+
+void Window::touchDown(Point point) {
+    if (session_) touchCancel();
+    layoutIfNeeded();
+    session_.emplace();
+    TouchSession& s = *session_;
+    const double now = Clock::now();
+    const bool repeat = lastTapTime_ >= 0 && now - lastTapTime_ <= 0.35 &&
+                        std::hypot(point.x - lastTapPoint_.x, point.y - lastTapPoint_.y) <= 40;
+    s.touch.tapCount = repeat ? lastTapCount_ + 1 : 1;
+    s.touch.windowLocation = s.touch.previousWindowLocation = s.touch.startWindowLocation = point;
+    s.touch.timestamp = s.touch.startTimestamp = now;
+    s.touch.window = Weak<Window>(this);
+    View* hit = hitTest(point);
+    s.hitView = Weak<View>(hit);
+    s.touch.view = Weak<View>(hit);
+    for (View* v = hit; v; v = v->superview()) {
+        for (const auto& r : v->gestureRecognizers()) {
+            if (!r->isEnabled()) continue;
+            if (r->delegate() && !r->delegate()->gestureRecognizerShouldReceiveTouch(*r, s.touch)) continue;
+            r->reset();
+            r->setSession(&s);
+            s.recognizers.push_back(r);
+        }
+    }
+    deliver(TouchPhase::Began, point);
+}
+
+void Window::touchMove(Point point) {
+    if (!session_) return;
+    deliver(TouchPhase::Moved, point);
+}
+
+void Window::touchUp(Point point) {
+    if (!session_) return;
+    const Touch before = session_->touch;
+    deliver(TouchPhase::Ended, point);
+    const bool still = std::hypot(point.x - before.startWindowLocation.x, point.y - before.startWindowLocation.y) <= 10;
+    if (still) {
+        lastTapTime_ = Clock::now();
+        lastTapPoint_ = point;
+        lastTapCount_ = before.tapCount;
+    } else {
+        lastTapTime_ = -1;
+    }
+    for (const auto& r : session_->recognizers) {
+        r->setSession(nullptr);
+        r->reset();
+    }
+    session_.reset();
+}
+
+void Window::touchCancel() {
+    if (!session_) return;
+    deliver(TouchPhase::Cancelled, session_->touch.windowLocation);
+    for (const auto& r : session_->recognizers) {
+        r->setSession(nullptr);
+        r->reset();
+    }
+    session_.reset();
+}
+
+void Window::tap(Point point) {
+    touchDown(point);
+    touchUp(point);
+    runloop::processEvents();
+}
+
+void Window::drag(Point from, Point to, int steps, double seconds) {
+    if (steps < 1) steps = 1;
+    touchDown(from);
+    for (int i = 1; i <= steps; ++i) {
+        if (seconds > 0 && Clock::isVirtual()) Clock::advance(seconds / steps);
+        const double f = static_cast<double>(i) / steps;
+        touchMove({from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+    }
+    touchUp(to);
+    runloop::processEvents();
+}
+
+// ---- text -----------------------------------------------------------------------------------
+
+void Window::typeText(const QString& text) {
+    if (auto* input = dynamic_cast<TextInput*>(currentFirstResponder())) {
+        for (const QChar c : text) {
+            if (c == '\n') input->returnKeyPressed();
+            else input->insertText(QString(c));
+            if (dynamic_cast<TextInput*>(currentFirstResponder()) != input) break;
+        }
+    }
+    runloop::processEvents();
+}
+
+void Window::pressReturn() {
+    if (auto* input = dynamic_cast<TextInput*>(currentFirstResponder())) input->returnKeyPressed();
+    runloop::processEvents();
+}
+
+void Window::deleteBackward() {
+    if (auto* input = dynamic_cast<TextInput*>(currentFirstResponder())) input->deleteBackward();
+    runloop::processEvents();
+}
+
+}  // namespace pf

@@ -1,0 +1,69 @@
+#pragma once
+// Window: the root of a view tree on the screen. It holds the root view controller, lays its
+// tree out on the main queue when asked, and turns the shell's mouse and the tests' calls into
+// touches (hit view, gesture recognisers, responder chain) and text input for the first responder.
+
+#include "platform/ui/TouchSession.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <optional>
+
+namespace pf {
+
+class ViewController;
+
+class Window : public View {
+public:
+    Window();
+    explicit Window(const Rect& frame);
+    ~Window() override;
+
+    ViewController* rootViewController() const { return root_.get(); }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const { return keyWindow() == this; }
+    static Window* keyWindow();
+    double windowLevel() const { return level_; }
+    void setWindowLevel(double level) { level_ = level; }
+
+    // Touch input (window coordinates). Each call delivers one touch phase.
+    void touchDown(Point point);
+    void touchMove(Point point);
+    void touchUp(Point point);
+    void touchCancel();
+    bool isTouching() const { return session_.has_value(); }
+    // A tap: down and up at the point.
+    void tap(Point point);
+    // A drag in `steps` moves; with `seconds` > 0 the clock advances between moves (virtual
+    // time), so the drag has a speed.
+    void drag(Point from, Point to, int steps = 8, double seconds = 0);
+
+    // Text input for the first responder (a text field or text view).
+    void typeText(const QString& text);
+    void pressReturn();
+    void deleteBackward();
+
+    // Layout: a pass over the whole tree, queued once on the main run loop.
+    void scheduleLayoutPass();
+
+    // The view hit at a window point (nothing when the point is outside).
+    View* viewAtPoint(Point point) { return hitTest(point); }
+
+    Responder* nextResponder() const override { return nullptr; }
+
+private:
+    void deliver(TouchPhase phase, Point point);
+
+    std::shared_ptr<ViewController> root_;
+    double level_ = 0;
+    bool layoutQueued_ = false;
+    std::optional<TouchSession> session_;
+    double lastTapTime_ = -1;
+    Point lastTapPoint_;
+    int lastTapCount_ = 0;
+};
+
+}  // namespace pf
