@@ -42,12 +42,17 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> query;  // in the order sent, decoded
     std::vector<std::pair<std::string, std::string>> form;   // url-encoded fields or multipart text fields
     std::vector<Part> files;                                   // multipart file parts
-    std::string body;
+    std::string body;                                          // raw body (empty for multipart)
     std::string contentType;
+    std::vector<std::pair<std::string, std::string>> headers;  // as sent
 
     std::string queryValue(const std::string& key) const;
     std::string formValue(const std::string& key) const;
     bool hasForm(const std::string& key) const;
+    // The first file part of that name, or null.
+    const Part* file(const std::string& name) const;
+    // The first header of that name (any case), or "".
+    std::string header(const std::string& name) const;
 };
 
 class DevServer {

@@ -1,1 +1,67 @@
-int main() { return 0; }
+// lanqu-devserver: the local content server on 127.0.0.1.
+//   lanqu-devserver [--port N] [--data DIR] [--log FILE]
+// Port 0 (the default) takes a free port. Prints "PORT <n>" once it listens, then serves until
+// SIGINT or SIGTERM.
+
+#include "devserver/DevServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int port = 0;
+    std::string dataDir;
+    std::string logFile;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        const std::string value = argv[++i];
+        if (arg == "--port") {
+            char* end = nullptr;
+            const long n = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || n < 0 || n > 65535) return usage();
+            port = static_cast<int>(n);
+        } else if (arg == "--data") {
+            dataDir = value;
+        } else if (arg == "--log") {
+            logFile = value;
+        } else {
+            return usage();
+        }
+    }
+
+    // The server threads inherit this mask; the signals are taken here with sigwait.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    devserver::DevServer server;
+    server.setDataDir(dataDir);
+    server.setLogFile(logFile);
+    const int bound = server.start(port);
+    if (bound < 0) {
+        std::fprintf(stderr, "lanqu-devserver: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    std::printf("PORT %d\n", bound);
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&signals, &received);
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The HTTP client: sends requests with Qt Network on the main thread and reports each transfer
+// once, on the main run loop.
+//
+// A client instance holds its request serializer and the answer content types it accepts; it is a
+// small value, and a transfer goes on (and completes) after the instance that started it is gone.
+// A transfer fails when no answer arrives (network error, time-out on pf::Clock), when the status
+// is outside 200-299, or when the answer's content type is not accepted; a failed answer still
+// carries its status, headers and body. Every transfer in flight keeps the run loop busy.
+
+#include "platform/foundation/Value.h"
+#include "platform/net/HTTPRequestSerializer.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/net/URLRequest.h"
+
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pf {
+
+class HttpClient {
+public:
+    using Completion = std::function<void(const HttpResponse&)>;
+
+    HttpClient();
+
+    void setRequestSerializer(std::shared_ptr<const HTTPRequestSerializer> serializer);
+    const HTTPRequestSerializer& requestSerializer() const { return *serializer_; }
+
+    // The accepted answer content types (MIME types, compared without parameters and case);
+    // no value accepts every type.
+    void setAcceptableContentTypes(std::optional<QSet<QString>> types);
+    const std::optional<QSet<QString>>& acceptableContentTypes() const { return acceptable_; }
+
+    // Form-encoded POST of the parameters (in the dictionary's order).
+    void POST(const QString& URLString, const Dictionary& parameters, Completion completion) const;
+    // Multipart POST: the parameters as text fields, then the parts that `constructingBody` adds.
+    void POST(const QString& URLString, const Dictionary& parameters,
+              const std::function<void(MultipartFormData&)>& constructingBody, Completion completion) const;
+    // GET with the parameters as query.
+    void GET(const QString& URLString, const Dictionary& parameters, Completion completion) const;
+
+    // Sends a built request and checks its answer against this client's rules.
+    void send(const URLRequest& request, Completion completion) const;
+
+    // Sends a request with no answer checks (any status and type is a success); the completion
+    // reports only transport errors and time-outs.
+    static void sendAsynchronousRequest(const URLRequest& request, Completion completion);
+
+private:
+    static void start(const URLRequest& request, std::optional<QSet<QString>> acceptable, bool checkStatus,
+                      Completion completion);
+
+    std::shared_ptr<const HTTPRequestSerializer> serializer_;
+    std::optional<QSet<QString>> acceptable_;
+};
+
+}  // namespace pf

@@ -1,0 +1,192 @@
+#include "platform/net/HttpClient.h"
+#include "platform/net/Reachability.h"
+
+#include "devserver/DevServer.h"
+#include "tests/support/Fixture.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+namespace {
+
+using devserver::Answer;
+using Kind = pf::HttpError::Kind;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+class HttpClientTest : public lqtest::Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        ASSERT_GT(server.start(), 0);
+    }
+    void TearDown() override {
+        server.stop();
+        pf::Reachability::setForcedStatus(std::nullopt);
+        Fixture::TearDown();
+    }
+    QString url(const char* path) const { return QString::fromStdString(server.origin()) + path; }
+
+    // Collects every completion of one transfer, noting whether it ran on the main thread.
+    struct Outcome {
+        std::vector<pf::HttpResponse> responses;
+        bool onMain = true;
+        pf::HttpClient::Completion completion() {
+            return [this](const pf::HttpResponse& r) {
+                onMain = onMain && QThread::currentThread() == QCoreApplication::instance()->thread();
+                responses.push_back(r);
+            };
+        }
+        bool done() const { return !responses.empty(); }
+    };
+
+    devserver::DevServer server;
+};
+
+TEST_F(HttpClientTest, FormPostSendsFieldsInOrderAsUtf8PercentEncodedText) {
+    server.answer("POST", "/api/form.jspx", Answer::json("{}"));
+    pf::Dictionary params{{"keyword", "岚渠 古镇"}, {"pageNo", 2}, {"price", 12.5}, {"open", true},
+                          {"tricky", "a&b=c+d%20#e"}};
+    Outcome out;
+    pf::HttpClient().POST(url("/api/form.jspx"), params, out.completion());
+    ASSERT_TRUE(waitFor([&] { return out.done(); }));
+
+    const auto sent = server.requestsTo("/api/form.jspx");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].form, (Pairs{{"keyword", "岚渠 古镇"}, {"pageNo", "2"}, {"price", "12.5"}, {"open", "1"},
+                                   {"tricky", "a&b=c+d%20#e"}}));
+    EXPECT_EQ(sent[0].body.substr(0, 35), "keyword=%E5%B2%9A%E6%B8%A0%20%E5%8F");
+    EXPECT_EQ(sent[0].contentType.rfind("application/x-www-form-urlencoded", 0), 0u);
+    EXPECT_FALSE(out.responses[0].failed());
+    EXPECT_EQ(out.responses[0].statusCode, 200);
+}
+
+TEST_F(HttpClientTest, AnswerChecksDecideFailureAndFailuresCarryTheBody) {
+    const QSet<QString> jsonTypes{"application/json", "text/html"};
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::optional<QSet<QString>> accepted;
+        Kind kind;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"accepted json", Answer::json(R"({"a":1})"), jsonTypes, Kind::None, 200},
+        {"type with charset", Answer::text("<p>", "Text/HTML; charset=utf-8"), jsonTypes, Kind::None, 200},
+        {"server error page", Answer::text("<html>busy</html>", "text/html", 500), jsonTypes, Kind::BadStatus, 500},
+        {"not found", Answer::json(R"({"e":1})", 404), std::nullopt, Kind::BadStatus, 404},
+        {"wrong type", Answer::text("GIF89a", "image/gif"), jsonTypes, Kind::UnacceptableContentType, 200},
+        {"any type accepted", Answer::text("GIF89a", "image/gif"), std::nullopt, Kind::None, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.answer("POST", "/api/x.jspx", c.answer);
+        pf::HttpClient client;
+        client.setAcceptableContentTypes(c.accepted);
+        Outcome out;
+        client.POST(url("/api/x.jspx"), {}, out.completion());
+        ASSERT_TRUE(waitFor([&] { return out.done(); }));
+        pf::runloop::processEvents();
+        ASSERT_EQ(out.responses.size(), 1u);
+        const pf::HttpResponse& r = out.responses[0];
+        EXPECT_TRUE(out.onMain);
+        EXPECT_EQ(r.error.kind, c.kind);
+        EXPECT_EQ(r.statusCode, c.status);
+        EXPECT_EQ(r.body.toStdString(), c.answer.body);
+        EXPECT_EQ(r.header("Content-Type").toStdString(), c.answer.contentType);
+    }
+}
+
+TEST_F(HttpClientTest, TimeOutOnTheClockGivesExactlyOneCompletion) {
+    Answer never = Answer::json("{}");
+    never.never = true;
+    server.answer("POST", "/api/slow.jspx", never);
+    pf::URLRequest request = pf::HTTPRequestSerializer().requestWithMethod("POST", url("/api/slow.jspx"), {}, nullptr);
+    request.timeoutInterval = 20.0;
+    Outcome out;
+    pf::HttpClient().send(request, out.completion());
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo("/api/slow.jspx").size() == 1; }));
+    EXPECT_GT(pf::runloop::busyCount(), 0);
+
+    advance(19.9);
+    EXPECT_TRUE(out.responses.empty());
+    advance(0.2);
+    ASSERT_EQ(out.responses.size(), 1u);
+    EXPECT_EQ(out.responses[0].error.kind, Kind::TimedOut);
+    EXPECT_EQ(out.responses[0].statusCode, 0);
+    EXPECT_TRUE(out.responses[0].body.isEmpty());
+    EXPECT_TRUE(out.onMain);
+
+    server.stop();  // releases the held request: its late end must not report again
+    for (int i = 0; i < 5; ++i) pf::runloop::processEvents();
+    advance(60);
+    EXPECT_EQ(out.responses.size(), 1u);
+    EXPECT_EQ(pf::runloop::busyCount(), 0);
+}
+
+TEST_F(HttpClientTest, NoAnswerIsANetworkFailureReportedOnce) {
+    const QString address = url("/api/x.jspx");
+    server.stop();
+    Outcome out;
+    pf::HttpClient().POST(address, {{"a", 1}}, out.completion());
+    EXPECT_TRUE(out.responses.empty());  // never inside the call
+    ASSERT_TRUE(waitFor([&] { return out.done(); }));
+    advance(120);
+    ASSERT_EQ(out.responses.size(), 1u);
+    EXPECT_EQ(out.responses[0].error.kind, Kind::Network);
+    EXPECT_EQ(out.responses[0].statusCode, 0);
+}
+
+TEST_F(HttpClientTest, MultipartPostSendsFieldsThenFileParts) {
+    server.answer("POST", "/api/upload.jspx", Answer::json(R"({"result":"success"})"));
+    const QByteArray jpeg("\xff\xd8\xff\xe0\x00\x10JFIF", 10);
+    Outcome out;
+    pf::HttpClient().POST(
+        url("/api/upload.jspx"), {{"memberId", 42}, {"title", "岚渠"}},
+        [&](pf::MultipartFormData& form) {
+            form.appendPartWithFileData(jpeg, "image:face", "upload.jpeg", "image/jpeg");
+        },
+        out.completion());
+    ASSERT_TRUE(waitFor([&] { return out.done(); }));
+    const auto sent = server.requestsTo("/api/upload.jspx");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].form, (Pairs{{"memberId", "42"}, {"title", "岚渠"}}));
+    ASSERT_EQ(sent[0].files.size(), 1u);
+    EXPECT_EQ(sent[0].files[0].name, "image:face");
+    EXPECT_EQ(sent[0].files[0].filename, "upload.jpeg");
+    EXPECT_EQ(sent[0].files[0].contentType, "image/jpeg");
+    EXPECT_EQ(sent[0].files[0].content, jpeg.toStdString());
+}
+
+TEST_F(HttpClientTest, GetCarriesParametersAsQueryAndCachePolicyReachesTheServer) {
+    server.answer("GET", "/search", Answer::json("[]"));
+    pf::URLRequest request = pf::HTTPRequestSerializer().requestWithMethod(
+        "GET", url("/search?channel=103"), {{"q", "a&b=c#d+e%"}, {"n", 1}}, nullptr);
+    request.cachePolicy = pf::CachePolicy::ReloadIgnoringLocalCacheData;
+    Outcome out;
+    pf::HttpClient().send(request, out.completion());
+    ASSERT_TRUE(waitFor([&] { return out.done(); }));
+    const auto sent = server.requestsTo("/search");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].query, (Pairs{{"channel", "103"}, {"q", "a&b=c#d+e%"}, {"n", "1"}}));
+    EXPECT_EQ(sent[0].header("Cache-Control"), "no-cache");
+}
+
+TEST_F(HttpClientTest, ReachabilityProbesTheHostAndTheForcedStatusOverridesIt) {
+    using S = pf::Reachability::Status;
+    struct Case {
+        const char* host;
+        S status;
+    };
+    for (const Case& c : {Case{"127.0.0.1", S::ReachableViaWiFi}, Case{"localhost", S::ReachableViaWiFi},
+                          Case{"::1", S::ReachableViaWiFi}, Case{"", S::NotReachable},
+                          Case{"no-such-host.invalid", S::NotReachable}}) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(pf::Reachability::reachabilityWithHostName(c.host)->currentReachabilityStatus(), c.status);
+    }
+    pf::Reachability::setForcedStatus(S::NotReachable);
+    EXPECT_EQ(pf::Reachability::reachabilityWithHostName("127.0.0.1")->currentReachabilityStatus(), S::NotReachable);
+    pf::Reachability::setForcedStatus(S::ReachableViaWWAN);
+    EXPECT_EQ(pf::Reachability::reachabilityWithHostName("")->currentReachabilityStatus(), S::ReachableViaWWAN);
+}
+
+}  // namespace
