@@ -1,0 +1,179 @@
+#include "platform/data/ObjectContext.h"
+
+#include <algorithm>
+
+namespace pf {
+
+namespace {
+constexpr size_t kSweepEvery = 4096;  // drop entries of records nobody holds after this many new ones
+}
+
+std::shared_ptr<ObjectContext> ObjectContext::makeMain(std::shared_ptr<ObjectStore> store) {
+    return std::make_shared<ObjectContext>(Kind::Main, std::move(store));
+}
+
+std::shared_ptr<ObjectContext> ObjectContext::makeScratch() {
+    return std::make_shared<ObjectContext>(Kind::Scratch, nullptr);
+}
+
+ObjectContext::ObjectContext(Kind kind, std::shared_ptr<ObjectStore> store) : kind_(kind), store_(std::move(store)) {}
+
+void ObjectContext::insertObject(const std::shared_ptr<Record>& record) {
+    if (!record || record->context().get() == this) return;
+    record->context_ = weak_from_this();
+    record->tracked_ = kind_ == Kind::Main;
+    record->row_ = 0;
+    record->deleted_ = false;
+    record->pending_ = false;
+    recordChanged(*record);
+}
+
+void ObjectContext::deleteObject(const std::shared_ptr<Record>& record) {
+    if (!record || record->context().get() != this) return;
+    if (kind_ == Kind::Main) {
+        if (record->pending_) pending_.erase(std::remove(pending_.begin(), pending_.end(), record), pending_.end());
+        if (record->row_ != 0) {
+            deletions_.emplace_back(record->entityPointer(), record->row_);
+            forget(*record);
+        }
+    }
+    record->context_.reset();
+    record->tracked_ = false;
+    record->row_ = 0;
+    record->pending_ = false;
+    record->deleted_ = true;
+}
+
+void ObjectContext::recordChanged(Record& record) {
+    if (kind_ != Kind::Main || record.pending_) return;
+    if (auto self = record.weak_from_this().lock()) {
+        record.pending_ = true;
+        pending_.push_back(std::move(self));
+    }
+}
+
+void ObjectContext::remember(const std::shared_ptr<Record>& record) {
+    live_[record->entityPointer().get()][record->row_] = record;
+    if (++rememberedSinceSweep_ < kSweepEvery) return;
+    rememberedSinceSweep_ = 0;
+    for (auto& [entity, rows] : live_) {
+        for (auto it = rows.begin(); it != rows.end();) it = it->second.expired() ? rows.erase(it) : std::next(it);
+    }
+}
+
+void ObjectContext::forget(const Record& record) {
+    auto it = live_.find(record.entityPointer().get());
+    if (it != live_.end()) it->second.erase(record.row_);
+}
+
+bool ObjectContext::flush() {
+    if (!store_) return false;
+    if (pending_.empty() && deletions_.empty()) return true;
+    bool ok = store_->begin();
+    for (const auto& [entity, row] : deletions_) ok = store_->deleteRow(*entity, row) && ok;
+    deletions_.clear();
+    Records pending;
+    pending.swap(pending_);
+    for (const auto& record : pending) {
+        record->pending_ = false;
+        if (record->deleted_ || record->context().get() != this) continue;
+        if (record->row_ != 0) {
+            ok = store_->updateRow(record->entity(), record->row_, record->values_) && ok;
+        } else if (auto row = store_->insertRow(record->entity(), record->values_)) {
+            record->row_ = *row;
+            remember(record);
+        } else {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+std::optional<ObjectContext::Records> ObjectContext::executeFetch(const FetchRequest& request) {
+    if (kind_ != Kind::Main || !store_) return std::nullopt;
+    const auto entity = store_->model()->entityNamed(request.entityName);
+    if (!entity) return std::nullopt;
+    flush();
+    auto rows = store_->selectRows(*entity, request);
+    if (!rows) return std::nullopt;
+
+    Records records;
+    records.reserve(rows->size());
+    auto& live = live_[entity.get()];
+    for (auto& row : *rows) {
+        auto found = live.find(row.id);
+        std::shared_ptr<Record> record = found != live.end() ? found->second.lock() : nullptr;
+        if (!record) {
+            record = entity->makeRecord();
+            if (!record || record->entityPointer() != entity) record = std::make_shared<Record>(entity);
+            record->values_ = std::move(row.values);
+            record->row_ = row.id;
+            record->context_ = weak_from_this();
+            record->tracked_ = true;
+            remember(record);
+        }
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+std::shared_ptr<Record> ObjectContext::replaceFirst(const FetchRequest& request, const Record& source) {
+    if (kind_ != Kind::Main || !store_) return nullptr;
+    const auto entity = store_->model()->entityNamed(request.entityName);
+    if (!entity || source.entityPointer() != entity) return nullptr;
+    flush();
+    FetchRequest first = request;
+    first.limit = 1;
+    const auto rows = store_->selectRows(*entity, first, false);
+    if (!rows || rows->empty()) return nullptr;
+
+    const int64_t row = rows->front().id;
+    auto& live = live_[entity.get()];
+    auto found = live.find(row);
+    std::shared_ptr<Record> record = found != live.end() ? found->second.lock() : nullptr;
+    if (!record) {
+        record = entity->makeRecord();
+        if (!record || record->entityPointer() != entity) record = std::make_shared<Record>(entity);
+        record->row_ = row;
+        record->context_ = weak_from_this();
+        record->tracked_ = true;
+        remember(record);
+    }
+    record->copyValues(source);
+    return record;
+}
+
+int ObjectContext::deleteAll(const QString& entityName) {
+    if (kind_ != Kind::Main || !store_) return -1;
+    const auto entity = store_->model()->entityNamed(entityName);
+    if (!entity) return -1;
+    flush();
+    if (!store_->begin()) return -1;
+    const int deleted = store_->deleteAllRows(*entity);
+    if (deleted < 0) return -1;
+    auto it = live_.find(entity.get());
+    if (it != live_.end()) {
+        for (auto& [row, weak] : it->second) {
+            if (auto record = weak.lock()) {
+                record->context_.reset();
+                record->tracked_ = false;
+                record->row_ = 0;
+                record->deleted_ = true;
+            }
+        }
+        live_.erase(it);
+    }
+    return deleted;
+}
+
+bool ObjectContext::hasChanges() const {
+    return !pending_.empty() || !deletions_.empty() || (store_ && store_->inTransaction());
+}
+
+bool ObjectContext::save() {
+    if (kind_ != Kind::Main || !store_) return false;
+    const bool written = flush();
+    return store_->commit() && written;
+}
+
+}  // namespace pf

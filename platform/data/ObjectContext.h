@@ -1,0 +1,69 @@
+#pragma once
+// A working set of records over the store.
+//
+// The main context is where records are inserted, changed, deleted, queried and saved. Changes are
+// written into the store's open transaction before each query, so a query sees every record added
+// or changed since the last save; `save` commits them to the file. A query hands back the same
+// record object for a row as long as someone holds it.
+//
+// The scratch context only marks the records made in it: it keeps none of them, never writes and
+// never saves. Its records are ordinary objects, freed when their last holder lets go.
+
+#include "platform/data/FetchRequest.h"
+#include "platform/data/ObjectStore.h"
+#include "platform/data/Record.h"
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace pf {
+
+class ObjectContext : public std::enable_shared_from_this<ObjectContext> {
+public:
+    enum class Kind { Main, Scratch };
+    using Records = std::vector<std::shared_ptr<Record>>;
+
+    // A main context over the store; without a store its queries fail and its saves change nothing.
+    static std::shared_ptr<ObjectContext> makeMain(std::shared_ptr<ObjectStore> store);
+    static std::shared_ptr<ObjectContext> makeScratch();
+
+    Kind kind() const { return kind_; }
+    const std::shared_ptr<ObjectStore>& store() const { return store_; }
+
+    // Takes the record into this context (a main context writes it with the next query or save).
+    void insertObject(const std::shared_ptr<Record>& record);
+    // Removes the record; its row leaves the file with the next save.
+    void deleteObject(const std::shared_ptr<Record>& record);
+    // The records the request asks for, or none when the query fails.
+    std::optional<Records> executeFetch(const FetchRequest& request);
+    // Gives the first record that the request finds every value of `source` (a record of the same
+    // entity) without reading the values it replaces: the record, or none when nothing matches.
+    std::shared_ptr<Record> replaceFirst(const FetchRequest& request, const Record& source);
+    // Deletes every record of the entity (records held elsewhere become deleted): the number
+    // deleted, or -1 on failure. Not saved.
+    int deleteAll(const QString& entityName);
+    bool hasChanges() const;
+    // Writes every change to the file; false when that failed or there is no store.
+    bool save();
+
+    explicit ObjectContext(Kind kind, std::shared_ptr<ObjectStore> store);
+
+private:
+    friend class Record;
+    void recordChanged(Record& record);
+    bool flush();
+    void remember(const std::shared_ptr<Record>& record);
+    void forget(const Record& record);
+
+    Kind kind_;
+    std::shared_ptr<ObjectStore> store_;
+    Records pending_;  // inserted or changed since the last write
+    std::vector<std::pair<std::shared_ptr<const Entity>, int64_t>> deletions_;
+    // Live records by entity and row: a query hands back the record that someone already holds.
+    std::unordered_map<const Entity*, std::unordered_map<int64_t, std::weak_ptr<Record>>> live_;
+    size_t rememberedSinceSweep_ = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,101 @@
+#include "tests/platform/data/StoreFixture.h"
+
+class ObjectContextTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        reopen();
+        ASSERT_TRUE(store);
+    }
+};
+
+TEST_F(ObjectContextTest, AQueryHandsBackTheRecordThatIsHeldAndSeesItsChanges) {
+    auto a = add("a", 1);
+    auto found = context->executeFetch({"Item", pf::Predicate::withFormat("title == %@", {"a"})});
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ(found->at(0), a);
+
+    a->setValue("title", "b");
+    EXPECT_EQ(titles("title == 'b'"), QStringList({"b"}));
+    EXPECT_EQ(titles("title == 'a'"), QStringList());
+    context->save();
+    a.reset();
+    found.reset();
+    reopen();
+    EXPECT_EQ(titles(), QStringList({"b"}));
+}
+
+TEST_F(ObjectContextTest, DeletedRecordsLeaveWithTheNextSave) {
+    auto kept = add("kept");
+    auto gone = add("gone");
+    context->save();
+    context->deleteObject(gone);
+    EXPECT_TRUE(gone->isDeleted());
+    EXPECT_EQ(titles(), QStringList({"kept"}));
+    // A record deleted before it was ever written is simply dropped.
+    context->deleteObject(add("never"));
+    context->save();
+    reopen();
+    EXPECT_EQ(titles(), QStringList({"kept"}));
+}
+
+TEST_F(ObjectContextTest, DeleteAllCountsRecordsAndDetachesHeldOnes) {
+    auto held = add("saved");
+    context->save();
+    add("unsaved");
+    auto n = note->makeRecord();
+    context->insertObject(n);
+
+    EXPECT_EQ(context->deleteAll("Item"), 2);
+    EXPECT_TRUE(held->isDeleted());
+    EXPECT_FALSE(held->context());
+    held->setValue("title", "changed after delete");
+    EXPECT_EQ(titles(), QStringList());
+    EXPECT_EQ(context->deleteAll("Item"), 0);
+    EXPECT_EQ(context->deleteAll("Nothing"), -1);
+    context->save();
+    reopen();
+    EXPECT_EQ(titles(), QStringList());
+    EXPECT_EQ(context->executeFetch({"Note"})->size(), 1u);
+}
+
+TEST_F(ObjectContextTest, ScratchRecordsNeverReachTheFileAndAreFreedByTheirHolder) {
+    auto scratch = pf::ObjectContext::makeScratch();
+    auto r = item->makeRecord();
+    scratch->insertObject(r);
+    r->setValue("title", "scratch");
+    EXPECT_EQ(r->context(), scratch);
+    EXPECT_FALSE(scratch->save());
+    EXPECT_FALSE(scratch->executeFetch({"Item"}).has_value());
+    context->save();
+    EXPECT_EQ(titles(), QStringList());
+
+    std::weak_ptr<pf::Record> weak = r;
+    r.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(ObjectContextTest, SortAndLimit) {
+    add("b", 2);
+    add("a", 2);
+    add("c", 1);
+    add("d");
+    struct Case {
+        std::vector<pf::SortKey> sort;
+        int limit;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"count", true}, {"title", true}}, 0, {"d", "c", "a", "b"}},
+        {{{"count", false}, {"title", false}}, 0, {"b", "a", "c", "d"}},
+        {{{"count", false}, {"title", true}}, 2, {"a", "b"}},
+        {{{"title", true}}, 1, {"a"}},
+        {{{"title", true}}, -1, {"a", "b", "c", "d"}},
+        {{{"nosuch", true}}, 0, {"<failed>"}},
+    };
+    for (const Case& c : cases) {
+        pf::FetchRequest request{"Item", pf::Predicate(), c.sort, c.limit};
+        EXPECT_EQ(titles(request), c.expected) << "limit " << c.limit;
+    }
+}
