@@ -1,6 +1,99 @@
-#include <QGuiApplication>
+// lanqu-guide: the app as a phone-sized desktop window, or headless for screenshots and scripts.
+//   --home DIR         the app's home folder (Documents, Library/Caches)
+//   --config FILE      a bundle configuration in place of resources/Info.plist
+//   --screenshot FILE  render the first screen once start-up has settled, write a PNG, exit
+//   --script FILE      drive the window headless (tap, drag, type, settle, wait, shot), then exit
+//   --screen 3.5|4     the 3.5-inch (320 x 480) or 4-inch (320 x 568, default) screen
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "src/app/AppDelegate.h"
+#include "src/app/MainStoryboard.h"
+#include "src/app/RequestWiring.h"
+#include "src/config/SysConfig.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Options {
+    QString home, config, screenshot, script;
+    bool fourInch = true;
+};
+
+int usage(const char* why) {
+    std::fprintf(stderr,
+                 "lanqu-guide: %s\nusage: lanqu-guide [--home DIR] [--config FILE] [--screenshot FILE | --script FILE] "
+                 "[--screen 3.5|4]\n",
+                 why);
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    return 0;
+    Options opt;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        auto next = [&](QString& out) {
+            if (i + 1 >= argc) return false;
+            out = QString::fromLocal8Bit(argv[++i]);
+            return true;
+        };
+        bool ok = true;
+        if (!std::strcmp(a, "--home")) ok = next(opt.home);
+        else if (!std::strcmp(a, "--config")) ok = next(opt.config);
+        else if (!std::strcmp(a, "--screenshot")) ok = next(opt.screenshot);
+        else if (!std::strcmp(a, "--script")) ok = next(opt.script);
+        else if (!std::strcmp(a, "--screen")) {
+            QString s;
+            ok = next(s) && (s == QLatin1String("3.5") || s == QLatin1String("4"));
+            opt.fourInch = s != QLatin1String("3.5");
+        } else {
+            return usage("unknown option");
+        }
+        if (!ok) return usage("missing or bad value");
+    }
+    const bool headless = !opt.screenshot.isEmpty() || !opt.script.isEmpty();
+    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lanqu-guide"));
+
+    if (!opt.config.isEmpty()) {
+        if (!QFileInfo::exists(opt.config)) return usage("the configuration file does not exist");
+        pf::bundle::setInfoPlistPath(QFileInfo(opt.config).absoluteFilePath());
+    }
+    if (!opt.home.isEmpty()) pf::home::setPath(opt.home);
+    pf::Screen::main().setFourInch(opt.fourInch);
+
+    installRequestPaths();
+    MainStoryboard::registerScenes();
+    auto delegate = std::make_shared<AppDelegate>();
+    delegate->window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
+    pf::Application::shared().launch(delegate, QStringLiteral("Main"));
+    pf::Window& window = *delegate->window;
+
+    if (!opt.screenshot.isEmpty()) {
+        pf::shell::waitUntilSettled();
+        if (!pf::shell::writeScreenshot(window, opt.screenshot)) {
+            std::fprintf(stderr, "lanqu-guide: could not write %s\n", opt.screenshot.toLocal8Bit().constData());
+            return 1;
+        }
+        return 0;
+    }
+    if (!opt.script.isEmpty()) {
+        pf::shell::waitUntilSettled();
+        return pf::shell::runScript(window, opt.script);
+    }
+    return pf::shell::runDesktop(window);
 }

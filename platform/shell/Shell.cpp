@@ -1,0 +1,196 @@
+#include "platform/shell/Shell.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTextStream>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace pf::shell {
+
+namespace {
+
+bool settledNow() { return runloop::isSettled(0.5) && View::animationsInFlight() == 0; }
+
+void runFor(double seconds) {
+    QDeadlineTimer deadline(static_cast<qint64>(seconds * 1000.0));
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    }
+}
+
+// The phone screen on the desktop.
+class PhoneWidget : public QWidget {
+public:
+    explicit PhoneWidget(Window& window) : window_(window) {
+        const Rect b = window_.bounds();
+        zoom_ = 2.0;
+        if (QScreen* s = QGuiApplication::primaryScreen()) {
+            const QSize avail = s->availableSize();
+            if (avail.height() < b.height * 2 + 80) zoom_ = 1.0;
+        }
+        // The window's own device pixel ratio keeps the image sharp on dense displays.
+        setFixedSize(static_cast<int>(b.width * zoom_), static_cast<int>(b.height * zoom_));
+        setWindowTitle(QStringLiteral("Lanqu Guide"));
+        setFocusPolicy(Qt::StrongFocus);
+        frameTimer_.setInterval(33);
+        QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
+        frameTimer_.start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QImage frame = Renderer::renderWindow(window_, 2.0 * devicePixelRatioF());
+        p.drawImage(QRectF(0, 0, width(), height()), frame);
+    }
+    Point toPoint(const QPointF& pos) const { return {pos.x() / zoom_, pos.y() / zoom_}; }
+    void mousePressEvent(QMouseEvent* e) override { window_.touchDown(toPoint(e->position())); }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (window_.isTouching()) window_.touchMove(toPoint(e->position()));
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override { window_.touchUp(toPoint(e->position())); }
+    void wheelEvent(QWheelEvent* e) override {
+        // A wheel turn is a short drag under the pointer.
+        const Point at = toPoint(e->position());
+        const double dy = e->angleDelta().y() / 120.0 * 40.0;
+        const double dx = e->angleDelta().x() / 120.0 * 40.0;
+        if (dx == 0 && dy == 0) return;
+        window_.drag(at, {at.x + dx, at.y + dy}, 4);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        switch (e->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: window_.pressReturn(); break;
+        case Qt::Key_Backspace: window_.deleteBackward(); break;
+        default:
+            if (!e->text().isEmpty() && e->text().at(0).isPrint()) window_.typeText(e->text());
+        }
+    }
+    void closeEvent(QCloseEvent* e) override {
+        e->accept();
+        QCoreApplication::quit();
+    }
+
+private:
+    Window& window_;
+    double zoom_ = 2.0;
+    QTimer frameTimer_;
+};
+
+bool parseNumbers(const QStringList& parts, int count, double* out) {
+    if (parts.size() != count + 1) return false;
+    for (int i = 0; i < count; ++i) {
+        bool ok = false;
+        out[i] = parts[i + 1].toDouble(&ok);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool waitUntilSettled(double boundSeconds) {
+    QDeadlineTimer deadline(static_cast<qint64>(boundSeconds * 1000.0));
+    int quiet = 0;
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        // Settled when it stays quiet for a few turns of the loop (answers may start new work).
+        quiet = settledNow() ? quiet + 1 : 0;
+        if (quiet >= 5) return true;
+    }
+    return false;
+}
+
+bool writeScreenshot(Window& window, const QString& file) {
+    window.layoutIfNeeded();
+    const QImage image = Renderer::renderWindow(window, 2.0);
+    const QFileInfo info(file);
+    QDir().mkpath(info.absolutePath());
+    return image.save(file, "PNG");
+}
+
+int runScriptLines(Window& window, const QStringList& lines, QString* error) {
+    int lineNo = 0;
+    for (const QString& raw : lines) {
+        ++lineNo;
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const QString command = line.section(QLatin1Char(' '), 0, 0);
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        auto fail = [&](const QString& why) {
+            if (error) *error = QStringLiteral("line %1: %2: %3").arg(lineNo).arg(why, line);
+            return 2;
+        };
+        double n[4] = {0, 0, 0, 0};
+        if (command == QLatin1String("tap")) {
+            if (!parseNumbers(parts, 2, n)) return fail(QStringLiteral("expected: tap X Y"));
+            window.tap({n[0], n[1]});
+        } else if (command == QLatin1String("drag")) {
+            if (!parseNumbers(parts, 4, n)) return fail(QStringLiteral("expected: drag X1 Y1 X2 Y2"));
+            window.drag({n[0], n[1]}, {n[2], n[3]}, 12);
+        } else if (command == QLatin1String("type")) {
+            const QString text = line.mid(command.size()).trimmed();
+            if (text.isEmpty()) return fail(QStringLiteral("expected: type TEXT"));
+            window.typeText(text);
+        } else if (command == QLatin1String("settle")) {
+            if (parts.size() != 1) return fail(QStringLiteral("expected: settle"));
+            waitUntilSettled();
+        } else if (command == QLatin1String("wait")) {
+            if (!parseNumbers(parts, 1, n) || n[0] < 0) return fail(QStringLiteral("expected: wait SECONDS"));
+            if (Clock::isVirtual()) {
+                Clock::advance(n[0]);
+            } else {
+                runFor(n[0]);
+            }
+        } else if (command == QLatin1String("shot")) {
+            const QString file = line.mid(command.size()).trimmed();
+            if (file.isEmpty()) return fail(QStringLiteral("expected: shot FILE"));
+            if (!writeScreenshot(window, file)) return fail(QStringLiteral("could not write the picture"));
+        } else {
+            return fail(QStringLiteral("unknown command"));
+        }
+        runloop::processEvents();
+    }
+    return 0;
+}
+
+int runScript(Window& window, const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "lanqu-guide: cannot read the script %s\n", file.toLocal8Bit().constData());
+        return 2;
+    }
+    QStringList lines;
+    QTextStream in(&f);
+    while (!in.atEnd()) lines << in.readLine();
+    QString error;
+    const int rc = runScriptLines(window, lines, &error);
+    if (rc != 0) std::fprintf(stderr, "lanqu-guide: %s: %s\n", file.toLocal8Bit().constData(), error.toUtf8().constData());
+    return rc;
+}
+
+int runDesktop(Window& window) {
+    PhoneWidget widget(window);
+    widget.show();
+    return QApplication::exec();
+}
+
+}  // namespace pf::shell

@@ -1,0 +1,32 @@
+#pragma once
+// The desktop shell: shows the phone screen in a window, turns the mouse and keys into touches
+// and text, and runs headless for screenshots and scripted sessions.
+
+#include <QString>
+#include <QStringList>
+
+namespace pf {
+class Window;
+}
+
+namespace pf::shell {
+
+// Runs the main run loop until nothing is in flight (no request, no animation, no timer due
+// soon) or `boundSeconds` of real time have passed; answers whether it settled.
+bool waitUntilSettled(double boundSeconds = 15.0);
+
+// Writes the window as a PNG at 2 pixels per point; answers whether it was written.
+bool writeScreenshot(Window& window, const QString& file);
+
+// Runs a script against the window, one command a line:
+//   tap X Y | drag X1 Y1 X2 Y2 | type TEXT | settle | wait S | shot FILE
+// Blank lines and lines starting with "#" are skipped. Answers 0, or 2 after printing the line
+// number and the reason to standard error for a bad line or a failed shot.
+int runScript(Window& window, const QString& file);
+int runScriptLines(Window& window, const QStringList& lines, QString* error = nullptr);
+
+// Shows the window on the desktop (at 2x where the display allows) until it is closed; answers
+// the run loop's exit code.
+int runDesktop(Window& window);
+
+}  // namespace pf::shell

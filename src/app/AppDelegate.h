@@ -1,0 +1,31 @@
+#pragma once
+// The application delegate: registers the sharing kit and the backend client, probes the network
+// once, hands incoming URLs to the sharing kit and decides the allowed interface orientations.
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+
+class AppDelegate : public pf::ApplicationDelegate {
+public:
+    // While set, every interface orientation is allowed (the video screen); else portrait only.
+    bool isFullScreen = false;
+
+    bool applicationDidFinishLaunchingWithOptions(pf::Application& app, const pf::Dictionary& options) override;
+    void NetworkTest();
+    bool applicationHandleOpenURL(pf::Application& app, const QString& url) override;
+    bool applicationOpenURL(pf::Application& app, const QString& url, const QString& sourceApplication,
+                            const pf::Value& annotation) override;
+    unsigned applicationSupportedInterfaceOrientationsForWindow(pf::Application& app, pf::Window* window) override;
+
+    void applicationWillResignActive(pf::Application&) override {}
+    void applicationDidEnterBackground(pf::Application&) override {}
+    void applicationWillEnterForeground(pf::Application&) override {}
+    void applicationDidBecomeActive(pf::Application&) override {}
+    void applicationWillTerminate(pf::Application&) override {}
+
+    // The start-up data sync (channels, tags and areas into the store); nothing calls it.
+    void initIcon();
+
+    // The app's delegate, or null.
+    static AppDelegate* shared();
+};

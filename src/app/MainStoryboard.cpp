@@ -1,0 +1,34 @@
+#include "src/app/MainStoryboard.h"
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "src/app/XJTabBarController.h"
+
+namespace {
+
+// A tab root whose screen is not built yet: a plain white screen.
+class PlainTabRoot : public pf::ViewController {
+public:
+    void viewDidLoad() override { view()->setBackgroundColor(pf::Color::white()); }
+};
+
+std::shared_ptr<pf::ViewController> tabRoot(int index) {
+    switch (index) {
+    default: return std::make_shared<PlainTabRoot>();
+    }
+}
+
+}  // namespace
+
+void MainStoryboard::registerScenes() {
+    pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("XJTabBarController"), [](pf::Storyboard&) {
+        auto tabs = std::make_shared<XJTabBarController>();
+        std::vector<std::shared_ptr<pf::ViewController>> roots;
+        for (int i = 0; i < 5; ++i) roots.push_back(std::make_shared<pf::NavigationController>(tabRoot(i)));
+        tabs->setViewControllers(roots);
+        return tabs;
+    });
+    pf::Storyboard::setInitialScene(QStringLiteral("Main"), QStringLiteral("XJTabBarController"));
+}

@@ -1,0 +1,11 @@
+#include "src/app/RequestWiring.h"
+
+#include "src/net/WebHttpService.h"
+#include "src/store/TagsService.h"
+
+void installRequestPaths() {
+    TagsService::setPostFunction([](const QString& path, const pf::Dictionary& parameters,
+                                    TagsService::Completion success) {
+        WebHttpService::postWithUrl(path, parameters, std::move(success));
+    });
+}

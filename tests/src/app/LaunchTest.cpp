@@ -1,0 +1,159 @@
+#include "platform/baas/Backend.h"
+#include "platform/share/ShareKit.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "src/app/AppDelegate.h"
+#include "src/app/MainStoryboard.h"
+#include "src/app/RequestWiring.h"
+#include "src/app/XJTabBarController.h"
+#include "src/store/TagsService.h"
+#include "tests/src/net/NetFixture.h"
+
+namespace {
+
+// Launches the app the way main does, against the loopback content server.
+class LaunchTest : public NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        configure({{"WebAPI", api()},
+                   {"Reachability Host", "127.0.0.1"},
+                   {"Data File", "Launch.sqlite"},
+                   {"SinaWeibo AppKey", "1234567890"},
+                   {"SinaWeibo AppSecret", "weibo-secret"},
+                   {"Share Redirect URL", "http://127.0.0.1/"},
+                   {"WeChat AppId", "wx1234567890abcdef"},
+                   {"WeChat AppSecret", "wechat-secret"},
+                   {"QZone AppKey", "100000001"},
+                   {"QZone AppSecret", "qzone-secret"},
+                   {"Backend AppId", "backend-app"},
+                   {"Backend ClientKey", "backend-key"}});
+        pf::ShareKit::reset();
+        pf::Backend::reset();
+        pf::AlertView::dismissAll();
+        pf::Application::shared().reset();
+        pf::Screen::main().setFourInch(true);
+    }
+    void TearDown() override {
+        pf::AlertView::dismissAll();
+        pf::Application::shared().reset();
+        NetFixture::TearDown();
+    }
+
+    std::shared_ptr<AppDelegate> launch() {
+        installRequestPaths();
+        MainStoryboard::registerScenes();
+        auto delegate = std::make_shared<AppDelegate>();
+        delegate->window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
+        EXPECT_TRUE(pf::Application::shared().launch(delegate, QStringLiteral("Main")));
+        return delegate;
+    }
+};
+
+}  // namespace
+
+TEST_F(LaunchTest, OnWifiTheTabShellShowsAndNoAlert) {
+    auto delegate = launch();
+    auto* tabs = dynamic_cast<XJTabBarController*>(delegate->window->rootViewController());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(pf::Window::keyWindow(), delegate->window.get());
+    EXPECT_EQ(tabs->viewControllers().size(), 5u);
+    for (const auto& root : tabs->viewControllers()) EXPECT_NE(dynamic_cast<pf::NavigationController*>(root.get()), nullptr);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_EQ(tabs->xjTabBar()->superview(), tabs->view());
+    EXPECT_TRUE(pf::AlertView::visibleAlerts().empty());
+    EXPECT_TRUE(pf::logging::captured().contains(QStringLiteral("正在使用wifi网络")));
+}
+
+TEST_F(LaunchTest, RegistersTheKitsInOrderWithoutLoggingSecrets) {
+    launch();
+    const auto& regs = pf::ShareKit::registrations();
+    ASSERT_EQ(regs.size(), 5u);
+    using P = pf::ShareKit::Platform;
+    EXPECT_EQ(regs[0].platform, P::SinaWeibo);
+    EXPECT_FALSE(regs[0].withClientLibrary);
+    EXPECT_EQ(regs[1].platform, P::SinaWeibo);
+    EXPECT_TRUE(regs[1].withClientLibrary);
+    EXPECT_EQ(regs[2].platform, P::WeChat);
+    EXPECT_EQ(regs[3].platform, P::QZone);
+    EXPECT_EQ(regs[4].platform, P::QQ);
+    EXPECT_EQ(regs[4].appKey, "100000001");
+    EXPECT_TRUE(pf::Backend::isConfigured());
+    for (const QString& line : pf::logging::captured()) {
+        for (const char* secret : {"weibo-secret", "wechat-secret", "qzone-secret", "backend-key"})
+            EXPECT_FALSE(line.contains(QLatin1String(secret))) << line.toStdString();
+    }
+}
+
+TEST_F(LaunchTest, WithNoNetworkTheAlertShowsOnce) {
+    pf::Reachability::setForcedStatus(pf::Reachability::Status::NotReachable);
+    auto delegate = launch();
+    ASSERT_EQ(pf::AlertView::visibleAlerts().size(), 1u);
+    pf::AlertView* alert = pf::AlertView::topAlert();
+    EXPECT_EQ(alert->title(), QStringLiteral("温馨提示"));
+    EXPECT_EQ(alert->message(), QStringLiteral("网络异常，请检查..."));
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
+    // The launch goes on: the shell is behind the alert.
+    EXPECT_NE(dynamic_cast<XJTabBarController*>(delegate->window->rootViewController()), nullptr);
+    alert->tapButton(0);
+    EXPECT_TRUE(pf::AlertView::visibleAlerts().empty());
+}
+
+TEST_F(LaunchTest, IncomingUrlsGoToTheSharingKit) {
+    auto delegate = launch();
+    auto& app = pf::Application::shared();
+    EXPECT_TRUE(app.handleOpenURL("wb1234567890://response?id=1"));
+    EXPECT_TRUE(app.handleOpenURL("tencent100000001://qzapp", "com.tencent.mqq"));
+    EXPECT_FALSE(app.handleOpenURL("http://example.invalid/"));
+    EXPECT_EQ(pf::ShareKit::handledURLs().size(), 2);
+}
+
+TEST_F(LaunchTest, OrientationFollowsFullScreen) {
+    auto delegate = launch();
+    auto& app = pf::Application::shared();
+    EXPECT_EQ(app.supportedInterfaceOrientations(), unsigned(pf::OrientationMaskPortrait));
+    delegate->isFullScreen = true;
+    EXPECT_EQ(app.supportedInterfaceOrientations(), unsigned(pf::OrientationMaskAll));
+    delegate->isFullScreen = false;
+    EXPECT_EQ(app.supportedInterfaceOrientations(), unsigned(pf::OrientationMaskPortrait));
+}
+
+TEST_F(LaunchTest, AFormPostReachesTheServerAndTheTagsServiceIsWired) {
+    server.answer("POST", "/api/dandt/list.jspx", devserver::Answer::json(R"({"areaList":[{"id":1,"name":"西湖区"}]})"));
+    launch();
+    Answers answers;
+    TagsService::requestTags(pf::Value("2"), answers.success());
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(answers.values.size(), 1u);
+    EXPECT_EQ(answers.values[0]["areaList"].at(0)["name"].toString(), QStringLiteral("西湖区"));
+    const auto sent = server.requestsTo("/api/dandt/list.jspx");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].formValue("type"), "2");
+}
+
+TEST_F(LaunchTest, StartupSyncStoresChannelsTagsAndAreas) {
+    configure({{"Web API", origin() + "/kavrent/api/v1/"}, {"Data File", "Sync.sqlite"}, {"Sync Date", "20140101010101"},
+               {"App Id", "133"}, {"Signature Timestamp", "1400000000"}, {"Signature", "abc"}});
+    server.answer("POST", "/kavrent/api/v1/data!sync.action",
+                  devserver::Answer::text(R"({"result":"success","data":{"root":{
+                      "channel":[{"id":1,"channelName":"美图"}],
+                      "tag":[{"id":5,"name":"古迹","tagTypeId":2}],
+                      "area":[{"id":9,"name":"西湖区","description":"湖边"}]}}})"));
+    auto delegate = launch();
+    delegate->initIcon();
+    ASSERT_TRUE(settle());
+    const auto sent = server.requestsTo("/kavrent/api/v1/data!sync.action");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].queryValue("syncDate"), "20140101010101");
+    EXPECT_EQ(sent[0].queryValue("appId"), "133");
+    EXPECT_EQ(BaseDao::selectByName("HomeIcon").size(), 1u);
+    EXPECT_EQ(BaseDao::selectByName("Tag").size(), 1u);
+    auto areas = BaseDao::selectByName("Area");
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0]->value("descript").toString(), QStringLiteral("湖边"));
+}
