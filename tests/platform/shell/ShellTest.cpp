@@ -1,0 +1,79 @@
+#include "platform/shell/Shell.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tests/support/Fixture.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+// A window with one control at (100, 100, 80, 40) that counts its touch-up-inside actions.
+class ShellTest : public lqtest::Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        pf::Screen::main().setFourInch(true);
+        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
+        auto root = std::make_shared<pf::ViewController>();
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        root->view()->setBackgroundColor(pf::Color::white());
+        control = std::make_shared<pf::Control>(pf::Rect(100, 100, 80, 40));
+        control->setBackgroundColor(pf::Color::rgb(89, 167, 58));
+        control->addAction(pf::ControlEventTouchUpInside, [this](pf::Control&) { ++taps; });
+        root->view()->addSubview(control);
+    }
+    int run(const QStringList& lines, QString* error = nullptr) { return pf::shell::runScriptLines(*window, lines, error); }
+
+    std::shared_ptr<pf::Window> window;
+    std::shared_ptr<pf::Control> control;
+    int taps = 0;
+};
+
+}  // namespace
+
+TEST_F(ShellTest, TapsReachTheControlUnderThePointOnly) {
+    EXPECT_EQ(run({"tap 140 120", "tap 10 10", "tap 179 139", "# a comment", ""}), 0);
+    EXPECT_EQ(taps, 2);
+}
+
+TEST_F(ShellTest, BadLinesStopWithTheirLineNumber) {
+    const struct {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"tap 1", "expected: tap X Y"},
+        {"tap a b", "expected: tap X Y"},
+        {"drag 1 2 3", "expected: drag"},
+        {"wait -1", "expected: wait"},
+        {"type", "expected: type TEXT"},
+        {"fly 1 2", "unknown command"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_EQ(run({"tap 140 120", c.line, "tap 140 120"}, &error), 2) << c.line;
+        EXPECT_TRUE(error.startsWith("line 2: ")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String(c.why))) << error.toStdString();
+    }
+    // Each case ran its first line only.
+    EXPECT_EQ(taps, 6);
+}
+
+TEST_F(ShellTest, WaitMovesTheAppClockAndShotWritesTheScreen) {
+    bool fired = false;
+    pf::after(2.0, [&] { fired = true; });
+    const QString file = QDir(pf::home::path()).filePath("shots/one.png");
+    EXPECT_EQ(run({"wait 1.5"}), 0);
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(run({"wait 0.5", "shot " + file}), 0);
+    EXPECT_TRUE(fired);
+    QImage image(file);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(640, 1136));
+    // The control's green at its centre, white elsewhere.
+    EXPECT_EQ(image.pixelColor(280, 240), QColor(89, 167, 58));
+    EXPECT_EQ(image.pixelColor(20, 600), QColor(255, 255, 255));
+}

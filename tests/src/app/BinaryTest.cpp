@@ -1,0 +1,77 @@
+// The app binary, headless: screenshots of the start screen in both screen sizes, and scripts.
+#include "platform/foundation/PropertyList.h"
+#include "tests/support/Fixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+
+namespace {
+
+class BinaryTest : public lqtest::Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        config = QDir(pf::home::path()).filePath("Info.plist");
+        // Nothing listens on port 1: the app starts without content.
+        ASSERT_TRUE(pf::plist::writeFile(pf::Value(pf::Dictionary{{"WebAPI", "http://127.0.0.1:1/api/"},
+                                                                   {"Reachability Host", "127.0.0.1"},
+                                                                   {"Data File", "App.sqlite"}}),
+                                         config));
+    }
+    // Runs the app with the arguments; answers its exit code (-1 when it did not finish).
+    int runApp(QStringList args, QString* err = nullptr) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        args = QStringList{"--home", QDir(pf::home::path()).filePath("app"), "--config", config} + args;
+        p.start(QStringLiteral(LQ_APP_BIN), args);
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            return -1;
+        }
+        if (err) *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+    QString config;
+};
+
+}  // namespace
+
+TEST_F(BinaryTest, ScreenshotsHaveThePhoneSize) {
+    const struct {
+        QStringList extra;
+        QSize size;
+    } cases[] = {{{}, {640, 1136}}, {{"--screen", "4"}, {640, 1136}}, {{"--screen", "3.5"}, {640, 960}}};
+    for (const auto& c : cases) {
+        const QString file = QDir(pf::home::path()).filePath("home.png");
+        QFile::remove(file);
+        ASSERT_EQ(runApp(QStringList{"--screenshot", file} + c.extra), 0);
+        QImage image(file);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), c.size);
+    }
+}
+
+TEST_F(BinaryTest, ScriptsRunAndBadLinesFail) {
+    const QString script = QDir(pf::home::path()).filePath("s.txt");
+    const QString shot = QDir(pf::home::path()).filePath("after.png");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("settle\ntap 160 300\nwait 0.1\nshot %1\n").arg(shot).toUtf8());
+    }
+    EXPECT_EQ(runApp({"--script", script}), 0);
+    EXPECT_FALSE(QImage(shot).isNull());
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("settle\njump 1\n");
+    }
+    QString err;
+    EXPECT_EQ(runApp({"--script", script}, &err), 2);
+    EXPECT_TRUE(err.contains("line 2")) << err.toStdString();
+    EXPECT_EQ(runApp({"--screen", "5"}, &err), 2);
+}
