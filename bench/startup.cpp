@@ -1,0 +1,95 @@
+// Cold start: `lanqu-guide --screenshot` of the start screen (against the demo content server)
+// beside a bare Qt program that paints one frame, as a ratio (goal: at most 2x), and the app's
+// peak resident memory (goal: at most 120 MB without the web engine).
+#include "devserver/DevServer.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+    double seconds = 0;
+    double peakMb = 0;
+    bool ok = false;
+};
+
+// Runs a program to its end; answers its wall time and peak resident memory.
+Run runProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    Run r;
+    r.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+void BM_ColdStart(benchmark::State& state) {
+    devserver::DevServer server;
+    server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
+    const int port = server.start();
+    QTemporaryDir dir;
+    // The bundle configuration with its loopback addresses on this server's port.
+    QFile in(QStringLiteral(LQ_SOURCE_DIR "/resources/Info.plist"));
+    in.open(QIODevice::ReadOnly);
+    QByteArray plist = in.readAll();
+    plist.replace("http://127.0.0.1:8790/", QByteArray("http://127.0.0.1:") + QByteArray::number(port) + "/");
+    const QString config = dir.filePath(QStringLiteral("Info.plist"));
+    QFile out(config);
+    out.open(QIODevice::WriteOnly);
+    out.write(plist);
+    out.close();
+    const std::string shot = dir.filePath(QStringLiteral("home.png")).toStdString();
+    const std::string home = dir.filePath(QStringLiteral("home")).toStdString();
+
+    double appTotal = 0, bareTotal = 0, peak = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const Run app = runProgram({LQ_APP_BIN, "--home", home, "--config", config.toStdString(), "--screenshot", shot});
+        const Run bare = runProgram({LQ_BARE_BIN, shot});
+        if (!app.ok || !bare.ok) {
+            state.SkipWithError("a program failed");
+            break;
+        }
+        appTotal += app.seconds;
+        bareTotal += bare.seconds;
+        peak = std::max(peak, app.peakMb);
+        ++n;
+    }
+    if (n == 0) return;
+    state.counters["app_ms"] = appTotal / n * 1000.0;
+    state.counters["bare_qt_ms"] = bareTotal / n * 1000.0;
+    state.counters["ratio"] = appTotal / bareTotal;
+    state.counters["app_peak_rss_mb"] = peak;
+}
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
