@@ -1,5 +1,7 @@
 #include "platform/foundation/Value.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace pf {
@@ -113,7 +115,8 @@ QString numberText(double d) {
     if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) {
         return QString::number(static_cast<qlonglong>(d));
     }
-    return QString::number(d, 'g', 17);
+    // The shortest text that reads back as the same double (29.56, not 29.559999999999999).
+    return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
 QString Value::toString() const {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
@@ -22,7 +23,8 @@ QString findBundleFile(const QString& name, double* scale) {
     const QString root = bundle::resourcePath();
     if (root.isEmpty() || name.isEmpty()) return {};
     QString base = name;
-    QStringList exts{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif")};
+    QStringList exts{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+                     QStringLiteral("svg")};
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (exts.contains(suffix)) {
         base = name.left(name.size() - suffix.size() - 1);
@@ -56,7 +58,16 @@ std::shared_ptr<Image> Image::named(const QString& name) {
     double scale = 1.0;
     const QString path = findBundleFile(name, &scale);
     if (path.isEmpty()) return nullptr;
-    QImage bitmap(path);
+    QImage bitmap;
+    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        // Drawn images are rasterised at the screen's two pixels per point.
+        QImageReader reader(path);
+        scale = 2.0;
+        reader.setScaledSize(reader.size() * 2);
+        bitmap = reader.read();
+    } else {
+        bitmap = QImage(path);
+    }
     if (bitmap.isNull()) return nullptr;
     auto image = std::make_shared<Image>(std::move(bitmap), scale);
     image->name_ = name;

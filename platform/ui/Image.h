@@ -1,7 +1,8 @@
 #pragma once
 // An image: a bitmap and the scale that turns its pixels into points. Bundle images are found by
-// name ("back" finds back@2x.png or back.png in the resource folder or its "images" folder) and
-// kept in a cache. Resizable images stretch their middle and keep their caps.
+// name ("back" finds back@2x.png, back.png or the drawing back.svg, rasterised at two pixels per
+// point, in the resource folder or its "images" folder) and kept in a cache. Resizable images
+// stretch their middle and keep their caps.
 
 #include "platform/foundation/Geometry.h"
 

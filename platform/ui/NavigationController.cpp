@@ -28,7 +28,9 @@ void NavigationController::loadView() {
     container_ = std::make_shared<View>(root->bounds());
     container_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     root->addSubview(container_);
-    bar_ = std::make_shared<NavigationBar>(Rect{0, 20, root->bounds().width, NavigationBar::height});
+    if (barFactory_) bar_ = barFactory_();
+    if (!bar_) bar_ = std::make_shared<NavigationBar>();
+    bar_->setFrame({0, 20, root->bounds().width, NavigationBar::height});
     bar_->setAutoresizingMask(AutoresizingFlexibleWidth);
     bar_->setDelegate(this);
     root->addSubview(bar_);

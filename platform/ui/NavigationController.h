@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
     std::vector<std::shared_ptr<ViewController>> popToViewController(ViewController* controller, bool animated);
 
     NavigationBar* navigationBar();
+    // Makes the bar when the view is made (a bar class of the app's own); the platform's bar when
+    // not set or when it answers nothing.
+    using NavigationBarFactory = std::function<std::shared_ptr<NavigationBar>()>;
+    void setNavigationBarFactory(NavigationBarFactory factory) { barFactory_ = std::move(factory); }
     bool isNavigationBarHidden() const { return barHidden_; }
     void setNavigationBarHidden(bool hidden, bool animated = false);
     GestureRecognizer* interactivePopGestureRecognizer() { return edgePan_.get(); }
@@ -67,6 +72,7 @@ private:
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::shared_ptr<View> container_;
     std::shared_ptr<NavigationBar> bar_;
+    NavigationBarFactory barFactory_;
     std::shared_ptr<ScreenEdgePanGestureRecognizer> edgePan_;
     bool barHidden_ = false;
     bool transitioning_ = false;

@@ -47,6 +47,8 @@ TEST(Value, ReadersOfTheWrongKindAnswerEmpty) {
     EXPECT_EQ(text.toArray().size(), 0u);
     EXPECT_EQ(Value(12).toString(), "12");
     EXPECT_EQ(Value(2.5).toString(), "2.5");
+    EXPECT_EQ(Value(29.56).toString(), "29.56");
+    EXPECT_EQ(Value(0.1 + 0.2).toString(), "0.30000000000000004");
     EXPECT_EQ(Value("42").toInt(), 42);
     EXPECT_EQ(Value(3), Value(3.0));
 }

@@ -1,0 +1,80 @@
+#pragma once
+// LocationManager: asks for the location permission and delivers the device's position from the
+// process's LocationSource to a weakly held delegate, always on the main run loop and on the clock.
+//
+// Starting updates schedules the first fix (or failure) `LocationSource::firstFixDelay` seconds
+// later; a position log goes on one step every `LocationSource::logInterval` seconds. Stopping
+// cancels whatever is scheduled. Starting while the permission is not determined asks the user
+// (who answers by the source), as an explicit request does.
+
+#include "platform/foundation/Clock.h"
+#include "platform/location/Location.h"
+#include "platform/location/LocationSource.h"
+#include "platform/ui/Weak.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace pf {
+
+class LocationManager;
+
+struct LocationError {
+    enum class Code { LocationUnknown, Denied };
+    Code code = Code::LocationUnknown;
+    QString description;
+};
+
+class LocationManagerDelegate : public virtual Trackable {
+public:
+    virtual ~LocationManagerDelegate() = default;
+    // The latest fix is the last element.
+    virtual void locationManagerDidUpdateLocations(LocationManager& manager, const std::vector<Location>& locations) {}
+    virtual void locationManagerDidFailWithError(LocationManager& manager, const LocationError& error) {}
+    virtual void locationManagerDidChangeAuthorizationStatus(LocationManager& manager, AuthorizationStatus status) {}
+};
+
+class LocationManager : public virtual Trackable {
+public:
+    LocationManager();
+    ~LocationManager() override;
+    LocationManager(const LocationManager&) = delete;
+    LocationManager& operator=(const LocationManager&) = delete;
+
+    LocationManagerDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(LocationManagerDelegate* delegate) { delegate_ = Weak<LocationManagerDelegate>(delegate); }
+
+    // The app's permission and whether the device has location services on.
+    static AuthorizationStatus authorizationStatus();
+    static bool locationServicesEnabled();
+    // The user changing the permission in the system settings (tests): every manager's delegate is
+    // told on the main run loop.
+    static void changeAuthorizationStatus(AuthorizationStatus status);
+
+    // Only while the permission is not determined: the answer (by the source) reaches the
+    // delegates on the main run loop.
+    void requestAlwaysAuthorization();
+    void requestWhenInUseAuthorization();
+
+    void startUpdatingLocation();
+    void stopUpdatingLocation();
+    bool isUpdatingLocation() const { return updating_; }
+    // The most recent fix, if there has been one.
+    const Location* location() const { return hasLocation_ ? &location_ : nullptr; }
+
+private:
+    void request(AuthorizationStatus granted);
+    void step();
+    void notifyStatus(AuthorizationStatus status);
+
+    Weak<LocationManagerDelegate> delegate_;
+    bool updating_ = false;
+    bool hasLocation_ = false;
+    Location location_;
+    std::size_t logPosition_ = 0;
+    Timer timer_;
+};
+
+}  // namespace pf

@@ -1,0 +1,152 @@
+// The remote-image loader: memory and disk caches keyed by the address, loading into image views
+// with a placeholder, failures that keep the placeholder, the newest load of a view winning, and
+// the busy mark that screenshots wait for.
+#include "platform/net/RemoteImageLoader.h"
+
+#include "devserver/DevServer.h"
+#include "tests/support/Fixture.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+using devserver::Answer;
+
+std::string pngOf(const QColor& color, int w = 8, int h = 6) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+Answer picture(const QColor& color) { return Answer::text(pngOf(color), "image/png"); }
+
+QColor centreOf(const pf::Image* image) {
+    if (!image || image->isNull()) return {};
+    const QImage& b = image->bitmap();
+    return b.pixelColor(b.width() / 2, b.height() / 2);
+}
+
+class RemoteImageLoaderTest : public lqtest::Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        ASSERT_GT(server.start(), 0);
+        loader().clearCache();
+        placeholder = pf::Image::filled({4, 4}, pf::Color::rgb(200, 200, 200));
+    }
+    void TearDown() override {
+        server.stop();
+        loader().clearCache();
+        Fixture::TearDown();
+    }
+    static pf::RemoteImageLoader& loader() { return pf::RemoteImageLoader::shared(); }
+    QString url(const std::string& path) const { return QString::fromStdString(server.origin() + path); }
+    bool settled() {
+        return waitFor([] { return pf::runloop::busyCount() == 0; });
+    }
+
+    devserver::DevServer server;
+    std::shared_ptr<pf::Image> placeholder;
+};
+
+TEST_F(RemoteImageLoaderTest, ViewShowsThePlaceholderThenThePictureAndLaterLoadsComeFromTheCaches) {
+    server.answer("GET", "/img/red.png", picture(Qt::red));
+    pf::ImageView view;
+    pf::setImageWithURL(view, url("/img/red.png"), placeholder);
+    EXPECT_EQ(view.image(), placeholder);
+    EXPECT_GT(pf::runloop::busyCount(), 0) << "a load in flight keeps the run loop busy";
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(centreOf(view.image().get()), QColor(Qt::red));
+    EXPECT_EQ(view.image()->size(), (pf::Size{8, 6}));
+    EXPECT_TRUE(QFileInfo(pf::RemoteImageLoader::diskCachePath(url("/img/red.png"))).isFile());
+    EXPECT_TRUE(pf::RemoteImageLoader::diskCachePath(url("/img/red.png")).startsWith(pf::home::caches()));
+
+    // From memory: shown at once, no request.
+    pf::ImageView second;
+    pf::setImageWithURL(second, url("/img/red.png"), placeholder);
+    EXPECT_EQ(centreOf(second.image().get()), QColor(Qt::red));
+
+    // From disk once memory is cleared: still no request.
+    loader().clearMemory();
+    pf::ImageView third;
+    pf::setImageWithURL(third, url("/img/red.png"), placeholder);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(centreOf(third.image().get()), QColor(Qt::red));
+    EXPECT_EQ(server.requestsTo("/img/red.png").size(), 1u);
+
+    // With both caches cleared the picture is fetched again.
+    loader().clearCache();
+    EXPECT_FALSE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url("/img/red.png"))));
+    pf::ImageView fourth;
+    pf::setImageWithURL(fourth, url("/img/red.png"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(centreOf(fourth.image().get()), QColor(Qt::red));
+    EXPECT_EQ(server.requestsTo("/img/red.png").size(), 2u);
+}
+
+TEST_F(RemoteImageLoaderTest, FailedLoadsKeepThePlaceholderAndCacheNothing) {
+    server.answer("GET", "/img/missing.png", Answer::text("<html>gone</html>", "text/html", 404));
+    server.answer("GET", "/img/notimage.png", Answer::text("plain words", "image/png"));
+    server.answer("GET", "/img/error.png", Answer::text(pngOf(Qt::blue), "image/png", 500));
+    const QString cases[] = {url("/img/missing.png"), url("/img/notimage.png"), url("/img/error.png"),
+                             "img/relative.png", "", "http://127.0.0.1:1/refused.png"};
+    for (const QString& address : cases) {
+        SCOPED_TRACE(address.toStdString());
+        pf::ImageView view;
+        pf::setImageWithURL(view, address, placeholder);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(view.image(), placeholder);
+        EXPECT_EQ(loader().cachedImage(address), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(address)));
+    }
+}
+
+TEST_F(RemoteImageLoaderTest, NewerLoadIntoAViewWinsOverAnOlderOneStillInFlight) {
+    Answer slow = picture(Qt::red);
+    slow.delaySeconds = 0.3;
+    server.answer("GET", "/img/slow.png", slow);
+    server.answer("GET", "/img/fast.png", picture(Qt::green));
+    pf::ImageView view;
+    pf::setImageWithURL(view, url("/img/slow.png"), placeholder);
+    pf::setImageWithURL(view, url("/img/fast.png"), placeholder);
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 2 && pf::runloop::busyCount() == 0; }));
+    EXPECT_EQ(centreOf(view.image().get()), QColor(Qt::green));
+    // The older answer still fills the cache.
+    EXPECT_NE(loader().cachedImage(url("/img/slow.png")), nullptr);
+}
+
+TEST_F(RemoteImageLoaderTest, PrefetchFillsTheCacheWithoutAViewAndAnswersOnMain) {
+    server.answer("GET", "/img/next.png", picture(Qt::blue));
+    loader().prefetch(url("/img/next.png"));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(centreOf(loader().cachedImage(url("/img/next.png")).get()), QColor(Qt::blue));
+
+    loader().clearMemory();
+    bool onMain = false;
+    std::shared_ptr<pf::Image> got;
+    loader().loadImage(url("/img/next.png"), [&](std::shared_ptr<pf::Image> image) {
+        onMain = QThread::currentThread() == QCoreApplication::instance()->thread();
+        got = std::move(image);
+    });
+    ASSERT_TRUE(waitFor([&] { return got != nullptr; }));
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(server.requestsTo("/img/next.png").size(), 1u);
+}
+
+TEST_F(RemoteImageLoaderTest, AnswerForAViewThatIsGoneIsDropped) {
+    server.answer("GET", "/img/red.png", picture(Qt::red));
+    auto view = std::make_shared<pf::ImageView>();
+    pf::setImageWithURL(*view, url("/img/red.png"), placeholder);
+    view.reset();
+    ASSERT_TRUE(settled());
+    EXPECT_NE(loader().cachedImage(url("/img/red.png")), nullptr);
+}
+
+}  // namespace
