@@ -1,0 +1,124 @@
+#include "src/attractions/HotspotService.h"
+
+#include "platform/foundation/Json.h"
+#include "src/attractions/ContentItem.h"
+#include "src/config/NSObject+NotNull.h"
+#include "src/net/WebHttpService.h"
+#include "src/store/BaseDao.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString kDetailPath = QStringLiteral("content/detail.jspx");
+
+pf::Value object(std::shared_ptr<pf::Object> record) { return pf::Value(std::move(record)); }
+
+// The records of the items of a list, stored with the kind and the field set.
+pf::Array storeItems(const pf::Value& list, int type, const QStringList& fields) {
+    pf::Array records;
+    for (const pf::Value& item : list.toArray()) {
+        if (!item.isDictionary()) continue;
+        records.push_back(object(ContentItem::storeHotspot(item, type, fields)));
+    }
+    return records;
+}
+
+// The decoded place answer: the text without its enclosing parentheses, decoded (nothing when it
+// does not decode); an answer that arrived decoded is taken as it is. No value when there is no
+// text to decode.
+std::optional<pf::Value> placeAnswer(const pf::Value& answer) {
+    if (answer.isDictionary() || answer.isArray()) return answer;
+    QString text = answer.toString();
+    if (text.startsWith(QLatin1Char('('))) text = text.mid(1, text.size() - 2);
+    const QByteArray data = text.toUtf8();
+    if (data.isEmpty()) return std::nullopt;
+    return pf::json::decode(data).value_or(pf::Value());
+}
+
+// A place result as record values: the result with its name, location, category, address and uid
+// under the names of the record's fields.
+pf::Value placeValues(const pf::Value& place) {
+    pf::Dictionary values = place.toDictionary();
+    // A coordinate as text, in the shortest form that reads back as the same number.
+    auto asText = [](const pf::Value& v) {
+        if (v.isDouble()) return pf::Value(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
+        return isNotNull(v) ? pf::Value(v.description()) : pf::Value();
+    };
+    ContentItem::setValue(values, QStringLiteral("title"), place["name"]);
+    ContentItem::setValue(values, QStringLiteral("lat"), asText(place["location"]["lat"]));
+    ContentItem::setValue(values, QStringLiteral("lng"), asText(place["location"]["lng"]));
+    ContentItem::setValue(values, QStringLiteral("hotspotType"), place["category"]);
+    ContentItem::setValue(values, QStringLiteral("addr"), place["address"]);
+    ContentItem::setValue(values, QStringLiteral("id"), place["uid"]);
+    return pf::Value(std::move(values));
+}
+
+}  // namespace
+
+void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success) {
+    QString path;
+    if (type == kAttractionType) {
+        path = QStringLiteral("hotspot/list.jspx");
+    } else if (type == kHotelType) {
+        path = QStringLiteral("tools/yp/hotel_list.jspx");
+    } else {
+        return;
+    }
+    WebHttpService::postWithUrl(path, param, [type, success](const pf::Value& answer) {
+        const pf::Value& list = answer["list"];
+        pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
+        const pf::Value& pager = answer["pager"];
+        if (isNotEmpty(pager) && success) {
+            success(pf::Dictionary{{QStringLiteral("pager"), pager}, {QStringLiteral("list"), std::move(records)}});
+        }
+        BaseDao::save();
+    });
+}
+
+void HotspotService::requestHotspotDetailByType(int type, const pf::Value& ID, Completion success) {
+    const pf::Dictionary parameters{{QStringLiteral("type"), type}, {QStringLiteral("id"), ID}};
+    WebHttpService::postWithUrl(QStringLiteral("lbs/list.jspx"), parameters, [type, success](const pf::Value& answer) {
+        pf::Array records = storeItems(answer["list"], type, ContentItem::lbsFields());
+        if (success) success(pf::Value(std::move(records)));
+        BaseDao::save();
+    });
+}
+
+void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success) {
+    const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
+    WebHttpService::postWithUrl(kDetailPath, parameters, [hotspotType, success](const pf::Value& answer) {
+        pf::Dictionary result;
+        result.set(QStringLiteral("HotspotAll"),
+                   object(ContentItem::storeHotspot(answer, hotspotType, ContentItem::detailFields())));
+        for (const QString& key : {QStringLiteral("strokeLines"), QStringLiteral("tags")}) {
+            if (isNotEmpty(answer[key])) result.set(key, answer[key]);
+        }
+        if (success) success(pf::Value(std::move(result)));
+        BaseDao::save();
+    });
+}
+
+void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion success) {
+    const pf::Dictionary parameters{{QStringLiteral("type"), "jingqd"}, {QStringLiteral("id"), ID}};
+    WebHttpService::postWithUrl(kDetailPath, parameters, [success](const pf::Value& answer) {
+        if (success) success(answer["list"]);
+    });
+}
+
+void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success) {
+    WebHttpService::postWithUrl(QStringLiteral("place/list.jspx"), prams, [success](const pf::Value& answer) {
+        const std::optional<pf::Value> decoded = placeAnswer(answer);
+        if (!decoded) return;
+        pf::Array records;
+        for (const pf::Value& place : (*decoded)["results"].toArray()) {
+            if (!place.isDictionary()) continue;
+            auto record = HotspotAll::initWithDictionary(placeValues(place));
+            BaseDao::addOrUpdateEntity(record);
+            records.push_back(object(record));
+            ContentItem::storePictures(place["pictures"], place["name"], pf::Value());
+        }
+        if (success) success(pf::Value(std::move(records)));
+        BaseDao::save();
+    });
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The requests for attractions, hotels and places: the attraction and hotel lists, details,
+// sub-attractions, the nearby "lbs" list and the place search. Answers are stored as HotspotAll and
+// HotspotPic records (ContentItem) with one save per answer, then handed on on the main run loop.
+// With no network nothing is sent and nothing is called back.
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/Weak.h"
+
+#include <functional>
+
+class HotspotService {
+public:
+    using Completion = std::function<void(const pf::Value& answer)>;
+
+    // The content kinds (`hotspotType`) of attractions and hotels.
+    static constexpr int kAttractionType = 2;
+    static constexpr int kHotelType = 6;
+
+    // A page of attractions (type 2, "hotspot/list.jspx") or hotels (type 6,
+    // "tools/yp/hotel_list.jspx") with the caller's parameters. Calls back with {"pager": the
+    // answer's pager, "list": the stored records} only when the answer has a pager; the records are
+    // stored either way. Another type sends nothing.
+    void requestHotspotByType(int type, const pf::Dictionary& param, Completion success);
+
+    // The records near an item ("lbs/list.jspx" with "type" and "id"); calls back with the array of
+    // stored records of that kind (empty when the answer has none).
+    void requestHotspotDetailByType(int type, const pf::Value& ID, Completion success);
+
+    // One item ("content/detail.jspx" with "id"), stored with its long texts as a record of the
+    // caller's kind. Calls back with {"HotspotAll": the record}, and the answer's "strokeLines" and
+    // "tags" when they are not empty.
+    static void requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success);
+
+    // The sub-attractions of an attraction ("content/detail.jspx" with "type" "jingqd" and "id"):
+    // calls back with the answer's "list" as it is (nothing when it has none); nothing is stored.
+    static void requestChildAttractionById(const pf::Value& ID, Completion success);
+
+    // The place search ("place/list.jspx" with the caller's parameters). The place server answers
+    // with a JSON object wrapped in "(" and ")", which arrives as text: it is unwrapped and decoded
+    // here. Each of its "results" is stored as a record (its "name" as title, "location" as "lat"
+    // and "lng" text, "category" as the kind, "address" as "addr", "uid" as id) with its pictures.
+    // Calls back with the array of records; an empty or absent text calls nothing.
+    static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success);
+
+    // The screen that owns this service; not owned.
+    pf::Trackable* delegate() const { return delegate_.get(); }
+    void setDelegate(pf::Trackable* delegate) { delegate_ = pf::Weak<pf::Trackable>(delegate); }
+
+private:
+    pf::Weak<pf::Trackable> delegate_;
+};

@@ -1,0 +1,129 @@
+#include "src/net/RequestCore.h"
+
+#include "platform/foundation/Json.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Reachability.h"
+#include "src/config/SysConfig.h"
+#include "src/net/LCHTTPRequestSerializer.h"
+#include "src/net/RequestOverlay.h"
+
+namespace {
+
+const QString kNoNetworkText = QStringLiteral("请检查你的网络");
+const QString kServerBusyText = QStringLiteral("服务器繁忙");
+
+using Weak = std::weak_ptr<pf::ViewController>;
+using Rules = RequestCore::Rules;
+
+// The first parameter key that makes the call an image upload, or none.
+std::optional<QString> imageKey(const pf::Dictionary& parameters) {
+    for (const auto& [key, value] : parameters) {
+        if (key.startsWith(QLatin1String("Image:")) || key.startsWith(QLatin1String("image:"))) return key;
+    }
+    return std::nullopt;
+}
+
+pf::HttpClient client(const Rules& rules) {
+    pf::HttpClient client;
+    client.setRequestSerializer(std::make_shared<LCHTTPRequestSerializer>());
+    client.setAcceptableContentTypes(rules.acceptableContentTypes);
+    return client;
+}
+
+void failPost(const Rules& rules, const pf::HttpResponse& response, const pf::HttpError& error, const Weak& target,
+              const RequestCore::Success& success, const RequestCore::Failure& failure) {
+    if (rules.handsOnRawText && success) {
+        const auto text = response.bodyText();
+        success(text ? pf::Value(*text) : pf::Value());
+    }
+    RequestOverlay::hideLoading(target);
+    if (failure) {
+        failure(response, error);
+    } else if (auto screen = target.lock()) {
+        RequestOverlay::showToast(screen, kServerBusyText);
+    }
+}
+
+void formPost(const Rules& rules, const QString& address, const pf::Dictionary& parameters, const Weak& target,
+              const DomainClass* resultClass, bool addOrUpdate, RequestCore::Success success,
+              RequestCore::Failure failure) {
+    const bool handsOnArrays = rules.handsOnArrays;
+    client(rules).POST(address, parameters, [=](const pf::HttpResponse& response) {
+        if (response.failed()) {
+            failPost(rules, response, response.error, target, success, failure);
+            return;
+        }
+        const RequestCore::Decoded decoded = RequestCore::decodeBody(response.body);
+        if (decoded.failed) {
+            failPost(rules, response, RequestCore::undecodable(decoded.error), target, success, failure);
+            return;
+        }
+        if (decoded.value && decoded.value->isDictionary()) {
+            WebHttpService::responseData(*decoded.value, resultClass, addOrUpdate, success);
+        } else if (decoded.value && decoded.value->isArray() && handsOnArrays) {
+            if (success) success(*decoded.value);
+        }
+        RequestOverlay::hideLoading(target);
+    });
+}
+
+void imageUpload(const Rules& rules, const QString& address, const pf::Dictionary& parameters, const QString& key,
+                 const Weak& target, RequestCore::Success success, RequestCore::Failure failure) {
+    const QByteArray image = parameters.value(key).toBytes();
+    auto addImage = [key, image](pf::MultipartFormData& form) {
+        form.appendPartWithFileData(image, key, QStringLiteral("upload.jpeg"), QStringLiteral("image/jpeg"));
+    };
+    client(rules).POST(address, parameters, addImage, [=](const pf::HttpResponse& response) {
+        const RequestCore::Decoded decoded =
+            response.failed() ? RequestCore::Decoded{} : RequestCore::decodeBody(response.body);
+        if (response.failed() || decoded.failed) {
+            if (failure) {
+                failure(response, response.failed() ? response.error : RequestCore::undecodable(decoded.error));
+            }
+        } else if (decoded.value && decoded.value->isDictionary()) {
+            const pf::Value& answer = *decoded.value;
+            const bool ok = answer["result"].isString() && answer["result"].toString() == QLatin1String("success");
+            if (success) success(ok ? answer["data"] : pf::Value());
+        }
+        RequestOverlay::hideLoading(target);
+    });
+}
+
+}  // namespace
+
+void RequestCore::post(const Rules& rules, const Target& target, const QString& address,
+                       const pf::Dictionary& parameters, const DomainClass* resultClass, bool addOrUpdate,
+                       Success success, Failure failure) {
+    if (!networkReachable()) {
+        if (target) RequestOverlay::showToast(target, kNoNetworkText);
+        return;
+    }
+    if (rules.log) rules.log(parameters, address);
+    if (target) RequestOverlay::showLoading(target);
+
+    const Weak weakTarget = target;
+    if (const auto key = imageKey(parameters)) {
+        imageUpload(rules, address, parameters, *key, weakTarget, std::move(success), std::move(failure));
+        return;
+    }
+    formPost(rules, address, parameters, weakTarget, resultClass, addOrUpdate, std::move(success),
+             std::move(failure));
+}
+
+bool RequestCore::networkReachable() {
+    const QString host = SysConfig::getValue(WebHttpService::kReachabilityHostKey).toString();
+    return pf::Reachability::reachabilityWithHostName(host)->currentReachabilityStatus() !=
+           pf::Reachability::Status::NotReachable;
+}
+
+RequestCore::Decoded RequestCore::decodeBody(const QByteArray& body) {
+    Decoded d;
+    if (body.isEmpty() || body == " ") return d;
+    d.value = pf::json::decode(body, &d.error);
+    d.failed = !d.value;
+    return d;
+}
+
+pf::HttpError RequestCore::undecodable(const QString& reason) {
+    return {pf::HttpError::Kind::Undecodable, QStringLiteral("The answer is not JSON: ") + reason};
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The request pipeline that every form-POST request path shares: probe the network, log, show the
+// overlay on the target, post the form (or the image upload for a parameter key beginning "Image:"
+// or "image:") with an LCHTTPRequestSerializer, and hand the answer on by kind. The paths differ
+// only in their rules: how they join the address (done by the caller), which answer types they
+// accept, whether array answers reach the callback, whether a failed post first gives the callback
+// the raw answer text, and what they log.
+//
+// With no network nothing is sent and nothing is called; a target gets the toast "请检查你的网络".
+// A dictionary answer goes through WebHttpService::responseData; an answer of any other kind
+// calls nothing. The overlay goes away when the transfer ends, whatever its answer.
+
+#include "src/net/WebHttpService.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class RequestCore {
+public:
+    using Success = WebHttpService::Success;
+    using Failure = WebHttpService::Failure;
+    using Target = WebHttpService::Target;
+
+    struct Rules {
+        QSet<QString> acceptableContentTypes;
+        // An array answer reaches the success callback; else it calls nothing.
+        bool handsOnArrays = true;
+        // A failed post first gives the success callback the raw answer text (or nothing).
+        bool handsOnRawText = true;
+        // Called with the parameters and the whole address before the request goes out.
+        std::function<void(const pf::Dictionary& parameters, const QString& address)> log;
+    };
+
+    // A decoded answer body: no value with `failed` when the body is not JSON; no value without it
+    // for an empty body (or one blank), which the decoder reads as nothing.
+    struct Decoded {
+        std::optional<pf::Value> value;
+        bool failed = false;
+        QString error;
+    };
+
+    static void post(const Rules& rules, const Target& target, const QString& address,
+                     const pf::Dictionary& parameters, const DomainClass* resultClass, bool addOrUpdate,
+                     Success success, Failure failure);
+
+    // Whether the host named by the configuration's "Reachability Host" can be reached.
+    static bool networkReachable();
+
+    static Decoded decodeBody(const QByteArray& body);
+    // The error of an answer whose body is not JSON.
+    static pf::HttpError undecodable(const QString& reason);
+};
