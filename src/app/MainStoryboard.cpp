@@ -5,6 +5,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "src/app/XJTabBarController.h"
+#include "src/home/HomeRootViewController.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ public:
 
 std::shared_ptr<pf::ViewController> tabRoot(int index) {
     switch (index) {
+    case 0: return std::make_shared<HomeRootViewController>();
     default: return std::make_shared<PlainTabRoot>();
     }
 }

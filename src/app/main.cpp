@@ -7,6 +7,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/location/LocationSource.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     if (!opt.home.isEmpty()) pf::home::setPath(opt.home);
     pf::Screen::main().setFourInch(opt.fourInch);
 
+    // Where positions come from: the city centre unless the configuration names another source.
+    pf::LocationSource::shared().configure(SysConfig::getValue(QStringLiteral("Location Source")).toString());
     installRequestPaths();
     MainStoryboard::registerScenes();
     auto delegate = std::make_shared<AppDelegate>();

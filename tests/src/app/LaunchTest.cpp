@@ -126,14 +126,16 @@ TEST_F(LaunchTest, OrientationFollowsFullScreen) {
 TEST_F(LaunchTest, AFormPostReachesTheServerAndTheTagsServiceIsWired) {
     server.answer("POST", "/api/dandt/list.jspx", devserver::Answer::json(R"({"areaList":[{"id":1,"name":"西湖区"}]})"));
     launch();
+    // The home page asks for the slideshow and both tag lists as it loads; this asks for one more.
+    ASSERT_TRUE(settle(3));
     Answers answers;
-    TagsService::requestTags(pf::Value("2"), answers.success());
-    ASSERT_TRUE(settle());
+    TagsService::requestTags(pf::Value("9"), answers.success());
+    ASSERT_TRUE(settle(4));
     ASSERT_EQ(answers.values.size(), 1u);
     EXPECT_EQ(answers.values[0]["areaList"].at(0)["name"].toString(), QStringLiteral("西湖区"));
-    const auto sent = server.requestsTo("/api/dandt/list.jspx");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].formValue("type"), "2");
+    int nines = 0;
+    for (const auto& r : server.requestsTo("/api/dandt/list.jspx")) nines += r.formValue("type") == "9";
+    EXPECT_EQ(nines, 1);
 }
 
 TEST_F(LaunchTest, StartupSyncStoresChannelsTagsAndAreas) {
