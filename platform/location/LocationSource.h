@@ -38,7 +38,7 @@ public:
     // Metres of uncertainty that every fix reports.
     static constexpr double defaultAccuracy = 65.0;
     // Seconds from starting updates to the first fix or failure, and between log steps.
-    static constexpr double firstFixDelay = 0.5;
+    static constexpr double firstFixDelay = 0.1;
     static constexpr double logInterval = 1.0;
 
     static LocationSource& shared();

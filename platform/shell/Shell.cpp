@@ -111,10 +111,15 @@ bool waitUntilSettled(double boundSeconds) {
     QDeadlineTimer deadline(static_cast<qint64>(boundSeconds * 1000.0));
     int quiet = 0;
     while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        // While work is in flight, wait for its events; once quiet, only drain what is posted.
+        if (quiet == 0) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        } else {
+            runloop::processEvents();
+        }
         // Settled when it stays quiet for a few turns of the loop (answers may start new work).
         quiet = settledNow() ? quiet + 1 : 0;
-        if (quiet >= 5) return true;
+        if (quiet >= 3) return true;
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/ViewController.h"
 #include "src/app/XJTabBarController.h"
 #include "src/home/HomeRootViewController.h"
+#include "src/widgets/CustomBar.h"
 
 namespace {
 
@@ -28,7 +29,13 @@ void MainStoryboard::registerScenes() {
     pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("XJTabBarController"), [](pf::Storyboard&) {
         auto tabs = std::make_shared<XJTabBarController>();
         std::vector<std::shared_ptr<pf::ViewController>> roots;
-        for (int i = 0; i < 5; ++i) roots.push_back(std::make_shared<pf::NavigationController>(tabRoot(i)));
+        for (int i = 0; i < 5; ++i) {
+            // The tab roots' stacks use the app's navigation bar with its image underlay.
+            auto nav = std::make_shared<pf::NavigationController>();
+            nav->setNavigationBarFactory([] { return std::make_shared<CustomBar>(); });
+            nav->setViewControllers({tabRoot(i)}, false);
+            roots.push_back(nav);
+        }
         tabs->setViewControllers(roots);
         return tabs;
     });

@@ -2,10 +2,16 @@
 
 #include "src/net/WebHttpService.h"
 #include "src/store/TagsService.h"
+#include "src/widgets/ScreenAdditions.h"
 
 void installRequestPaths() {
     TagsService::setPostFunction([](const QString& path, const pf::Dictionary& parameters,
                                     TagsService::Completion success) {
         WebHttpService::postWithUrl(path, parameters, std::move(success));
     });
+}
+
+void installAppServices() {
+    installRequestPaths();
+    installScreenAdditions();
 }

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
 
     // Where positions come from: the city centre unless the configuration names another source.
     pf::LocationSource::shared().configure(SysConfig::getValue(QStringLiteral("Location Source")).toString());
-    installRequestPaths();
+    installAppServices();
     MainStoryboard::registerScenes();
     auto delegate = std::make_shared<AppDelegate>();
     delegate->window = std::make_shared<pf::Window>(pf::Screen::main().bounds());

@@ -70,7 +70,9 @@ std::shared_ptr<pf::View>& sharedWaitView() {
 // The address's host and path segments as a path relative to Documents: empty, "." and ".."
 // segments are dropped, so it never climbs out. Empty when no path segment is left to name a file.
 QString localRelativePath(const QUrl& url) {
-    const auto usable = [](const QString& s) { return !s.isEmpty() && s != QLatin1String(".") && s != QLatin1String(".."); };
+    const auto usable = [](const QString& s) {
+        return !s.isEmpty() && s != QLatin1String(".") && s != QLatin1String("..");
+    };
     QStringList parts;
     for (const QString& s : url.path(QUrl::FullyDecoded).split('/')) {
         if (usable(s)) parts << s;

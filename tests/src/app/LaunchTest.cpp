@@ -45,7 +45,7 @@ protected:
     }
 
     std::shared_ptr<AppDelegate> launch() {
-        installRequestPaths();
+        installAppServices();
         MainStoryboard::registerScenes();
         auto delegate = std::make_shared<AppDelegate>();
         delegate->window = std::make_shared<pf::Window>(pf::Screen::main().bounds());

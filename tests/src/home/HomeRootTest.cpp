@@ -40,7 +40,7 @@ protected:
         pf::LocationSource::shared().reset();
         server.answer("POST", "/api/raiders/ad/list.jspx", devserver::Answer::json(kSlides));
         server.answer("POST", "/api/dandt/list.jspx", devserver::Answer::json(R"({"areaList":[{"id":101,"name":"湖滨区"}],"feaList":[],"tagList":[]})"));
-        installRequestPaths();
+        installAppServices();
         for (auto d : {ContentModelRouting::Destination::HotelDetail, ContentModelRouting::Destination::AttractionDetail,
                        ContentModelRouting::Destination::TourLineDetail}) {
             ContentModelRouting::registerMaker(d, [d](const pf::Value& id, const QString&) {

@@ -97,7 +97,9 @@ TEST_F(ListRowTest, RowFromItsLayoutHasItsOutletsAndStars) {
 }
 
 TEST_F(ListRowTest, ShowingStarsRevealsThemAndTheMaskAndHidingLeavesTheMask) {
-    auto cell = std::dynamic_pointer_cast<ImageTitleContentCell>(Nib::load(ImageTitleContentCell::layoutName, nullptr)[0]);
+    auto views = Nib::load(ImageTitleContentCell::layoutName, nullptr);
+    ASSERT_EQ(views.size(), 1u);
+    auto cell = std::dynamic_pointer_cast<ImageTitleContentCell>(views[0]);
     ASSERT_NE(cell, nullptr);
     EXPECT_FALSE(cell->showStar());
     EXPECT_EQ(cell->starView()->alpha(), 0);

@@ -23,10 +23,10 @@ TEST_F(ScreenAdditionsTest, TitlesOfThirteenCharactersOrMoreBecomeALabel) {
     };
     const Case cases[] = {
         {"", false},
-        {"abcdefghijkl", false},                  // 12
-        {"岚渠旅游岚渠旅游岚渠旅游", false},      // 12
-        {"abcdefghijklm", true},                  // 13
-        {"岚渠旅游岚渠旅游岚渠旅游岚", true},    // 13
+        {"abcdefghijkl", false},  // 12 characters
+        {"岚渠旅游岚渠旅游岚渠旅游", false},  // 12
+        {"abcdefghijklm", true},  // 13
+        {"岚渠旅游岚渠旅游岚渠旅游岚", true},  // 13
         {"岚渠旅游岚渠旅游岚渠旅游岚渠旅游", true},
     };
     for (const Case& c : cases) {
@@ -156,7 +156,8 @@ TEST_F(ScreenAdditionsTest, FieldAlertPassesTheFieldText) {
     QStringList log;
     const auto show = [&] {
         showFieldAlertViewWithTitle(
-            *screen, "昵称", "", "取消", {"确定", "再想想"}, [&](const QString& text) { log << "cancel " + text; },
+            *screen, "昵称", "", "取消", {"确定", "再想想"},
+            [&](const QString& text) { log << "cancel " + text; },
             [&](const QString& text, int index) { log << QStringLiteral("other %1 %2").arg(text).arg(index); });
         AlertView* alert = AlertView::topAlert();
         alert->textFieldAtIndex(0)->setText("岚渠");

@@ -114,7 +114,8 @@ TEST_F(ViewHelpersTest, EnlargedEdgesGrowTheButtonsTouchArea) {
 TEST_F(ViewHelpersTest, LabelTakesTheSizeOfItsTextAtAWidth) {
     Label label(Rect{5, 7, 10, 10});
     label.setNumberOfLines(0);
-    label.setText(QStringLiteral("岚渠古镇位于城市东部，是一处保存完好的明清古建筑群，游客可以步行游览。"));
+    label.setText(QStringLiteral("岚渠古镇位于城市东部，是一处保存完好的明清古建筑群，"
+                                 "游客可以步行游览。"));
     const Size size = alignTopWithWidth(label, 100);
     EXPECT_EQ(size, label.font().boundingSize(label.text(), {100, 0}, label.lineBreakMode()));
     EXPECT_LE(size.width, 100);

@@ -1,4 +1,4 @@
-// The photo album folder under the app home, and bundle drawings found by name.
+// Image files: the photo album folder under the app home, and bundle drawings found by name.
 #include "UiTestSupport.h"
 
 #include "platform/foundation/AppHome.h"
@@ -12,9 +12,9 @@ using namespace pf;
 
 namespace {
 
-class PhotoAlbumTest : public uitest::UiFixture {};
+class ImageFilesTest : public uitest::UiFixture {};
 
-TEST_F(PhotoAlbumTest, SavedImagesLandNumberedInTheAlbumFolderAndAnswerOnMain) {
+TEST_F(ImageFilesTest, SavedImagesLandNumberedInTheAlbumFolderAndAnswerOnMain) {
     std::vector<bool> answers;
     PhotoAlbum::saveImage(*Image::filled({3, 2}, Color::rgb(255, 0, 0)), [&](bool ok) { answers.push_back(ok); });
     PhotoAlbum::saveImage(*Image::filled({3, 2}, Color::rgb(0, 0, 255)), [&](bool ok) { answers.push_back(ok); });
@@ -31,7 +31,7 @@ TEST_F(PhotoAlbumTest, SavedImagesLandNumberedInTheAlbumFolderAndAnswerOnMain) {
     EXPECT_EQ(QImage(photos[1]).pixelColor(1, 1), QColor(0, 0, 255));
 }
 
-TEST_F(PhotoAlbumTest, BundleDrawingsAreFoundByNameAtTwoPixelsPerPoint) {
+TEST_F(ImageFilesTest, BundleDrawingsAreFoundByNameAtTwoPixelsPerPoint) {
     auto back = Image::named("back");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->scale(), 2.0);
