@@ -39,44 +39,21 @@ void CollectionView::setBackgroundView(std::shared_ptr<View> view) {
 }
 
 void CollectionView::registerNib(std::shared_ptr<Nib> nib, const QString& identifier) {
-    if (nib) nibs_.insert(identifier, std::move(nib));
-    else nibs_.remove(identifier);
+    cells_.registerNib(std::move(nib), identifier);
 }
 
 void CollectionView::registerCellFactory(std::function<std::shared_ptr<CollectionViewCell>()> factory,
                                          const QString& identifier) {
-    factories_.insert(identifier, std::move(factory));
+    cells_.registerFactory([factory = std::move(factory)](const QString&) { return factory(); }, identifier);
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const QString& identifier, const IndexPath&) {
-    auto it = pool_.find(identifier);
-    if (it != pool_.end() && !it->empty()) {
-        auto cell = it->back();
-        it->pop_back();
-        cell->prepareForReuse();
-        return cell;
+    auto cell = cells_.dequeue(identifier);
+    // (A registered factory that makes nothing is not reported.)
+    if (!cell && !cells_.hasFactory(identifier)) {
+        log(QStringLiteral("No cell is registered for the reuse identifier \"%1\"").arg(identifier));
     }
-    if (auto nib = nibs_.value(identifier)) {
-        for (auto& v : nib->instantiate(nullptr)) {
-            if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(v)) {
-                cell->setReuseIdentifier(identifier);
-                return cell;
-            }
-        }
-    }
-    if (factories_.contains(identifier)) {
-        auto cell = factories_.value(identifier)();
-        if (cell) cell->setReuseIdentifier(identifier);
-        return cell;
-    }
-    log(QStringLiteral("No cell is registered for the reuse identifier \"%1\"").arg(identifier));
-    return nullptr;
-}
-
-void CollectionView::enqueue(std::shared_ptr<CollectionViewCell> cell) {
-    cell->removeFromSuperview();
-    cell->setHighlighted(false);
-    if (!cell->reuseIdentifier().isEmpty()) pool_[cell->reuseIdentifier()].push_back(std::move(cell));
+    return cell;
 }
 
 void CollectionView::computeGeometry() {
@@ -166,17 +143,14 @@ void CollectionView::ensureGeometry() {
 
 void CollectionView::reloadData() {
     auto keep = weak_from_this().lock();
-    for (auto& [ip, cell] : visible_) enqueue(cell);
-    visible_.clear();
+    cells_.enqueueAll();
     for (auto& h : shownHeaders_) h->removeFromSuperview();
     shownHeaders_.clear();
     computeGeometry();
-    std::set<IndexPath> still;
-    for (const IndexPath& ip : selected_) {
-        if (ip.section < static_cast<int>(sections_.size()) && ip.row < static_cast<int>(sections_[ip.section].items.size()))
-            still.insert(ip);
-    }
-    selected_ = std::move(still);
+    std::erase_if(selected_, [this](const IndexPath& ip) {
+        return ip.section >= static_cast<int>(sections_.size()) ||
+               ip.row >= static_cast<int>(sections_[ip.section].items.size());
+    });
     const Point max = maximumContentOffset();
     if (!isDragging() && (contentOffset().y > max.y || contentOffset().x > max.x)) {
         setContentOffset({std::min(contentOffset().x, max.x), std::min(contentOffset().y, max.y)});
@@ -186,12 +160,7 @@ void CollectionView::reloadData() {
 
 void CollectionView::reloadItems(const std::vector<IndexPath>& indexPaths) {
     computeGeometry();
-    for (const IndexPath& ip : indexPaths) {
-        auto it = visible_.find(ip);
-        if (it == visible_.end()) continue;
-        enqueue(it->second);
-        visible_.erase(it);
-    }
+    cells_.enqueueAt(indexPaths);
     setNeedsLayout();
 }
 
@@ -230,30 +199,22 @@ void CollectionView::layoutNow() {
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) {
     layoutNow();
-    for (auto& [ip, c] : visible_) {
-        if (c.get() == cell) return ip;
-    }
-    return std::nullopt;
+    return cells_.indexPathOf(cell);
 }
 
 CollectionViewCell* CollectionView::cellForItemAtIndexPath(const IndexPath& ip) {
     layoutNow();
-    auto it = visible_.find(ip);
-    return it == visible_.end() ? nullptr : it->second.get();
+    return cells_.cellAt(ip);
 }
 
 std::vector<CollectionViewCell*> CollectionView::visibleCells() {
     layoutNow();
-    std::vector<CollectionViewCell*> out;
-    for (auto& [ip, c] : visible_) out.push_back(c.get());
-    return out;
+    return cells_.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() {
     layoutNow();
-    std::vector<IndexPath> out;
-    for (auto& [ip, c] : visible_) out.push_back(ip);
-    return out;
+    return cells_.indexPaths();
 }
 
 void CollectionView::scrollToItemAtIndexPath(const IndexPath& ip, bool animated) {
@@ -268,27 +229,16 @@ void CollectionView::layoutSubviews() {
     if (backgroundView_) backgroundView_->setFrame(b);
     CollectionViewDataSource* ds = dataSource_.get();
     CollectionViewDelegate* d = delegate_.get();
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> next;
+    ReusableCells<CollectionViewCell>::Map next;
     // Items that left the view go back to the pool first, so the new items can reuse them.
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (frameForItemAtIndexPath(it->first).intersects(b)) {
-            ++it;
-            continue;
-        }
-        enqueue(it->second);
-        it = visible_.erase(it);
-    }
+    cells_.keepOnly([&](const IndexPath& ip) { return frameForItemAtIndexPath(ip).intersects(b); });
     for (int s = 0; s < static_cast<int>(sections_.size()) && ds; ++s) {
         for (int i = 0; i < static_cast<int>(sections_[s].items.size()); ++i) {
             const Rect r = sections_[s].items[i];
             if (!r.intersects(b)) continue;
             const IndexPath ip{s, i};
-            std::shared_ptr<CollectionViewCell> cell;
-            auto it = visible_.find(ip);
-            if (it != visible_.end()) {
-                cell = it->second;
-                visible_.erase(it);
-            } else {
+            std::shared_ptr<CollectionViewCell> cell = cells_.take(ip);
+            if (!cell) {
                 cell = ds->collectionViewCellForItemAtIndexPath(*this, ip);
                 if (!cell) continue;
                 if (d) d->collectionViewWillDisplayCell(*this, *cell, ip);
@@ -299,8 +249,7 @@ void CollectionView::layoutSubviews() {
             next[ip] = cell;
         }
     }
-    for (auto& [ip, cell] : visible_) enqueue(cell);
-    visible_ = std::move(next);
+    cells_.replace(std::move(next));
     for (auto& h : shownHeaders_) h->removeFromSuperview();
     shownHeaders_.clear();
     for (const Section& sec : sections_) {
@@ -315,16 +264,16 @@ void CollectionView::layoutSubviews() {
 
 void CollectionView::selectItemAtIndexPath(const IndexPath& ip, bool) {
     for (const IndexPath& old : selected_) {
-        if (auto it = visible_.find(old); it != visible_.end()) it->second->setSelected(false);
+        if (CollectionViewCell* cell = cells_.cellAt(old)) cell->setSelected(false);
     }
     selected_.clear();
     selected_.insert(ip);
-    if (auto it = visible_.find(ip); it != visible_.end()) it->second->setSelected(true);
+    if (CollectionViewCell* cell = cells_.cellAt(ip)) cell->setSelected(true);
 }
 
 void CollectionView::deselectItemAtIndexPath(const IndexPath& ip, bool) {
     selected_.erase(ip);
-    if (auto it = visible_.find(ip); it != visible_.end()) it->second->setSelected(false);
+    if (CollectionViewCell* cell = cells_.cellAt(ip)) cell->setSelected(false);
 }
 
 void CollectionView::tapItemAtIndexPath(const IndexPath& ip) {
@@ -345,7 +294,7 @@ void CollectionView::tapItemAtIndexPath(const IndexPath& ip) {
 void CollectionView::touchesBegan(const Touch& touch) {
     touched_ = indexPathForItemAtPoint(touch.locationInView(this));
     if (touched_) {
-        if (auto it = visible_.find(*touched_); it != visible_.end()) it->second->setHighlighted(true);
+        if (CollectionViewCell* cell = cells_.cellAt(*touched_)) cell->setHighlighted(true);
     }
 }
 
@@ -353,14 +302,14 @@ void CollectionView::touchesEnded(const Touch& touch) {
     if (!touched_) return;
     const IndexPath ip = *touched_;
     touched_.reset();
-    if (auto it = visible_.find(ip); it != visible_.end()) it->second->setHighlighted(false);
+    if (CollectionViewCell* cell = cells_.cellAt(ip)) cell->setHighlighted(false);
     const auto now = indexPathForItemAtPoint(touch.locationInView(this));
     if (now && *now == ip) tapItemAtIndexPath(ip);
 }
 
 void CollectionView::touchesCancelled(const Touch&) {
     if (!touched_) return;
-    if (auto it = visible_.find(*touched_); it != visible_.end()) it->second->setHighlighted(false);
+    if (CollectionViewCell* cell = cells_.cellAt(*touched_)) cell->setHighlighted(false);
     touched_.reset();
 }
 

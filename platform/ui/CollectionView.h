@@ -7,12 +7,10 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/ReusableCells.h"
 #include "platform/ui/ScrollView.h"
 
-#include <QHash>
-
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -121,7 +119,6 @@ private:
     };
     void computeGeometry();
     void ensureGeometry();
-    void enqueue(std::shared_ptr<CollectionViewCell> cell);
     void layoutNow();
 
     CollectionViewFlowLayout layout_;
@@ -132,11 +129,8 @@ private:
     bool geometryValid_ = false;
     bool inLayout_ = false;
     std::vector<Section> sections_;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
+    ReusableCells<CollectionViewCell> cells_{ReusableCells<CollectionViewCell>::NewIdentifier::Registered};
     std::vector<std::shared_ptr<View>> shownHeaders_;
-    QHash<QString, std::vector<std::shared_ptr<CollectionViewCell>>> pool_;
-    QHash<QString, std::shared_ptr<Nib>> nibs_;
-    QHash<QString, std::function<std::shared_ptr<CollectionViewCell>()>> factories_;
     std::set<IndexPath> selected_;
     std::optional<IndexPath> touched_;
 };

@@ -89,49 +89,22 @@ void TableView::setBackgroundView(std::shared_ptr<View> view) {
 // ---- reuse ----------------------------------------------------------------------------------
 
 void TableView::registerNib(std::shared_ptr<Nib> nib, const QString& identifier) {
-    if (nib) nibs_.insert(identifier, std::move(nib));
-    else nibs_.remove(identifier);
+    cells_.registerNib(std::move(nib), identifier);
 }
 
 void TableView::registerCellFactory(std::function<std::shared_ptr<TableViewCell>(const QString&)> factory,
                                     const QString& identifier) {
-    factories_.insert(identifier, std::move(factory));
+    cells_.registerFactory(std::move(factory), identifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const QString& identifier) {
-    auto it = pool_.find(identifier);
-    if (it != pool_.end() && !it->empty()) {
-        auto cell = it->back();
-        it->pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    if (auto nib = nibs_.value(identifier)) {
-        for (auto& v : nib->instantiate(nullptr)) {
-            if (auto cell = std::dynamic_pointer_cast<TableViewCell>(v)) {
-                if (cell->reuseIdentifier().isEmpty()) cell->setReuseIdentifier(identifier);
-                return cell;
-            }
-        }
-    }
-    if (factories_.contains(identifier)) {
-        auto cell = factories_.value(identifier)(identifier);
-        if (cell && cell->reuseIdentifier().isEmpty()) cell->setReuseIdentifier(identifier);
-        return cell;
-    }
-    return nullptr;
+    return cells_.dequeue(identifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const QString& identifier, const IndexPath&) {
     auto cell = dequeueReusableCell(identifier);
     if (!cell) log(QStringLiteral("No cell is registered for the reuse identifier \"%1\"").arg(identifier));
     return cell;
-}
-
-void TableView::enqueue(std::shared_ptr<TableViewCell> cell) {
-    cell->removeFromSuperview();
-    cell->setHighlighted(false);
-    if (!cell->reuseIdentifier().isEmpty()) pool_[cell->reuseIdentifier()].push_back(std::move(cell));
 }
 
 // ---- data -----------------------------------------------------------------------------------
@@ -198,19 +171,14 @@ void TableView::ensureGeometry() {
 
 void TableView::reloadData() {
     auto keep = weak_from_this().lock();
-    for (auto& [ip, cell] : visible_) enqueue(cell);
-    visible_.clear();
+    cells_.enqueueAll();
     for (auto& v : shownSectionViews_) v->removeFromSuperview();
     shownSectionViews_.clear();
-    std::set<IndexPath> stillThere;
     computeGeometry();
-    for (const IndexPath& ip : selected_) {
-        if (ip.section < static_cast<int>(sections_.size()) &&
-            ip.row < static_cast<int>(sections_[ip.section].rowTops.size())) {
-            stillThere.insert(ip);
-        }
-    }
-    selected_ = std::move(stillThere);
+    std::erase_if(selected_, [this](const IndexPath& ip) {
+        return ip.section >= static_cast<int>(sections_.size()) ||
+               ip.row >= static_cast<int>(sections_[ip.section].rowTops.size());
+    });
     // A shorter content may leave the offset past its end.
     const Point max = maximumContentOffset();
     if (!isDragging() && (contentOffset().y > max.y)) setContentOffset({contentOffset().x, max.y});
@@ -219,12 +187,7 @@ void TableView::reloadData() {
 
 void TableView::reloadRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation) {
     computeGeometry();
-    for (const IndexPath& ip : indexPaths) {
-        auto it = visible_.find(ip);
-        if (it == visible_.end()) continue;
-        enqueue(it->second);
-        visible_.erase(it);
-    }
+    cells_.enqueueAt(indexPaths);
     setNeedsLayout();
 }
 
@@ -285,30 +248,22 @@ void TableView::layoutNow() {
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) {
     layoutNow();
-    for (auto& [ip, c] : visible_) {
-        if (c.get() == cell) return ip;
-    }
-    return std::nullopt;
+    return cells_.indexPathOf(cell);
 }
 
 TableViewCell* TableView::cellForRowAtIndexPath(const IndexPath& ip) {
     layoutNow();
-    auto it = visible_.find(ip);
-    return it == visible_.end() ? nullptr : it->second.get();
+    return cells_.cellAt(ip);
 }
 
 std::vector<TableViewCell*> TableView::visibleCells() {
     layoutNow();
-    std::vector<TableViewCell*> out;
-    for (auto& [ip, c] : visible_) out.push_back(c.get());
-    return out;
+    return cells_.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() {
     layoutNow();
-    std::vector<IndexPath> out;
-    for (auto& [ip, c] : visible_) out.push_back(ip);
-    return out;
+    return cells_.indexPaths();
 }
 
 View* TableView::headerViewForSection(int section) {
@@ -354,17 +309,12 @@ void TableView::layoutSubviews() {
     }
     TableViewDataSource* ds = dataSource_.get();
     TableViewDelegate* d = tableDelegate_.get();
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> next;
+    ReusableCells<TableViewCell>::Map next;
     // Rows that left the view go back to the pool first, so the new rows can reuse them.
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        const Rect r = rectForRowAtIndexPath(it->first);
-        if (r.height > 0 && r.maxY() > b.y && r.y < b.maxY()) {
-            ++it;
-            continue;
-        }
-        enqueue(it->second);
-        it = visible_.erase(it);
-    }
+    cells_.keepOnly([&](const IndexPath& ip) {
+        const Rect r = rectForRowAtIndexPath(ip);
+        return r.height > 0 && r.maxY() > b.y && r.y < b.maxY();
+    });
     for (int s = 0; s < static_cast<int>(sections_.size()) && ds; ++s) {
         const Section& sec = sections_[s];
         if (sec.bottom <= b.y || sec.top >= b.maxY()) continue;
@@ -372,12 +322,8 @@ void TableView::layoutSubviews() {
             const Rect rowRect{0, sec.rowTops[r], b.width, sec.rowHeights[r]};
             if (rowRect.maxY() <= b.y || rowRect.y >= b.maxY() || rowRect.height <= 0) continue;
             const IndexPath ip{s, r};
-            std::shared_ptr<TableViewCell> cell;
-            auto it = visible_.find(ip);
-            if (it != visible_.end()) {
-                cell = it->second;
-                visible_.erase(it);
-            } else {
+            std::shared_ptr<TableViewCell> cell = cells_.take(ip);
+            if (!cell) {
                 cell = ds->tableViewCellForRowAtIndexPath(*this, ip);
                 if (!cell) continue;
                 if (d) d->tableViewWillDisplayCell(*this, *cell, ip);
@@ -391,8 +337,7 @@ void TableView::layoutSubviews() {
             next[ip] = cell;
         }
     }
-    for (auto& [ip, cell] : visible_) enqueue(cell);
-    visible_ = std::move(next);
+    cells_.replace(std::move(next));
     // Section headers and footers (plain headers stay at the top while their section shows).
     for (auto& v : shownSectionViews_) v->removeFromSuperview();
     shownSectionViews_.clear();
@@ -433,18 +378,18 @@ std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
 void TableView::selectRowAtIndexPath(const IndexPath& ip, bool animated, TableViewScrollPosition position) {
     if (!allowsMultipleSelection_) {
         for (const IndexPath& old : selected_) {
-            if (auto it = visible_.find(old); it != visible_.end()) it->second->setSelected(false, animated);
+            if (TableViewCell* cell = cells_.cellAt(old)) cell->setSelected(false, animated);
         }
         selected_.clear();
     }
     selected_.insert(ip);
-    if (auto it = visible_.find(ip); it != visible_.end()) it->second->setSelected(true, animated);
+    if (TableViewCell* cell = cells_.cellAt(ip)) cell->setSelected(true, animated);
     if (position != TableViewScrollPosition::None) scrollToRowAtIndexPath(ip, position, animated);
 }
 
 void TableView::deselectRowAtIndexPath(const IndexPath& ip, bool animated) {
     selected_.erase(ip);
-    if (auto it = visible_.find(ip); it != visible_.end()) it->second->setSelected(false, animated);
+    if (TableViewCell* cell = cells_.cellAt(ip)) cell->setSelected(false, animated);
 }
 
 void TableView::tapRowAtIndexPath(const IndexPath& ip) {
@@ -462,7 +407,7 @@ void TableView::tapRowAtIndexPath(const IndexPath& ip) {
         }
     }
     selected_.insert(*target);
-    if (auto it = visible_.find(*target); it != visible_.end()) it->second->setSelected(true, false);
+    if (TableViewCell* cell = cells_.cellAt(*target)) cell->setSelected(true, false);
     if (TableViewDelegate* dd = tableDelegate_.get()) dd->tableViewDidSelectRowAtIndexPath(*this, *target);
 }
 
@@ -471,7 +416,7 @@ void TableView::touchesBegan(const Touch& touch) {
     if (!touched_ || !allowsSelection_) return;
     TableViewDelegate* d = tableDelegate_.get();
     if (d && !d->tableViewShouldHighlightRowAtIndexPath(*this, *touched_)) return;
-    if (auto it = visible_.find(*touched_); it != visible_.end()) it->second->setHighlighted(true);
+    if (TableViewCell* cell = cells_.cellAt(*touched_)) cell->setHighlighted(true);
 }
 
 void TableView::touchesMoved(const Touch& touch) {}
@@ -480,14 +425,14 @@ void TableView::touchesEnded(const Touch& touch) {
     if (!touched_) return;
     const IndexPath ip = *touched_;
     touched_.reset();
-    if (auto it = visible_.find(ip); it != visible_.end()) it->second->setHighlighted(false);
+    if (TableViewCell* cell = cells_.cellAt(ip)) cell->setHighlighted(false);
     const auto now = indexPathForRowAtPoint(touch.locationInView(this));
     if (now && *now == ip) tapRowAtIndexPath(ip);
 }
 
 void TableView::touchesCancelled(const Touch&) {
     if (!touched_) return;
-    if (auto it = visible_.find(*touched_); it != visible_.end()) it->second->setHighlighted(false);
+    if (TableViewCell* cell = cells_.cellAt(*touched_)) cell->setHighlighted(false);
     touched_.reset();
 }
 

@@ -6,13 +6,11 @@
 
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/Nib.h"
+#include "platform/ui/ReusableCells.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 
-#include <QHash>
-
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -158,7 +156,6 @@ private:
     };
     void computeGeometry();
     void ensureGeometry();
-    void enqueue(std::shared_ptr<TableViewCell> cell);
     void layoutNow();
     std::shared_ptr<View> makeTitleView(const QString& title, bool header) const;
     void applySeparator(TableViewCell& cell) const;
@@ -179,11 +176,8 @@ private:
     bool geometryValid_ = false;
     bool inLayout_ = false;
     std::vector<Section> sections_;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+    ReusableCells<TableViewCell> cells_{ReusableCells<TableViewCell>::NewIdentifier::KeepOwn};
     std::vector<std::shared_ptr<View>> shownSectionViews_;
-    QHash<QString, std::vector<std::shared_ptr<TableViewCell>>> pool_;
-    QHash<QString, std::shared_ptr<Nib>> nibs_;
-    QHash<QString, std::function<std::shared_ptr<TableViewCell>(const QString&)>> factories_;
     std::set<IndexPath> selected_;
     std::optional<IndexPath> touched_;
 };

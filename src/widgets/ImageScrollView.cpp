@@ -1,5 +1,6 @@
 #include "src/widgets/ImageScrollView.h"
 
+#include "src/widgets/PageStrip.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
 
 #include <algorithm>
@@ -24,10 +25,7 @@ ImageScrollView::ImageScrollView(const pf::Rect& frame, const QStringList& image
         scrollview_->addSubview(*view);
     }
 
-    const pf::Rect f = this->frame();
-    pageControl_ = std::make_shared<pf::PageControl>(pf::Rect{f.width / 2 - 20, f.height - 25, 40, 20});
-    pageControl_->setNumberOfPages(static_cast<int>(totalPage_));
-    pageControl_->setCurrentPage(0);
+    pageControl_ = makePageDots(this->frame(), static_cast<int>(totalPage_));
     addSubview(pageControl_);
 
     showImageAtPage(defaultPage);
@@ -52,31 +50,28 @@ void ImageScrollView::showImageAtPage(unsigned page) {
 }
 
 void ImageScrollView::showNextPage() {
-    const unsigned n = totalPage_;
-    if (n == 0) return;
-    pf::ImageView* oldLast = lastView_;
-    lastView_ = currentView_;
-    currentView_ = nextView_;
-    nextView_ = oldLast;
-    lastPage_ = currentPage_;
-    currentPage_ = nextPage_;
-    nextPage_ = (nextPage_ + 1) % n;
-    pageControl_->setCurrentPage(static_cast<int>(currentPage_));
-    reload(nextView_, nextPage_);
+    if (totalPage_ == 0) return;
+    turn(lastView_, lastPage_, nextView_, nextPage_, 1);
 }
 
 void ImageScrollView::showLastPage() {
-    const unsigned n = totalPage_;
-    if (n == 0) return;
-    pf::ImageView* oldNext = nextView_;
-    nextView_ = currentView_;
-    currentView_ = lastView_;
-    lastView_ = oldNext;
-    nextPage_ = currentPage_;
-    currentPage_ = lastPage_;
-    lastPage_ = (lastPage_ + n - 1) % n;
+    if (totalPage_ == 0) return;
+    turn(nextView_, nextPage_, lastView_, lastPage_, totalPage_ - 1);
+}
+
+// One page towards `ahead`: the current view and page fall behind, the ones ahead become current,
+// and the view that was behind comes round ahead with the page `step` pages on (round the strip).
+void ImageScrollView::turn(pf::ImageView*& behind, unsigned& behindPage, pf::ImageView*& ahead, unsigned& aheadPage,
+                           unsigned step) {
+    pf::ImageView* old = behind;
+    behind = currentView_;
+    currentView_ = ahead;
+    ahead = old;
+    behindPage = currentPage_;
+    currentPage_ = aheadPage;
+    aheadPage = (aheadPage + step) % totalPage_;
     pageControl_->setCurrentPage(static_cast<int>(currentPage_));
-    reload(lastView_, lastPage_);
+    reload(ahead, aheadPage);
 }
 
 void ImageScrollView::reload(pf::ImageView* view, unsigned page) {

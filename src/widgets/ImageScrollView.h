@@ -72,6 +72,7 @@ public:
     void scrollViewDidEndDecelerating(pf::ScrollView& scrollView) override;
 
 private:
+    void turn(pf::ImageView*& behind, unsigned& behindPage, pf::ImageView*& ahead, unsigned& aheadPage, unsigned step);
     void reload(pf::ImageView* view, unsigned page);
 
     QStringList imgURLs_;

@@ -11,6 +11,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Weak.h"
+#include "src/widgets/PageStrip.h"
 
 #include <QStringList>
 
@@ -29,7 +30,7 @@ public:
 class InfiniteScrollView : public pf::View, public pf::ScrollViewDelegate {
 public:
     // Width of every slot, whatever the frame's width.
-    static constexpr double slotWidth = 320.0;
+    static constexpr double slotWidth = loopSlotWidth;
 
     // Builds the slideshow showing the first slide.
     InfiniteScrollView(const pf::Rect& frame, const QStringList& imageData);

@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Weak.h"
+#include "src/widgets/PageStrip.h"
 
 #include <memory>
 #include <vector>
@@ -25,7 +26,7 @@ public:
 
 class ViewScrollView : public pf::View, public pf::ScrollViewDelegate {
 public:
-    static constexpr double slotWidth = 320.0;
+    static constexpr double slotWidth = loopSlotWidth;
 
     // Builds the pager showing page 1; a negative count counts as none.
     ViewScrollView(const pf::Rect& frame, int pageNum);

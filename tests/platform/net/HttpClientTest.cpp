@@ -2,7 +2,7 @@
 #include "platform/net/Reachability.h"
 
 #include "devserver/DevServer.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/ServerFixture.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -13,16 +13,11 @@ using devserver::Answer;
 using Kind = pf::HttpError::Kind;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-class HttpClientTest : public lqtest::Fixture {
+class HttpClientTest : public lqtest::ServerFixture {
 protected:
-    void SetUp() override {
-        Fixture::SetUp();
-        ASSERT_GT(server.start(), 0);
-    }
     void TearDown() override {
-        server.stop();
         pf::Reachability::setForcedStatus(std::nullopt);
-        Fixture::TearDown();
+        ServerFixture::TearDown();
     }
     QString url(const char* path) const { return QString::fromStdString(server.origin()) + path; }
 
@@ -38,8 +33,6 @@ protected:
         }
         bool done() const { return !responses.empty(); }
     };
-
-    devserver::DevServer server;
 };
 
 TEST_F(HttpClientTest, FormPostSendsFieldsInOrderAsUtf8PercentEncodedText) {

@@ -4,7 +4,7 @@
 
 #include "devserver/DevServer.h"
 #include "platform/foundation/RunLoop.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/ServerFixture.h"
 
 #include <chrono>
 #include <future>
@@ -14,16 +14,13 @@ namespace {
 using devserver::Answer;
 using Kind = pf::HttpError::Kind;
 
-class SynchronousRequestTest : public lqtest::Fixture {
+class SynchronousRequestTest : public lqtest::ServerFixture {
 protected:
-    void SetUp() override {
-        Fixture::SetUp();
-        ASSERT_GT(server.start(), 0);
-    }
+    // The transfers that the stopped server leaves in flight end before the next test.
     void TearDown() override {
         server.stop();
         waitFor([] { return pf::runloop::busyCount() == 0; });
-        Fixture::TearDown();
+        ServerFixture::TearDown();
     }
     pf::URLRequest get(const std::string& path) const {
         pf::URLRequest r;
@@ -38,7 +35,6 @@ protected:
         EXPECT_TRUE(waitFor([&] { return done; }));
         return out;
     }
-    devserver::DevServer server;
 };
 
 TEST_F(SynchronousRequestTest, AnswersStatusHeadersAndBodyOfAnyStatus) {

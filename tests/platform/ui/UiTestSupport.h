@@ -6,7 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QString>
 
@@ -18,27 +18,13 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace uitest {
 
-class UiFixture : public lqtest::Fixture {
+// The window fixture with the device back at its defaults.
+class UiFixture : public lqtest::WindowFixture {
 protected:
     void SetUp() override {
-        lqtest::Fixture::SetUp();
-        pf::Screen::main().setFourInch(true);
         pf::Device::current().reset();
-        window = std::make_shared<pf::Window>();
-        window->makeKeyAndVisible();
+        WindowFixture::SetUp();
     }
-    void TearDown() override {
-        window.reset();
-        lqtest::Fixture::TearDown();
-    }
-    // Adds a view to the window and lays the window out.
-    template <class V>
-    std::shared_ptr<V> place(std::shared_ptr<V> view) {
-        window->addSubview(view);
-        window->layoutIfNeeded();
-        return view;
-    }
-    std::shared_ptr<pf::Window> window;
 };
 
 }  // namespace uitest

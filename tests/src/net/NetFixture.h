@@ -3,21 +3,16 @@
 // server's origin + "/api/", the probe host is 127.0.0.1, and the store file is "Net.sqlite".
 
 #include "devserver/DevServer.h"
-#include "platform/foundation/AppHome.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/net/Reachability.h"
 #include "src/config/SysConfig.h"
 #include "src/net/WebHttpService.h"
 #include "src/store/BaseDao.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/AppConfigFixture.h"
 
-#include <QDir>
-
-class NetFixture : public lqtest::Fixture {
+class NetFixture : public lqtest::AppConfigFixture {
 protected:
     void SetUp() override {
-        Fixture::SetUp();
+        AppConfigFixture::SetUp();
         ASSERT_GT(server.start(), 0);
         configure({{"WebAPI", api()}, {"Reachability Host", "127.0.0.1"}, {"Data File", "Net.sqlite"}});
         BaseDao::reset();
@@ -26,17 +21,7 @@ protected:
         server.stop();
         pf::runloop::processEvents();
         pf::Reachability::setForcedStatus(std::nullopt);
-        BaseDao::reset();
-        pf::bundle::setInfoPlistPath(QString());
-        SysConfig::reset();
-        Fixture::TearDown();
-    }
-
-    void configure(const pf::Dictionary& config) {
-        const QString plist = QDir(pf::home::path()).filePath("Info.plist");
-        ASSERT_TRUE(pf::plist::writeFile(pf::Value(config), plist));
-        pf::bundle::setInfoPlistPath(plist);
-        SysConfig::reset();
+        AppConfigFixture::TearDown();
     }
 
     QString origin() const { return QString::fromStdString(server.origin()); }

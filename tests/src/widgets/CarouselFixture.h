@@ -7,9 +7,7 @@
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/WindowFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,18 +18,11 @@
 
 namespace carouseltest {
 
-class CarouselFixture : public lqtest::Fixture {
+class CarouselFixture : public lqtest::WindowFixture {
 protected:
     void SetUp() override {
-        lqtest::Fixture::SetUp();
-        pf::Screen::main().setFourInch(true);
         pf::RemoteImageLoader::shared().clearMemory();
-        window = std::make_shared<pf::Window>();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        window.reset();
-        lqtest::Fixture::TearDown();
+        WindowFixture::SetUp();
     }
 
     // `count` addresses (on a closed loopback port) with their pictures in the disk cache.
@@ -57,15 +48,6 @@ protected:
     static bool picturesArrived() {
         return waitFor([] { return pf::runloop::busyCount() == 0; });
     }
-
-    template <class V>
-    std::shared_ptr<V> place(std::shared_ptr<V> view) {
-        window->addSubview(view);
-        window->layoutIfNeeded();
-        return view;
-    }
-
-    std::shared_ptr<pf::Window> window;
 };
 
 }  // namespace carouseltest
