@@ -86,17 +86,22 @@ int main(int argc, char** argv) {
     pf::Application::shared().launch(delegate, QStringLiteral("Main"));
     pf::Window& window = *delegate->window;
 
+    int status = 0;
     if (!opt.screenshot.isEmpty()) {
         pf::shell::waitUntilSettled();
         if (!pf::shell::writeScreenshot(window, opt.screenshot)) {
             std::fprintf(stderr, "lanqu-guide: could not write %s\n", opt.screenshot.toLocal8Bit().constData());
-            return 1;
+            status = 1;
         }
-        return 0;
-    }
-    if (!opt.script.isEmpty()) {
+    } else if (!opt.script.isEmpty()) {
         pf::shell::waitUntilSettled();
-        return pf::shell::runScript(window, opt.script);
+        status = pf::shell::runScript(window, opt.script);
+    } else {
+        status = pf::shell::runDesktop(window);
     }
-    return pf::shell::runDesktop(window);
+    // Screens go before the process-wide objects they use (clock, location, store) are torn down.
+    delegate->window.reset();
+    pf::Application::shared().reset();
+    delegate.reset();
+    return status;
 }

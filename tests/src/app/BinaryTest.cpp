@@ -61,7 +61,9 @@ TEST_F(BinaryTest, ScriptsRunAndBadLinesFail) {
     {
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QString("settle\ntap 160 300\nwait 0.1\nshot %1\n").arg(shot).toUtf8());
+        // Opens the attractions list (a screen with its own location manager) and leaves it open
+        // when the app exits: the exit must still be clean.
+        f.write(QString("settle\ntap 82 411\nwait 1\nshot %1\n").arg(shot).toUtf8());
     }
     EXPECT_EQ(runApp({"--script", script}), 0);
     EXPECT_FALSE(QImage(shot).isNull());
