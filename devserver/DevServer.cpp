@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -228,6 +229,58 @@ struct DevServer::Impl {
         return true;
     }
 
+    // A "filter" route's list file (see resources/demo/README.md): the page of the items that pass
+    // the request's search text and keys, or no value when the request sends neither (the route
+    // then leaves the request to the routes after it).
+    using Json = nlohmann::ordered_json;
+    static std::optional<std::string> filteredPage(const Json& list, const Request& r) {
+        const std::string searchField = list.value("searchField", std::string("search"));
+        std::string search;
+        fieldValue(r, searchField, search);
+        std::vector<std::pair<std::string, std::vector<std::string>>> wanted;  // key -> any of these ids
+        for (const auto& key : list.value("keys", Json::array())) {
+            std::string sent;
+            if (!key.is_string() || !fieldValue(r, key.get<std::string>(), sent) || sent.empty()) continue;
+            std::vector<std::string> ids;
+            std::stringstream ss(sent);
+            for (std::string id; std::getline(ss, id, ',');) {
+                if (!id.empty()) ids.push_back(id);
+            }
+            wanted.emplace_back(key.get<std::string>(), std::move(ids));
+        }
+        if (search.empty() && wanted.empty()) return std::nullopt;
+
+        auto text = [](const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
+        auto passes = [&](const Json& item) {
+            if (!search.empty() && item.value("text", std::string()).find(search) == std::string::npos) return false;
+            for (const auto& [key, ids] : wanted) {
+                const Json values = item.contains("keys") ? item["keys"].value(key, Json::array()) : Json::array();
+                const bool any = std::any_of(values.begin(), values.end(), [&](const Json& v) {
+                    return std::find(ids.begin(), ids.end(), text(v)) != ids.end();
+                });
+                if (!any) return false;
+            }
+            return true;
+        };
+        std::vector<Json> found;
+        for (const auto& item : list.value("items", Json::array())) {
+            if (item.is_object() && passes(item)) found.push_back(item.value("record", Json::object()));
+        }
+        const long size = std::max(1L, list.value("pageSize", 10L));
+        const long count = static_cast<long>(found.size());
+        const long total = std::max(1L, (count + size - 1) / size);
+        std::string pageText;
+        long page = 1;
+        if (fieldValue(r, list.value("pageField", std::string("pageNo")), pageText)) page = std::atol(pageText.c_str());
+        page = std::max(1L, page);
+        Json answer;
+        answer["list"] = Json::array();
+        const long first = page > total ? count : (page - 1) * size;  // past the end: none
+        for (long i = first; i < std::min(count, first + size); ++i) answer["list"].push_back(found[i]);
+        answer["pager"] = {{"pageNo", page}, {"totalPage", total}, {"totalCount", count}, {"pageSize", size}};
+        return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+
     // The answer of the demo data folder; `origin` ("http://127.0.0.1:PORT/") replaces the fixed
     // origin in the bodies of routes (not in static files).
     static Answer demoAnswer(const std::string& dir, const std::string& origin, const Request& r) {
@@ -239,6 +292,16 @@ struct DevServer::Impl {
                 for (const auto& route : routes) {
                     if (!route.is_object() || !routeMatches(route, r)) continue;
                     Answer a;
+                    if (route.contains("filter")) {
+                        fs::path rel;
+                        std::string listText;
+                        const std::string file = route["filter"].get<std::string>();
+                        if (!safeRelative(file, rel) || !readFile(root / rel, listText)) return notFound(file);
+                        const auto page = filteredPage(Json::parse(listText), r);
+                        if (!page) continue;
+                        a.body = withOrigin(*page, origin);
+                        return a;
+                    }
                     a.status = route.value("status", 200);
                     a.contentType = route.value("contentType", std::string("application/json"));
                     if (route.contains("body")) {

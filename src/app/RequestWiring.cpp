@@ -1,5 +1,6 @@
 #include "src/app/RequestWiring.h"
 
+#include "src/attractions/AttractionScreens.h"
 #include "src/net/WebHttpService.h"
 #include "src/store/TagsService.h"
 #include "src/widgets/ScreenAdditions.h"
@@ -14,4 +15,5 @@ void installRequestPaths() {
 void installAppServices() {
     installRequestPaths();
     installScreenAdditions();
+    registerAttractionScreens();
 }

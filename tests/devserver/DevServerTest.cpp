@@ -1,6 +1,6 @@
 #include "devserver/DevServer.h"
 
-#include "tests/support/Fixture.h"
+#include "tests/support/ServerFixture.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -15,7 +15,6 @@
 namespace {
 
 using devserver::Answer;
-using devserver::DevServer;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 void writeFile(const QString& path, const std::string& text) {
@@ -23,23 +22,13 @@ void writeFile(const QString& path, const std::string& text) {
     std::ofstream(path.toStdString(), std::ios::binary) << text;
 }
 
-class DevServerTest : public lqtest::Fixture {
+class DevServerTest : public lqtest::ServerFixture {
 protected:
-    void SetUp() override {
-        Fixture::SetUp();
-        ASSERT_GT(server.start(), 0);
-    }
-    void TearDown() override {
-        server.stop();
-        Fixture::TearDown();
-    }
     httplib::Client client() const {
         httplib::Client c("127.0.0.1", server.port());
         c.set_url_encode(false);  // the targets below are sent exactly as written
         return c;
     }
-
-    DevServer server;
 };
 
 TEST_F(DevServerTest, FixtureAnswersWithItsStatusBodyAndType) {

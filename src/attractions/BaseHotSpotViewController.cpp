@@ -1,0 +1,404 @@
+#include "src/attractions/BaseHotSpotViewController.h"
+
+#include "platform/map/CoordinateConverter.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "src/app/XJTabBarController.h"
+#include "src/attractions/HotSpotMapInput.h"
+#include "src/attractions/HotSpotRow.h"
+#include "src/config/AppCache.h"
+#include "src/config/NSObject+NotNull.h"
+#include "src/config/SysConfig.h"
+#include "src/home/ContentModelRouting.h"
+#include "src/store/BaseDao.h"
+#include "src/store/BaseDomain.h"
+#include "src/store/TagAccessor.h"
+#include "src/widgets/ImageTitleContentCell.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const pf::Color kGreen = pf::Color::rgb(89, 167, 58);
+const QString kCellIdentifier = QStringLiteral("ImageTitleContentCell");
+const QString kHotspotPic = QStringLiteral("HotspotPic");
+// Where distances are measured from without a fix, unless the configuration names a place.
+constexpr pf::LocationCoordinate2D kFallback{39.9042, 116.4074};
+
+std::shared_ptr<pf::Button> makeButton(const pf::Rect& frame, const QString& title, const pf::Color& text,
+                                       const pf::Color& background) {
+    auto button = pf::Button::create();
+    button->setFrame(frame);
+    button->setTitle(title);
+    button->setTitleColor(text);
+    button->setBackgroundColor(background);
+    button->titleLabel()->setFont(pf::Font::systemFont(15));
+    button->layer().cornerRadius = 4;
+    button->layer().borderWidth = 1;
+    button->layer().borderColor = kGreen;
+    return button;
+}
+
+}  // namespace
+
+// ---- layout ---------------------------------------------------------------------------------
+
+void BaseHotSpotViewController::registerLayouts() {
+    for (const char* name : {layoutName, "GoWhereView", "LiveWhereView"}) {
+        pf::Nib::registerNib(QString::fromLatin1(name), &BaseHotSpotViewController::buildLayout);
+    }
+    if (!pf::Nib::exists(kCellIdentifier)) ImageTitleContentCell::registerLayout();
+}
+
+// The search row below the navigation bar (field, search button, map button), the table below it
+// and the activity indicator in the middle of the table.
+std::vector<std::shared_ptr<pf::View>> BaseHotSpotViewController::buildLayout(pf::Responder* owner) {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
+    root->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+
+    const double top = 108;
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, top, screen.width, screen.height - top});
+    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+    table->setBackgroundColor(pf::Color::white());
+
+    auto bar = std::make_shared<pf::View>(pf::Rect{0, 64, screen.width, 44});
+    bar->setBackgroundColor(pf::Color::white());
+    auto line = std::make_shared<pf::View>(pf::Rect{0, 43, screen.width, 1});
+    line->setBackgroundColor(pf::Color::rgb(216, 216, 216));
+    bar->addSubview(line);
+
+    auto field = std::make_shared<pf::TextField>(pf::Rect{10, 7, 204, 30});
+    field->setBackgroundColor(pf::Color::white());
+    field->layer().borderWidth = 1;
+    field->layer().borderColor = pf::Color::rgb(216, 216, 216);
+    field->layer().cornerRadius = 4;
+    field->setLeftView(std::make_shared<pf::View>(pf::Rect{0, 0, 8, 30}));
+    field->setLeftViewMode(pf::TextFieldViewMode::Always);
+    field->setFont(pf::Font::systemFont(14));
+    field->setPlaceholder(QStringLiteral("请输入关键字"));
+    bar->addSubview(field);
+
+    auto search = makeButton({222, 7, 44, 30}, QStringLiteral("搜索"), pf::Color::white(), kGreen);
+    auto map = makeButton({270, 7, 44, 30}, QStringLiteral("地图"), kGreen, pf::Color::white());
+    bar->addSubview(search);
+    bar->addSubview(map);
+
+    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
+    spinner->setCenter({screen.width / 2, top + (screen.height - top) / 2});
+    spinner->setAutoresizingMask(pf::AutoresizingFlexibleTopMargin | pf::AutoresizingFlexibleBottomMargin);
+
+    root->addSubview(table);
+    root->addSubview(bar);
+    root->addSubview(spinner);
+
+    if (auto* self = dynamic_cast<BaseHotSpotViewController*>(owner)) {
+        self->tableView_ = table.get();
+        self->searchText_ = field.get();
+        self->activityIndicator_ = spinner.get();
+        self->searchButton_ = search.get();
+        self->mapButton_ = map.get();
+        table->setDataSource(self);
+        table->setDelegate(self);
+        field->setDelegate(self);
+        search->addTarget(self, &BaseHotSpotViewController::search, pf::ControlEventTouchUpInside);
+        map->addTarget(self, &BaseHotSpotViewController::mapShow, pf::ControlEventTouchUpInside);
+    }
+    return {root};
+}
+
+pf::LocationCoordinate2D BaseHotSpotViewController::fallbackLocation() {
+    static const QRegularExpression separator(QStringLiteral("[\\s,]+"));
+    const QStringList parts =
+        SysConfig::getValue(QStringLiteral("Fallback Location")).toString().trimmed().split(separator);
+    bool latOk = false, lngOk = false;
+    if (parts.size() == 2) {
+        const pf::LocationCoordinate2D c{parts[0].toDouble(&latOk), parts[1].toDouble(&lngOk)};
+        if (latOk && lngOk) return c;
+    }
+    return kFallback;
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+BaseHotSpotViewController::BaseHotSpotViewController(const QString&)
+    : pf::ViewController(QString::fromLatin1(layoutName)) {
+    registerLayouts();
+}
+
+BaseHotSpotViewController::~BaseHotSpotViewController() {
+    if (footer_) footer_->remove();
+    if (locationManager_) {
+        locationManager_->setDelegate(nullptr);
+        locationManager_->stopUpdatingLocation();
+    }
+}
+
+void BaseHotSpotViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    dataSource_.clear();
+    dataSourceTp_ = dataSource_;
+    pageNo_ = 1;
+    if (pf::LocationManager::locationServicesEnabled()) {
+        locationManager_ = std::make_unique<pf::LocationManager>();
+        locationManager_->setDelegate(this);
+        locationManager_->startUpdatingLocation();
+    } else {
+        userLocal_ = fallbackLocation();
+        setupRefresh();
+    }
+    setBackItem();
+    if (searchText()) searchText()->setReturnKeyType(pf::ReturnKeyType::Done);
+    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
+    if (!tabs) tabs = XJTabBarController::current();
+    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    if (pf::TableView* table = tableView()) {
+        table->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
+        table->setSeparatorColor(pf::Color::clear());
+    }
+    if (activityIndicator()) activityIndicator()->startAnimating();
+    iservice_.setDelegate(this);
+}
+
+void BaseHotSpotViewController::setBackItem() {
+    const QString back = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &BaseHotSpotViewController::back));
+}
+
+void BaseHotSpotViewController::back() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+// ---- location -------------------------------------------------------------------------------
+
+void BaseHotSpotViewController::locationManagerDidUpdateLocations(pf::LocationManager& manager,
+                                                                  const std::vector<pf::Location>& locations) {
+    if (locations.empty()) return;
+    // Distances are measured against records in the map service's coordinates, and every stored
+    // last location is in that system: the device's fix is converted first.
+    userLocal_ = pf::CoordinateConverter::fromDevice(locations.back().coordinate());
+    manager.stopUpdatingLocation();
+    AppCache::setCurrentLocationLat(pf::Value(userLocal_.latitude));
+    AppCache::setCurrentLocationLng(pf::Value(userLocal_.longitude));
+    setupRefresh();
+}
+
+void BaseHotSpotViewController::locationManagerDidFailWithError(pf::LocationManager&, const pf::LocationError&) {
+    userLocal_ = fallbackLocation();
+    setupRefresh();
+}
+
+// ---- loading --------------------------------------------------------------------------------
+
+// Loading starts once: later location callbacks find the footer in place.
+void BaseHotSpotViewController::setupRefresh() {
+    if (footer_ || !tableView()) return;
+    pf::Weak<BaseHotSpotViewController> weak(this);
+    footer_ = pf::LoadMoreFooter::attach(tableView(), [weak] {
+        if (BaseHotSpotViewController* self = weak.get()) self->footerRereshing();
+    });
+    footer_->beginRefreshing();
+    footer_->setRefreshingText(QStringLiteral("正在帮你加载中..."));
+}
+
+void BaseHotSpotViewController::footerRereshing() {
+    if (pageInFlight_) return;
+    pf::Dictionary params;
+    if (!searchQuery_.isEmpty()) {
+        if (footer_) footer_->setHidden(false);
+        params.set(QStringLiteral("search"), searchQuery_);
+    }
+    for (const auto& [key, value] : param_) params.set(key, value);
+    params.set(QStringLiteral("pageNo"), pageNo_);
+    pageInFlight_ = true;
+    const uint64_t resultSet = resultSet_;
+    pf::Weak<BaseHotSpotViewController> weak(this);
+    iservice_.requestHotspotByType(hotSpotType_, params, [weak, resultSet](const pf::Value& answer) {
+        BaseHotSpotViewController* self = weak.get();
+        if (!self || resultSet != self->resultSet_) return;
+        self->pageInFlight_ = false;
+        self->pager_ = answer["pager"];
+        ++self->pageNo_;
+        self->responseWithData(answer["list"]);
+    });
+}
+
+void BaseHotSpotViewController::responseWithData(const pf::Value& list) {
+    for (const pf::Value& record : list.toArray()) dataSource_.push_back(record);
+    dataSourceTp_ = dataSource_;
+    tableRefresh();
+}
+
+void BaseHotSpotViewController::tableRefresh() {
+    const pf::Value& page = pager_["pageNo"];
+    const pf::Value& total = pager_["totalPage"];
+    if (footer_ && isNotNull(page) && isNotNull(total) && page.toDouble() == total.toDouble()) footer_->setHidden(true);
+    if (tableView()) tableView()->reloadData();
+    if (footer_) footer_->endRefreshing();
+    if (activityIndicator()) activityIndicator()->stopAnimating();
+}
+
+// A new result set: page 1 of the current query into an empty table. Before the first fix the
+// query waits for the loading to start.
+void BaseHotSpotViewController::startResultSet() {
+    ++resultSet_;
+    pageInFlight_ = false;
+    dataSource_.clear();
+    dataSourceTp_ = dataSource_;
+    pageNo_ = 1;
+    pager_ = pf::Value();
+    if (tableView()) tableView()->reloadData();
+    if (!footer_) return;
+    footer_->setHidden(false);
+    footer_->endRefreshing();
+    footer_->beginRefreshing();
+}
+
+void BaseHotSpotViewController::search() {
+    pf::TextField* field = searchText();
+    if (field) field->resignFirstResponder();
+    const QString text = field ? field->text() : QString();
+    if (text.isEmpty() && searchQuery_.isEmpty()) {
+        // Nothing to search for: the next page of the list.
+        if (footer_) footerRereshing();
+        return;
+    }
+    searchQuery_ = text;
+    startResultSet();
+}
+
+void BaseHotSpotViewController::reloadData(const pf::Dictionary& param) {
+    param_ = param;
+    startResultSet();
+}
+
+bool BaseHotSpotViewController::textFieldShouldReturn(pf::TextField& field) {
+    field.resignFirstResponder();
+    return true;
+}
+
+// ---- rows -----------------------------------------------------------------------------------
+
+int BaseHotSpotViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
+    return static_cast<int>(dataSource_.size());
+}
+
+std::shared_ptr<pf::TableViewCell> BaseHotSpotViewController::tableViewCellForRowAtIndexPath(
+    pf::TableView& tableView, const pf::IndexPath& indexPath) {
+    auto cell =
+        std::dynamic_pointer_cast<ImageTitleContentCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
+    if (!cell) return std::make_shared<pf::TableViewCell>();
+    cell->setSelectionStyle(pf::TableViewCellSelectionStyle::None);
+    if (indexPath.row >= 0 && indexPath.row < static_cast<int>(dataSource_.size())) {
+        HotSpotRow::fill(*cell, dataSource_[static_cast<size_t>(indexPath.row)], hotSpotType_, userLocal_);
+    }
+    if (searchText()) searchText()->resignFirstResponder();
+    return cell;
+}
+
+std::optional<double> BaseHotSpotViewController::tableViewHeightForRowAtIndexPath(pf::TableView&,
+                                                                                const pf::IndexPath&) {
+    return 100.0;
+}
+
+void BaseHotSpotViewController::tableViewDidSelectRowAtIndexPath(pf::TableView& tableView,
+                                                                 const pf::IndexPath& indexPath) {
+    if (deselectsTappedRow()) tableView.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(dataSource_.size())) return;
+    auto record = dataSource_[static_cast<size_t>(indexPath.row)].as<BaseDomain>();
+    if (!record) return;
+    const bool hotel = hotSpotType_ == HotspotService::kHotelType;
+    ContentModelRouting::open(navigationController(), pf::Value(hotel ? QStringLiteral("11") : QStringLiteral("10")),
+                              record->value(QStringLiteral("sid")));
+}
+
+// ---- map ------------------------------------------------------------------------------------
+
+void BaseHotSpotViewController::mapShow() {
+    const QString scene = QStringLiteral("SurroundingViewController");
+    auto board = pf::Storyboard::named(QStringLiteral("Main"));
+    if (!board || !board->hasScene(scene) || !navigationController()) return;
+    auto screen = board->instantiateViewController(scene);
+    if (!screen) return;
+    if (auto* input = dynamic_cast<HotSpotMapInput*>(screen.get())) {
+        input->setArray(dataSource_);
+        input->setPhotoIndex(1);
+        input->setDistinguishIndex(hotSpotType_);
+    }
+    navigationController()->pushViewController(screen, true);
+}
+
+// ---- filter ---------------------------------------------------------------------------------
+
+void BaseHotSpotViewController::setupFilter(const TagFilterSections& sections) {
+    sections_ = sections;
+    param_ = pf::Dictionary();
+    setFilterItem(QStringLiteral("shaixuan"));
+    dataOfFilter_ = TagAccessor::tagFetchedByJD(sections.tagFile());
+    filterView_ = std::make_shared<FilterView>(pf::Rect{320, 64, 320, 0});
+    filterView_->setDelegate(this);
+    view()->addSubview(filterView_);
+}
+
+void BaseHotSpotViewController::setFilterItem(const QString& image) {
+    navigationItem()->setRightBarButtonItem(
+        itemWithImage(image, pf::EdgeInsets{10, 38, 8, -4}, image, this, &BaseHotSpotViewController::filter));
+}
+
+// The panel lies just right of the screen; shown, it is moved onto it. Both positions are set
+// absolutely, so the panel opens again after it was closed.
+void BaseHotSpotViewController::filter() {
+    if (!filterView_) return;
+    const bool show = !isShow_;
+    setFilterItem(show ? QStringLiteral("filter_bg_do") : QStringLiteral("shaixuan"));
+    FilterView* panel = filterView_.get();
+    if (show) panel->superview()->bringSubviewToFront(panel);
+    pf::View::animate(0.5, [panel, show] {
+        panel->setTransform(show ? pf::AffineTransform::translation(-320, 0) : pf::AffineTransform::identity());
+    });
+    isShow_ = show;
+}
+
+pf::Value BaseHotSpotViewController::fetchedAndSortWithValid(int section) const {
+    return sections_ ? sections_->listAt(dataOfFilter_, section) : pf::Value();
+}
+
+int BaseHotSpotViewController::numberOfSectionsInFilterView(FilterView&) {
+    return sections_ ? TagFilterSections::count : 0;
+}
+
+int BaseHotSpotViewController::filterViewNumberOfRowsInSections(FilterView&, int section) {
+    return static_cast<int>(fetchedAndSortWithValid(section).toArray().size());
+}
+
+QString BaseHotSpotViewController::filterViewContentOfSectionAtSection(FilterView&, int section) {
+    return sections_ ? sections_->titleAt(section) : QString();
+}
+
+QString BaseHotSpotViewController::filterViewContentOfItemAtIndexPath(FilterView&, const pf::IndexPath& indexPath) {
+    return fetchedAndSortWithValid(indexPath.section).at(indexPath.row)["name"].toString();
+}
+
+void BaseHotSpotViewController::filterViewDidSelectedAtIndexPathWithSelStatus(FilterView&,
+                                                                              const pf::IndexPath& indexPath,
+                                                                              bool selected) {
+    if (!BaseDao::selectByName(kHotspotPic).empty()) BaseDao::deleteEntityByName(kHotspotPic);
+    dataSource_.clear();
+    const QString key = TagFilterSections::keyForSection(indexPath.section);
+    if (key.isEmpty()) return;
+    if (selected) {
+        param_.set(key, fetchedAndSortWithValid(indexPath.section).at(indexPath.row)["value"]);
+    } else {
+        param_.remove(key);
+    }
+    reloadData(param_);
+}

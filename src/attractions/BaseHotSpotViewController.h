@@ -1,0 +1,159 @@
+#pragma once
+// The list screen of attractions and hotels: it waits for the first location fix (or its failure),
+// then loads the content server's list page by page through a load-more footer, shows each record
+// with its distance from the user, searches by keyword, filters by the three tag sections of
+// TagFilterSections (set up by the subclasses), opens the nearby map with the loaded records and
+// the detail screen of a tapped row.
+//
+// The search text and the filter keys make the query of a result set. A search or a change of the
+// filter starts a new result set: page 1, an empty table, and every page request carries the whole
+// query ("search", the filter keys and "pageNo"); answers of an earlier result set are dropped.
+
+#include "platform/foundation/Value.h"
+#include "platform/location/LocationManager.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Weak.h"
+#include "src/attractions/HotspotService.h"
+#include "src/attractions/TagFilterSections.h"
+#include "src/widgets/FilterView.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BaseHotSpotViewController : public pf::ViewController,
+                                  public pf::TableViewDataSource,
+                                  public pf::TableViewDelegate,
+                                  public pf::TextFieldDelegate,
+                                  public pf::LocationManagerDelegate,
+                                  public FilterViewDelegate {
+public:
+    static constexpr const char* layoutName = "BaseHotSpotView";
+    // Registers the layouts "BaseHotSpotView", "GoWhereView" and "LiveWhereView" (all the same
+    // screen layout) and the row layout; safe to repeat.
+    static void registerLayouts();
+    // The coordinate that distances are measured from when there is no fix: the configuration value
+    // "Fallback Location" ("LAT LNG"), else a place outside the city.
+    static pf::LocationCoordinate2D fallbackLocation();
+
+    // Whatever the name, the layout "BaseHotSpotView" is loaded.
+    explicit BaseHotSpotViewController(const QString& nibName = QString());
+    ~BaseHotSpotViewController() override;
+
+    // The content kind (2 attractions, 6 hotels); set before the view loads.
+    int hotSpotType() const { return hotSpotType_; }
+    void setHotSpotType(int type) { hotSpotType_ = type; }
+
+    // The HotspotAll records shown, in arrival order.
+    const pf::Array& dataSource() const { return dataSource_; }
+    const pf::Array& dataSourceTp() const { return dataSourceTp_; }
+    // The next page to ask for, and the pager of the last page answer.
+    int pageNo() const { return pageNo_; }
+    const pf::Value& pager() const { return pager_; }
+    // The search text and the filter keys of the result set shown.
+    QString searchQuery() const { return searchQuery_; }
+    const pf::Dictionary& param() const { return param_; }
+    pf::LocationCoordinate2D userLocal() const { return userLocal_; }
+    pf::LocationManager* locationManager() const { return locationManager_.get(); }
+    HotspotService& iservice() { return iservice_; }
+
+    // Outlets of the layout.
+    pf::TableView* tableView() const { return tableView_.get(); }
+    pf::TextField* searchText() const { return searchText_.get(); }
+    pf::ActivityIndicatorView* activityIndicator() const { return activityIndicator_.get(); }
+    pf::Button* searchButton() const { return searchButton_.get(); }
+    pf::Button* mapButton() const { return mapButton_.get(); }
+    // The load-more footer, once loading has started.
+    pf::LoadMoreFooter* footer() const { return footer_.get(); }
+
+    // The filter panel (subclasses set it up): the tag dictionary, the panel, whether it is shown.
+    const pf::Value& dataOfFilter() const { return dataOfFilter_; }
+    FilterView* filterView() const { return filterView_.get(); }
+    bool isShow() const { return isShow_; }
+    // The tag list of a filter position (0, 1, 2); nothing for other positions or without a filter.
+    pf::Value fetchedAndSortWithValid(int section) const;
+
+    void viewDidLoad() override;
+
+    // Actions.
+    void back();
+    void search();
+    void mapShow();
+    // Slides the filter panel in from the right edge, or out again (0.5 seconds).
+    void filter();
+
+    // Loading.
+    void setupRefresh();
+    void footerRereshing();
+    void responseWithData(const pf::Value& list);
+    void tableRefresh();
+    // A new result set with the filter keys.
+    virtual void reloadData(const pf::Dictionary& param);
+
+    // Table.
+    int tableViewNumberOfRowsInSection(pf::TableView& tableView, int section) override;
+    std::shared_ptr<pf::TableViewCell> tableViewCellForRowAtIndexPath(pf::TableView& tableView,
+                                                                      const pf::IndexPath& indexPath) override;
+    std::optional<double> tableViewHeightForRowAtIndexPath(pf::TableView& tableView,
+                                                           const pf::IndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(pf::TableView& tableView, const pf::IndexPath& indexPath) override;
+
+    bool textFieldShouldReturn(pf::TextField& field) override;
+
+    void locationManagerDidUpdateLocations(pf::LocationManager& manager,
+                                           const std::vector<pf::Location>& locations) override;
+    void locationManagerDidFailWithError(pf::LocationManager& manager, const pf::LocationError& error) override;
+
+    // Filter panel.
+    int numberOfSectionsInFilterView(FilterView& view) override;
+    int filterViewNumberOfRowsInSections(FilterView& view, int section) override;
+    QString filterViewContentOfSectionAtSection(FilterView& view, int section) override;
+    QString filterViewContentOfItemAtIndexPath(FilterView& view, const pf::IndexPath& indexPath) override;
+    void filterViewDidSelectedAtIndexPathWithSelStatus(FilterView& view, const pf::IndexPath& indexPath,
+                                                       bool selected) override;
+
+protected:
+    // The subclasses' set-up: an empty filter, the filter item on the right, the tag file's
+    // dictionary and the panel, just right of the screen.
+    void setupFilter(const TagFilterSections& sections);
+    // The "back" item on the left.
+    void setBackItem();
+    // Whether rows are deselected after a tap.
+    virtual bool deselectsTappedRow() const { return false; }
+
+private:
+    static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);
+    void startResultSet();
+    void setFilterItem(const QString& image);
+
+    int hotSpotType_ = HotspotService::kAttractionType;
+    pf::Array dataSource_;
+    pf::Array dataSourceTp_;
+    int pageNo_ = 1;
+    pf::Value pager_;
+    QString searchQuery_;
+    pf::Dictionary param_;
+    uint64_t resultSet_ = 0;       // counts result sets; answers of older ones are dropped
+    bool pageInFlight_ = false;    // a page of the current result set is on its way
+    pf::LocationCoordinate2D userLocal_;
+    std::unique_ptr<pf::LocationManager> locationManager_;
+    HotspotService iservice_;
+    std::shared_ptr<pf::LoadMoreFooter> footer_;
+
+    pf::Weak<pf::TableView> tableView_;
+    pf::Weak<pf::TextField> searchText_;
+    pf::Weak<pf::ActivityIndicatorView> activityIndicator_;
+    pf::Weak<pf::Button> searchButton_, mapButton_;
+
+    std::optional<TagFilterSections> sections_;
+    pf::Value dataOfFilter_;
+    std::shared_ptr<FilterView> filterView_;
+    bool isShow_ = false;
+};

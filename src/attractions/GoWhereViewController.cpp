@@ -1,0 +1,24 @@
+#include "src/attractions/GoWhereViewController.h"
+
+#include "src/widgets/CustomNavigationTitleView.h"
+
+GoWhereViewController::GoWhereViewController(const QString& nibName) : BaseHotSpotViewController(nibName) {
+    setHotSpotType(HotspotService::kAttractionType);
+}
+
+void GoWhereViewController::viewDidLoad() {
+    BaseHotSpotViewController::viewDidLoad();
+    setupFilter(TagFilterSections::attractions());
+    setTitle(QStringLiteral("去哪玩"));
+}
+
+void GoWhereViewController::viewWillAppear(bool animated) {
+    BaseHotSpotViewController::viewWillAppear(animated);
+    navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("去哪玩")));
+    setBackItem();
+}
+
+void GoWhereViewController::reloadData(const pf::Dictionary& param) {
+    if (activityIndicator()) activityIndicator()->startAnimating();
+    BaseHotSpotViewController::reloadData(param);
+}

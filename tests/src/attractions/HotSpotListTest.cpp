@@ -1,0 +1,449 @@
+// The attraction and hotel lists: waiting for the location, paging, the keyword search, the
+// filter keys, dropped answers of a replaced query, the rows and the filter panel.
+#include "HotSpotListFixture.h"
+
+#include "platform/map/CoordinateConverter.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Storyboard.h"
+#include "src/attractions/GoWhereViewController.h"
+#include "src/attractions/HotSpotMapInput.h"
+#include "src/attractions/HotSpotRow.h"
+#include "src/attractions/LiveWhereViewController.h"
+#include "src/config/AppCache.h"
+#include "src/home/ContentModelRouting.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/UIImage+WB.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+namespace {
+
+using namespace liststest;
+using devserver::Answer;
+using devserver::Request;
+using pf::IndexPath;
+
+// The list server of these tests: `pages` pages of two records each. A record's title names its
+// page and the query it answers ("p2.1 湖 areaIds=101").
+Answer pageOf(const Request& r, int pages) {
+    const int page = std::max(1, std::atoi(r.formValue("pageNo").c_str()));
+    std::string query;
+    if (r.hasForm("search")) query += " " + r.formValue("search");
+    for (const char* key : {"areaIds", "ryIds", "tagIds"}) {
+        if (r.hasForm(key)) query += std::string(" ") + key + "=" + r.formValue(key);
+    }
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = "p" + std::to_string(page) + "." + std::to_string(i) + query;
+        list.push_back({{"id", std::to_string(page * 10 + i)}, {"title", name},
+                        {"attr", {{"lat", "30.25"}, {"lng", "120.16"}}}});
+    }
+    const nlohmann::json answer{{"list", list}, {"pager", {{"pageNo", page}, {"totalPage", pages}}}};
+    return Answer::json(answer.dump());
+}
+
+class HotSpotListTest : public HotSpotListFixture {
+protected:
+    void SetUp() override {
+        HotSpotListFixture::SetUp();
+        servePages(2);
+        writeTags("JDTags", {{"湖滨区", "101"}, {"岚山区", "102"}}, {{"5A景区", "201"}}, {{"山水风光", "301"}});
+        writeTags("ZHTags", {{"湖滨区", "101"}, {"岚山区", "102"}}, {{"渠湖周边", "501"}}, {{"商务酒店", "401"}});
+    }
+    void servePages(int pages) {
+        for (const char* path : {kAttractions, kHotels}) {
+            server.answerWith("POST", path, [pages](const Request& r) { return pageOf(r, pages); });
+        }
+    }
+    // Shows the screen and lets the first fix (the city centre) start the loading of page 1.
+    template <class Screen>
+    Screen* showLoaded(const char* path) {
+        Screen* screen = show<Screen>();
+        advance(pf::LocationSource::firstFixDelay);
+        EXPECT_TRUE(listSettled(path, 1));
+        return screen;
+    }
+    // The footer's next page (as scrolling to the end starts it).
+    void nextPage(BaseHotSpotViewController& screen, const char* path) {
+        const size_t before = server.requestsTo(path).size();
+        screen.footer()->beginRefreshing();
+        EXPECT_TRUE(listSettled(path, before + 1));
+    }
+    void searchFor(BaseHotSpotViewController& screen, const QString& text) {
+        pf::TextField* field = screen.searchText();
+        window->tap(field->convertPoint({20, 15}, nullptr));
+        while (!field->text().isEmpty()) window->deleteBackward();
+        window->typeText(text);
+        pf::Button* button = screen.searchButton();
+        window->tap(button->convertPoint({10, 10}, nullptr));
+    }
+    void tapChoice(BaseHotSpotViewController& screen, IndexPath ip) {
+        SeletionButton* b = screen.filterView()->itemAtIndexPath(ip);
+        ASSERT_NE(b, nullptr);
+        window->tap(b->convertPoint({b->bounds().width / 2, b->bounds().height / 2}, nullptr));
+    }
+    static std::shared_ptr<pf::Image> filterItemImage(BaseHotSpotViewController& screen) {
+        return itemButton(*screen.navigationItem()->rightBarButtonItem())->currentImage();
+    }
+    void openFilter(BaseHotSpotViewController& screen) {
+        screen.filter();
+        advance(0.5);
+        window->layoutIfNeeded();
+        window->layoutIfNeeded();
+    }
+};
+
+TEST_F(HotSpotListTest, LoadingStartsOnceAtTheFirstFixOrFailureWithPage1AndNoSearch) {
+    configure({{"WebAPI", api()}, {"Reachability Host", "127.0.0.1"}, {"Data File", "Net.sqlite"},
+               {"Fallback Location", "31.5 121.5"}});
+    // The fix is kept in the map service's coordinates; the fallback is used as configured.
+    const pf::LocationCoordinate2D fix = pf::CoordinateConverter::fromDevice({30.3, 120.2});
+    const pf::LocationCoordinate2D fallback{31.5, 121.5};
+    struct Case {
+        const char* name;
+        std::function<void()> source;
+        bool waits;                     // no request before the first fix or failure
+        pf::LocationCoordinate2D user;  // where distances are measured from
+        bool stored;                    // the fix is kept as the last location
+    };
+    const std::vector<Case> cases = {
+        {"a fix", [] { pf::LocationSource::shared().useFixed({30.3, 120.2}); }, true, fix, true},
+        {"a failure, then a fix", [] { pf::LocationSource::shared().useLogLines({"fail", "30.3 120.2"}); }, true,
+         fallback, false},
+        {"permission denied", [] { pf::LocationSource::shared().useDenied(); }, true, fallback, false},
+        {"location services off", [] { pf::LocationSource::shared().useServicesOff(); }, false, fallback, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        AppCache::setCurrentLocationLat(pf::Value(0.0));
+        AppCache::setCurrentLocationLng(pf::Value(0.0));
+        c.source();
+        auto* screen = show<GoWhereViewController>();
+        pf::runloop::processEvents();
+        if (c.waits) {
+            EXPECT_TRUE(server.requestsTo(kAttractions).empty());
+            EXPECT_TRUE(screen->activityIndicator()->isAnimating());
+            advance(pf::LocationSource::firstFixDelay);
+        }
+        ASSERT_TRUE(listSettled(kAttractions, 1));
+        EXPECT_EQ(screen->userLocal(), c.user);
+        EXPECT_EQ(AppCache::getCurrentLocationLat().toDouble(), c.stored ? fix.latitude : 0.0);
+        EXPECT_EQ(AppCache::getCurrentLocationLng().toDouble(), c.stored ? fix.longitude : 0.0);
+        EXPECT_EQ(titles(*screen), (QStringList{"p1.0", "p1.1"}));
+        EXPECT_FALSE(screen->activityIndicator()->isAnimating());
+
+        // Later location callbacks add no page.
+        advance(3);
+        pf::LocationManager other;
+        screen->locationManagerDidUpdateLocations(other, {pf::Location({30.2, 120.1}, 10, QDateTime())});
+        screen->locationManagerDidFailWithError(other, {});
+        pf::runloop::processEvents();
+        EXPECT_TRUE(listSettled(kAttractions, 1));
+        EXPECT_EQ(listForms(kAttractions), (std::vector<Form>{{{"pageNo", "1"}}}));
+        EXPECT_EQ(screen->dataSource().size(), 2u);
+    }
+}
+
+TEST_F(HotSpotListTest, TheFooterHidesWhenPageNoEqualsTotalPage) {
+    for (int pages : {1, 3}) {
+        SCOPED_TRACE(pages);
+        server.clearRequests();
+        servePages(pages);
+        auto* screen = showLoaded<GoWhereViewController>(kAttractions);
+        for (int page = 1; page < pages; ++page) {
+            EXPECT_FALSE(screen->footer()->isHidden()) << page;
+            EXPECT_FALSE(screen->footer()->isRefreshing());
+            nextPage(*screen, kAttractions);
+        }
+        EXPECT_TRUE(screen->footer()->isHidden());
+        EXPECT_EQ(screen->dataSource().size(), 2u * pages);
+        EXPECT_EQ(screen->pageNo(), pages + 1);
+        EXPECT_EQ(listForms(kAttractions).back(), (Form{{"pageNo", std::to_string(pages)}}));
+    }
+}
+
+TEST_F(HotSpotListTest, ASearchStartsAtPage1AndTheNextPagesKeepTheText) {
+    auto* screen = showLoaded<GoWhereViewController>(kAttractions);
+    nextPage(*screen, kAttractions);
+    ASSERT_TRUE(screen->footer()->isHidden());
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Form sent;
+        QStringList rows;
+        bool footerHidden;
+    };
+    const std::vector<Step> steps = {
+        {"search", [&] { searchFor(*screen, "湖"); }, {{"search", "湖"}, {"pageNo", "1"}}, {"p1.0 湖", "p1.1 湖"}, false},
+        {"next page", [&] { nextPage(*screen, kAttractions); }, {{"search", "湖"}, {"pageNo", "2"}},
+         {"p1.0 湖", "p1.1 湖", "p2.0 湖", "p2.1 湖"}, true},
+        {"same text again", [&] { searchFor(*screen, "湖"); }, {{"search", "湖"}, {"pageNo", "1"}},
+         {"p1.0 湖", "p1.1 湖"}, false},
+        {"text cleared", [&] { searchFor(*screen, ""); }, {{"pageNo", "1"}}, {"p1.0", "p1.1"}, false},
+        {"still nothing to search for: the next page", [&] { searchFor(*screen, ""); }, {{"pageNo", "2"}},
+         {"p1.0", "p1.1", "p2.0", "p2.1"}, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const size_t before = server.requestsTo(kAttractions).size();
+        s.act();
+        ASSERT_TRUE(listSettled(kAttractions, before + 1));
+        EXPECT_EQ(listForms(kAttractions).size(), before + 1);
+        EXPECT_EQ(listForms(kAttractions).back(), s.sent);
+        EXPECT_EQ(titles(*screen), s.rows);
+        EXPECT_EQ(screen->footer()->isHidden(), s.footerHidden);
+        EXPECT_FALSE(screen->searchText()->isFirstResponder());
+    }
+}
+
+TEST_F(HotSpotListTest, FilterChoicesPostTheKeyOfTheirSectionsPositionOnBothScreens) {
+    struct Step {
+        IndexPath tap;
+        Form sent;  // besides "pageNo" 1
+    };
+    struct Case {
+        const char* name;
+        std::function<BaseHotSpotViewController*()> show;
+        const char* path;
+        QStringList titles;
+        std::vector<QStringList> choices;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"attractions", [&] { return showLoaded<GoWhereViewController>(kAttractions); }, kAttractions,
+         {"区域", "级别", "类型"}, {{"湖滨区", "岚山区"}, {"5A景区"}, {"山水风光"}},
+         {{IndexPath::forRow(0, 0), {{"areaIds", "101"}}},
+          {IndexPath::forRow(0, 1), {{"areaIds", "101"}, {"ryIds", "201"}}},
+          {IndexPath::forRow(1, 0), {{"areaIds", "102"}, {"ryIds", "201"}}},
+          {IndexPath::forRow(0, 2), {{"areaIds", "102"}, {"ryIds", "201"}, {"tagIds", "301"}}},
+          {IndexPath::forRow(1, 0), {{"ryIds", "201"}, {"tagIds", "301"}}}}},
+        {"hotels", [&] { return showLoaded<LiveWhereViewController>(kHotels); }, kHotels,
+         {"区域", "类型", "周边"}, {{"湖滨区", "岚山区"}, {"商务酒店"}, {"渠湖周边"}},
+         {{IndexPath::forRow(0, 0), {{"areaIds", "101"}}},
+          {IndexPath::forRow(0, 1), {{"areaIds", "101"}, {"ryIds", "401"}}},
+          {IndexPath::forRow(0, 0), {{"ryIds", "401"}}},
+          {IndexPath::forRow(0, 2), {{"ryIds", "401"}, {"tagIds", "501"}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        BaseHotSpotViewController* screen = c.show();
+        nextPage(*screen, c.path);
+        openFilter(*screen);
+        FilterView* panel = screen->filterView();
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_EQ(panel->sectionTitleAt(s)->currentTitle(), c.titles[s]);
+            for (int r = 0; r < c.choices[s].size(); ++r) {
+                EXPECT_EQ(panel->itemAtIndexPath(IndexPath::forRow(r, s))->titleLabel()->text(), c.choices[s][r]);
+            }
+        }
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            const size_t before = server.requestsTo(c.path).size();
+            tapChoice(*screen, c.steps[i].tap);
+            ASSERT_TRUE(listSettled(c.path, before + 1));
+            Form sent = c.steps[i].sent;
+            sent["pageNo"] = "1";
+            EXPECT_EQ(listForms(c.path).back(), sent);
+            EXPECT_EQ(screen->dataSource().size(), 2u);
+        }
+        // The next page keeps the whole query.
+        screen->filter();
+        advance(0.5);
+        searchFor(*screen, "湖");
+        ASSERT_TRUE(listSettled(c.path, c.steps.size() + 3));
+        nextPage(*screen, c.path);
+        Form sent = c.steps.back().sent;
+        sent["search"] = "湖";
+        sent["pageNo"] = "2";
+        EXPECT_EQ(listForms(c.path).back(), sent);
+        EXPECT_EQ(screen->dataSource().size(), 4u);
+    }
+}
+
+TEST_F(HotSpotListTest, AnswersOfAReplacedQueryAreDropped) {
+    // Unfiltered pages arrive late, so the replaced query's answer comes last.
+    server.answerWith("POST", kAttractions, [](const Request& r) {
+        Answer a = pageOf(r, 2);
+        if (!r.hasForm("areaIds")) a.delaySeconds = 0.3;
+        return a;
+    });
+    auto* screen = show<GoWhereViewController>();
+    advance(pf::LocationSource::firstFixDelay);
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kAttractions).size() == 1; }));
+    openFilter(*screen);
+    tapChoice(*screen, IndexPath::forRow(0, 0));
+    ASSERT_TRUE(listSettled(kAttractions, 2));
+    EXPECT_EQ(titles(*screen), (QStringList{"p1.0 areaIds=101", "p1.1 areaIds=101"}));
+    EXPECT_EQ(screen->pageNo(), 2);
+    nextPage(*screen, kAttractions);
+    EXPECT_EQ(listForms(kAttractions).back(), (Form{{"areaIds", "101"}, {"pageNo", "2"}}));
+    EXPECT_EQ(screen->dataSource().size(), 4u);
+}
+
+TEST_F(HotSpotListTest, RowsShowDistanceTelephoneOrNoneAndTheHotelStars) {
+    // Records are in the map service's coordinates, placed around where the device's fix lands.
+    pf::LocationSource::shared().useFixed({30.25, 120.16});
+    const pf::LocationCoordinate2D at = pf::CoordinateConverter::fromDevice({30.25, 120.16});
+    auto lat = [&](double d) { return QString::number(at.latitude + d, 'f', 9); };
+    auto lng = [&](double d) { return QString::number(at.longitude + d, 'f', 9); };
+    server.answer("POST", kHotels, Answer::json(QString(R"({"list":[
+        {"id":"1","title":"甲","titleImg":"",
+         "attr":{"addr":"湖滨路1号","orderPhone":"0571-1","phone":"x","lat":"%1","lng":"%2","hotelType":"1"}},
+        {"id":"2","title":"乙","attr":{"addr":"湖滨路2号","lat":"%3","lng":"%2","hotelType":"4"}},
+        {"id":"3","title":"丙","attr":{"addr":"湖滨路3号","orderPhone":" ","lat":"%4","lng":"%2","hotelType":"7"}}],
+        "pager":{"pageNo":1,"totalPage":1}})").arg(lat(0.01), lng(0), lat(0), lat(0.1)).toStdString()));
+    server.answer("POST", kAttractions, Answer::json(QString(R"({"list":[
+        {"id":"4","title":"丁",
+         "attr":{"addr":"湖滨路4号","phone":"0571-4","orderPhone":"x","lat":"%1","lng":"%2","hotelType":"1"}}],
+        "pager":{"pageNo":1,"totalPage":1}})").arg(lat(0), lng(0.01)).toStdString()));
+    struct Row {
+        const char* name;
+        const char* tel;
+        const char* distance;
+        int stars;  // 0: no rating shown
+    };
+    struct Case {
+        const char* name;
+        std::function<BaseHotSpotViewController*()> show;
+        std::vector<Row> rows;
+    };
+    const std::vector<Case> cases = {
+        {"hotels", [&] { return showLoaded<LiveWhereViewController>(kHotels); },
+         {{"甲", "0571-1", "距离1.1km", 5}, {"乙", "无", "距离0.0km", 2}, {"丙", "无", "距离11.1km", 0}}},
+        {"attractions", [&] { return showLoaded<GoWhereViewController>(kAttractions); },
+         {{"丁", "0571-4", "距离1.0km", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseHotSpotViewController* screen = c.show();
+        ASSERT_EQ(screen->dataSource().size(), c.rows.size());
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            SCOPED_TRACE(i);
+            auto* cell = dynamic_cast<ImageTitleContentCell*>(
+                screen->tableView()->cellForRowAtIndexPath(IndexPath::forRow(static_cast<int>(i), 0)));
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->frame().height, 100);
+            EXPECT_EQ(cell->lbName()->text(), c.rows[i].name);
+            EXPECT_EQ(cell->lbTel()->text(), c.rows[i].tel);
+            EXPECT_EQ(cell->lbDistance()->text(), c.rows[i].distance);
+            EXPECT_EQ(cell->imageShow()->image(), imageWithNamed("zanwu"));
+            const bool rated = c.rows[i].stars > 0;
+            EXPECT_EQ(!cell->starView()->isHidden() && cell->starView()->alpha() == 1, rated);
+            if (rated) {
+                EXPECT_EQ(cell->oStar()->star(), c.rows[i].stars);
+            }
+            EXPECT_EQ(cell->selectionStyle(), pf::TableViewCellSelectionStyle::None);
+        }
+    }
+}
+
+TEST(HotSpotRow, OneRowShowsTheStarsOfEachHotelClassInTurn) {
+    ImageTitleContentCell::registerLayout();
+    auto cell = std::dynamic_pointer_cast<ImageTitleContentCell>(pf::Nib::load("ImageTitleContentCell", nullptr).at(0));
+    ASSERT_NE(cell, nullptr);
+    const struct {
+        const char* hotelClass;
+        int stars;  // 0: no rating
+    } cases[] = {{"1", 5}, {"7", 0}, {"3", 3}, {"0", 0}, {"4", 2}, {"", 0}, {"2", 4}, {"5", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hotelClass);
+        HotSpotRow::showHotelStars(*cell, pf::Value(QString::fromUtf8(c.hotelClass)));
+        const bool shown = !cell->starView()->isHidden() && cell->starView()->alpha() == 1;
+        EXPECT_EQ(shown, c.stars > 0);
+        if (c.stars > 0) {
+            EXPECT_EQ(cell->oStar()->star(), c.stars);
+        }
+    }
+}
+
+TEST_F(HotSpotListTest, TheFilterPanelSlidesInAndOutAndOpensAgain) {
+    auto* screen = showLoaded<LiveWhereViewController>(kHotels);
+    FilterView* panel = screen->filterView();
+    EXPECT_EQ(panel->frame(), (pf::Rect{320, 64, 320, 504}));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        screen->filter();
+        EXPECT_TRUE(screen->isShow());
+        EXPECT_EQ(pf::View::lastAnimationDuration(), 0.5);
+        EXPECT_EQ(panel->frame().x, 0);
+        EXPECT_EQ(filterItemImage(*screen), imageWithNamed("filter_bg_do"));
+        advance(0.5);
+        screen->filter();
+        EXPECT_FALSE(screen->isShow());
+        EXPECT_EQ(panel->frame().x, 320);
+        EXPECT_EQ(filterItemImage(*screen), imageWithNamed("shaixuan"));
+        advance(0.5);
+    }
+}
+
+// A stand-in for the nearby map scene: what the list handed it.
+class MapScene : public pf::ViewController, public HotSpotMapInput {
+public:
+    void setArray(const pf::Array& records) override { count = static_cast<int>(records.size()); }
+    void setPhotoIndex(int index) override { photoIndex = index; }
+    void setDistinguishIndex(int index) override { distinguish = index; }
+    int count = -1, photoIndex = -1, distinguish = -1;
+};
+
+// A stand-in for a detail screen: the id it was opened with.
+class DetailScene : public pf::ViewController {
+public:
+    explicit DetailScene(QString what) : what(std::move(what)) {}
+    QString what;
+};
+
+TEST_F(HotSpotListTest, ARowOpensItsDetailAndTheMapButtonTheNearbyMapWithTheRecords) {
+    using D = ContentModelRouting::Destination;
+    for (D d : {D::AttractionDetail, D::HotelDetail}) {
+        ContentModelRouting::registerMaker(d, [d](const pf::Value& id, const QString&) {
+            const char* kind = d == D::HotelDetail ? "hotel" : "attraction";
+            return std::make_shared<DetailScene>(QString("%1:%2").arg(kind, id.toString()));
+        });
+    }
+    pf::Storyboard::registerScene("Main", "SurroundingViewController", [](pf::Storyboard&) {
+        return std::make_shared<MapScene>();
+    });
+    struct Case {
+        const char* name;
+        std::function<BaseHotSpotViewController*()> show;
+        const char* detail;
+        int kind;
+    };
+    const std::vector<Case> cases = {
+        {"attractions", [&] { return showLoaded<GoWhereViewController>(kAttractions); }, "attraction:11", 2},
+        {"hotels", [&] { return showLoaded<LiveWhereViewController>(kHotels); }, "hotel:11", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseHotSpotViewController* screen = c.show();
+        window->layoutIfNeeded();
+        window->tap({160, 108 + 150});  // the second row
+        advance(1);
+        auto* detail = dynamic_cast<DetailScene*>(nav->topViewController());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->what, c.detail);
+        // The attraction list deselects the tapped row.
+        EXPECT_EQ(screen->tableView()->indexPathForSelectedRow().has_value(), c.kind == 6);
+        nav->popViewController(false);
+
+        window->tap(screen->mapButton()->convertPoint({10, 10}, nullptr));
+        advance(1);
+        auto* map = dynamic_cast<MapScene*>(nav->topViewController());
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->count, 2);
+        EXPECT_EQ(map->photoIndex, 1);
+        EXPECT_EQ(map->distinguish, c.kind);
+    }
+    pf::Storyboard::unregisterStoryboard("Main");
+    auto* screen = showLoaded<GoWhereViewController>(kAttractions);
+    screen->mapShow();
+    advance(1);
+    EXPECT_EQ(nav->topViewController(), screen);
+}
+
+}  // namespace
