@@ -253,16 +253,22 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
         }
         if (completion) completion();
     };
-    if (animated && View::areAnimationsEnabled()) {
-        host->transitionTimer_ = Clock::schedule(modalTransitionDuration, [weakHost] {
-            if (ViewController* h = weakHost.get()) {
-                h->transitionTimer_ = 0;
-                h->finishTransition();
-            }
-        });
-    } else {
-        host->finishTransition();
+    host->runTransition(animated);
+}
+
+// Finishes the pending modal transition after its duration on the clock, or at once.
+void ViewController::runTransition(bool animated) {
+    if (!animated || !View::areAnimationsEnabled()) {
+        finishTransition();
+        return;
     }
+    Weak<ViewController> weak(this);
+    transitionTimer_ = Clock::schedule(modalTransitionDuration, [weak] {
+        if (ViewController* self = weak.get()) {
+            self->transitionTimer_ = 0;
+            self->finishTransition();
+        }
+    });
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
@@ -303,16 +309,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         }
         if (completion) completion();
     };
-    if (animated && View::areAnimationsEnabled()) {
-        host->transitionTimer_ = Clock::schedule(modalTransitionDuration, [weakHost] {
-            if (ViewController* h = weakHost.get()) {
-                h->transitionTimer_ = 0;
-                h->finishTransition();
-            }
-        });
-    } else {
-        host->finishTransition();
-    }
+    host->runTransition(animated);
 }
 
 }  // namespace pf

@@ -118,6 +118,7 @@ private:
     friend class TabBarController;
     void setParent(ViewController* parent) { parent_ = Weak<ViewController>(parent); }
     void finishTransition();
+    void runTransition(bool animated);
 
     QString nibName_;
     std::shared_ptr<View> view_;
