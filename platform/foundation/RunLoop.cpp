@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -53,13 +54,23 @@ void processEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void waitForEvents(int maxMs) {
+    QAbstractEventDispatcher* dispatcher = QThread::currentThread()->eventDispatcher();
+    if (!QCoreApplication::instance() || !dispatcher) return;
+    // The wake-up timer bounds the wait; the dispatcher sleeps until an event or the timer comes
+    // (processEvents with a time limit would spin instead of waiting).
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(maxMs);
+    QCoreApplication::sendPostedEvents();
+    dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 bool runUntil(const std::function<bool()>& done, int realTimeoutMs) {
     QDeadlineTimer deadline(realTimeoutMs);
     while (!done()) {
         if (deadline.hasExpired()) return false;
-        if (QCoreApplication::instance()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-        }
+        waitForEvents(20);
     }
     return true;
 }

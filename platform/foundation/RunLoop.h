@@ -17,6 +17,9 @@ void syncMain(std::function<void()> fn);
 // Processes whatever is waiting on the main run loop, once.
 void processEvents();
 
+// Sleeps until an event arrives on this thread (or `maxMs` pass), then handles what came.
+void waitForEvents(int maxMs);
+
 // Processes the main run loop until `done` answers true or `realTimeoutMs` of real time has
 // passed (waiting on sockets, not sleeping); answers whether `done` became true.
 bool runUntil(const std::function<bool()>& done, int realTimeoutMs = 10000);

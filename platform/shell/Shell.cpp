@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pf::shell {
@@ -31,9 +32,7 @@ bool settledNow() { return runloop::isSettled(0.5) && View::animationsInFlight()
 
 void runFor(double seconds) {
     QDeadlineTimer deadline(static_cast<qint64>(seconds * 1000.0));
-    while (!deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
+    while (!deadline.hasExpired()) runloop::waitForEvents(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
 }
 
 // The phone screen on the desktop.
@@ -113,7 +112,7 @@ bool waitUntilSettled(double boundSeconds) {
     while (!deadline.hasExpired()) {
         // While work is in flight, wait for its events; once quiet, only drain what is posted.
         if (quiet == 0) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+            runloop::waitForEvents(20);
         } else {
             runloop::processEvents();
         }
