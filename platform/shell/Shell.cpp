@@ -128,7 +128,8 @@ bool writeScreenshot(Window& window, const QString& file) {
     const QImage image = Renderer::renderWindow(window, 2.0);
     const QFileInfo info(file);
     QDir().mkpath(info.absolutePath());
-    return image.save(file, "PNG");
+    // Light compression: a screenshot is written once and read by people, not shipped.
+    return image.save(file, "PNG", 90);
 }
 
 int runScriptLines(Window& window, const QStringList& lines, QString* error) {
