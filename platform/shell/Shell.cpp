@@ -129,7 +129,7 @@ bool writeScreenshot(Window& window, const QString& file) {
     const QFileInfo info(file);
     QDir().mkpath(info.absolutePath());
     // Light compression: a screenshot is written once and read by people, not shipped.
-    return image.save(file, "PNG", 90);
+    return image.save(file, "PNG", 70);
 }
 
 int runScriptLines(Window& window, const QStringList& lines, QString* error) {
