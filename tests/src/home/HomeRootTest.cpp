@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <set>
+
 namespace {
 
 const char* kSlides = R"({"list":[
@@ -168,8 +170,9 @@ TEST_F(HomeTest, TagFilesAreWrittenAsPropertyListsAndKeptOnFailure) {
     EXPECT_EQ((*jd)["areaList"].at(0)["name"].toString(), QStringLiteral("湖滨区"));
     const auto sent = server.requestsTo("/api/dandt/list.jspx");
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[0].formValue("type"), "2");
-    EXPECT_EQ(sent[1].formValue("type"), "3");
+    // Both are sent at once; they may reach the server in either order.
+    std::set<std::string> types{sent[0].formValue("type"), sent[1].formValue("type")};
+    EXPECT_EQ(types, (std::set<std::string>{"2", "3"}));
     const QString tool = QStandardPaths::findExecutable("plistutil");
     if (!tool.isEmpty()) {
         QProcess p;
