@@ -325,13 +325,15 @@ void HomeRootViewController::presentModally(Target target) {
     presentViewController(stack, true);
 }
 
+// A new set of attractions or hotels starts without the pictures of the last one (deleting
+// from an empty store changes nothing, so there is no need to read the pictures first).
 void HomeRootViewController::goWhereButtonClicked() {
-    if (!BaseDao::selectByName(QStringLiteral("HotspotPic")).empty()) BaseDao::deleteEntityByName(QStringLiteral("HotspotPic"));
+    BaseDao::deleteEntityByName(QStringLiteral("HotspotPic"));
     push(Target::GoWhere);
 }
 
 void HomeRootViewController::liveWhereButtonClicked() {
-    if (!BaseDao::selectByName(QStringLiteral("HotspotPic")).empty()) BaseDao::deleteEntityByName(QStringLiteral("HotspotPic"));
+    BaseDao::deleteEntityByName(QStringLiteral("HotspotPic"));
     push(Target::LiveWhere);
 }
 
