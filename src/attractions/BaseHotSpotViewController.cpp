@@ -391,7 +391,7 @@ QString BaseHotSpotViewController::filterViewContentOfItemAtIndexPath(FilterView
 void BaseHotSpotViewController::filterViewDidSelectedAtIndexPathWithSelStatus(FilterView&,
                                                                               const pf::IndexPath& indexPath,
                                                                               bool selected) {
-    if (!BaseDao::selectByName(kHotspotPic).empty()) BaseDao::deleteEntityByName(kHotspotPic);
+    BaseDao::deleteEntityByName(kHotspotPic);  // a new set of records starts without the old pictures
     dataSource_.clear();
     const QString key = TagFilterSections::keyForSection(indexPath.section);
     if (key.isEmpty()) return;
