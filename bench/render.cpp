@@ -3,10 +3,10 @@
 #include "platform/foundation/Clock.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TableView.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/lists/TableViewCell.h"
 #include "platform/ui/Window.h"
 
 #include <QGuiApplication>

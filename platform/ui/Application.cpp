@@ -1,7 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/foundation/UrlOpener.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/controllers/Storyboard.h"
 
 namespace pf {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/GestureRecognizer.h"
 
 #include "platform/foundation/Clock.h"
-#include "platform/ui/Control.h"
+#include "platform/ui/controls/Control.h"
 #include "platform/ui/TouchSession.h"
 #include "platform/ui/View.h"
 

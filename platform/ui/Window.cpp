@@ -3,8 +3,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TextInput.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controls/TextInput.h"
+#include "platform/ui/controllers/ViewController.h"
 
 #include <cmath>
 

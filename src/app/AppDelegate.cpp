@@ -6,7 +6,7 @@
 #include "platform/share/ShareKit.h"
 #include "platform/foundation/Json.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/config/SysConfig.h"

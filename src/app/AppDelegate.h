@@ -2,7 +2,7 @@
 // The application delegate: registers the sharing kit and the backend client, probes the network
 // once, hands incoming URLs to the sharing kit and decides the allowed interface orientations.
 
-#include "platform/ui/AlertView.h"
+#include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/Application.h"
 
 class AppDelegate : public pf::ApplicationDelegate {

@@ -1,9 +1,9 @@
 #include "src/app/MainStoryboard.h"
 
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "src/app/XJTabBarController.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/widgets/CustomBar.h"

@@ -1,6 +1,6 @@
 #include "src/app/UITabBarController+Extend.h"
 
-#include "platform/ui/TabBar.h"
+#include "platform/ui/controllers/TabBar.h"
 
 namespace {
 

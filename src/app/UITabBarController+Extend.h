@@ -1,7 +1,7 @@
 #pragma once
 // Moving the platform's own tab bar off and on the bottom of the window.
 
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/controllers/TabBarController.h"
 
 // In one animation: the platform tab bar moves down until its top edge lies on the window's
 // bottom edge, and the content view takes the window's whole bounds.

@@ -2,7 +2,7 @@
 // The custom tab bar: a row of items, each inside a transparent touch control, on a coloured or
 // patterned background. Tapping an item selects it and tells the delegate.
 
-#include "platform/ui/Control.h"
+#include "platform/ui/controls/Control.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Weak.h"

@@ -1,7 +1,7 @@
 #include "src/app/XJTabBarController.h"
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBar.h"
+#include "platform/ui/controllers/TabBar.h"
 #include "platform/ui/Window.h"
 #include "src/app/UITabBarController+Extend.h"
 

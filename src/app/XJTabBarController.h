@@ -2,7 +2,7 @@
 // The tab bar controller of the app: it hides the platform's tab bar and shows the custom bar in
 // its place; screens slide the custom bar off and on the bottom of the screen.
 
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/controllers/TabBarController.h"
 #include "src/app/XJTabBar.h"
 
 class XJTabBarController : public pf::TabBarController, public XJTabBarDelegate {

@@ -2,12 +2,12 @@
 
 #include "platform/map/CoordinateConverter.h"
 
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/controllers/Storyboard.h"
 #include "src/app/XJTabBarController.h"
 #include "src/attractions/HotSpotMapInput.h"
 #include "src/attractions/HotSpotRow.h"

@@ -1,6 +1,6 @@
 #include "src/home/ContentModelRouting.h"
 
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/NavigationController.h"
 
 ContentModelRouting::Destination ContentModelRouting::destinationFor(const pf::Value& modelId, bool allowTourLine) {
     const QString model = modelId.isString() ? modelId.toString() : modelId.description();

@@ -4,9 +4,9 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/location/LocationManager.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Weak.h"
 #include "src/widgets/InfiniteScrollView.h"
 

@@ -2,8 +2,8 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "platform/ui/controllers/ViewController.h"
 
 void RequestOverlay::showLoading(const std::shared_ptr<pf::ViewController>& target) {
     if (!target) return;

@@ -1,7 +1,7 @@
 #pragma once
 // A button that draws a thin grey line along its bottom edge (the rows of a text list).
 
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 
 class BottomLineButton : public pf::Button {
 public:

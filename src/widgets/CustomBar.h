@@ -3,7 +3,7 @@
 // up under the status bar, kept second from the back whatever the bar adds.
 
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationBar.h"
+#include "platform/ui/controllers/NavigationBar.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // A styled navigation-bar button: a 37 × 21 view holding one plain button with a dark red title
 // on the left- or right-style background image. Callers set the title and the action on `button`.
 
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 // the sections and choices through the delegate and hears of every tap with the choice's new
 // state. At most one choice of a section is selected; sections are independent.
 
-#include "platform/ui/Button.h"
-#include "platform/ui/IndexPath.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/lists/IndexPath.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Weak.h"

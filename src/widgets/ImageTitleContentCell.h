@@ -5,7 +5,7 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TableViewCell.h"
+#include "platform/ui/lists/TableViewCell.h"
 #include "src/widgets/OStart.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/PageControl.h"
+#include "platform/ui/controls/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Weak.h"

@@ -3,7 +3,7 @@
 // ViewScrollView). A looping pager lays n pages in n + 2 slots `loopSlotWidth` points wide: a copy of
 // the last page, the pages, a copy of the first.
 
-#include "platform/ui/PageControl.h"
+#include "platform/ui/controls/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 

@@ -4,8 +4,8 @@
 // take their defaults (normal: RGB 235, 230, 224 behind RGB 82, 78, 75; selected: RGB 89, 167, 58
 // behind white).
 
-#include "platform/ui/Control.h"
-#include "platform/ui/IndexPath.h"
+#include "platform/ui/controls/Control.h"
+#include "platform/ui/lists/IndexPath.h"
 #include "platform/ui/Label.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // without a left item gets the "back" item, which pops it, or at the stack's root dismisses the
 // whole stack.
 
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/NavigationController.h"
 
 #include <memory>
 

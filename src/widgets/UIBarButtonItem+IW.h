@@ -2,8 +2,8 @@
 // Bar-button factories: each item's custom view is a plain button whose touch-up-inside runs the
 // action. The target forms hold the target weakly.
 
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/controllers/BarButtonItem.h"
+#include "platform/ui/controls/Button.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // A larger touch area for buttons: four edges kept with the button grow the area its hit test
 // answers for. A button without all four edges keeps the platform's hit test.
 
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 
 void setEnlargeEdge(pf::Button& button, double size);
 void setEnlargeEdgeWithTop(pf::Button& button, double top, double right, double bottom, double left);

@@ -2,10 +2,10 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/net/SynchronousRequest.h"
-#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/overlays/ProgressHUD.h"
 
 #include <QDir>
 #include <QFileInfo>

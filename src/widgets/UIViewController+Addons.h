@@ -2,10 +2,10 @@
 // What every screen is dressed with: the title rule, one-second toasts, alerts with callbacks, a
 // right bar item with a callback, the wait view, and small text and file helpers.
 
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/overlays/AlertView.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
 
 #include <QString>
 #include <QStringList>

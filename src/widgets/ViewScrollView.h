@@ -6,7 +6,7 @@
 // page then shows), n + 1 for the trailing copy (the first page then shows).
 
 #include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/PageControl.h"
+#include "platform/ui/controls/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Weak.h"

@@ -1,7 +1,7 @@
 #include "platform/shell/Shell.h"
-#include "platform/ui/Control.h"
+#include "platform/ui/controls/Control.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/Fixture.h"
 

@@ -1,5 +1,5 @@
 // Image files: the photo album folder under the app home, and bundle drawings found by name.
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/foundation/AppHome.h"
 #include "platform/ui/PhotoAlbum.h"

@@ -1,9 +1,9 @@
 // Scroll views: dragging, paging, the delegate's calls, nesting, and the load-more footer and
 // infinite-scrolling trigger that follow them.
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
-#include "platform/ui/InfiniteScrollingTrigger.h"
-#include "platform/ui/LoadMoreFooter.h"
+#include "platform/ui/lists/InfiniteScrollingTrigger.h"
+#include "platform/ui/lists/LoadMoreFooter.h"
 #include "platform/ui/ScrollView.h"
 
 #include <gtest/gtest.h>

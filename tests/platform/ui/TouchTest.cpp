@@ -1,7 +1,7 @@
 // Touches: controls and their events, gesture recognisers and which of them wins.
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
-#include "platform/ui/Button.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The view tree: geometry, autoresizing, hierarchy, layout passes and animations.
-#include "UiTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/foundation/Clock.h"
 

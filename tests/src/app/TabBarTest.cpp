@@ -1,6 +1,6 @@
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TabBar.h"
+#include "platform/ui/controllers/TabBar.h"
 #include "platform/ui/Window.h"
 #include "src/app/XJTabBar.h"
 #include "src/app/XJTabBarController.h"

@@ -2,7 +2,7 @@
 // pictures and distances, paging on scrolling, a filter by area, a keyword search, hotel stars.
 #include "HotSpotListFixture.h"
 
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/controllers/Storyboard.h"
 #include "src/app/MainStoryboard.h"
 #include "src/app/RequestWiring.h"
 #include "src/app/XJTabBarController.h"

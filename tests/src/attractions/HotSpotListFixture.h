@@ -6,7 +6,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/location/LocationSource.h"
 #include "platform/net/RemoteImageLoader.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "src/attractions/BaseHotSpotViewController.h"

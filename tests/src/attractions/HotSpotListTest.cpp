@@ -4,7 +4,7 @@
 
 #include "platform/map/CoordinateConverter.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/Storyboard.h"
+#include "platform/ui/controllers/Storyboard.h"
 #include "src/attractions/GoWhereViewController.h"
 #include "src/attractions/HotSpotMapInput.h"
 #include "src/attractions/HotSpotRow.h"

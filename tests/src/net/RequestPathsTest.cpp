@@ -1,6 +1,6 @@
 #include "platform/foundation/Json.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "src/net/BaseService.h"
 #include "src/net/HttpRequest.h"
 #include "src/net/HttpTool.h"

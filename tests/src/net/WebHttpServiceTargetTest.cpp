@@ -1,7 +1,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "tests/src/net/NetFixture.h"
 
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/lists/TableView.h"
 #include "src/config/SysConfig.h"
 #include "src/widgets/ImageTitleContentCell.h"
 #include "src/widgets/OStart.h"

@@ -2,7 +2,7 @@
 // styled bar button and the bar with an image underlay.
 #include "ScreenFixture.h"
 
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "src/widgets/CustomBar.h"
 #include "src/widgets/CustomNavigationButton.h"
 #include "src/widgets/CustomNavigationTitleView.h"

@@ -2,10 +2,10 @@
 // the right item with a callback, the wait view, the size text and tag stripping.
 #include "ScreenFixture.h"
 
-#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/overlays/ProgressHUD.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 #include <gtest/gtest.h>

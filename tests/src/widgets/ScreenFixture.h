@@ -3,13 +3,13 @@
 // screen additions installed, empty image caches; everything installed is undone afterwards.
 
 #include "platform/net/RemoteImageLoader.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/overlays/AlertView.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Window.h"
 #include "src/widgets/ScreenAdditions.h"
 #include "tests/support/Fixture.h"

@@ -1,0 +1,120 @@
+#pragma once
+// TextField: one line of editable text with a placeholder, a border style, left and right views
+// and a delegate. A tap makes it the first responder (it then has the keyboard); typed text goes
+// through the delegate's change check; the return key asks `textFieldShouldReturn`.
+
+#include "platform/ui/controls/Control.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/controls/TextInput.h"
+
+#include <memory>
+
+namespace pf {
+
+class TextField;
+
+class TextFieldDelegate : public virtual Trackable {
+public:
+    virtual bool textFieldShouldBeginEditing(TextField& field) { return true; }
+    virtual void textFieldDidBeginEditing(TextField& field) {}
+    virtual bool textFieldShouldEndEditing(TextField& field) { return true; }
+    virtual void textFieldDidEndEditing(TextField& field) {}
+    // The text in [location, location + length) is to become `replacement`.
+    virtual bool textFieldShouldChangeCharactersInRange(TextField& field, int location, int length,
+                                                        const QString& replacement) {
+        return true;
+    }
+    virtual bool textFieldShouldClear(TextField& field) { return true; }
+    virtual bool textFieldShouldReturn(TextField& field) { return true; }
+};
+
+enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
+enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
+
+class TextField : public Control, public TextInput {
+public:
+    TextField();
+    explicit TextField(const Rect& frame);
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    QString placeholder() const { return placeholder_; }
+    void setPlaceholder(const QString& placeholder);
+    Font font() const { return font_; }
+    void setFont(const Font& font);
+    Color textColor() const { return textColor_; }
+    void setTextColor(const Color& color);
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment);
+    TextBorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(TextBorderStyle style);
+    std::shared_ptr<Image> background() const { return background_; }
+    void setBackground(std::shared_ptr<Image> image);
+    std::shared_ptr<View> leftView() const { return leftView_; }
+    void setLeftView(std::shared_ptr<View> view);
+    TextFieldViewMode leftViewMode() const { return leftViewMode_; }
+    void setLeftViewMode(TextFieldViewMode mode);
+    std::shared_ptr<View> rightView() const { return rightView_; }
+    void setRightView(std::shared_ptr<View> view);
+    TextFieldViewMode rightViewMode() const { return rightViewMode_; }
+    void setRightViewMode(TextFieldViewMode mode);
+    TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
+    void setClearButtonMode(TextFieldViewMode mode) { clearButtonMode_ = mode; }
+    bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
+    void setClearsOnBeginEditing(bool on) { clearsOnBeginEditing_ = on; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    bool isSecureTextEntry() const { return secure_; }
+    void setSecureTextEntry(bool on);
+    // Shown in place of the keyboard, and above it, while editing.
+    std::shared_ptr<View> inputView() const { return inputView_; }
+    void setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
+    std::shared_ptr<View> inputAccessoryView() const { return accessoryView_; }
+    void setInputAccessoryView(std::shared_ptr<View> view) { accessoryView_ = std::move(view); }
+    TextFieldDelegate* delegate() const { return delegate_.get(); }
+    void setDelegate(TextFieldDelegate* delegate) { delegate_ = Weak<TextFieldDelegate>(delegate); }
+    bool isEditing() const { return editing_; }
+
+    // Clears the text the way the clear button does (asking the delegate).
+    void clear();
+
+    bool canBecomeFirstResponder() const override { return isEnabled(); }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void insertText(const QString& text) override;
+    void deleteBackward() override;
+    void returnKeyPressed() override;
+
+    void endTracking(const Touch& touch) override;
+    Rect textRectForBounds(const Rect& bounds) const;
+    void layoutSubviews() override;
+    Size sizeThatFits(Size size) const override;
+    void draw(QPainter& painter, const Rect& rect) const override;
+
+private:
+    bool shows(TextFieldViewMode mode) const;
+    void replace(int location, int length, const QString& replacement);
+
+    QString text_;
+    QString placeholder_;
+    Font font_ = Font::systemFont(17);
+    Color textColor_ = Color::black();
+    TextAlignment alignment_ = TextAlignment::Left;
+    TextBorderStyle borderStyle_ = TextBorderStyle::None;
+    std::shared_ptr<Image> background_;
+    std::shared_ptr<View> leftView_, rightView_, inputView_, accessoryView_;
+    TextFieldViewMode leftViewMode_ = TextFieldViewMode::Never;
+    TextFieldViewMode rightViewMode_ = TextFieldViewMode::Never;
+    TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
+    bool clearsOnBeginEditing_ = false;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    bool secure_ = false;
+    bool editing_ = false;
+    Weak<TextFieldDelegate> delegate_;
+};
+
+}  // namespace pf

@@ -1,0 +1,80 @@
+#pragma once
+// TextView: several lines of (editable) text in a scroll view, with a delegate that may refuse
+// changes; the return key inserts a line break (through the same check).
+
+#include "platform/ui/Font.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/controls/TextInput.h"
+
+namespace pf {
+
+class TextView;
+
+class TextViewDelegate : public ScrollViewDelegate {
+public:
+    virtual bool textViewShouldBeginEditing(TextView& view) { return true; }
+    virtual void textViewDidBeginEditing(TextView& view) {}
+    virtual bool textViewShouldEndEditing(TextView& view) { return true; }
+    virtual void textViewDidEndEditing(TextView& view) {}
+    virtual bool textViewShouldChangeTextInRange(TextView& view, int location, int length, const QString& text) {
+        return true;
+    }
+    virtual void textViewDidChange(TextView& view) {}
+};
+
+class TextView : public ScrollView, public TextInput {
+public:
+    TextView();
+    explicit TextView(const Rect& frame);
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    Font font() const { return font_; }
+    void setFont(const Font& font);
+    Color textColor() const { return textColor_; }
+    void setTextColor(const Color& color);
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment);
+    bool isEditable() const { return editable_; }
+    void setEditable(bool on) { editable_ = on; }
+    bool isSelectable() const { return selectable_; }
+    void setSelectable(bool on) { selectable_ = on; }
+    EdgeInsets textContainerInset() const { return inset_; }
+    void setTextContainerInset(const EdgeInsets& insets);
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
+    TextViewDelegate* delegate() const { return textDelegate_.get(); }
+    void setDelegate(TextViewDelegate* delegate);
+    bool isEditing() const { return editing_; }
+
+    bool canBecomeFirstResponder() const override { return editable_; }
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    void insertText(const QString& text) override;
+    void deleteBackward() override;
+    void returnKeyPressed() override { insertText(QStringLiteral("\n")); }
+
+    void touchesEnded(const Touch& touch) override;
+    void layoutSubviews() override;
+    void draw(QPainter& painter, const Rect& rect) const override;
+
+private:
+    void replace(int location, int length, const QString& replacement);
+    void updateContentSize();
+
+    QString text_;
+    Font font_ = Font::systemFont(12);
+    Color textColor_ = Color::black();
+    TextAlignment alignment_ = TextAlignment::Left;
+    bool editable_ = true;
+    bool selectable_ = true;
+    EdgeInsets inset_{8, 5, 8, 5};
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    bool editing_ = false;
+    Weak<TextViewDelegate> textDelegate_;
+};
+
+}  // namespace pf

@@ -1,0 +1,310 @@
+// The standard views and controls: buttons, labels, text input, alerts, sheets, the progress
+// overlay, small controls, images by name and text measuring.
+#include "tests/platform/ui/UiTestSupport.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/overlays/ActionSheet.h"
+#include "platform/ui/overlays/AlertView.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/PageControl.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "platform/ui/controls/Slider.h"
+#include "platform/ui/controls/Switch.h"
+#include "platform/ui/controls/TextView.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace pf;
+
+namespace {
+
+class WidgetTest : public uitest::UiFixture {
+protected:
+    void SetUp() override {
+        uitest::UiFixture::SetUp();
+        savedResources = bundle::resourcePath();
+        bundle::setResourcePath(resources.path());
+        QDir(resources.path()).mkdir("images");
+        Image::clearCache();
+        root = place(std::make_shared<View>(Rect{0, 0, 320, 568}));
+    }
+    void TearDown() override {
+        AlertView::dismissAll();
+        bundle::setResourcePath(savedResources);
+        Image::clearCache();
+        uitest::UiFixture::TearDown();
+    }
+    void writeImage(const QString& file, int w, int h) {
+        QImage img(w, h, QImage::Format_ARGB32);
+        img.fill(Qt::red);
+        ASSERT_TRUE(img.save(QDir(resources.path()).filePath(file)));
+    }
+    QTemporaryDir resources;
+    QString savedResources;
+    std::shared_ptr<View> root;
+};
+
+TEST_F(WidgetTest, ImagesAreFoundByNameWithTheirScale) {
+    writeImage("back@2x.png", 24, 42);
+    writeImage("images/zanwu.png", 30, 20);
+    writeImage("pageImg.png", 8, 8);
+    auto back = Image::named("back");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->size(), (Size{12, 21}));
+    EXPECT_EQ(back->scale(), 2);
+    EXPECT_EQ(Image::named("zanwu")->size(), (Size{30, 20}));
+    EXPECT_NE(Image::named("pageImg.png"), nullptr);
+    EXPECT_EQ(Image::named("back_os7"), nullptr);
+    EXPECT_EQ(Image::named("back"), back);  // cached
+    auto stretchy = back->stretchableImage(6, 10);
+    EXPECT_TRUE(stretchy->isResizable());
+    EXPECT_EQ(stretchy->capInsets().left, 6);
+}
+
+TEST_F(WidgetTest, ButtonFallsBackToTheNormalStateAndLaysOutImageAndTitle) {
+    auto b = std::make_shared<Button>(Rect{0, 0, 200, 40});
+    b->setTitle("下载");
+    b->setTitle("下载完成", ControlStateDisabled);
+    b->setTitleColor(Color::rgb(92, 0, 0));
+    EXPECT_EQ(b->currentTitle(), "下载");
+    EXPECT_EQ(b->title(ControlStateSelected), "下载");
+    b->setEnabled(false);
+    EXPECT_EQ(b->currentTitle(), "下载完成");
+    EXPECT_EQ(b->titleLabel()->text(), "下载完成");
+    EXPECT_EQ(b->currentTitleColor(), Color::rgb(92, 0, 0));
+    b->setEnabled(true);
+
+    b->setImage(Image::filled({20, 20}, Color::black()));
+    root->addSubview(b);
+    window->layoutIfNeeded();
+    const double titleWidth = b->titleLabel()->frame().width;
+    const double start = (200 - 20 - titleWidth) / 2;
+    EXPECT_DOUBLE_EQ(b->imageView()->frame().x, start);
+    EXPECT_DOUBLE_EQ(b->titleLabel()->frame().x, start + 20);
+    EXPECT_DOUBLE_EQ(b->imageView()->frame().y, 10);
+    // Image insets move the image within its area.
+    b->setImageEdgeInsets({10, 0, 8, 10});
+    window->layoutIfNeeded();
+    EXPECT_LT(b->imageView()->frame().x, start);
+    EXPECT_DOUBLE_EQ(b->imageView()->frame().y, 10 + (40 - 18 - 20) / 2.0);
+
+    // Sized to an image alone.
+    auto plain = std::make_shared<Button>();
+    plain->setImage(Image::filled({12, 21}, Color::black()));
+    plain->sizeToFit();
+    EXPECT_EQ(plain->frame().size(), (Size{12, 21}));
+}
+
+TEST_F(WidgetTest, ButtonHitTestHookCanWidenTheTouchArea) {
+    auto b = std::make_shared<Button>(Rect{100, 100, 20, 20});
+    root->addSubview(b);
+    EXPECT_EQ(window->viewAtPoint({95, 110}), root.get());
+    Button::setHitTestHook([](Button& button, Point p, const std::function<View*()>& platform) -> View* {
+        const Rect r = button.bounds();
+        if (p.x >= r.x - 10 && p.x < r.maxX() + 10 && p.y >= r.y - 10 && p.y < r.maxY() + 10) return &button;
+        return platform();
+    });
+    EXPECT_EQ(window->viewAtPoint({95, 110}), b.get());
+    Button::setHitTestHook({});
+}
+
+TEST_F(WidgetTest, LabelSizesToItsTextOnOneOrManyLines) {
+    Label label;
+    label.setFont(Font::systemFont(16));
+    label.setText("ab");
+    const Size one = label.sizeThatFits({0, 0});
+    EXPECT_EQ(one.width, std::ceil(Font::systemFont(16).sizeOfText("ab").width));
+    EXPECT_EQ(one.height, std::ceil(Font::systemFont(16).lineHeight()));
+    label.setNumberOfLines(0);
+    label.setText(QString(40, QChar(0x5C9A)));  // 40 ideographs wrap at 100 points
+    const Size many = label.sizeThatFits({100, 0});
+    EXPECT_LE(many.width, 100);
+    EXPECT_GT(many.height, 5 * one.height);
+    EXPECT_EQ(Label().sizeThatFits({100, 0}), (Size{0, 0}));
+}
+
+TEST_F(WidgetTest, TextFieldEditsThroughItsDelegate) {
+    struct Delegate : TextFieldDelegate {
+        QStringList calls;
+        bool refuseDigits = true;
+        bool textFieldShouldBeginEditing(TextField&) override {
+            calls << "shouldBegin";
+            return true;
+        }
+        void textFieldDidBeginEditing(TextField&) override { calls << "didBegin"; }
+        void textFieldDidEndEditing(TextField&) override { calls << "didEnd"; }
+        bool textFieldShouldChangeCharactersInRange(TextField&, int, int, const QString& s) override {
+            return !(refuseDigits && !s.isEmpty() && s.at(0).isDigit());
+        }
+        bool textFieldShouldReturn(TextField& f) override {
+            calls << "shouldReturn";
+            f.resignFirstResponder();
+            return true;
+        }
+    } delegate;
+    auto field = std::make_shared<TextField>(Rect{10, 10, 200, 30});
+    field->setDelegate(&delegate);
+    root->addSubview(field);
+    int changes = 0;
+    field->addAction(ControlEventEditingChanged, [&](Control&) { ++changes; });
+    window->tap({50, 25});
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(field->isEditing());
+    window->typeText("ab1c");
+    EXPECT_EQ(field->text(), "abc");
+    EXPECT_EQ(changes, 3);
+    window->deleteBackward();
+    EXPECT_EQ(field->text(), "ab");
+    window->pressReturn();
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(delegate.calls, (QStringList{"shouldBegin", "didBegin", "shouldReturn", "didEnd"}));
+    // A touch elsewhere ends editing through endEditing.
+    field->becomeFirstResponder();
+    EXPECT_TRUE(root->endEditing(true));
+    EXPECT_FALSE(field->isEditing());
+    // A left view pushes the text in.
+    field->setLeftView(std::make_shared<View>(Rect{0, 0, 10, 30}));
+    field->setLeftViewMode(TextFieldViewMode::Always);
+    EXPECT_EQ(field->textRectForBounds(field->bounds()).x, 10);
+}
+
+TEST_F(WidgetTest, TextViewLineBreakGoesThroughTheChangeCheck) {
+    struct EndsOnReturn : TextViewDelegate {
+        bool textViewShouldChangeTextInRange(TextView& v, int, int, const QString& text) override {
+            if (text == "\n") {
+                v.resignFirstResponder();
+                return false;
+            }
+            return true;
+        }
+    } delegate;
+    auto view = std::make_shared<TextView>(Rect{0, 0, 300, 100});
+    view->setDelegate(&delegate);
+    root->addSubview(view);
+    view->becomeFirstResponder();
+    window->typeText("意见\n更多");
+    EXPECT_EQ(view->text(), "意见");
+    EXPECT_FALSE(view->isFirstResponder());
+}
+
+TEST_F(WidgetTest, AlertNumbersItsButtonsAndTellsTheDelegate) {
+    struct Delegate : AlertViewDelegate {
+        std::vector<int> clicked;
+        void alertViewClickedButtonAtIndex(AlertView&, int index) override { clicked.push_back(index); }
+    } delegate;
+    auto alert = std::make_shared<AlertView>("温馨提示", "网络异常，请检查...", &delegate, "确定");
+    alert->show();
+    ASSERT_EQ(AlertView::topAlert(), alert.get());
+    EXPECT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_EQ(alert->cancelButtonIndex(), 0);
+    EXPECT_EQ(alert->superview(), window.get());
+    alert->tapButton(0);
+    EXPECT_EQ(delegate.clicked, (std::vector<int>{0}));
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    EXPECT_EQ(alert->superview(), nullptr);
+
+    auto three = std::make_shared<AlertView>("t", "m", &delegate, "取消", QStringList{"一", "二"});
+    three->setAlertViewStyle(AlertViewStyle::PlainTextInput);
+    three->show();
+    EXPECT_EQ(three->buttonTitleAtIndex(2), "二");
+    EXPECT_EQ(three->firstOtherButtonIndex(), 1);
+    ASSERT_NE(three->textFieldAtIndex(0), nullptr);
+    EXPECT_TRUE(three->textFieldAtIndex(0)->isFirstResponder());
+    window->typeText("abc");
+    EXPECT_EQ(three->textFieldAtIndex(0)->text(), "abc");
+    // The buttons are real buttons on screen.
+    window->layoutIfNeeded();
+    Button* second = nullptr;
+    std::function<void(View*)> find = [&](View* v) {
+        if (auto* b = dynamic_cast<Button*>(v); b && b->currentTitle() == "二") second = b;
+        for (auto& s : v->subviews()) find(s.get());
+    };
+    find(three.get());
+    ASSERT_NE(second, nullptr);
+    window->tap(second->convertPoint(second->bounds().center(), nullptr));
+    EXPECT_EQ(delegate.clicked.back(), 2);
+    EXPECT_FALSE(three->isVisible());
+}
+
+TEST_F(WidgetTest, ActionSheetPutsDestructiveFirstAndCancelLast) {
+    struct Delegate : ActionSheetDelegate {
+        int clicked = -1;
+        void actionSheetClickedButtonAtIndex(ActionSheet&, int i) override { clicked = i; }
+    } delegate;
+    auto sheet = std::make_shared<ActionSheet>("", &delegate, "取消", "", QStringList{"查看地图", "删除"});
+    sheet->showInView(root.get());
+    EXPECT_EQ(ActionSheet::topSheet(), sheet.get());
+    EXPECT_EQ(sheet->buttonTitleAtIndex(0), "查看地图");
+    EXPECT_EQ(sheet->cancelButtonIndex(), 2);
+    window->tap({160, 40});  // the dimmed area: cancel
+    EXPECT_EQ(delegate.clicked, 2);
+    EXPECT_TRUE(ActionSheet::visibleSheets().empty());
+    auto red = std::make_shared<ActionSheet>("", &delegate, "取消", "删除", QStringList{"一"});
+    EXPECT_EQ(red->destructiveButtonIndex(), 0);
+    EXPECT_EQ(red->cancelButtonIndex(), 2);
+}
+
+TEST_F(WidgetTest, ProgressOverlayShowsAndHidesItselfOnTheClock) {
+    auto hud = ProgressHUD::showHUDAddedTo(root.get(), true);
+    hud->setLabelText("正在加载...");
+    EXPECT_TRUE(hud->isShowing());
+    EXPECT_EQ(ProgressHUD::HUDForView(root.get()), hud.get());
+    EXPECT_TRUE(ProgressHUD::hideHUDForView(root.get(), true));
+    EXPECT_EQ(hud->superview(), root.get());  // fading out
+    advance(ProgressHUD::fadeDuration);
+    EXPECT_EQ(hud->superview(), nullptr);
+    EXPECT_FALSE(ProgressHUD::hideHUDForView(root.get(), true));
+
+    // A toast: a custom view and a text, gone after a second.
+    auto toast = std::make_shared<ProgressHUD>(root.get());
+    root->addSubview(toast);
+    toast->setMode(ProgressHUDMode::CustomView);
+    toast->setCustomView(std::make_shared<View>(Rect{0, 0, 37, 37}));
+    toast->setLabelText("暂无数据");
+    toast->setRemoveFromSuperViewOnHide(true);
+    toast->showWhileWaiting(1.0);
+    window->layoutIfNeeded();
+    EXPECT_FALSE(toast->isHidden());
+    EXPECT_EQ(toast->customView()->frame().size(), (Size{37, 37}));
+    advance(0.9);
+    EXPECT_TRUE(toast->isShowing());
+    advance(0.1 + ProgressHUD::fadeDuration);
+    EXPECT_FALSE(toast->isShowing());
+    EXPECT_EQ(toast->superview(), nullptr);
+}
+
+TEST_F(WidgetTest, SmallControlsChangeValueOnTouch) {
+    auto dots = std::make_shared<PageControl>(Rect{140, 500, 40, 20});
+    dots->setNumberOfPages(3);
+    root->addSubview(dots);
+    int pageChanges = 0;
+    dots->addAction(ControlEventValueChanged, [&](Control&) { ++pageChanges; });
+    window->tap({175, 510});
+    EXPECT_EQ(dots->currentPage(), 1);
+    EXPECT_EQ(pageChanges, 1);
+    dots->setCurrentPage(7);
+    EXPECT_EQ(dots->currentPage(), 2);
+
+    auto toggle = std::make_shared<Switch>(Rect{10, 10, 0, 0});
+    root->addSubview(toggle);
+    window->tap({20, 20});
+    EXPECT_TRUE(toggle->isOn());
+
+    auto slider = std::make_shared<Slider>(Rect{0, 100, 200, 30});
+    root->addSubview(slider);
+    std::vector<double> values;
+    slider->addAction(ControlEventValueChanged, [&](Control& c) { values.push_back(static_cast<Slider&>(c).value()); });
+    window->drag({0, 115}, {150, 115}, 3);
+    EXPECT_DOUBLE_EQ(slider->value(), 0.75);
+    EXPECT_FALSE(values.empty());
+    slider->setValue(std::nan(""));  // an unknown duration leaves the value alone
+    EXPECT_DOUBLE_EQ(slider->value(), 0.75);
+    slider->setValue(3);
+    EXPECT_DOUBLE_EQ(slider->value(), 1);
+}
+
+}  // namespace
