@@ -200,6 +200,33 @@ TEST_F(HotSpotListTest, ASearchStartsAtPage1AndTheNextPagesKeepTheText) {
     }
 }
 
+TEST_F(HotSpotListTest, NothingToSearchForAsksForNothingOnceTheLastPageIsIn) {
+    for (int pages : {1, 2}) {
+        SCOPED_TRACE(pages);
+        server.clearRequests();
+        servePages(pages);
+        auto* screen = showLoaded<GoWhereViewController>(kAttractions);
+        for (int page = 1; page < pages; ++page) nextPage(*screen, kAttractions);
+        ASSERT_TRUE(screen->footer()->isHidden());
+        const QStringList rows = titles(*screen);
+        const size_t before = server.requestsTo(kAttractions).size();
+
+        searchFor(*screen, "");
+        EXPECT_EQ(pf::runloop::busyCount(), 0);  // nothing on its way
+        EXPECT_EQ(titles(*screen), rows);
+        EXPECT_TRUE(screen->footer()->isHidden());
+        EXPECT_EQ(screen->pageNo(), pages + 1);
+
+        // A search with text still starts at page 1; by the time its answer is in, a stray
+        // request of the empty search would be in too.
+        searchFor(*screen, "湖");
+        ASSERT_TRUE(listSettled(kAttractions, before + 1));
+        EXPECT_EQ(listForms(kAttractions).size(), before + 1);
+        EXPECT_EQ(listForms(kAttractions).back(), (Form{{"search", "湖"}, {"pageNo", "1"}}));
+        EXPECT_EQ(titles(*screen), (QStringList{"p1.0 湖", "p1.1 湖"}));
+    }
+}
+
 TEST_F(HotSpotListTest, FilterChoicesPostTheKeyOfTheirSectionsPositionOnBothScreens) {
     struct Step {
         IndexPath tap;
