@@ -344,12 +344,18 @@ void BaseHotSpotViewController::mapShow() {
 // ---- filter ---------------------------------------------------------------------------------
 
 void BaseHotSpotViewController::setupFilter(const TagFilterSections& sections) {
-    sections_ = sections;
     paging_.setQuery(queryOf(searchQuery(), pf::Dictionary()));
     setFilterItem(QStringLiteral("shaixuan"));
     dataOfFilter_ = TagAccessor::tagFetchedByJD(sections.tagFile());
+    filterSource_.setSections(sections.panelSections(dataOfFilter_));
+    pf::Weak<BaseHotSpotViewController> weak(this);
+    filterSource_.setChoiceHandler([weak](FilterView& view, const pf::IndexPath& indexPath, bool selected) {
+        if (BaseHotSpotViewController* self = weak.get()) {
+            self->filterViewDidSelectedAtIndexPathWithSelStatus(view, indexPath, selected);
+        }
+    });
     filterView_ = std::make_shared<FilterView>(pf::Rect{320, 64, 320, 0});
-    filterView_->setDelegate(this);
+    filterView_->setDelegate(&filterSource_);
     view()->addSubview(filterView_);
 }
 
@@ -373,23 +379,7 @@ void BaseHotSpotViewController::filter() {
 }
 
 pf::Value BaseHotSpotViewController::fetchedAndSortWithValid(int section) const {
-    return sections_ ? sections_->listAt(dataOfFilter_, section) : pf::Value();
-}
-
-int BaseHotSpotViewController::numberOfSectionsInFilterView(FilterView&) {
-    return sections_ ? TagFilterSections::count : 0;
-}
-
-int BaseHotSpotViewController::filterViewNumberOfRowsInSections(FilterView&, int section) {
-    return static_cast<int>(fetchedAndSortWithValid(section).toArray().size());
-}
-
-QString BaseHotSpotViewController::filterViewContentOfSectionAtSection(FilterView&, int section) {
-    return sections_ ? sections_->titleAt(section) : QString();
-}
-
-QString BaseHotSpotViewController::filterViewContentOfItemAtIndexPath(FilterView&, const pf::IndexPath& indexPath) {
-    return fetchedAndSortWithValid(indexPath.section).at(indexPath.row)["name"].toString();
+    return filterSource_.choicesAt(section);
 }
 
 void BaseHotSpotViewController::filterViewDidSelectedAtIndexPathWithSelStatus(FilterView&,
@@ -401,7 +391,7 @@ void BaseHotSpotViewController::filterViewDidSelectedAtIndexPathWithSelStatus(Fi
     if (key.isEmpty()) return;
     pf::Dictionary filter = param();
     if (selected) {
-        filter.set(key, fetchedAndSortWithValid(indexPath.section).at(indexPath.row)["value"]);
+        filter.set(key, filterSource_.choiceAt(indexPath)["value"]);
     } else {
         filter.remove(key);
     }

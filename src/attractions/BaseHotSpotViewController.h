@@ -22,6 +22,7 @@
 #include "src/attractions/HotspotService.h"
 #include "src/attractions/TagFilterSections.h"
 #include "src/net/PagedQuery.h"
+#include "src/widgets/FilterPanelSource.h"
 #include "src/widgets/FilterView.h"
 
 #include <QString>
@@ -34,8 +35,7 @@ class BaseHotSpotViewController : public pf::ViewController,
                                   public pf::TableViewDataSource,
                                   public pf::TableViewDelegate,
                                   public pf::TextFieldDelegate,
-                                  public pf::LocationManagerDelegate,
-                                  public FilterViewDelegate {
+                                  public pf::LocationManagerDelegate {
 public:
     static constexpr const char* layoutName = "BaseHotSpotView";
     // Registers the layouts "BaseHotSpotView", "GoWhereView" and "LiveWhereView" (all the same
@@ -114,13 +114,10 @@ public:
                                            const std::vector<pf::Location>& locations) override;
     void locationManagerDidFailWithError(pf::LocationManager& manager, const pf::LocationError& error) override;
 
-    // Filter panel.
-    int numberOfSectionsInFilterView(FilterView& view) override;
-    int filterViewNumberOfRowsInSections(FilterView& view, int section) override;
-    QString filterViewContentOfSectionAtSection(FilterView& view, int section) override;
-    QString filterViewContentOfItemAtIndexPath(FilterView& view, const pf::IndexPath& indexPath) override;
+    // A tap on a filter choice (the panel's source passes it on): a new result set with the
+    // choice's value under its section's key, or without that key once deselected.
     void filterViewDidSelectedAtIndexPathWithSelStatus(FilterView& view, const pf::IndexPath& indexPath,
-                                                       bool selected) override;
+                                                       bool selected);
 
 protected:
     // The subclasses' set-up: an empty filter, the filter item on the right, the tag file's
@@ -151,7 +148,7 @@ private:
     pf::Weak<pf::ActivityIndicatorView> activityIndicator_;
     pf::Weak<pf::Button> searchButton_, mapButton_;
 
-    std::optional<TagFilterSections> sections_;
+    FilterPanelSource filterSource_;
     pf::Value dataOfFilter_;
     std::shared_ptr<FilterView> filterView_;
     bool isShow_ = false;
