@@ -7,6 +7,8 @@
 #include "src/net/LCHTTPRequestSerializer.h"
 #include "src/net/RequestOverlay.h"
 
+#include <QUrl>
+
 namespace {
 
 const QString kNoNetworkText = QStringLiteral("请检查你的网络");
@@ -110,10 +112,15 @@ void RequestCore::post(const Rules& rules, const Target& target, const QString& 
              std::move(failure));
 }
 
-bool RequestCore::networkReachable() {
+std::shared_ptr<pf::Reachability> RequestCore::reachability() {
     const QString host = SysConfig::getValue(WebHttpService::kReachabilityHostKey).toString();
-    return pf::Reachability::reachabilityWithHostName(host)->currentReachabilityStatus() !=
-           pf::Reachability::Status::NotReachable;
+    const QUrl api(SysConfig::getAPI());
+    const int port = api.port(api.scheme() == QLatin1String("https") ? 443 : 80);
+    return pf::Reachability::reachabilityWithHostName(host, static_cast<uint16_t>(port));
+}
+
+bool RequestCore::networkReachable() {
+    return reachability()->currentReachabilityStatus() != pf::Reachability::Status::NotReachable;
 }
 
 RequestCore::Decoded RequestCore::decodeBody(const QByteArray& body) {

@@ -10,6 +10,7 @@
 // A dictionary answer goes through WebHttpService::responseData; an answer of any other kind
 // calls nothing. The overlay goes away when the transfer ends, whatever its answer.
 
+#include "platform/net/Reachability.h"
 #include "src/net/WebHttpService.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class RequestCore {
@@ -47,7 +49,10 @@ public:
                      const pf::Dictionary& parameters, const DomainClass* resultClass, bool addOrUpdate,
                      Success success, Failure failure);
 
-    // Whether the host named by the configuration's "Reachability Host" can be reached.
+    // The probe of the host named by the configuration's "Reachability Host" (a name or an
+    // address, with a port or else the port of the "WebAPI" address).
+    static std::shared_ptr<pf::Reachability> reachability();
+    // Whether that host can be reached.
     static bool networkReachable();
 
     static Decoded decodeBody(const QByteArray& body);

@@ -124,6 +124,16 @@ TEST_F(LaunchTest, WithNoNetworkTheAlertShowsOnce) {
     EXPECT_EQ(alert->superview(), nullptr);
 }
 
+TEST_F(LaunchTest, WithTheContentServerDownTheProbeFindsNoNetwork) {
+    server.stop();
+    pf::Reachability::clearCache();
+    auto delegate = launch();
+    ASSERT_EQ(pf::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(pf::AlertView::topAlert()->title(), QStringLiteral("温馨提示"));
+    EXPECT_EQ(pf::AlertView::topAlert()->superview(), delegate->window.get());
+    EXPECT_FALSE(pf::logging::captured().contains(QStringLiteral("正在使用wifi网络")));
+}
+
 TEST_F(LaunchTest, IncomingUrlsGoToTheSharingKit) {
     auto delegate = launch();
     auto& app = pf::Application::shared();

@@ -1,5 +1,6 @@
 #include "platform/foundation/Json.h"
 #include "src/net/LCHTTPRequestSerializer.h"
+#include "src/net/RequestCore.h"
 #include "src/store/DomainClass.h"
 #include "tests/src/net/NetFixture.h"
 
@@ -107,6 +108,7 @@ TEST_F(WebHttpServiceTest, WithoutNetworkNothingIsSentAndNothingIsCalled) {
     };
     for (const Case& c : {Case{"forced off", pf::Reachability::Status::NotReachable, "127.0.0.1"},
                           Case{"probe host cannot be resolved", std::nullopt, "no-such-host.invalid"},
+                          Case{"nothing listens at the probe host's port", std::nullopt, "127.0.0.1:1"},
                           Case{"no probe host configured", std::nullopt, ""}}) {
         SCOPED_TRACE(c.name);
         pf::Reachability::setForcedStatus(c.forced);
@@ -122,6 +124,33 @@ TEST_F(WebHttpServiceTest, WithoutNetworkNothingIsSentAndNothingIsCalled) {
         EXPECT_TRUE(got.values.empty());
     }
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(WebHttpServiceTest, TheProbeUsesTheContentServersPortUnlessTheHostNamesOne) {
+    const auto port = static_cast<uint16_t>(server.port());
+    struct Case {
+        QString api;
+        QString host;
+        uint16_t probedPort;
+        bool reachable;
+    };
+    const std::vector<Case> cases = {
+        {api(), "127.0.0.1", port, true},
+        {api(), "localhost", port, true},
+        {api(), "127.0.0.1:" + QString::number(port), port, true},
+        {api(), "127.0.0.1:1", 1, false},
+        {"http://127.0.0.1:1/api/", "127.0.0.1:" + QString::number(port), port, true},
+        {"http://127.0.0.1:1/api/", "127.0.0.1", 1, false},
+        {"http://content.invalid/api/", "content.invalid", 80, false},
+        {"https://content.invalid/api/", "content.invalid", 443, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.api + " " + c.host).toStdString());
+        pf::Reachability::clearCache();
+        configure({{"WebAPI", c.api}, {"Reachability Host", c.host}});
+        EXPECT_EQ(RequestCore::reachability()->port(), c.probedPort);
+        EXPECT_EQ(RequestCore::networkReachable(), c.reachable);
+    }
 }
 
 TEST_F(WebHttpServiceTest, ATimeOutAfterTwentySecondsGivesOneCallbackWithNothing) {
