@@ -17,6 +17,8 @@ const QString kServerBusyText = QStringLiteral("服务器繁忙");
 using Weak = std::weak_ptr<pf::ViewController>;
 using Rules = RequestCore::Rules;
 
+constexpr RequestCore::TopLevel kPostAnswer = RequestCore::TopLevel::ObjectOrArray;
+
 // The first parameter key that makes the call an image upload, or none.
 std::optional<QString> imageKey(const pf::Dictionary& parameters) {
     for (const auto& [key, value] : parameters) {
@@ -55,7 +57,7 @@ void formPost(const Rules& rules, const QString& address, const pf::Dictionary& 
             failPost(rules, response, response.error, target, success, failure);
             return;
         }
-        const RequestCore::Decoded decoded = RequestCore::decodeBody(response.body);
+        const RequestCore::Decoded decoded = RequestCore::decodeBody(response.body, kPostAnswer);
         if (decoded.failed) {
             failPost(rules, response, RequestCore::undecodable(decoded.error), target, success, failure);
             return;
@@ -77,7 +79,7 @@ void imageUpload(const Rules& rules, const QString& address, const pf::Dictionar
     };
     client(rules).POST(address, parameters, addImage, [=](const pf::HttpResponse& response) {
         const RequestCore::Decoded decoded =
-            response.failed() ? RequestCore::Decoded{} : RequestCore::decodeBody(response.body);
+            response.failed() ? RequestCore::Decoded{} : RequestCore::decodeBody(response.body, kPostAnswer);
         if (response.failed() || decoded.failed) {
             if (failure) {
                 failure(response, response.failed() ? response.error : RequestCore::undecodable(decoded.error));
@@ -123,10 +125,14 @@ bool RequestCore::networkReachable() {
     return reachability()->currentReachabilityStatus() != pf::Reachability::Status::NotReachable;
 }
 
-RequestCore::Decoded RequestCore::decodeBody(const QByteArray& body) {
+RequestCore::Decoded RequestCore::decodeBody(const QByteArray& body, TopLevel topLevel) {
     Decoded d;
     if (body.isEmpty() || body == " ") return d;
     d.value = pf::json::decode(body, &d.error);
+    if (d.value && topLevel == TopLevel::ObjectOrArray && !d.value->isDictionary() && !d.value->isArray()) {
+        d.value.reset();
+        d.error = QStringLiteral("a bare value at the top level");
+    }
     d.failed = !d.value;
     return d;
 }

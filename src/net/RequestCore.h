@@ -8,7 +8,9 @@
 //
 // With no network nothing is sent and nothing is called; a target gets the toast "请检查你的网络".
 // A dictionary answer goes through WebHttpService::responseData; an answer of any other kind
-// calls nothing. The overlay goes away when the transfer ends, whatever its answer.
+// calls nothing. A body that is a bare JSON value (17, true, null, "busy") is not JSON to a post:
+// it fails as any other undecodable body does. The overlay goes away when the transfer ends,
+// whatever its answer.
 
 #include "platform/net/Reachability.h"
 #include "src/net/WebHttpService.h"
@@ -37,6 +39,10 @@ public:
         std::function<void(const pf::Dictionary& parameters, const QString& address)> log;
     };
 
+    // What an answer may hold at its top level: the posts take an object or an array only (a bare
+    // number, text, true, false or null is not JSON to them); the GETs take any value.
+    enum class TopLevel { ObjectOrArray, AnyValue };
+
     // A decoded answer body: no value with `failed` when the body is not JSON; no value without it
     // for an empty body (or one blank), which the decoder reads as nothing.
     struct Decoded {
@@ -55,7 +61,7 @@ public:
     // Whether that host can be reached.
     static bool networkReachable();
 
-    static Decoded decodeBody(const QByteArray& body);
+    static Decoded decodeBody(const QByteArray& body, TopLevel topLevel);
     // The error of an answer whose body is not JSON.
     static pf::HttpError undecodable(const QString& reason);
 };

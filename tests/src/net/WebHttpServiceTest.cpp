@@ -28,7 +28,11 @@ TEST_F(WebHttpServiceTest, EachAnswerKindReachesTheCallbackInItsOwnWay) {
         {"error without body", Answer::json("", 404), 1, pf::Value()},
         {"empty body", Answer::json(""), 0, pf::Value()},
         {"one blank", Answer::text(" ", "text/plain"), 0, pf::Value()},
-        {"bare value", Answer::json("17"), 0, pf::Value()},
+        // A post decodes only an object or an array: a bare value is a body that is not JSON.
+        {"bare number", Answer::json("17"), 1, "17"},
+        {"bare true", Answer::json("true"), 1, "true"},
+        {"bare null", Answer::json("null"), 1, "null"},
+        {"bare text", Answer::text(R"("busy")", "text/plain"), 1, R"("busy")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,6 +188,7 @@ TEST_F(WebHttpServiceTest, AnImageKeyTurnsThePostIntoAMultipartUpload) {
          {R"(success {"url":"a.jpg"})"}},
         {"other result gives nothing", Answer::json(R"({"result":"fail","data":1})"), {"success nothing"}},
         {"array calls nothing", Answer::json("[1]"), {}},
+        {"a bare value is a failure", Answer::json("true"), {"failure"}},
         {"failure only reaches the failure callback", Answer::text("oops", "text/html", 500), {"failure"}},
     };
     for (const auto& c : cases) {
@@ -290,19 +295,20 @@ TEST_F(WebHttpServiceTest, TheSerializerGivesFormAndMultipartRequestsItsTimeOutA
 }
 
 TEST_F(WebHttpServiceTest, TheJsonBodyUploadSendsOnePartAndAcceptsPlainTextAnswersOnly) {
-    server.answerSequence("POST", "/feedback", {Answer::text(R"({"ok":true})", "text/plain"),
-                                                Answer::json(R"({"ok":true})"), Answer::text("[1]", "text/plain")});
+    server.answerSequence("POST", "/feedback",
+                          {Answer::text(R"({"ok":true})", "text/plain"), Answer::json(R"({"ok":true})"),
+                           Answer::text("[1]", "text/plain"), Answer::text("7", "text/plain")});
     std::vector<std::string> calls;
     auto success = [&](const pf::Value& v) { calls.push_back("success " + pf::json::encode(v).toStdString()); };
     auto failure = [&](const pf::HttpResponse&, const pf::HttpError& e) {
         calls.push_back(e.kind == pf::HttpError::Kind::UnacceptableContentType ? "failure type" : "failure");
     };
     const pf::Dictionary body{{"content", "很好"}, {"memberId", 3}};
-    for (size_t i = 1; i <= 3; ++i) {
+    for (size_t i = 1; i <= 4; ++i) {
         WebHttpService::postWithUrlBody(origin() + "/feedback", body, success, failure);
         ASSERT_TRUE(settle(i));
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{R"(success {"ok":true})", "failure type"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{R"(success {"ok":true})", "failure type", "failure"}));
     const auto sent = server.requests();
     ASSERT_EQ(sent[0].form.size(), 1u);
     EXPECT_EQ(sent[0].form[0].first, "");
