@@ -275,6 +275,13 @@ TEST_F(HotspotServiceTest, ThePlaceSearchUnwrapsItsTextAndStoresEachResult) {
     };
     const std::vector<Case> cases = {
         {"wrapped in parentheses", Answer::text("(" + places + ")"), QStringList{"岚渠宾馆", "车站"}},
+        {"wrapped, then a line break", Answer::text("(" + places + ")\n"), QStringList{"岚渠宾馆", "车站"}},
+        {"wrapped, in blanks", Answer::text(" \t(" + places + ")  "), QStringList{"岚渠宾馆", "车站"}},
+        {"wrapped, then \";\"", Answer::text("(" + places + ");"), QStringList{"岚渠宾馆", "车站"}},
+        {"wrapped, then \" ;\" and a line break", Answer::text("(" + places + ") ;\r\n"),
+         QStringList{"岚渠宾馆", "车站"}},
+        {"unwrapped, then \";\"", Answer::text(places + ";", "text/xml"), QStringList{"岚渠宾馆", "车站"}},
+        {"two \";\" are one too many", Answer::text("(" + places + ");;"), QStringList{}},
         {"unwrapped text", Answer::text(places, "text/xml"), QStringList{"岚渠宾馆", "车站"}},
         {"already decoded", Answer::json(places), QStringList{"岚渠宾馆", "车站"}},
         {"wrapped, empty results", Answer::text(R"(({"results":[]}))"), QStringList{}},
@@ -283,6 +290,7 @@ TEST_F(HotspotServiceTest, ThePlaceSearchUnwrapsItsTextAndStoresEachResult) {
         {"not json", Answer::text("(<html>)"), QStringList{}},
         {"empty text", Answer::text("", "text/html", 500), std::nullopt},
         {"empty inside parentheses", Answer::text("()"), std::nullopt},
+        {"empty inside parentheses, then \";\"", Answer::text("();\n"), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
