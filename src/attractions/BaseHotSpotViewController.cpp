@@ -356,6 +356,8 @@ void BaseHotSpotViewController::setupFilter(const TagFilterSections& sections) {
     });
     filterView_ = std::make_shared<FilterView>(pf::Rect{320, 64, 320, 0});
     filterView_->setDelegate(&filterSource_);
+    // Closed, the panel is hidden as well, or its shadow would show along the screen's right edge.
+    filterView_->setHidden(true);
     view()->addSubview(filterView_);
 }
 
@@ -371,10 +373,20 @@ void BaseHotSpotViewController::filter() {
     const bool show = !isShow_;
     setFilterItem(show ? QStringLiteral("filter_bg_do") : QStringLiteral("shaixuan"));
     FilterView* panel = filterView_.get();
-    if (show) panel->superview()->bringSubviewToFront(panel);
-    pf::View::animate(0.5, [panel, show] {
-        panel->setTransform(show ? pf::AffineTransform::translation(-320, 0) : pf::AffineTransform::identity());
-    });
+    if (show) {
+        panel->superview()->bringSubviewToFront(panel);
+        panel->setHidden(false);
+    }
+    pf::Weak<BaseHotSpotViewController> weak(this);
+    pf::View::animate(
+        0.5,
+        [panel, show] {
+            panel->setTransform(show ? pf::AffineTransform::translation(-320, 0) : pf::AffineTransform::identity());
+        },
+        [weak](bool) {
+            BaseHotSpotViewController* self = weak.get();
+            if (self && !self->isShow_ && self->filterView_) self->filterView_->setHidden(true);
+        });
     isShow_ = show;
 }
 

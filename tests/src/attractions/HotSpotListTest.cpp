@@ -3,6 +3,7 @@
 #include "HotSpotListFixture.h"
 
 #include "platform/map/CoordinateConverter.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "src/attractions/GoWhereViewController.h"
@@ -405,6 +406,47 @@ TEST_F(HotSpotListTest, TheFilterPanelSlidesInAndOutAndOpensAgain) {
         EXPECT_EQ(panel->frame().x, 320);
         EXPECT_EQ(filterItemImage(*screen), imageWithNamed("shaixuan"));
         advance(0.5);
+    }
+}
+
+TEST_F(HotSpotListTest, TheClosedFilterPanelLeavesNoTraceOnScreen) {
+    // What the user sees with the panel and what they would see without it at all.
+    auto looks = [this](FilterView* panel) {
+        const QImage with = pf::Renderer::renderWindow(*window);
+        auto keep = panel->superview()->subviews();
+        pf::View* parent = panel->superview();
+        size_t index = 0;
+        while (keep[index].get() != panel) ++index;
+        std::shared_ptr<pf::View> held = keep[index];
+        panel->removeFromSuperview();
+        const QImage without = pf::Renderer::renderWindow(*window);
+        parent->insertSubview(held, static_cast<int>(index));
+        return std::make_pair(with, without);
+    };
+    for (bool hotels : {false, true}) {
+        SCOPED_TRACE(hotels ? "hotels" : "attractions");
+        BaseHotSpotViewController* screen =
+            hotels ? static_cast<BaseHotSpotViewController*>(showLoaded<LiveWhereViewController>(kHotels))
+                   : static_cast<BaseHotSpotViewController*>(showLoaded<GoWhereViewController>(kAttractions));
+        FilterView* panel = screen->filterView();
+        window->layoutIfNeeded();
+        {
+            const auto [with, without] = looks(panel);
+            EXPECT_TRUE(with == without) << "the panel (or its shadow) shows before it was opened";
+        }
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            openFilter(*screen);
+            {
+                const auto [with, without] = looks(panel);
+                EXPECT_FALSE(with == without) << "the open panel is on screen";
+            }
+            screen->filter();
+            advance(0.5);
+            window->layoutIfNeeded();
+            const auto [with, without] = looks(panel);
+            EXPECT_TRUE(with == without) << "the panel (or its shadow) shows after it was closed";
+        }
     }
 }
 
