@@ -48,9 +48,11 @@ void CameraReaderView::frameArrived(const QImage& frame) {
                             CameraReaderView* view = weak.get();
                             if (!view) return;
                             view->reading_ = false;
-                            if (!view->running_ || view->run_ != run || found->empty()) return;
-                            if (CameraReaderViewDelegate* d = view->delegate_.get())
-                                d->readerViewDidReadSymbols(*view, *found, frame);
+                            if (!view->running_ || view->run_ != run) return;
+                            CameraReaderViewDelegate* d = view->delegate_.get();
+                            if (!d) return;
+                            if (found->empty()) d->readerViewDidReadNothing(*view, frame);
+                            else d->readerViewDidReadSymbols(*view, *found, frame);
                         });
 }
 

@@ -2,9 +2,9 @@
 // CameraReaderView: shows the live camera picture and reads bar codes in it. Started, it takes a
 // feed from the process's camera source (CameraSource) and draws each frame filling its bounds;
 // frames go to zbar (ImageScanner) on the background queue, one at a time (frames that come while
-// one is being read are shown but not read), and every frame in which symbols were found is
-// reported to the reader delegate on the main run loop, with the frame. Reports of a view that has
-// stopped or gone are dropped. The delegate is not owned.
+// one is being read are shown but not read), and every frame read is reported to the reader
+// delegate on the main run loop, with the frame: the symbols found, or that nothing was found.
+// Reports of a view that has stopped or gone are dropped. The delegate is not owned.
 
 #include "platform/camera/ImageScanner.h"
 #include "platform/ui/View.h"
@@ -24,6 +24,8 @@ class CameraReaderViewDelegate : public virtual Trackable {
 public:
     virtual void readerViewDidReadSymbols(CameraReaderView& view, const std::vector<ScannedSymbol>& symbols,
                                           const QImage& image) {}
+    // A frame was read and held no symbol (a code that was in view has left it, or none came).
+    virtual void readerViewDidReadNothing(CameraReaderView& view, const QImage& image) {}
 };
 
 enum class TorchMode { Off, On, Auto };

@@ -79,6 +79,8 @@ private:
 struct Reports : CameraReaderViewDelegate {
     std::vector<std::vector<ScannedSymbol>> sets;
     std::vector<QImage> images;
+    int nothing = 0;
+    void readerViewDidReadNothing(CameraReaderView&, const QImage&) override { ++nothing; }
     void readerViewDidReadSymbols(CameraReaderView&, const std::vector<ScannedSymbol>& symbols,
                                   const QImage& image) override {
         sets.push_back(symbols);
@@ -315,7 +317,7 @@ TEST_F(ReaderViewTest, ShowsFramesAndReportsWhatItReadsOnTheMainRunLoop) {
     EXPECT_GT(reports.sets.size(), before);
 }
 
-TEST_F(ReaderViewTest, FramesWithNothingReadAreNotReported) {
+TEST_F(ReaderViewTest, FramesWithNothingInThemAreReportedAsSuch) {
     QTemporaryDir dir;
     ASSERT_TRUE(plain(Qt::gray).save(dir.filePath("grey.png")));
     CameraSource::shared().usePictures({dir.filePath("grey.png")});
@@ -323,6 +325,7 @@ TEST_F(ReaderViewTest, FramesWithNothingReadAreNotReported) {
     for (int i = 0; i < 5; ++i) nextFrame();
     EXPECT_FALSE(view->currentFrame().isNull());
     EXPECT_TRUE(reports.sets.empty());
+    EXPECT_GE(reports.nothing, 3);
 }
 
 TEST_F(ReaderViewTest, ReadsThatComeBackAfterStopOrAfterTheViewIsGoneAreDropped) {
@@ -343,6 +346,7 @@ TEST_F(ReaderViewTest, ReadsThatComeBackAfterStopOrAfterTheViewIsGoneAreDropped)
     view->stop();
     ASSERT_TRUE(settle());
     EXPECT_TRUE(reports.sets.empty());
+    EXPECT_EQ(reports.nothing, 0);
 
     // Started again: reads come back again.
     view->start();
