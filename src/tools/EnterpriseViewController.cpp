@@ -50,8 +50,10 @@ std::vector<std::shared_ptr<pf::View>> EnterpriseViewController::buildLayout(pf:
     auto mask = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
     mask->setCenter({160, 300});
     mask->setHidden(true);
-    root->addSubview(table);
+    // The bar first, so that the screen's automatic insets leave the table alone: it starts below
+    // the bars already.
     root->addSubview(bar);
+    root->addSubview(table);
     root->addSubview(mask);
     if (auto* self = dynamic_cast<EnterpriseViewController*>(owner)) {
         self->tableView_ = table.get();

@@ -55,6 +55,11 @@ std::vector<std::shared_ptr<pf::View>> WeatherViewController::buildLayout(pf::Re
     table->setAutoresizingMask(pf::AutoresizingFlexibleHeight);
     auto mask = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
     mask->setCenter({160, 320});
+    // A plain view first, so that the screen's automatic insets leave the table alone: it starts
+    // below the bars already.
+    auto underBar = std::make_shared<pf::View>(pf::Rect{0, 64, 320, 51});
+    underBar->setBackgroundColor(pf::Color::white());
+    root->addSubview(underBar);
     root->addSubview(table);
     root->addSubview(bar);
     root->addSubview(mask);
@@ -142,7 +147,10 @@ void WeatherViewController::butClick(pf::Button* button) {
         const pf::Font font = pf::Font::named(QStringLiteral("Helvetica-BoldOblique"), 14);
         if (pf::ScrollView* bar = scrollView()) {
             for (int tag = 1; tag <= 9; ++tag) {
-                if (auto* b = dynamic_cast<pf::Button*>(bar->viewWithTag(tag))) b->titleLabel()->setFont(font);
+                if (auto* b = dynamic_cast<pf::Button*>(bar->viewWithTag(tag))) {
+                    b->titleLabel()->setFont(font);
+                    b->setNeedsLayout();
+                }
             }
         }
         const unsigned request = ++request_;
@@ -159,6 +167,7 @@ void WeatherViewController::butClick(pf::Button* button) {
             if (pf::TableView* table = self->tableView()) table->reloadData();
         });
         button->titleLabel()->setFont(font);
+        button->setNeedsLayout();
         if (pf::Button* previous = selectedBtn_.get()) previous->setSelected(false);
         button->setSelected(true);
         selectedBtn_ = button;

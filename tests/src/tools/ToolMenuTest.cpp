@@ -169,6 +169,7 @@ TEST_F(DirectoryTest, EachCategoryAsksForItsChannelAndShowsTelephonesOnlyWhereTh
     EXPECT_EQ(screen->selectedBtn(), screen->travelAgency());
     EXPECT_EQ(shownRows(screen->tableView()), (QStringList{"A356|湖滨路1号| 0571-1111 ", "B356|湖滨路2号|暂无电话信息"}));
     EXPECT_FALSE(screen->mask()->isAnimating());
+    EXPECT_EQ(screen->tableView()->contentInset().top, 0);  // the list starts below the categories
 
     struct Case {
         int button;

@@ -62,6 +62,8 @@ TEST_F(WeatherTest, FirstDistrictIsAskedAtOnceAndItsDaysAreListed) {
                                                 {"星期二", "Rain@2x", "22℃", "14℃"},
                                                 {"星期三", "Cloudy@2x", "", "9"}}));
     EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, 0}).height, 50);
+    // The table starts below the header: no inset above its first row.
+    EXPECT_EQ(screen->tableView()->contentInset().top, 0);
 
     // The bar: nine districts, 70 points each, the first chosen.
     EXPECT_EQ(screen->scrollView()->contentSize(), (pf::Size{630, 0}));
@@ -101,7 +103,14 @@ TEST_F(WeatherTest, AnotherDistrictAsksForItsShortNameAndTheShownOneTogglesTheHe
     EXPECT_EQ(queries(kWeatherPath).back().at("cityname"), "岚山");  // the third query name
     EXPECT_TRUE(district(*screen, 3)->isSelected());
     EXPECT_FALSE(district(*screen, 1)->isSelected());
-    for (int tag = 1; tag <= 9; ++tag) EXPECT_EQ(district(*screen, tag)->titleLabel()->font().pointSize(), 14) << tag;
+    window->layoutIfNeeded();
+    for (int tag = 1; tag <= 9; ++tag) {
+        SCOPED_TRACE(tag);
+        pf::Label* title = district(*screen, tag)->titleLabel();
+        EXPECT_EQ(title->font().pointSize(), 14);
+        // Laid out again for the larger font: the whole name fits.
+        EXPECT_GE(title->frame().width, title->font().sizeOfText(title->text()).width);
+    }
 
     // The chosen district again: no request; the header goes and the table moves up, then back.
     struct Step {
