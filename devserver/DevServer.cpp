@@ -1,5 +1,7 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/TravelServices.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -170,14 +172,17 @@ struct DevServer::Impl {
     std::condition_variable wake;
     bool stopping = false;
     std::map<std::pair<std::string, std::string>, Fixture> fixtures;
+    std::vector<Service> services;
     std::string dataDir;
     std::string logFile;
     std::vector<Request> requests;
 
-    // Picks the answer for a request: fixture, then demo route, then static file, else 404.
+    // Picks the answer for a request: fixture, then stand-in, then demo route, then static file,
+    // else 404.
     Answer answerFor(const Request& r) {
         std::function<Answer(const Request&)> fn;
         std::string dir;
+        std::vector<Service> standIns;
         {
             std::lock_guard<std::mutex> lock(mutex);
             auto it = fixtures.find({r.method, r.path});
@@ -193,8 +198,12 @@ struct DevServer::Impl {
                 }
             }
             dir = dataDir;
+            standIns = services;
         }
         if (fn) return fn(r);
+        for (const Service& service : standIns) {
+            if (std::optional<Answer> a = service(r)) return *a;
+        }
         if (dir.empty()) return notFound(r.path);
         try {
             return demoAnswer(dir, "http://127.0.0.1:" + std::to_string(port) + "/", r);
@@ -378,7 +387,7 @@ struct DevServer::Impl {
     }
 };
 
-DevServer::DevServer() : impl_(std::make_unique<Impl>()) {}
+DevServer::DevServer() : impl_(std::make_unique<Impl>()) { installTravelServices(*this); }
 
 DevServer::~DevServer() { stop(); }
 
@@ -479,6 +488,11 @@ void DevServer::answerWith(const std::string& method, const std::string& path,
 void DevServer::clearAnswers() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->fixtures.clear();
+}
+
+void DevServer::addService(Service service) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->services.push_back(std::move(service));
 }
 
 void DevServer::setDataDir(const std::string& dir) {

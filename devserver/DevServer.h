@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +78,12 @@ public:
     // An answer computed from the request.
     void answerWith(const std::string& method, const std::string& path, std::function<Answer(const Request&)> fn);
     void clearAnswers();
+
+    // A built-in stand-in for an outside service: it answers the requests it knows and leaves the
+    // others (nothing) to the next. Fixtures come before the stand-ins, the stand-ins before the
+    // demo data. The server's set-up installs them; they must be safe to call from any thread.
+    using Service = std::function<std::optional<Answer>(const Request&)>;
+    void addService(Service service);
 
     // Demo data folder (see README in resources/demo); "" switches it off.
     void setDataDir(const std::string& dir);
