@@ -12,7 +12,7 @@
 namespace pf::json {
 
 // The decoded value, or no value with a reason in `error` when the text is not JSON.
-std::optional<Value> decode(const QByteArray& utf8, QString* error = nullptr);
+[[nodiscard]] std::optional<Value> decode(const QByteArray& utf8, QString* error = nullptr);
 
 // Encodes a value as JSON text (pretty when asked). Dates become ISO text, bytes UTF-8 text.
 QByteArray encode(const Value& value, bool pretty = false);

@@ -71,7 +71,7 @@ public:
     void setAuthorizationStatus(AuthorizationStatus status) { status_ = status; }
 
     // Parses one line of a position log.
-    static bool parseEntry(const QString& line, Entry* entry);
+    [[nodiscard]] static bool parseEntry(const QString& line, Entry* entry);
 
 private:
     void use(Kind kind);

@@ -1,6 +1,8 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Value.h"
 
+#include "tests/support/Printers.h"
+
 #include <gtest/gtest.h>
 
 using pf::Value;
