@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@ struct Answer {
     std::string contentType = "application/json";
     double delaySeconds = 0.0;  // real seconds before answering
     bool never = false;         // hold the request until the server stops (time-out tests)
+    std::vector<std::pair<std::string, std::string>> headers = {};  // further headers (a redirect's Location)
 
     static Answer json(std::string body, int status = 200) { return Answer{status, std::move(body), "application/json"}; }
     static Answer text(std::string body, std::string type = "text/html", int status = 200) {
@@ -77,6 +79,14 @@ public:
     // An answer computed from the request.
     void answerWith(const std::string& method, const std::string& path, std::function<Answer(const Request&)> fn);
     void clearAnswers();
+
+    // A stand-in service (members, sign-in, backend records): it answers the requests it knows
+    // and leaves the others (no value). Asked after the fixtures and before the demo data, on
+    // the server's threads, in the order added; its bodies get the server's origin as routes do.
+    using Handler = std::function<std::optional<Answer>(const Request&)>;
+    void addHandler(Handler handler);
+    // A form or query field whose value the request log shows as "***" (passwords, secrets).
+    void hideInLog(const std::string& field);
 
     // Demo data folder (see README in resources/demo); "" switches it off.
     void setDataDir(const std::string& dir);
