@@ -212,13 +212,10 @@ Answer MemberService::favouriteDone(const Request& r) {
     const std::string contentId = r.formValue("cId");
     if (!catalogue_.count(contentId)) return refusal("收藏的内容不存在");
     const std::string operate = r.formValue("operate");
+    if (operate != "1" && operate != "0") return refusal("操作无效");
     auto& favourites = m->favourites;
     favourites.erase(std::remove(favourites.begin(), favourites.end(), contentId), favourites.end());
-    if (operate == "1") {
-        favourites.insert(favourites.begin(), contentId);
-    } else if (operate != "0") {
-        return refusal("操作无效");
-    }
+    if (operate == "1") favourites.insert(favourites.begin(), contentId);
     return json({{"result", kSuccess}});
 }
 
