@@ -121,13 +121,23 @@ void LoginViewController::viewWillAppear(bool animated) {
         pf::runloop::postMain([weak] {
             LoginViewController* self = weak.get();
             if (!self || !LoginState::isLoggedIn()) return;
-            self->dismissViewController(true);
+            self->closeStack();
             LoginState::postLoginSuccess();
         });
     }
 }
 
-void LoginViewController::back() { dismissViewController(true); }
+void LoginViewController::back() { closeStack(); }
+
+// The whole login stack goes, with a sign-in page that may still be closing over it.
+void LoginViewController::closeStack() {
+    pf::ViewController* stack = navigationController() ? static_cast<pf::ViewController*>(navigationController()) : this;
+    if (pf::ViewController* presenter = stack->presentingViewController()) {
+        presenter->dismissViewController(true);
+    } else {
+        dismissViewController(true);
+    }
+}
 
 // ---- editing --------------------------------------------------------------------------------
 
@@ -167,7 +177,7 @@ void LoginViewController::loginButtonClicked() {
         self->view()->endEditing(true);
         if (isNotEmpty(answer["result"])) {
             LoginState::store(userName, answer["memberId"]);
-            self->dismissViewController(true);
+            self->closeStack();
             LoginState::postLoginSuccess();
         } else {
             showAlertWIthMessage(*self, messageOf(answer, QStringLiteral("登录失败，请稍后再试")), QString());

@@ -52,6 +52,7 @@ public:
 private:
     // One social login: the kit's platform and the server's type (1 QQ, 2 Sina Weibo).
     void socialLogin(pf::ShareKit::Platform platform, int serverType);
+    void closeStack();
     void greyBorders();
 
     pf::Weak<pf::TextField> phoneTf_, pwdTf_;
