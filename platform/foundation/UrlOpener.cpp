@@ -1,7 +1,7 @@
 #include "platform/foundation/UrlOpener.h"
 
 #include <QDesktopServices>
-#include <QUrl>
+#include <QHash>
 
 namespace pf::urls {
 
@@ -11,7 +11,16 @@ QStringList& log() {
     static QStringList l;
     return l;
 }
+QHash<QString, SchemeHandler>& handlers() {
+    static QHash<QString, SchemeHandler> h;
+    return h;
+}
 }  // namespace
+
+void setSchemeHandler(const QString& scheme, SchemeHandler handler) {
+    if (handler) handlers().insert(scheme.toLower(), std::move(handler));
+    else handlers().remove(scheme.toLower());
+}
 
 bool canOpenURL(const QString& url) {
     const QUrl u(url);
@@ -24,7 +33,10 @@ bool openURL(const QString& url) {
         log().append(url);
         return true;
     }
-    return QDesktopServices::openUrl(QUrl(url));
+    const QUrl u(url);
+    const auto handler = handlers().constFind(u.scheme().toLower());
+    if (handler != handlers().constEnd()) return (*handler)(u);
+    return QDesktopServices::openUrl(u);
 }
 
 void setRecording(bool on) { g_recording = on; }

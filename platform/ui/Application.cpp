@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/foundation/UrlOpener.h"
+#include "platform/ui/Telephone.h"
 #include "platform/ui/controllers/Storyboard.h"
 
 namespace pf {
@@ -14,6 +15,8 @@ bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate, const QS
                          const Dictionary& options) {
     delegate_ = std::move(delegate);
     if (!delegate_) return false;
+    // This desktop cannot call: "tel:" URLs show the number.
+    telephone::installDesktopCalls();
     if (auto storyboard = Storyboard::named(mainStoryboard)) {
         if (!delegate_->window) delegate_->window = std::make_shared<Window>();
         delegate_->window->setRootViewController(storyboard->instantiateInitialViewController());

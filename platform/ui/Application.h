@@ -44,7 +44,8 @@ public:
 
     // Launches: the delegate's window gets the initial screen of `mainStoryboard` (when there is
     // such a storyboard), the delegate is told that launching finished, and the window becomes
-    // key and visible. Answers the delegate's answer.
+    // key and visible. Answers the delegate's answer. From then on "tel:" URLs show the number
+    // (platform/ui/Telephone.h).
     bool launch(std::shared_ptr<ApplicationDelegate> delegate, const QString& mainStoryboard = QStringLiteral("Main"),
                 const Dictionary& options = {});
     Window* keyWindow() const { return Window::keyWindow(); }

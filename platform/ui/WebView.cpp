@@ -1,6 +1,9 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/GestureRecognizer.h"
+
+#include <algorithm>
 
 namespace pf {
 
@@ -33,6 +36,16 @@ WebView::EngineFactory& factory() {
 
 }  // namespace
 
+// Tells the engine when the scroll view moves.
+class WebView::ScrollFollower : public ScrollViewObserver {
+public:
+    explicit ScrollFollower(WebView& view) : view_(view) {}
+    void observedScrollViewDidScroll(ScrollView&) override { view_.engine()->scrolled(view_); }
+
+private:
+    WebView& view_;
+};
+
 WebView::WebView() : WebView(Rect{}) {}
 
 WebView::WebView(const Rect& frame) : View(frame) {
@@ -42,6 +55,16 @@ WebView::WebView(const Rect& frame) : View(frame) {
     addSubview(scrollView_);
     engine_ = factory() ? factory()() : nullptr;
     if (!engine_) engine_ = std::make_unique<PlainEngine>();
+    follower_ = std::make_unique<ScrollFollower>(*this);
+    scrollView_->addObserver(follower_.get());
+    // Taps go on to the page; the scroll view keeps its touches.
+    auto tap = std::make_shared<TapGestureRecognizer>();
+    tap->setCancelsTouchesInView(false);
+    Weak<WebView> weak(this);
+    tap->addAction([weak](GestureRecognizer& r) {
+        if (WebView* v = weak.get()) v->engine_->tap(*v, r.locationInView(v));
+    });
+    addGestureRecognizer(tap);
 }
 
 WebView::~WebView() {
@@ -49,6 +72,12 @@ WebView::~WebView() {
 }
 
 void WebView::setEngineFactory(EngineFactory f) { factory() = std::move(f); }
+
+void WebView::setScalesPageToFit(bool on) {
+    if (scalesPageToFit_ == on) return;
+    scalesPageToFit_ = on;
+    engine_->scalingChanged(*this);
+}
 
 void WebView::loadRequest(const QUrl& url) {
     url_ = url;
@@ -103,8 +132,17 @@ void WebView::engineDidFail(const QString& error) {
     if (WebViewDelegate* d = delegate_.get()) d->webViewDidFailLoadWithError(*this, error);
 }
 
-void WebView::layoutSubviews() { scrollView_->setFrame(bounds()); }
+void WebView::layoutSubviews() {
+    scrollView_->setFrame(bounds());
+    engine_->layout(*this);
+}
 
 void WebView::draw(QPainter& painter, const Rect&) const { engine_->paint(*this, painter); }
+
+Size WebView::sizeThatFits(Size) const {
+    const Size content = scrollView_->contentSize();
+    if (content.width <= 0 || content.height <= 0) return bounds().size();
+    return {std::max(content.width, bounds().width), content.height};
+}
 
 }  // namespace pf

@@ -1,8 +1,14 @@
 #pragma once
 // WebView: shows a web page (a URL or an HTML text with a base address) and tells its delegate
 // when a load may start, starts, finishes or fails. The page itself comes from an engine: the web
-// kit installs a real one; without it a load finishes at once with an empty page and scripts
-// answer "".
+// kit (platform/web) installs a real one; without it a load finishes at once with an empty page
+// and scripts answer "".
+//
+// The delegate hears on the main run loop. Should-start comes before anything loads: at once for
+// the app's own loads, and for the page's own navigations (link taps, scripts, redirects) before
+// the engine goes on. The scroll view's content size is the page's size in points once known;
+// dragging it scrolls the page, and switching its scrolling off keeps the page still. A tap on the
+// view reaches the page at that point.
 
 #include "platform/ui/ScrollView.h"
 
@@ -38,6 +44,12 @@ public:
     virtual void stop(WebView& view) {}
     // Paints the page into the view's bounds (nothing by default).
     virtual void paint(const WebView& view, QPainter& painter) const {}
+    // The view's size, its scroll view's offset, or its scaling changed.
+    virtual void layout(WebView& view) {}
+    virtual void scrolled(WebView& view) {}
+    virtual void scalingChanged(WebView& view) {}
+    // A tap at a point of the view's bounds.
+    virtual void tap(WebView& view, Point point) {}
 };
 
 class WebView : public View {
@@ -55,8 +67,9 @@ public:
     // The address of the current page (the base address for HTML text) and the HTML text loaded.
     QUrl currentUrl() const { return url_; }
     QString htmlString() const { return html_; }
+    // Scaled down so that the page's width fits the view.
     bool scalesPageToFit() const { return scalesPageToFit_; }
-    void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
+    void setScalesPageToFit(bool on);
     ScrollView* scrollView() const { return scrollView_.get(); }
     WebViewDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(WebViewDelegate* delegate) { delegate_ = Weak<WebViewDelegate>(delegate); }
@@ -74,9 +87,13 @@ public:
 
     void layoutSubviews() override;
     void draw(QPainter& painter, const Rect& rect) const override;
+    // The page's size once known (its width at least the view's), else the view's size.
+    Size sizeThatFits(Size size) const override;
 
 private:
+    class ScrollFollower;
     std::shared_ptr<ScrollView> scrollView_;
+    std::unique_ptr<ScrollFollower> follower_;
     std::unique_ptr<WebViewEngine> engine_;
     Weak<WebViewDelegate> delegate_;
     QUrl url_;

@@ -5,6 +5,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/overlays/AlertView.h"
 
 #include <cmath>
 
@@ -49,7 +50,10 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
     }
 }
 
-void Window::makeKeyWindow() { keyWindowRef() = Weak<Window>(this); }
+void Window::makeKeyWindow() {
+    keyWindowRef() = Weak<Window>(this);
+    AlertView::showWaitingAlertsOn(*this);
+}
 
 void Window::makeKeyAndVisible() {
     makeKeyWindow();

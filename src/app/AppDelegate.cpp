@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/config/SysConfig.h"
+#include "src/net/RequestCore.h"
 #include "src/store/Area.h"
 #include "src/store/BaseDao.h"
 #include "src/store/HomeIcon.h"
@@ -41,7 +42,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(pf::Application&, con
 }
 
 void AppDelegate::NetworkTest() {
-    auto probe = pf::Reachability::reachabilityWithHostName(config("Reachability Host"));
+    auto probe = RequestCore::reachability();
     switch (probe->currentReachabilityStatus()) {
     case pf::Reachability::Status::ReachableViaWiFi: pf::log(QStringLiteral("正在使用wifi网络")); break;
     case pf::Reachability::Status::ReachableViaWWAN: pf::log(QStringLiteral("正在使用3G网络")); break;

@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/web/WebKit.h"
 #include "src/app/AppDelegate.h"
 #include "src/app/MainStoryboard.h"
 #include "src/app/RequestWiring.h"
@@ -67,8 +68,11 @@ int main(int argc, char** argv) {
     const bool headless = !opt.screenshot.isEmpty() || !opt.script.isEmpty();
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    pf::web::prepareApplication();
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("lanqu-guide"));
+    // Web views get real pages; the engine starts with the first page that loads.
+    pf::web::install();
 
     if (!opt.config.isEmpty()) {
         if (!QFileInfo::exists(opt.config)) return usage("the configuration file does not exist");

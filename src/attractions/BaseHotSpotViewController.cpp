@@ -12,7 +12,6 @@
 #include "src/attractions/HotSpotMapInput.h"
 #include "src/attractions/HotSpotRow.h"
 #include "src/config/AppCache.h"
-#include "src/config/NSObject+NotNull.h"
 #include "src/config/SysConfig.h"
 #include "src/home/ContentModelRouting.h"
 #include "src/store/BaseDao.h"
@@ -28,6 +27,7 @@ namespace {
 const pf::Color kGreen = pf::Color::rgb(89, 167, 58);
 const QString kCellIdentifier = QStringLiteral("ImageTitleContentCell");
 const QString kHotspotPic = QStringLiteral("HotspotPic");
+const QString kSearchKey = QStringLiteral("search");
 // Where distances are measured from without a fix, unless the configuration names a place.
 constexpr pf::LocationCoordinate2D kFallback{39.9042, 116.4074};
 
@@ -43,6 +43,14 @@ std::shared_ptr<pf::Button> makeButton(const pf::Rect& frame, const QString& tit
     button->layer().borderWidth = 1;
     button->layer().borderColor = kGreen;
     return button;
+}
+
+// The query of a result set: "search" (when there is text), then the filter keys.
+pf::Dictionary queryOf(const QString& search, const pf::Dictionary& filter) {
+    pf::Dictionary query;
+    if (!search.isEmpty()) query.set(kSearchKey, search);
+    for (const auto& [key, value] : filter) query.set(key, value);
+    return query;
 }
 
 }  // namespace
@@ -146,7 +154,6 @@ void BaseHotSpotViewController::viewDidLoad() {
     setAutomaticallyAdjustsScrollViewInsets(false);
     dataSource_.clear();
     dataSourceTp_ = dataSource_;
-    pageNo_ = 1;
     if (pf::LocationManager::locationServicesEnabled()) {
         locationManager_ = std::make_unique<pf::LocationManager>();
         locationManager_->setDelegate(this);
@@ -210,24 +217,15 @@ void BaseHotSpotViewController::setupRefresh() {
     footer_->setRefreshingText(QStringLiteral("正在帮你加载中..."));
 }
 
+// Asks for the next page of the result set, unless one is on its way or the last one is in.
 void BaseHotSpotViewController::footerRereshing() {
-    if (pageInFlight_) return;
-    pf::Dictionary params;
-    if (!searchQuery_.isEmpty()) {
-        if (footer_) footer_->setHidden(false);
-        params.set(QStringLiteral("search"), searchQuery_);
-    }
-    for (const auto& [key, value] : param_) params.set(key, value);
-    params.set(QStringLiteral("pageNo"), pageNo_);
-    pageInFlight_ = true;
-    const uint64_t resultSet = resultSet_;
+    const std::optional<PagedQuery::Page> page = paging_.nextPage();
+    if (!page) return;
+    if (footer_ && !searchQuery().isEmpty()) footer_->setHidden(false);
     pf::Weak<BaseHotSpotViewController> weak(this);
-    iservice_.requestHotspotByType(hotSpotType_, params, [weak, resultSet](const pf::Value& answer) {
+    iservice_.requestHotspotByType(hotSpotType_, page->parameters, [weak, page = *page](const pf::Value& answer) {
         BaseHotSpotViewController* self = weak.get();
-        if (!self || resultSet != self->resultSet_) return;
-        self->pageInFlight_ = false;
-        self->pager_ = answer["pager"];
-        ++self->pageNo_;
+        if (!self || !self->paging_.accept(page, answer)) return;
         self->responseWithData(answer["list"]);
     });
 }
@@ -239,9 +237,7 @@ void BaseHotSpotViewController::responseWithData(const pf::Value& list) {
 }
 
 void BaseHotSpotViewController::tableRefresh() {
-    const pf::Value& page = pager_["pageNo"];
-    const pf::Value& total = pager_["totalPage"];
-    if (footer_ && isNotNull(page) && isNotNull(total) && page.toDouble() == total.toDouble()) footer_->setHidden(true);
+    if (footer_ && paging_.isLastPage()) footer_->setHidden(true);
     if (tableView()) tableView()->reloadData();
     if (footer_) footer_->endRefreshing();
     if (activityIndicator()) activityIndicator()->stopAnimating();
@@ -249,13 +245,11 @@ void BaseHotSpotViewController::tableRefresh() {
 
 // A new result set: page 1 of the current query into an empty table. Before the first fix the
 // query waits for the loading to start.
-void BaseHotSpotViewController::startResultSet() {
-    ++resultSet_;
-    pageInFlight_ = false;
+void BaseHotSpotViewController::startResultSet(const QString& search, const pf::Dictionary& filter) {
+    paging_.setQuery(queryOf(search, filter));
+    paging_.startResultSet();
     dataSource_.clear();
     dataSourceTp_ = dataSource_;
-    pageNo_ = 1;
-    pager_ = pf::Value();
     if (tableView()) tableView()->reloadData();
     if (!footer_) return;
     footer_->setHidden(false);
@@ -267,18 +261,28 @@ void BaseHotSpotViewController::search() {
     pf::TextField* field = searchText();
     if (field) field->resignFirstResponder();
     const QString text = field ? field->text() : QString();
-    if (text.isEmpty() && searchQuery_.isEmpty()) {
-        // Nothing to search for: the next page of the list.
+    if (text.isEmpty() && searchQuery().isEmpty()) {
+        // Nothing to search for: the next page of the list, if there is one.
         if (footer_) footerRereshing();
         return;
     }
-    searchQuery_ = text;
-    startResultSet();
+    startResultSet(text, param());
 }
 
 void BaseHotSpotViewController::reloadData(const pf::Dictionary& param) {
-    param_ = param;
-    startResultSet();
+    startResultSet(searchQuery(), param);
+}
+
+QString BaseHotSpotViewController::searchQuery() const {
+    return paging_.query()[kSearchKey].toString();
+}
+
+pf::Dictionary BaseHotSpotViewController::param() const {
+    pf::Dictionary filter;
+    for (const auto& [key, value] : paging_.query()) {
+        if (key != kSearchKey) filter.set(key, value);
+    }
+    return filter;
 }
 
 bool BaseHotSpotViewController::textFieldShouldReturn(pf::TextField& field) {
@@ -340,12 +344,20 @@ void BaseHotSpotViewController::mapShow() {
 // ---- filter ---------------------------------------------------------------------------------
 
 void BaseHotSpotViewController::setupFilter(const TagFilterSections& sections) {
-    sections_ = sections;
-    param_ = pf::Dictionary();
+    paging_.setQuery(queryOf(searchQuery(), pf::Dictionary()));
     setFilterItem(QStringLiteral("shaixuan"));
     dataOfFilter_ = TagAccessor::tagFetchedByJD(sections.tagFile());
+    filterSource_.setSections(sections.panelSections(dataOfFilter_));
+    pf::Weak<BaseHotSpotViewController> weak(this);
+    filterSource_.setChoiceHandler([weak](FilterView& view, const pf::IndexPath& indexPath, bool selected) {
+        if (BaseHotSpotViewController* self = weak.get()) {
+            self->filterViewDidSelectedAtIndexPathWithSelStatus(view, indexPath, selected);
+        }
+    });
     filterView_ = std::make_shared<FilterView>(pf::Rect{320, 64, 320, 0});
-    filterView_->setDelegate(this);
+    filterView_->setDelegate(&filterSource_);
+    // Closed, the panel is hidden as well, or its shadow would show along the screen's right edge.
+    filterView_->setHidden(true);
     view()->addSubview(filterView_);
 }
 
@@ -361,31 +373,25 @@ void BaseHotSpotViewController::filter() {
     const bool show = !isShow_;
     setFilterItem(show ? QStringLiteral("filter_bg_do") : QStringLiteral("shaixuan"));
     FilterView* panel = filterView_.get();
-    if (show) panel->superview()->bringSubviewToFront(panel);
-    pf::View::animate(0.5, [panel, show] {
-        panel->setTransform(show ? pf::AffineTransform::translation(-320, 0) : pf::AffineTransform::identity());
-    });
+    if (show) {
+        panel->superview()->bringSubviewToFront(panel);
+        panel->setHidden(false);
+    }
+    pf::Weak<BaseHotSpotViewController> weak(this);
+    pf::View::animate(
+        0.5,
+        [panel, show] {
+            panel->setTransform(show ? pf::AffineTransform::translation(-320, 0) : pf::AffineTransform::identity());
+        },
+        [weak](bool) {
+            BaseHotSpotViewController* self = weak.get();
+            if (self && !self->isShow_ && self->filterView_) self->filterView_->setHidden(true);
+        });
     isShow_ = show;
 }
 
 pf::Value BaseHotSpotViewController::fetchedAndSortWithValid(int section) const {
-    return sections_ ? sections_->listAt(dataOfFilter_, section) : pf::Value();
-}
-
-int BaseHotSpotViewController::numberOfSectionsInFilterView(FilterView&) {
-    return sections_ ? TagFilterSections::count : 0;
-}
-
-int BaseHotSpotViewController::filterViewNumberOfRowsInSections(FilterView&, int section) {
-    return static_cast<int>(fetchedAndSortWithValid(section).toArray().size());
-}
-
-QString BaseHotSpotViewController::filterViewContentOfSectionAtSection(FilterView&, int section) {
-    return sections_ ? sections_->titleAt(section) : QString();
-}
-
-QString BaseHotSpotViewController::filterViewContentOfItemAtIndexPath(FilterView&, const pf::IndexPath& indexPath) {
-    return fetchedAndSortWithValid(indexPath.section).at(indexPath.row)["name"].toString();
+    return filterSource_.choicesAt(section);
 }
 
 void BaseHotSpotViewController::filterViewDidSelectedAtIndexPathWithSelStatus(FilterView&,
@@ -395,10 +401,11 @@ void BaseHotSpotViewController::filterViewDidSelectedAtIndexPathWithSelStatus(Fi
     dataSource_.clear();
     const QString key = TagFilterSections::keyForSection(indexPath.section);
     if (key.isEmpty()) return;
+    pf::Dictionary filter = param();
     if (selected) {
-        param_.set(key, fetchedAndSortWithValid(indexPath.section).at(indexPath.row)["value"]);
+        filter.set(key, filterSource_.choiceAt(indexPath)["value"]);
     } else {
-        param_.remove(key);
+        filter.remove(key);
     }
-    reloadData(param_);
+    reloadData(filter);
 }

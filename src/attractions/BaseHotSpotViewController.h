@@ -5,9 +5,11 @@
 // TagFilterSections (set up by the subclasses), opens the nearby map with the loaded records and
 // the detail screen of a tapped row.
 //
-// The search text and the filter keys make the query of a result set. A search or a change of the
-// filter starts a new result set: page 1, an empty table, and every page request carries the whole
-// query ("search", the filter keys and "pageNo"); answers of an earlier result set are dropped.
+// The search text and the filter keys make the query of a result set, which a PagedQuery holds
+// with the paging: a search or a change of the filter starts a new result set (page 1, an empty
+// table), every page request carries the whole query ("search", the filter keys and "pageNo"),
+// answers of an earlier result set are dropped, and once the last page is in no page is asked.
+// The screen keeps the table, the footer and the rows.
 
 #include "platform/foundation/Value.h"
 #include "platform/location/LocationManager.h"
@@ -19,11 +21,12 @@
 #include "platform/ui/Weak.h"
 #include "src/attractions/HotspotService.h"
 #include "src/attractions/TagFilterSections.h"
+#include "src/net/PagedQuery.h"
+#include "src/widgets/FilterPanelSource.h"
 #include "src/widgets/FilterView.h"
 
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,8 +35,7 @@ class BaseHotSpotViewController : public pf::ViewController,
                                   public pf::TableViewDataSource,
                                   public pf::TableViewDelegate,
                                   public pf::TextFieldDelegate,
-                                  public pf::LocationManagerDelegate,
-                                  public FilterViewDelegate {
+                                  public pf::LocationManagerDelegate {
 public:
     static constexpr const char* layoutName = "BaseHotSpotView";
     // Registers the layouts "BaseHotSpotView", "GoWhereView" and "LiveWhereView" (all the same
@@ -54,12 +56,13 @@ public:
     // The HotspotAll records shown, in arrival order.
     const pf::Array& dataSource() const { return dataSource_; }
     const pf::Array& dataSourceTp() const { return dataSourceTp_; }
-    // The next page to ask for, and the pager of the last page answer.
-    int pageNo() const { return pageNo_; }
-    const pf::Value& pager() const { return pager_; }
+    // The paging of the result set shown: its query, the next page, the pager of the last page.
+    const PagedQuery& paging() const { return paging_; }
+    int pageNo() const { return paging_.pageNo(); }
+    const pf::Value& pager() const { return paging_.pager(); }
     // The search text and the filter keys of the result set shown.
-    QString searchQuery() const { return searchQuery_; }
-    const pf::Dictionary& param() const { return param_; }
+    QString searchQuery() const;
+    pf::Dictionary param() const;
     pf::LocationCoordinate2D userLocal() const { return userLocal_; }
     pf::LocationManager* locationManager() const { return locationManager_.get(); }
     HotspotService& iservice() { return iservice_; }
@@ -111,13 +114,10 @@ public:
                                            const std::vector<pf::Location>& locations) override;
     void locationManagerDidFailWithError(pf::LocationManager& manager, const pf::LocationError& error) override;
 
-    // Filter panel.
-    int numberOfSectionsInFilterView(FilterView& view) override;
-    int filterViewNumberOfRowsInSections(FilterView& view, int section) override;
-    QString filterViewContentOfSectionAtSection(FilterView& view, int section) override;
-    QString filterViewContentOfItemAtIndexPath(FilterView& view, const pf::IndexPath& indexPath) override;
+    // A tap on a filter choice (the panel's source passes it on): a new result set with the
+    // choice's value under its section's key, or without that key once deselected.
     void filterViewDidSelectedAtIndexPathWithSelStatus(FilterView& view, const pf::IndexPath& indexPath,
-                                                       bool selected) override;
+                                                       bool selected);
 
 protected:
     // The subclasses' set-up: an empty filter, the filter item on the right, the tag file's
@@ -130,18 +130,14 @@ protected:
 
 private:
     static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);
-    void startResultSet();
+    // Sets the query of the search text and the filter keys and starts a new result set.
+    void startResultSet(const QString& search, const pf::Dictionary& filter);
     void setFilterItem(const QString& image);
 
     int hotSpotType_ = HotspotService::kAttractionType;
     pf::Array dataSource_;
     pf::Array dataSourceTp_;
-    int pageNo_ = 1;
-    pf::Value pager_;
-    QString searchQuery_;
-    pf::Dictionary param_;
-    uint64_t resultSet_ = 0;       // counts result sets; answers of older ones are dropped
-    bool pageInFlight_ = false;    // a page of the current result set is on its way
+    PagedQuery paging_{QStringLiteral("pageNo")};
     pf::LocationCoordinate2D userLocal_;
     std::unique_ptr<pf::LocationManager> locationManager_;
     HotspotService iservice_;
@@ -152,7 +148,7 @@ private:
     pf::Weak<pf::ActivityIndicatorView> activityIndicator_;
     pf::Weak<pf::Button> searchButton_, mapButton_;
 
-    std::optional<TagFilterSections> sections_;
+    FilterPanelSource filterSource_;
     pf::Value dataOfFilter_;
     std::shared_ptr<FilterView> filterView_;
     bool isShow_ = false;

@@ -24,12 +24,13 @@ pf::Array storeItems(const pf::Value& list, int type, const QStringList& fields)
     return records;
 }
 
-// The decoded place answer: the text without its enclosing parentheses, decoded (nothing when it
-// does not decode); an answer that arrived decoded is taken as it is. No value when there is no
-// text to decode.
+// The decoded place answer: the text without surrounding white space, one trailing ";" and its
+// enclosing parentheses, decoded (nothing when it does not decode); an answer that arrived decoded
+// is taken as it is. No value when there is no text to decode.
 std::optional<pf::Value> placeAnswer(const pf::Value& answer) {
     if (answer.isDictionary() || answer.isArray()) return answer;
-    QString text = answer.toString();
+    QString text = answer.toString().trimmed();
+    if (text.endsWith(QLatin1Char(';'))) text = text.chopped(1).trimmed();
     if (text.startsWith(QLatin1Char('('))) text = text.mid(1, text.size() - 2);
     const QByteArray data = text.toUtf8();
     if (data.isEmpty()) return std::nullopt;

@@ -43,3 +43,9 @@ pf::Value TagFilterSections::listAt(const pf::Value& tags, int section) const {
     if (!valid(section)) return pf::Value();
     return tags[sections_[static_cast<size_t>(section)].list];
 }
+
+std::vector<FilterPanelSource::Section> TagFilterSections::panelSections(const pf::Value& tags) const {
+    std::vector<FilterPanelSource::Section> out;
+    for (int section = 0; section < count; ++section) out.push_back({titleAt(section), listAt(tags, section)});
+    return out;
+}

@@ -9,10 +9,12 @@
 // A tag list holds items with "name" (shown) and "value" (posted unchanged).
 
 #include "platform/foundation/Value.h"
+#include "src/widgets/FilterPanelSource.h"
 
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class TagFilterSections {
 public:
@@ -38,6 +40,8 @@ public:
     QString titleAt(int section) const;
     // The list of a position in the tag dictionary; nothing for other positions.
     pf::Value listAt(const pf::Value& tags, int section) const;
+    // The three sections of a filter panel: each title with its list in the tag dictionary.
+    std::vector<FilterPanelSource::Section> panelSections(const pf::Value& tags) const;
 
 private:
     TagFilterSections(QString tagFile, std::array<Section, count> sections)

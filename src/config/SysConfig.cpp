@@ -4,12 +4,11 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/ui/Font.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QUrl>
@@ -113,10 +112,8 @@ QString SysConfig::getNowTime() {
 
 double SysConfig::getCurrentTextSize(const QString& text, double fontSize) {
     if (text.isEmpty() || !QGuiApplication::instance()) return 0;
-    QFont font;
-    font.setPixelSize(qMax(1, qRound(fontSize)));
-    const QFontMetricsF metrics(font);
-    return metrics.boundingRect(QRectF(0, 0, 300, 1e6), Qt::TextWordWrap, text).height();
+    // The system font that labels use, wrapped at words within 300 points, height unlimited.
+    return pf::Font::systemFont(fontSize).boundingSize(text, {300, 0}).height;
 }
 
 QString SysConfig::clearHTML(const QString& text) {

@@ -77,7 +77,8 @@ void BaseService::postWithUrlBody(const QString& url, const pf::Value&, Success 
     client.setAcceptableContentTypes(QSet<QString>{QStringLiteral("text/plain")});
     client.POST(url, pf::Dictionary(), [success](const pf::HttpResponse& response) {
         if (response.failed()) return;
-        const RequestCore::Decoded decoded = RequestCore::decodeBody(response.body);
+        const RequestCore::Decoded decoded =
+            RequestCore::decodeBody(response.body, RequestCore::TopLevel::ObjectOrArray);
         if (decoded.value && decoded.value->isDictionary() && success) success(*decoded.value);
     });
 }

@@ -21,7 +21,7 @@ const RequestCore::Rules& rules() {
 pf::HttpClient::Completion handOnDecoded(HttpTool::Success success) {
     return [success](const pf::HttpResponse& response) {
         if (response.failed()) return;
-        const RequestCore::Decoded decoded = RequestCore::decodeBody(response.body);
+        const RequestCore::Decoded decoded = RequestCore::decodeBody(response.body, RequestCore::TopLevel::AnyValue);
         if (decoded.failed || !success) return;
         success(decoded.value ? *decoded.value : pf::Value());
     };

@@ -7,6 +7,8 @@
 #include "src/net/LCHTTPRequestSerializer.h"
 #include "src/net/RequestOverlay.h"
 
+#include <QUrl>
+
 namespace {
 
 const QString kNoNetworkText = QStringLiteral("请检查你的网络");
@@ -14,6 +16,8 @@ const QString kServerBusyText = QStringLiteral("服务器繁忙");
 
 using Weak = std::weak_ptr<pf::ViewController>;
 using Rules = RequestCore::Rules;
+
+constexpr RequestCore::TopLevel kPostAnswer = RequestCore::TopLevel::ObjectOrArray;
 
 // The first parameter key that makes the call an image upload, or none.
 std::optional<QString> imageKey(const pf::Dictionary& parameters) {
@@ -53,7 +57,7 @@ void formPost(const Rules& rules, const QString& address, const pf::Dictionary& 
             failPost(rules, response, response.error, target, success, failure);
             return;
         }
-        const RequestCore::Decoded decoded = RequestCore::decodeBody(response.body);
+        const RequestCore::Decoded decoded = RequestCore::decodeBody(response.body, kPostAnswer);
         if (decoded.failed) {
             failPost(rules, response, RequestCore::undecodable(decoded.error), target, success, failure);
             return;
@@ -75,7 +79,7 @@ void imageUpload(const Rules& rules, const QString& address, const pf::Dictionar
     };
     client(rules).POST(address, parameters, addImage, [=](const pf::HttpResponse& response) {
         const RequestCore::Decoded decoded =
-            response.failed() ? RequestCore::Decoded{} : RequestCore::decodeBody(response.body);
+            response.failed() ? RequestCore::Decoded{} : RequestCore::decodeBody(response.body, kPostAnswer);
         if (response.failed() || decoded.failed) {
             if (failure) {
                 failure(response, response.failed() ? response.error : RequestCore::undecodable(decoded.error));
@@ -110,16 +114,25 @@ void RequestCore::post(const Rules& rules, const Target& target, const QString& 
              std::move(failure));
 }
 
-bool RequestCore::networkReachable() {
+std::shared_ptr<pf::Reachability> RequestCore::reachability() {
     const QString host = SysConfig::getValue(WebHttpService::kReachabilityHostKey).toString();
-    return pf::Reachability::reachabilityWithHostName(host)->currentReachabilityStatus() !=
-           pf::Reachability::Status::NotReachable;
+    const QUrl api(SysConfig::getAPI());
+    const int port = api.port(api.scheme() == QLatin1String("https") ? 443 : 80);
+    return pf::Reachability::reachabilityWithHostName(host, static_cast<uint16_t>(port));
 }
 
-RequestCore::Decoded RequestCore::decodeBody(const QByteArray& body) {
+bool RequestCore::networkReachable() {
+    return reachability()->currentReachabilityStatus() != pf::Reachability::Status::NotReachable;
+}
+
+RequestCore::Decoded RequestCore::decodeBody(const QByteArray& body, TopLevel topLevel) {
     Decoded d;
     if (body.isEmpty() || body == " ") return d;
     d.value = pf::json::decode(body, &d.error);
+    if (d.value && topLevel == TopLevel::ObjectOrArray && !d.value->isDictionary() && !d.value->isArray()) {
+        d.value.reset();
+        d.error = QStringLiteral("a bare value at the top level");
+    }
     d.failed = !d.value;
     return d;
 }

@@ -8,8 +8,11 @@
 //
 // With no network nothing is sent and nothing is called; a target gets the toast "请检查你的网络".
 // A dictionary answer goes through WebHttpService::responseData; an answer of any other kind
-// calls nothing. The overlay goes away when the transfer ends, whatever its answer.
+// calls nothing. A body that is a bare JSON value (17, true, null, "busy") is not JSON to a post:
+// it fails as any other undecodable body does. The overlay goes away when the transfer ends,
+// whatever its answer.
 
+#include "platform/net/Reachability.h"
 #include "src/net/WebHttpService.h"
 
 #include <QByteArray>
@@ -17,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class RequestCore {
@@ -35,6 +39,10 @@ public:
         std::function<void(const pf::Dictionary& parameters, const QString& address)> log;
     };
 
+    // What an answer may hold at its top level: the posts take an object or an array only (a bare
+    // number, text, true, false or null is not JSON to them); the GETs take any value.
+    enum class TopLevel { ObjectOrArray, AnyValue };
+
     // A decoded answer body: no value with `failed` when the body is not JSON; no value without it
     // for an empty body (or one blank), which the decoder reads as nothing.
     struct Decoded {
@@ -47,10 +55,13 @@ public:
                      const pf::Dictionary& parameters, const DomainClass* resultClass, bool addOrUpdate,
                      Success success, Failure failure);
 
-    // Whether the host named by the configuration's "Reachability Host" can be reached.
+    // The probe of the host named by the configuration's "Reachability Host" (a name or an
+    // address, with a port or else the port of the "WebAPI" address).
+    static std::shared_ptr<pf::Reachability> reachability();
+    // Whether that host can be reached.
     static bool networkReachable();
 
-    static Decoded decodeBody(const QByteArray& body);
+    static Decoded decodeBody(const QByteArray& body, TopLevel topLevel);
     // The error of an answer whose body is not JSON.
     static pf::HttpError undecodable(const QString& reason);
 };

@@ -105,7 +105,8 @@ void WebHttpService::postWithUrlBody(const QString& url, const pf::Value& body, 
     auto addBody = [json](pf::MultipartFormData& form) { form.appendPartWithHeaders({}, json); };
     client.POST(url, pf::Dictionary(), addBody, [success, failure](const pf::HttpResponse& response) {
         const RequestCore::Decoded decoded =
-            response.failed() ? RequestCore::Decoded{} : RequestCore::decodeBody(response.body);
+            response.failed() ? RequestCore::Decoded{}
+                              : RequestCore::decodeBody(response.body, RequestCore::TopLevel::ObjectOrArray);
         if (response.failed() || decoded.failed) {
             if (failure) {
                 failure(response, response.failed() ? response.error : RequestCore::undecodable(decoded.error));

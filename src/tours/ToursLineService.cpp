@@ -32,6 +32,7 @@ void ToursLineService::requestWithToursLineList(const pf::Value&, const pf::Valu
                              [success](const pf::Value& answer) {
                                  pf::Array records;
                                  for (const pf::Value& line : answer["data"]["travelLineList"].toArray()) {
+                                     if (!line.isDictionary()) continue;
                                      auto record = TravelLineList::initWithDictionary(line);
                                      BaseDao::addOrUpdateEntity(record);
                                      records.emplace_back(std::shared_ptr<pf::Object>(std::move(record)));

@@ -219,11 +219,10 @@ QString getDataSizeString(int size) {
     if (size >= G) return QStringLiteral("%1G").arg(size / G);
     const int whole = size / M, rest = size % M;
     if (rest == 0) return QStringLiteral("%1M").arg(whole);
-    int digit = 0;
-    if (rest < 51200) digit = 0;
-    else if (rest < 102400) digit = 1;
-    else if (rest < 512000) digit = rest / 102400;
-    else digit = std::min(rest / 102400 + 1, 9);
+    // The rest in tenths of a megabyte, rounded to the nearest; a rest that rounds up to a whole
+    // megabyte still shows 9.
+    const int64_t tenths = (int64_t{rest} * 10 + M / 2) / M;
+    const int digit = static_cast<int>(std::min<int64_t>(tenths, 9));
     return QStringLiteral("%1.%2M").arg(whole).arg(digit);
 }
 

@@ -133,15 +133,27 @@ void AlertView::show() {
     if (AlertViewDelegate* d = delegate_.get()) d->willPresentAlertView(*this);
     shown().push_back(self);
     if (Window* w = Window::keyWindow()) {
-        setFrame(w->bounds());
-        w->endEditing(true);
-        w->addSubview(self);
-        w->layoutIfNeeded();
+        attachTo(*w);
     } else {
+        // No key window yet (during the launch): it goes onto the window that becomes key.
         layoutIfNeeded();
     }
     if (!fields_.empty()) fields_.front()->becomeFirstResponder();
     if (AlertViewDelegate* d = delegate_.get()) d->didPresentAlertView(*this);
+}
+
+void AlertView::attachTo(Window& window) {
+    setFrame(window.bounds());
+    window.endEditing(true);
+    window.addSubview(sharedAs<AlertView>());
+    window.layoutIfNeeded();
+}
+
+void AlertView::showWaitingAlertsOn(Window& window) {
+    const auto list = shown();
+    for (auto& a : list) {
+        if (a->visible_ && !a->superview()) a->attachTo(window);
+    }
 }
 
 void AlertView::tapButton(int index) {

@@ -14,6 +14,8 @@
 
 namespace pf {
 
+class Window;
+
 class AlertView;
 
 class AlertViewDelegate : public virtual Trackable {
@@ -50,7 +52,8 @@ public:
     int firstOtherButtonIndex() const { return cancelIndex_ == 0 ? (buttons_.size() > 1 ? 1 : -1) : (buttons_.isEmpty() ? -1 : 0); }
     TextField* textFieldAtIndex(int index) const;
 
-    // Shows the alert over the key window (kept alive while shown).
+    // Shows the alert over the key window (kept alive while shown). Shown while no window is key,
+    // it appears on the first window that becomes key.
     void show();
     bool isVisible() const { return visible_; }
     // What a tap on button `index` does: tells the delegate, then closes the alert.
@@ -61,11 +64,14 @@ public:
     static std::vector<AlertView*> visibleAlerts();
     static AlertView* topAlert();
     static void dismissAll();
+    // Puts the alerts that are on show but on no window yet onto `window` (it has just become key).
+    static void showWaitingAlertsOn(Window& window);
 
     void layoutSubviews() override;
 
 private:
     void build();
+    void attachTo(Window& window);
 
     QString title_, message_;
     QStringList buttons_;

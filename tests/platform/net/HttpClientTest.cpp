@@ -5,6 +5,8 @@
 #include "tests/support/ServerFixture.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QThread>
 
 namespace {
@@ -164,22 +166,84 @@ TEST_F(HttpClientTest, GetCarriesParametersAsQueryAndCachePolicyReachesTheServer
     EXPECT_EQ(sent[0].header("Cache-Control"), "no-cache");
 }
 
-TEST_F(HttpClientTest, ReachabilityProbesTheHostAndTheForcedStatusOverridesIt) {
+TEST_F(HttpClientTest, ReachabilityConnectsToTheHostAndPortAndTheForcedStatusOverridesIt) {
     using S = pf::Reachability::Status;
+    pf::Reachability::clearCache();
+    const auto port = static_cast<uint16_t>(server.port());
+    const QString open = QString::number(port);
+    // A listener on the IPv6 loopback, where the machine has one.
+    QTcpServer v6;
+    const bool haveV6 = v6.listen(QHostAddress::LocalHostIPv6);
     struct Case {
-        const char* host;
+        QString host;
+        uint16_t defaultPort;
         S status;
+        QString probedHost;
+        uint16_t probedPort;
     };
-    for (const Case& c : {Case{"127.0.0.1", S::ReachableViaWiFi}, Case{"localhost", S::ReachableViaWiFi},
-                          Case{"::1", S::ReachableViaWiFi}, Case{"", S::NotReachable},
-                          Case{"no-such-host.invalid", S::NotReachable}}) {
-        SCOPED_TRACE(c.host);
-        EXPECT_EQ(pf::Reachability::reachabilityWithHostName(c.host)->currentReachabilityStatus(), c.status);
+    std::vector<Case> cases = {
+        {"127.0.0.1", port, S::ReachableViaWiFi, "127.0.0.1", port},
+        {" 127.0.0.1 ", port, S::ReachableViaWiFi, "127.0.0.1", port},
+        {"localhost", port, S::ReachableViaWiFi, "localhost", port},
+        {"127.0.0.1:" + open, 80, S::ReachableViaWiFi, "127.0.0.1", port},
+        {"localhost:" + open, 80, S::ReachableViaWiFi, "localhost", port},
+        {"[127.0.0.1]:" + open, 80, S::ReachableViaWiFi, "127.0.0.1", port},
+        // Resolving is not enough: nothing listens on the port.
+        {"127.0.0.1", 1, S::NotReachable, "127.0.0.1", 1},
+        {"localhost:1", port, S::NotReachable, "localhost", 1},
+        {"", port, S::NotReachable, "", 0},
+        {"no-such-host.invalid", port, S::NotReachable, "no-such-host.invalid", port},
+        {"127.0.0.1:", port, S::NotReachable, "", 0},
+        {"127.0.0.1:http", port, S::NotReachable, "", 0},
+        {"127.0.0.1:70000", port, S::NotReachable, "", 0},
+        {"[::1", port, S::NotReachable, "", 0},
+    };
+    if (haveV6) {
+        const QString v6Port = QString::number(v6.serverPort());
+        cases.push_back({"::1", v6.serverPort(), S::ReachableViaWiFi, "::1", v6.serverPort()});
+        cases.push_back({"[::1]:" + v6Port, 80, S::ReachableViaWiFi, "::1", v6.serverPort()});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host.toStdString() + " default " + std::to_string(c.defaultPort));
+        auto probe = pf::Reachability::reachabilityWithHostName(c.host, c.defaultPort);
+        EXPECT_EQ(probe->host(), c.probedHost);
+        EXPECT_EQ(probe->port(), c.probedPort);
+        EXPECT_EQ(probe->currentReachabilityStatus(), c.status);
     }
     pf::Reachability::setForcedStatus(S::NotReachable);
-    EXPECT_EQ(pf::Reachability::reachabilityWithHostName("127.0.0.1")->currentReachabilityStatus(), S::NotReachable);
+    EXPECT_EQ(pf::Reachability::reachabilityWithHostName("127.0.0.1", port)->currentReachabilityStatus(),
+              S::NotReachable);
     pf::Reachability::setForcedStatus(S::ReachableViaWWAN);
-    EXPECT_EQ(pf::Reachability::reachabilityWithHostName("")->currentReachabilityStatus(), S::ReachableViaWWAN);
+    EXPECT_EQ(pf::Reachability::reachabilityWithHostName("", port)->currentReachabilityStatus(), S::ReachableViaWWAN);
+}
+
+TEST_F(HttpClientTest, ReachabilityKeepsItsAnswerForAFewSecondsOnTheClock) {
+    using S = pf::Reachability::Status;
+    pf::Reachability::clearCache();
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const uint16_t port = listener.serverPort();
+    auto probe = pf::Reachability::reachabilityWithHostName("127.0.0.1", port);
+    ASSERT_EQ(probe->currentReachabilityStatus(), S::ReachableViaWiFi);
+
+    listener.close();
+    // Within the kept time every probe of that host and port answers from memory, a new one too.
+    advance(pf::Reachability::kCacheSeconds - 0.5);
+    EXPECT_EQ(probe->currentReachabilityStatus(), S::ReachableViaWiFi);
+    EXPECT_EQ(pf::Reachability::reachabilityWithHostName("127.0.0.1:" + QString::number(port))
+                  ->currentReachabilityStatus(),
+              S::ReachableViaWiFi);
+    // Then it probes again and finds the port closed.
+    advance(1.0);
+    EXPECT_EQ(probe->currentReachabilityStatus(), S::NotReachable);
+
+    // Setting the forced status (or clearing) forgets what was kept.
+    auto content = pf::Reachability::reachabilityWithHostName("127.0.0.1", static_cast<uint16_t>(server.port()));
+    ASSERT_EQ(content->currentReachabilityStatus(), S::ReachableViaWiFi);
+    server.stop();
+    EXPECT_EQ(content->currentReachabilityStatus(), S::ReachableViaWiFi);
+    pf::Reachability::setForcedStatus(std::nullopt);
+    EXPECT_EQ(content->currentReachabilityStatus(), S::NotReachable);
 }
 
 }  // namespace

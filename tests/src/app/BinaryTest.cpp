@@ -3,8 +3,10 @@
 #include "tests/support/Fixture.h"
 
 #include <QDir>
+#include <QHostAddress>
 #include <QImage>
 #include <QProcess>
+#include <QTcpServer>
 
 namespace {
 
@@ -13,9 +15,14 @@ protected:
     void SetUp() override {
         Fixture::SetUp();
         config = QDir(pf::home::path()).filePath("Info.plist");
-        // Nothing listens on port 1: the app starts without content.
+        // Nothing listens on port 1: the app starts without content. The network probe finds a
+        // listener of this test, so there is no "no network" alert.
+        ASSERT_TRUE(probed.listen(QHostAddress::LocalHost));
+        writeConfig("127.0.0.1:" + QString::number(probed.serverPort()));
+    }
+    void writeConfig(const QString& probeHost) {
         ASSERT_TRUE(pf::plist::writeFile(pf::Value(pf::Dictionary{{"WebAPI", "http://127.0.0.1:1/api/"},
-                                                                   {"Reachability Host", "127.0.0.1"},
+                                                                   {"Reachability Host", probeHost},
                                                                    {"Data File", "App.sqlite"}}),
                                          config));
     }
@@ -36,6 +43,7 @@ protected:
         return p.exitCode();
     }
     QString config;
+    QTcpServer probed;
 };
 
 }  // namespace
@@ -53,6 +61,25 @@ TEST_F(BinaryTest, ScreenshotsHaveThePhoneSize) {
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), c.size);
     }
+}
+
+TEST_F(BinaryTest, TheStartScreenShowsTheNoNetworkAlertOnlyWhenTheProbeFindsNothing) {
+    // A point inside the alert's box, left of its texts: the box's own light grey when the alert
+    // is up, the home page's content otherwise.
+    const QPoint inBox(60, 568);
+    const QColor box(247, 247, 247);
+    const QString file = QDir(pf::home::path()).filePath("start.png");
+    ASSERT_EQ(runApp({"--screenshot", file}), 0);
+    QImage online(file);
+    ASSERT_FALSE(online.isNull());
+    EXPECT_NE(online.pixelColor(inBox), box);
+
+    writeConfig("127.0.0.1:1");
+    QFile::remove(file);
+    ASSERT_EQ(runApp({"--screenshot", file}), 0);
+    QImage offline(file);
+    ASSERT_FALSE(offline.isNull());
+    EXPECT_EQ(offline.pixelColor(inBox), box);
 }
 
 TEST_F(BinaryTest, ScriptsRunAndBadLinesFail) {

@@ -1,4 +1,5 @@
 #include "platform/baas/Backend.h"
+#include "platform/render/Renderer.h"
 #include "platform/share/ShareKit.h"
 #include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/Application.h"
@@ -100,8 +101,37 @@ TEST_F(LaunchTest, WithNoNetworkTheAlertShowsOnce) {
     EXPECT_EQ(alert->buttonTitleAtIndex(0), QStringLiteral("确定"));
     // The launch goes on: the shell is behind the alert.
     EXPECT_NE(dynamic_cast<XJTabBarController*>(delegate->window->rootViewController()), nullptr);
-    alert->tapButton(0);
+
+    // The user sees it: it lies on top of the window's view tree and the renderer draws its box in
+    // the middle of the dimmed screen.
+    pf::Window& window = *delegate->window;
+    ASSERT_EQ(alert->superview(), &window);
+    EXPECT_EQ(window.subviews().back().get(), alert);
+    const QImage shot = pf::Renderer::renderWindow(window, 1.0);
+    const QColor middle = shot.pixelColor(30, shot.height() / 2);
+    EXPECT_EQ(middle, QColor(247, 247, 247)) << "the alert's box";
+    const QColor corner = shot.pixelColor(shot.width() - 2, 2);
+    EXPECT_LT(corner.lightness(), 200) << "the screen behind the alert is dimmed";
+    pf::Button* ok = nullptr;
+    std::function<void(pf::View*)> find = [&](pf::View* v) {
+        if (auto* b = dynamic_cast<pf::Button*>(v); b && b->currentTitle() == QStringLiteral("确定")) ok = b;
+        for (auto& s : v->subviews()) find(s.get());
+    };
+    find(alert);
+    ASSERT_NE(ok, nullptr);
+    window.tap(ok->convertPoint(ok->bounds().center(), nullptr));
     EXPECT_TRUE(pf::AlertView::visibleAlerts().empty());
+    EXPECT_EQ(alert->superview(), nullptr);
+}
+
+TEST_F(LaunchTest, WithTheContentServerDownTheProbeFindsNoNetwork) {
+    server.stop();
+    pf::Reachability::clearCache();
+    auto delegate = launch();
+    ASSERT_EQ(pf::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(pf::AlertView::topAlert()->title(), QStringLiteral("温馨提示"));
+    EXPECT_EQ(pf::AlertView::topAlert()->superview(), delegate->window.get());
+    EXPECT_FALSE(pf::logging::captured().contains(QStringLiteral("正在使用wifi网络")));
 }
 
 TEST_F(LaunchTest, IncomingUrlsGoToTheSharingKit) {

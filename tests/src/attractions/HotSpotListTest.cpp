@@ -3,6 +3,7 @@
 #include "HotSpotListFixture.h"
 
 #include "platform/map/CoordinateConverter.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "src/attractions/GoWhereViewController.h"
@@ -200,6 +201,33 @@ TEST_F(HotSpotListTest, ASearchStartsAtPage1AndTheNextPagesKeepTheText) {
     }
 }
 
+TEST_F(HotSpotListTest, NothingToSearchForAsksForNothingOnceTheLastPageIsIn) {
+    for (int pages : {1, 2}) {
+        SCOPED_TRACE(pages);
+        server.clearRequests();
+        servePages(pages);
+        auto* screen = showLoaded<GoWhereViewController>(kAttractions);
+        for (int page = 1; page < pages; ++page) nextPage(*screen, kAttractions);
+        ASSERT_TRUE(screen->footer()->isHidden());
+        const QStringList rows = titles(*screen);
+        const size_t before = server.requestsTo(kAttractions).size();
+
+        searchFor(*screen, "");
+        EXPECT_EQ(pf::runloop::busyCount(), 0);  // nothing on its way
+        EXPECT_EQ(titles(*screen), rows);
+        EXPECT_TRUE(screen->footer()->isHidden());
+        EXPECT_EQ(screen->pageNo(), pages + 1);
+
+        // A search with text still starts at page 1; by the time its answer is in, a stray
+        // request of the empty search would be in too.
+        searchFor(*screen, "湖");
+        ASSERT_TRUE(listSettled(kAttractions, before + 1));
+        EXPECT_EQ(listForms(kAttractions).size(), before + 1);
+        EXPECT_EQ(listForms(kAttractions).back(), (Form{{"search", "湖"}, {"pageNo", "1"}}));
+        EXPECT_EQ(titles(*screen), (QStringList{"p1.0 湖", "p1.1 湖"}));
+    }
+}
+
 TEST_F(HotSpotListTest, FilterChoicesPostTheKeyOfTheirSectionsPositionOnBothScreens) {
     struct Step {
         IndexPath tap;
@@ -378,6 +406,47 @@ TEST_F(HotSpotListTest, TheFilterPanelSlidesInAndOutAndOpensAgain) {
         EXPECT_EQ(panel->frame().x, 320);
         EXPECT_EQ(filterItemImage(*screen), imageWithNamed("shaixuan"));
         advance(0.5);
+    }
+}
+
+TEST_F(HotSpotListTest, TheClosedFilterPanelLeavesNoTraceOnScreen) {
+    // What the user sees with the panel and what they would see without it at all.
+    auto looks = [this](FilterView* panel) {
+        const QImage with = pf::Renderer::renderWindow(*window);
+        auto keep = panel->superview()->subviews();
+        pf::View* parent = panel->superview();
+        size_t index = 0;
+        while (keep[index].get() != panel) ++index;
+        std::shared_ptr<pf::View> held = keep[index];
+        panel->removeFromSuperview();
+        const QImage without = pf::Renderer::renderWindow(*window);
+        parent->insertSubview(held, static_cast<int>(index));
+        return std::make_pair(with, without);
+    };
+    for (bool hotels : {false, true}) {
+        SCOPED_TRACE(hotels ? "hotels" : "attractions");
+        BaseHotSpotViewController* screen =
+            hotels ? static_cast<BaseHotSpotViewController*>(showLoaded<LiveWhereViewController>(kHotels))
+                   : static_cast<BaseHotSpotViewController*>(showLoaded<GoWhereViewController>(kAttractions));
+        FilterView* panel = screen->filterView();
+        window->layoutIfNeeded();
+        {
+            const auto [with, without] = looks(panel);
+            EXPECT_TRUE(with == without) << "the panel (or its shadow) shows before it was opened";
+        }
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            openFilter(*screen);
+            {
+                const auto [with, without] = looks(panel);
+                EXPECT_FALSE(with == without) << "the open panel is on screen";
+            }
+            screen->filter();
+            advance(0.5);
+            window->layoutIfNeeded();
+            const auto [with, without] = looks(panel);
+            EXPECT_TRUE(with == without) << "the panel (or its shadow) shows after it was closed";
+        }
     }
 }
 

@@ -220,10 +220,6 @@ TEST_F(HotspotServiceTest, EachRequestSendsItsPathAndParameters) {
 }
 
 TEST_F(HotspotServiceTest, ARawTextFailureAnswerIsReadAsAnAnswerWithoutEntries) {
-    for (const char* path : {"/api/hotspot/list.jspx", "/api/lbs/list.jspx", "/api/content/detail.jspx",
-                             "/api/place/list.jspx"}) {
-        server.answer("POST", path, Answer::text("<html>服务器错误</html>", "text/html", 500));
-    }
     struct Case {
         const char* name;
         std::function<void(HotspotService&, Completion)> call;
@@ -237,24 +233,34 @@ TEST_F(HotspotServiceTest, ARawTextFailureAnswerIsReadAsAnAnswerWithoutEntries) 
         {"places", [](HotspotService&, Completion d) { HotspotService::requestChildAttractionByprams({}, d); },
          {"[]"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> got;
-        for (const pf::Value& v : run([&](Completion done) { c.call(service, done); })) {
-            got.push_back(v.isNothing() ? "nothing" : pf::json::encode(v).toStdString());
+    // A server error page, and a bare JSON value, which a post does not take for JSON.
+    for (const Answer& failed : {Answer::text("<html>服务器错误</html>", "text/html", 500), Answer::json("17"),
+                                 Answer::json("null")}) {
+        SCOPED_TRACE(failed.body);
+        for (const char* path : {"/api/hotspot/list.jspx", "/api/lbs/list.jspx", "/api/content/detail.jspx",
+                                 "/api/place/list.jspx"}) {
+            server.answer("POST", path, failed);
         }
-        EXPECT_EQ(got, c.got);
-    }
-    EXPECT_TRUE(saved("HotspotAll").empty());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<std::string> got;
+            for (const pf::Value& v : run([&](Completion done) { c.call(service, done); })) {
+                got.push_back(v.isNothing() ? "nothing" : pf::json::encode(v).toStdString());
+            }
+            EXPECT_EQ(got, c.got);
+        }
+        EXPECT_TRUE(saved("HotspotAll").empty());
 
-    // The detail parse reads the text as an item without fields: a record of the kind alone.
-    const auto got = run([](Completion done) { HotspotService::requestHotspotDetailById(1, 6, done); });
-    ASSERT_EQ(got.size(), 1u);
-    const auto record = got[0]["HotspotAll"].as<BaseDomain>();
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->value("hotspotType"), pf::Value(6));
-    EXPECT_TRUE(record->value("sid").isNothing());
-    EXPECT_TRUE(record->value("title").isNothing());
+        // The detail parse reads the text as an item without fields: a record of the kind alone.
+        const auto got = run([](Completion done) { HotspotService::requestHotspotDetailById(1, 6, done); });
+        ASSERT_EQ(got.size(), 1u);
+        const auto record = got[0]["HotspotAll"].as<BaseDomain>();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->value("hotspotType"), pf::Value(6));
+        EXPECT_TRUE(record->value("sid").isNothing());
+        EXPECT_TRUE(record->value("title").isNothing());
+        BaseDao::deleteEntityByName("HotspotAll");
+    }
 }
 
 TEST_F(HotspotServiceTest, ThePlaceSearchUnwrapsItsTextAndStoresEachResult) {
@@ -269,6 +275,13 @@ TEST_F(HotspotServiceTest, ThePlaceSearchUnwrapsItsTextAndStoresEachResult) {
     };
     const std::vector<Case> cases = {
         {"wrapped in parentheses", Answer::text("(" + places + ")"), QStringList{"岚渠宾馆", "车站"}},
+        {"wrapped, then a line break", Answer::text("(" + places + ")\n"), QStringList{"岚渠宾馆", "车站"}},
+        {"wrapped, in blanks", Answer::text(" \t(" + places + ")  "), QStringList{"岚渠宾馆", "车站"}},
+        {"wrapped, then \";\"", Answer::text("(" + places + ");"), QStringList{"岚渠宾馆", "车站"}},
+        {"wrapped, then \" ;\" and a line break", Answer::text("(" + places + ") ;\r\n"),
+         QStringList{"岚渠宾馆", "车站"}},
+        {"unwrapped, then \";\"", Answer::text(places + ";", "text/xml"), QStringList{"岚渠宾馆", "车站"}},
+        {"two \";\" are one too many", Answer::text("(" + places + ");;"), QStringList{}},
         {"unwrapped text", Answer::text(places, "text/xml"), QStringList{"岚渠宾馆", "车站"}},
         {"already decoded", Answer::json(places), QStringList{"岚渠宾馆", "车站"}},
         {"wrapped, empty results", Answer::text(R"(({"results":[]}))"), QStringList{}},
@@ -277,6 +290,7 @@ TEST_F(HotspotServiceTest, ThePlaceSearchUnwrapsItsTextAndStoresEachResult) {
         {"not json", Answer::text("(<html>)"), QStringList{}},
         {"empty text", Answer::text("", "text/html", 500), std::nullopt},
         {"empty inside parentheses", Answer::text("()"), std::nullopt},
+        {"empty inside parentheses, then \";\"", Answer::text("();\n"), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

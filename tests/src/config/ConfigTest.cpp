@@ -1,6 +1,8 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "src/config/AppCache.h"
 #include "src/config/CommonTools.h"
 #include "src/config/NSObject+NotNull.h"
@@ -66,6 +68,35 @@ TEST_F(ConfigTest, EmailAndEscaping) {
 TEST_F(ConfigTest, ClearHtmlPutsBreaksOnlyWhereTagsWere) {
     EXPECT_EQ(SysConfig::clearHTML("<p>ab</p>c&nbsp;d<br/>e"), "\nab\nc\nd\ne");
     EXPECT_EQ(SysConfig::clearHTML("a--b"), "a\nb");
+}
+
+TEST_F(ConfigTest, TextHeightIsMeasuredInTheLabelsSystemFontWithin300Points) {
+    struct Case {
+        QString text;
+        double size;
+        int lines;  // lines of the system font that the text takes
+    };
+    const QString longText = QString(50, QChar(0x5C9A));  // 50 ideographs of 15 points: 750 points
+    const std::vector<Case> cases = {
+        {"岚渠", 15, 1},
+        {"Lanqu", 12, 1},
+        {"岚渠\n古镇", 15, 2},
+        {"岚渠\n古镇\n温泉", 20, 3},
+        {longText, 15, 3},
+        {"", 15, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " " + std::to_string(c.size));
+        const pf::Font font = pf::Font::systemFont(c.size);
+        const double height = SysConfig::getCurrentTextSize(c.text, c.size);
+        EXPECT_DOUBLE_EQ(height, font.lineHeight() * c.lines);
+        // The same height that a label of that font gives the text in 300 points.
+        pf::Label label;
+        label.setFont(font);
+        label.setNumberOfLines(0);
+        label.setText(c.text);
+        EXPECT_EQ(std::ceil(height), label.sizeThatFits({300, 0}).height);
+    }
 }
 
 TEST_F(ConfigTest, LastLocationSurvivesRestart) {

@@ -97,15 +97,17 @@ TEST_F(RequestPathsTest, EachCoreHandsOnTheAnswerKindsItAccepts) {
         {"dictionary as text/plain", Answer::text(R"({"a":1})", "text/plain")},
         {"dictionary as application/javascript", Answer::text(R"({"a":1})", "application/javascript")},
         {"wrapped in parentheses", Answer::text(R"(({"a":1}))")},
+        {"bare value", Answer::json("17")},
     };
     // What the success callback received, per kind in the order above ("-": no call).
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
         {"WebHttpService",
-         {R"({"a":1})", "[1]", R"("<html>忙</html>")", R"({"a":1})", R"({"a":1})", R"x("({\"a\":1})")x"}},
-        {"HttpTool", {R"({"a":1})", "-", "-", "-", "-", "-"}},
-        {"BaseService", {R"({"a":1})", "-", "-", "-", "-", "-"}},
-        {"BaseService whole address", {R"({"a":1})", "-", "-", "-", "-", "-"}},
-        {"HttpRequest", {R"({"a":1})", "[1]", "-", R"({"a":1})", "-", "-"}},
+         {R"({"a":1})", "[1]", R"("<html>忙</html>")", R"({"a":1})", R"({"a":1})", R"x("({\"a\":1})")x",
+          R"("17")"}},
+        {"HttpTool", {R"({"a":1})", "-", "-", "-", "-", "-", "-"}},
+        {"BaseService", {R"({"a":1})", "-", "-", "-", "-", "-", "-"}},
+        {"BaseService whole address", {R"({"a":1})", "-", "-", "-", "-", "-", "-"}},
+        {"HttpRequest", {R"({"a":1})", "[1]", "-", R"({"a":1})", "-", "-", "-"}},
     };
     for (const auto& [name, outcomes] : expected) {
         for (size_t k = 0; k < kinds.size(); ++k) {
@@ -156,10 +158,22 @@ TEST_F(RequestPathsTest, AnImageKeyMakesEveryCoreUpload) {
 }
 
 TEST_F(RequestPathsTest, TheOtherCoresGiveNoRawTextButHideTheOverlayAndReportTheFailure) {
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::string failure;
+    };
+    std::vector<Case> cases;
     for (const char* name : {"HttpTool", "BaseService", "BaseService whole address", "HttpRequest"}) {
-        SCOPED_TRACE(name);
+        cases.push_back({name, Answer::text("<html>busy</html>", "text/html", 500), "failure 500"});
+        // A bare value is not JSON to a post.
+        cases.push_back({name, Answer::json("true"), "failure 200"});
+    }
+    for (const Case& c : cases) {
+        const std::string name = c.name;
+        SCOPED_TRACE(name + " / " + c.failure);
         server.clearRequests();
-        answerEverywhere("x.jspx", Answer::text("<html>busy</html>", "text/html", 500));
+        answerEverywhere("x.jspx", c.answer);
         std::vector<std::string> calls;
         auto success = [&](const pf::Value& v) { calls.push_back("success " + shown(v)); };
 
@@ -180,7 +194,7 @@ TEST_F(RequestPathsTest, TheOtherCoresGiveNoRawTextButHideTheOverlayAndReportThe
         ASSERT_TRUE(settle(2));
         advance(1.0);
         EXPECT_EQ(hudText(), "");
-        EXPECT_EQ(calls, std::vector<std::string>{"failure 500"});
+        EXPECT_EQ(calls, std::vector<std::string>{c.failure});
     }
 }
 
@@ -190,7 +204,7 @@ TEST_F(RequestPathsTest, TheOverlayGoesAwayAlsoWhenTheAnswerIsDropped) {
         Answer answer;
     };
     for (const Case& c : {Case{"HttpTool", Answer::json("[1]")}, Case{"BaseService", Answer::json("[1]")},
-                          Case{"HttpRequest", Answer::json("true")}}) {
+                          Case{"HttpRequest", Answer::json("")}}) {
         SCOPED_TRACE(c.core);
         server.clearRequests();
         answerEverywhere("x.jspx", c.answer);

@@ -62,7 +62,7 @@ TEST_F(WebHttpServiceTargetTest, TheLoadingOverlayGoesAwayOnEveryKindOfCompletio
         {"dictionary", Answer::json(R"({"a":1})"), {}, noFailure},
         {"array", Answer::json("[1]"), {}, noFailure},
         {"empty body", Answer::json(""), {}, noFailure},
-        {"bare value", Answer::json("true"), {}, noFailure},
+        {"bare value", Answer::json("true"), {}, ignoreFailure},
         {"failure with a failure callback", Answer::json("", 500), {}, ignoreFailure},
         {"upload answered with an array", Answer::json("[1]"), {{"image:a", QByteArray("jpg")}}, noFailure},
         {"upload failed", Answer::json("", 500), {{"image:a", QByteArray("jpg")}}, ignoreFailure},
@@ -90,6 +90,36 @@ TEST_F(WebHttpServiceTargetTest, AFailureWithoutFailureCallbackToastsServerBusyF
     expectToast("服务器繁忙");
     advance(1.0);
     EXPECT_EQ(hud(), nullptr);
+}
+
+TEST_F(WebHttpServiceTargetTest, ABareValueAnswerFailsLikeAnyBodyThatIsNotJson) {
+    for (const char* body : {"17", "true", "false", "null", R"("busy")"}) {
+        SCOPED_TRACE(body);
+        server.clearRequests();
+        server.answer("POST", "/api/x.jspx", Answer::json(body));
+        std::vector<pf::Value> got;
+        auto success = [&](const pf::Value& v) { got.push_back(v); };
+
+        // Without a failure callback: the raw text, then the toast.
+        WebHttpService::postTarget(screen, "x.jspx", {}, nullptr, false, success, {});
+        ASSERT_TRUE(settle());
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0], pf::Value(QString::fromUtf8(body)));
+        advance(0.5);
+        expectToast("服务器繁忙");
+        advance(1.0);
+        EXPECT_EQ(hud(), nullptr);
+
+        // With one: the raw text, then the failure callback, which hears that the body is not JSON.
+        std::optional<pf::HttpError::Kind> failedWith;
+        WebHttpService::postTarget(screen, "x.jspx", {}, nullptr, false, success,
+                                   [&](const pf::HttpResponse&, const pf::HttpError& e) { failedWith = e.kind; });
+        ASSERT_TRUE(settle(2));
+        EXPECT_EQ(got.size(), 2u);
+        EXPECT_EQ(failedWith, pf::HttpError::Kind::Undecodable);
+        advance(1.5);
+        EXPECT_EQ(hud(), nullptr);
+    }
 }
 
 TEST_F(WebHttpServiceTargetTest, WithoutNetworkTheScreenToastsAndNothingIsSent) {

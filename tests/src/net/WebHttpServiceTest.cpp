@@ -1,5 +1,6 @@
 #include "platform/foundation/Json.h"
 #include "src/net/LCHTTPRequestSerializer.h"
+#include "src/net/RequestCore.h"
 #include "src/store/DomainClass.h"
 #include "tests/src/net/NetFixture.h"
 
@@ -27,7 +28,11 @@ TEST_F(WebHttpServiceTest, EachAnswerKindReachesTheCallbackInItsOwnWay) {
         {"error without body", Answer::json("", 404), 1, pf::Value()},
         {"empty body", Answer::json(""), 0, pf::Value()},
         {"one blank", Answer::text(" ", "text/plain"), 0, pf::Value()},
-        {"bare value", Answer::json("17"), 0, pf::Value()},
+        // A post decodes only an object or an array: a bare value is a body that is not JSON.
+        {"bare number", Answer::json("17"), 1, "17"},
+        {"bare true", Answer::json("true"), 1, "true"},
+        {"bare null", Answer::json("null"), 1, "null"},
+        {"bare text", Answer::text(R"("busy")", "text/plain"), 1, R"("busy")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +112,7 @@ TEST_F(WebHttpServiceTest, WithoutNetworkNothingIsSentAndNothingIsCalled) {
     };
     for (const Case& c : {Case{"forced off", pf::Reachability::Status::NotReachable, "127.0.0.1"},
                           Case{"probe host cannot be resolved", std::nullopt, "no-such-host.invalid"},
+                          Case{"nothing listens at the probe host's port", std::nullopt, "127.0.0.1:1"},
                           Case{"no probe host configured", std::nullopt, ""}}) {
         SCOPED_TRACE(c.name);
         pf::Reachability::setForcedStatus(c.forced);
@@ -122,6 +128,33 @@ TEST_F(WebHttpServiceTest, WithoutNetworkNothingIsSentAndNothingIsCalled) {
         EXPECT_TRUE(got.values.empty());
     }
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(WebHttpServiceTest, TheProbeUsesTheContentServersPortUnlessTheHostNamesOne) {
+    const auto port = static_cast<uint16_t>(server.port());
+    struct Case {
+        QString api;
+        QString host;
+        uint16_t probedPort;
+        bool reachable;
+    };
+    const std::vector<Case> cases = {
+        {api(), "127.0.0.1", port, true},
+        {api(), "localhost", port, true},
+        {api(), "127.0.0.1:" + QString::number(port), port, true},
+        {api(), "127.0.0.1:1", 1, false},
+        {"http://127.0.0.1:1/api/", "127.0.0.1:" + QString::number(port), port, true},
+        {"http://127.0.0.1:1/api/", "127.0.0.1", 1, false},
+        {"http://content.invalid/api/", "content.invalid", 80, false},
+        {"https://content.invalid/api/", "content.invalid", 443, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.api + " " + c.host).toStdString());
+        pf::Reachability::clearCache();
+        configure({{"WebAPI", c.api}, {"Reachability Host", c.host}});
+        EXPECT_EQ(RequestCore::reachability()->port(), c.probedPort);
+        EXPECT_EQ(RequestCore::networkReachable(), c.reachable);
+    }
 }
 
 TEST_F(WebHttpServiceTest, ATimeOutAfterTwentySecondsGivesOneCallbackWithNothing) {
@@ -155,6 +188,7 @@ TEST_F(WebHttpServiceTest, AnImageKeyTurnsThePostIntoAMultipartUpload) {
          {R"(success {"url":"a.jpg"})"}},
         {"other result gives nothing", Answer::json(R"({"result":"fail","data":1})"), {"success nothing"}},
         {"array calls nothing", Answer::json("[1]"), {}},
+        {"a bare value is a failure", Answer::json("true"), {"failure"}},
         {"failure only reaches the failure callback", Answer::text("oops", "text/html", 500), {"failure"}},
     };
     for (const auto& c : cases) {
@@ -261,19 +295,20 @@ TEST_F(WebHttpServiceTest, TheSerializerGivesFormAndMultipartRequestsItsTimeOutA
 }
 
 TEST_F(WebHttpServiceTest, TheJsonBodyUploadSendsOnePartAndAcceptsPlainTextAnswersOnly) {
-    server.answerSequence("POST", "/feedback", {Answer::text(R"({"ok":true})", "text/plain"),
-                                                Answer::json(R"({"ok":true})"), Answer::text("[1]", "text/plain")});
+    server.answerSequence("POST", "/feedback",
+                          {Answer::text(R"({"ok":true})", "text/plain"), Answer::json(R"({"ok":true})"),
+                           Answer::text("[1]", "text/plain"), Answer::text("7", "text/plain")});
     std::vector<std::string> calls;
     auto success = [&](const pf::Value& v) { calls.push_back("success " + pf::json::encode(v).toStdString()); };
     auto failure = [&](const pf::HttpResponse&, const pf::HttpError& e) {
         calls.push_back(e.kind == pf::HttpError::Kind::UnacceptableContentType ? "failure type" : "failure");
     };
     const pf::Dictionary body{{"content", "很好"}, {"memberId", 3}};
-    for (size_t i = 1; i <= 3; ++i) {
+    for (size_t i = 1; i <= 4; ++i) {
         WebHttpService::postWithUrlBody(origin() + "/feedback", body, success, failure);
         ASSERT_TRUE(settle(i));
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{R"(success {"ok":true})", "failure type"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{R"(success {"ok":true})", "failure type", "failure"}));
     const auto sent = server.requests();
     ASSERT_EQ(sent[0].form.size(), 1u);
     EXPECT_EQ(sent[0].form[0].first, "");

@@ -86,6 +86,19 @@ TEST_F(ToursLineServiceTest, TheSignedListIsFetchedOnceAndKeptInTheStore) {
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
+TEST_F(ToursLineServiceTest, ASignedListSkipsElementsThatAreNotObjects) {
+    server.answer("POST", actionPath("travel_line!lineList.action"),
+                  Answer::json(R"({"data":{"travelLineList":[7,{"id":1,"lineName":"古镇一日游"},"温泉",null,
+                                                             [{"id":9}],true,{"id":2,"lineName":"温泉两日游"}]}})"));
+    ToursLineService service;
+    Answers got;
+    service.requestWithToursLineList({}, {}, {}, {}, got.success());
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(got.values.size(), 1u);
+    EXPECT_EQ(texts(got.values[0], "lineName"), (QStringList{"古镇一日游", "温泉两日游"}));
+    EXPECT_EQ(texts(saved("TravelLineList"), "lineName"), (QStringList{"古镇一日游", "温泉两日游"}));
+}
+
 TEST_F(ToursLineServiceTest, ASignedListThatFailsCallsNothingAndStoresNothing) {
     server.answer("POST", actionPath("travel_line!lineList.action"), Answer::text("<html>忙</html>", "text/html", 500));
     ToursLineService service;

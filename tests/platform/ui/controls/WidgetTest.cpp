@@ -230,6 +230,43 @@ TEST_F(WidgetTest, AlertNumbersItsButtonsAndTellsTheDelegate) {
     EXPECT_FALSE(three->isVisible());
 }
 
+TEST_F(WidgetTest, AnAlertShownBeforeAnyWindowIsKeyAppearsOnTheWindowThatBecomesKey) {
+    window.reset();  // no key window, as during the launch
+    ASSERT_EQ(Window::keyWindow(), nullptr);
+    auto alert = std::make_shared<AlertView>("温馨提示", "网络异常，请检查...", nullptr, "确定");
+    alert->show();
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(alert->superview(), nullptr);
+
+    auto shell = std::make_shared<Window>();
+    auto content = std::make_shared<View>(shell->bounds());
+    shell->addSubview(content);
+    shell->makeKeyAndVisible();
+    ASSERT_EQ(alert->superview(), shell.get());
+    EXPECT_EQ(shell->subviews().back().get(), alert.get()) << "the alert lies above the content";
+    EXPECT_EQ(alert->frame(), shell->bounds());
+
+    // It is on screen: its button takes the tap.
+    Button* ok = nullptr;
+    std::function<void(View*)> find = [&](View* v) {
+        if (auto* b = dynamic_cast<Button*>(v); b && b->currentTitle() == "确定") ok = b;
+        for (auto& s : v->subviews()) find(s.get());
+    };
+    find(alert.get());
+    ASSERT_NE(ok, nullptr);
+    shell->tap(ok->convertPoint(ok->bounds().center(), nullptr));
+    EXPECT_FALSE(alert->isVisible());
+    EXPECT_EQ(alert->superview(), nullptr);
+
+    // An alert that is already on a window stays there when another window becomes key.
+    alert->show();
+    ASSERT_EQ(alert->superview(), shell.get());
+    auto other = std::make_shared<Window>();
+    other->makeKeyAndVisible();
+    EXPECT_EQ(alert->superview(), shell.get());
+    EXPECT_TRUE(other->subviews().empty());
+}
+
 TEST_F(WidgetTest, ActionSheetPutsDestructiveFirstAndCancelLast) {
     struct Delegate : ActionSheetDelegate {
         int clicked = -1;

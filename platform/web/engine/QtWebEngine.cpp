@@ -1,0 +1,374 @@
+// The web engine module: pages on QtWebEngine, each drawn off screen in a widget that is never
+// shown, with a request filter that keeps local files out of reach (FileAccess.h). The kit loads
+// this module on first use; it is the only code that links QtWebEngine.
+
+#include "platform/web/PageBackend.h"
+#include "platform/web/engine/FileAccess.h"
+
+#include <QApplication>
+#include <QList>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+namespace pf::web {
+
+namespace {
+
+class QtPage;
+
+NavigationKind kindOf(QWebEnginePage::NavigationType type) {
+    switch (type) {
+        case QWebEnginePage::NavigationTypeLinkClicked: return NavigationKind::LinkClicked;
+        case QWebEnginePage::NavigationTypeFormSubmitted: return NavigationKind::FormSubmitted;
+        case QWebEnginePage::NavigationTypeBackForward: return NavigationKind::BackForward;
+        case QWebEnginePage::NavigationTypeReload: return NavigationKind::Reload;
+        default: return NavigationKind::Other;
+    }
+}
+
+FileRequest fileRequestOf(QWebEngineUrlRequestInfo::ResourceType type) {
+    switch (type) {
+        case QWebEngineUrlRequestInfo::ResourceTypeSubFrame: return FileRequest::Frame;
+        case QWebEngineUrlRequestInfo::ResourceTypeStylesheet:
+        case QWebEngineUrlRequestInfo::ResourceTypeScript:
+        case QWebEngineUrlRequestInfo::ResourceTypeImage:
+        case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
+        case QWebEngineUrlRequestInfo::ResourceTypeMedia:
+        case QWebEngineUrlRequestInfo::ResourceTypeFavicon: return FileRequest::Asset;
+        default: return FileRequest::Data;
+    }
+}
+
+// A page of the engine: navigations go to the owner's client first; script dialogs and file
+// choosers show nothing (they would block the run loop); console lines are dropped.
+class EnginePage : public QWebEnginePage {
+public:
+    EnginePage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+    QtPage* owner = nullptr;  // cleared when the owner goes
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
+};
+
+// Stands in for a window that a page opens (a link with a target, window.open): its first
+// navigation goes to the opener as a link tap, and the stand-in goes away.
+class NewWindowCatcher : public QWebEnginePage {
+public:
+    NewWindowCatcher(QWebEngineProfile* profile, EnginePage* opener) : QWebEnginePage(profile, opener), opener_(opener) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override;
+
+private:
+    QPointer<EnginePage> opener_;
+};
+
+// Refuses the local files that the page may not read.
+class FileFilter : public QWebEngineUrlRequestInterceptor {
+public:
+    FileFilter(QtPage& owner, QObject* parent) : QWebEngineUrlRequestInterceptor(parent), owner(&owner) {}
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+    QtPage* owner;  // cleared when the owner goes
+};
+
+class QtEngine;
+
+class QtPage final : public Page {
+public:
+    QtPage(QtEngine& engine, QWebEngineProfile* profile, PageClient& client);
+    ~QtPage() override;
+
+    void load(const QUrl& url, const QString& bundleFolder) override {
+        bundleFolder_ = bundleFolder;
+        ownFileLoad_ = url.isLocalFile() ? url : QUrl();
+        if (page_) page_->load(url);
+    }
+    void setHtml(const QString& html, const QUrl& baseUrl, const QString& bundleFolder) override {
+        bundleFolder_ = bundleFolder;
+        ownFileLoad_ = QUrl();
+        if (page_) page_->setHtml(html, baseUrl);
+    }
+    void stop() override {
+        if (page_) page_->triggerAction(QWebEnginePage::Stop);
+    }
+    void runScript(const QString& script, std::function<void(const QVariant&)> done) override {
+        if (!page_) {
+            done(QVariant());
+            return;
+        }
+        page_->runJavaScript(script, QWebEngineScript::MainWorld, [done = std::move(done)](const QVariant& v) { done(v); });
+    }
+    void resize(QSize pixels, double zoom) override;
+    void scrollTo(QPointF css) override {
+        if (!page_) return;
+        page_->runJavaScript(QStringLiteral("window.scrollTo(%1, %2)").arg(css.x()).arg(css.y()),
+                             QWebEngineScript::ApplicationWorld);
+    }
+    QPointF scrollPosition() const override { return page_ ? page_->scrollPosition() / zoom_ : QPointF(); }
+    QSizeF contentsSize() const override { return page_ ? page_->contentsSize() / zoom_ : QSizeF(); }
+    QImage grab() override;
+    void click(QPointF pixels) override;
+
+    // For the page and the filter.
+    bool shouldNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
+    void navigateFromNewWindow(const QUrl& url);
+    bool mayRequest(const QWebEngineUrlRequestInfo& info);
+
+private:
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+    // Follows the frames of the widget that draws the page (it changes with the page's process).
+    void watchFrames();
+
+    PageClient& client_;
+    QPointer<QWebEngineView> view_;
+    QPointer<EnginePage> page_;
+    QPointer<FileFilter> filter_;
+    QPointer<QQuickWindow> watched_;
+    QMetaObject::Connection frames_;
+    QString bundleFolder_;
+    QUrl ownFileLoad_;
+    QUrl refused_;  // the main-frame navigation that the client refused last
+    double zoom_ = 1.0;
+    bool grabbing_ = false;
+};
+
+// The process-wide engine: one profile kept in memory (no cookies, cache or storage on disk),
+// made by the first page. At exit, before Qt's own web engine goes, the pages' widgets and the
+// profile are deleted.
+class QtEngine final : public Engine {
+public:
+    std::unique_ptr<Page> makePage(PageClient& client) override {
+        start();
+        return std::make_unique<QtPage>(*this, profile_, client);
+    }
+    void adopt(QWebEngineView* view) {
+        views_.removeAll(nullptr);
+        views_.append(view);
+    }
+    static QtEngine& shared() {
+        static QtEngine engine;
+        return engine;
+    }
+
+private:
+    void start() {
+        if (profile_) return;
+        profile_ = new QWebEngineProfile(qApp);  // off the record
+        QWebEngineSettings* s = profile_->settings();
+        s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+        s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        s->setAttribute(QWebEngineSettings::ScrollAnimatorEnabled, false);
+        s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+        s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+        // Runs before Qt's web engine context goes (post routines run newest first).
+        qAddPostRoutine(&QtEngine::teardown);
+    }
+    static void teardown() {
+        QtEngine& e = shared();
+        for (const QPointer<QWebEngineView>& v : std::as_const(e.views_)) {
+            if (v) delete v->page();
+        }
+        e.views_.clear();
+        delete e.profile_;
+        e.profile_ = nullptr;
+    }
+
+    QWebEngineProfile* profile_ = nullptr;
+    QList<QPointer<QWebEngineView>> views_;
+};
+
+QtPage::QtPage(QtEngine& engine, QWebEngineProfile* profile, PageClient& client) : client_(client) {
+    view_ = new QWebEngineView();
+    view_->setAttribute(Qt::WA_DontShowOnScreen);
+    page_ = new EnginePage(profile, view_);
+    page_->owner = this;
+    filter_ = new FileFilter(*this, view_);
+    page_->setUrlRequestInterceptor(filter_);
+    view_->setPage(page_);
+    view_->resize(1, 1);
+    view_->show();
+    engine.adopt(view_);
+    QObject::connect(page_, &QWebEnginePage::loadingChanged, page_,
+                     [this](const QWebEngineLoadingInfo& info) { loadingChanged(info); });
+    QObject::connect(page_, &QWebEnginePage::contentsSizeChanged, page_,
+                     [this](const QSizeF& size) { client_.pageContentsSizeChanged(size / zoom_); });
+    QObject::connect(page_, &QWebEnginePage::scrollPositionChanged, page_,
+                     [this](const QPointF& p) { client_.pageScrollPositionChanged(p / zoom_); });
+    QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_,
+                     [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                         if (status != QWebEnginePage::NormalTerminationStatus) {
+                             client_.pageLoadFinished(false, QStringLiteral("the page's process ended"));
+                         }
+                     });
+}
+
+QtPage::~QtPage() {
+    QObject::disconnect(frames_);
+    if (filter_) filter_->owner = nullptr;
+    if (page_) {
+        page_->owner = nullptr;
+        QObject::disconnect(page_, nullptr, page_, nullptr);
+        page_->triggerAction(QWebEnginePage::Stop);
+    }
+    // Deleted on a later turn of the run loop: this may run inside the page's own callbacks.
+    if (view_) {
+        view_->hide();
+        view_->deleteLater();
+    }
+}
+
+void QtPage::loadingChanged(const QWebEngineLoadingInfo& info) {
+    // A navigation that the client refused still reports a start and a stop: neither is told.
+    if (!refused_.isEmpty()) {
+        if (info.url() == refused_) {
+            if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) refused_.clear();
+            return;
+        }
+        refused_.clear();
+    }
+    switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            watchFrames();
+            client_.pageLoadStarted();
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            client_.pageLoadFinished(true, {});
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            client_.pageLoadFinished(false, QStringLiteral("the load was stopped"));
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            // A server's error page is still a page that loaded.
+            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && !info.isErrorPage()) {
+                client_.pageLoadFinished(true, {});
+            } else {
+                const QString error = info.errorString().isEmpty() || info.errorString().contains(QLatin1Char('<'))
+                                          ? QStringLiteral("error %1").arg(info.errorCode())
+                                          : info.errorString();
+                client_.pageLoadFinished(false, error);
+            }
+            break;
+    }
+}
+
+void QtPage::watchFrames() {
+    if (!view_) return;
+    auto* surface = qobject_cast<QQuickWidget*>(view_->focusProxy());
+    QQuickWindow* window = surface ? surface->quickWindow() : nullptr;
+    if (window == watched_.data()) return;
+    QObject::disconnect(frames_);
+    watched_ = window;
+    if (window) {
+        frames_ = QObject::connect(
+            window, &QQuickWindow::afterRendering, page_,
+            [this] {
+                if (!grabbing_) client_.pageFrameRendered();
+            },
+            Qt::DirectConnection);
+    }
+}
+
+void QtPage::resize(QSize pixels, double zoom) {
+    if (!view_ || !page_) return;
+    view_->resize(pixels.expandedTo(QSize(1, 1)));
+    zoom_ = std::clamp(zoom, 0.25, 5.0);
+    if (page_->zoomFactor() != zoom_) page_->setZoomFactor(zoom_);
+    watchFrames();
+}
+
+QImage QtPage::grab() {
+    if (!view_) return {};
+    watchFrames();
+    grabbing_ = true;
+    QImage image = view_->grab().toImage();
+    grabbing_ = false;
+    return image;
+}
+
+void QtPage::click(QPointF at) {
+    QWidget* target = view_ ? view_->focusProxy() : nullptr;
+    if (!target) return;
+    const QPointF global = target->mapToGlobal(at);
+    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+bool QtPage::shouldNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame) {
+    // The app's own loads were asked about before they started.
+    if (type == QWebEnginePage::NavigationTypeTyped && mainFrame) return true;
+    const bool go = client_.pageShouldNavigate(url, kindOf(type), mainFrame);
+    if (!go && mainFrame) refused_ = url;
+    return go;
+}
+
+void QtPage::navigateFromNewWindow(const QUrl& url) {
+    if (!client_.pageShouldNavigate(url, NavigationKind::LinkClicked, true)) return;
+    // Not from inside the engine's callback.
+    QMetaObject::invokeMethod(
+        page_.data(), [page = page_, url] {
+            if (page) page->load(url);
+        },
+        Qt::QueuedConnection);
+}
+
+bool QtPage::mayRequest(const QWebEngineUrlRequestInfo& info) {
+    const QUrl url = info.requestUrl();
+    if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0) return true;
+    FileRequest kind = fileRequestOf(info.resourceType());
+    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+        const bool own = !ownFileLoad_.isEmpty() && ownFileLoad_.adjusted(QUrl::NormalizePathSegments) ==
+                                                        url.adjusted(QUrl::NormalizePathSegments);
+        ownFileLoad_ = QUrl();
+        kind = own ? FileRequest::AppPage : FileRequest::PageNavigation;
+    }
+    return mayReadLocalFile(url, info.firstPartyUrl(), kind, bundleFolder_);
+}
+
+bool EnginePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    return owner && owner->shouldNavigate(url, type, isMainFrame);
+}
+
+QWebEnginePage* EnginePage::createWindow(WebWindowType) { return new NewWindowCatcher(profile(), this); }
+
+bool NewWindowCatcher::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    if (isMainFrame) {
+        if (opener_ && opener_->owner) opener_->owner->navigateFromNewWindow(url);
+        deleteLater();
+    }
+    return false;
+}
+
+void FileFilter::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    if (!owner || !owner->mayRequest(info)) info.block(true);
+}
+
+}  // namespace
+
+}  // namespace pf::web
+
+extern "C" Q_DECL_EXPORT pf::web::Engine* pf_web_engine() { return &pf::web::QtEngine::shared(); }

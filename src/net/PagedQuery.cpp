@@ -1,0 +1,48 @@
+#include "src/net/PagedQuery.h"
+
+#include "src/net/PagedList.h"
+
+PagedQuery::PagedQuery(QString pageKey) : pageKey_(std::move(pageKey)) {}
+
+void PagedQuery::startResultSet() {
+    ++resultSet_;
+    pageNo_ = 1;
+    pager_ = pf::Value();
+    inFlight_ = false;
+    lastPageIn_ = false;
+}
+
+bool PagedQuery::isComplete() const {
+    return lastPageIn_ || (pageLimit_ > 0 && pageNo_ > pageLimit_);
+}
+
+std::optional<PagedQuery::Page> PagedQuery::nextPage() {
+    if (inFlight_ || isComplete()) return std::nullopt;
+    Page page;
+    page.number = pageNo_;
+    page.resultSet = resultSet_;
+    page.parameters = fixed_;
+    for (const auto& [key, value] : query_) page.parameters.set(key, value);
+    page.parameters.set(pageKey_, pageNo_);
+    inFlight_ = true;
+    return page;
+}
+
+bool PagedQuery::awaits(const Page& page) const {
+    return inFlight_ && page.resultSet == resultSet_ && page.number == pageNo_;
+}
+
+bool PagedQuery::accept(const Page& page, const pf::Value& answer) {
+    if (!awaits(page)) return false;
+    inFlight_ = false;
+    pager_ = answer["pager"];
+    lastPageIn_ = PagedList::isLastPage(answer);
+    ++pageNo_;
+    return true;
+}
+
+bool PagedQuery::decline(const Page& page) {
+    if (!awaits(page)) return false;
+    inFlight_ = false;
+    return true;
+}
