@@ -37,6 +37,9 @@ std::shared_ptr<pf::Button> channelButton(const pf::Rect& frame, const QString& 
 
 }  // namespace
 
+// Only page 1 of a channel is asked for.
+CollectionViewController::CollectionViewController() { paging_.setPageLimit(1); }
+
 const QString CollectionViewController::kNotLoggedInText = QStringLiteral("您还没有登录，登录后可查看收藏");
 const QString CollectionViewController::kEmptyText = QStringLiteral("您未收藏、可以去景区 酒店");
 
@@ -119,8 +122,7 @@ void CollectionViewController::btnClick(pf::Button* button) {
 }
 
 void CollectionViewController::initTableViewWithChannelId(int channelId) {
-    channelId_ = channelId;
-    ++request_;
+    paging_.startResultSet();
     if (!LoginState::isLoggedIn()) {
         if (pf::Label* label = alertLabel()) {
             label->setText(kNotLoggedInText);
@@ -131,11 +133,12 @@ void CollectionViewController::initTableViewWithChannelId(int channelId) {
     }
     if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
     BaseDao::deleteEntityByName(QStringLiteral("HotspotPic"));  // a new set starts without the old pictures
-    const uint64_t request = request_;
+    const std::optional<PagedQuery::Page> page = paging_.nextPage();
+    if (!page) return;
     pf::Weak<CollectionViewController> weak(this);
-    auto answer = [weak, request](const pf::Value& records) {
+    auto answer = [weak, page = *page](const pf::Value& records) {
         CollectionViewController* self = weak.get();
-        if (self && request == self->request_) self->received(records);
+        if (self && self->paging_.accept(page, records)) self->received(records);
     };
     UserCollectionService::requestListCollectionWithChannelId(channelId, memberId_, answer);
 }

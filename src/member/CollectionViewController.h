@@ -3,8 +3,8 @@
 // above the list), page 1 of each. Each time the screen comes on screen it shows the attraction
 // channel again. Rows show name, telephone, address, picture, distance and, for hotels, the
 // stars of the one hotel rule; a tap opens the detail screen of the record. A member who is not
-// logged in sees the layout's label and nothing is asked for. Only the answer to the channel
-// shown last is shown: an earlier request that answers late is dropped.
+// logged in sees the layout's label and nothing is asked for. Each channel shown is a result set
+// of one page (PagedQuery, limited to page 1): the answer of a channel left behind is dropped.
 
 #include "platform/foundation/Value.h"
 #include "platform/location/Location.h"
@@ -14,8 +14,7 @@
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Weak.h"
-
-#include <cstdint>
+#include "src/net/PagedQuery.h"
 
 class CollectionViewController : public pf::ViewController,
                                  public pf::TableViewDataSource,
@@ -25,7 +24,7 @@ public:
     static const QString kNotLoggedInText;
     static const QString kEmptyText;  // "您未收藏、可以去景区 酒店"
 
-    CollectionViewController() = default;
+    CollectionViewController();
 
     void loadView() override;
     void viewDidLoad() override;
@@ -38,6 +37,7 @@ public:
     void initTableViewWithChannelId(int channelId);
 
     const pf::Array& data() const { return data_; }
+    const PagedQuery& paging() const { return paging_; }
     const pf::Value& memberId() const { return memberId_; }
     pf::Button* selectedBtn() const { return selectedBtn_.get(); }
     pf::LocationCoordinate2D userLocal() const { return userLocal_; }
@@ -63,8 +63,7 @@ private:
     pf::Value memberId_;
     pf::Weak<pf::Button> selectedBtn_;
     pf::LocationCoordinate2D userLocal_;
-    int channelId_ = 0;
-    uint64_t request_ = 0;  // counts the requests; answers of earlier ones are dropped
+    PagedQuery paging_;
 
     pf::Weak<pf::TableView> table_;
     pf::Weak<pf::Button> scenic_, hotelBtn_;
