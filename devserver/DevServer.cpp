@@ -1,5 +1,7 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/TravelServices.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -171,17 +173,18 @@ struct DevServer::Impl {
     std::condition_variable wake;
     bool stopping = false;
     std::map<std::pair<std::string, std::string>, Fixture> fixtures;
-    std::vector<Handler> handlers;
+    std::vector<Service> services;
     std::set<std::string> hiddenFields;
     std::string dataDir;
     std::string logFile;
     std::vector<Request> requests;
 
-    // Picks the answer for a request: fixture, then demo route, then static file, else 404.
+    // Picks the answer for a request: fixture, then stand-in, then demo route, then static file,
+    // else 404.
     Answer answerFor(const Request& r) {
         std::function<Answer(const Request&)> fn;
-        std::vector<Handler> services;
         std::string dir;
+        std::vector<Service> standIns;
         {
             std::lock_guard<std::mutex> lock(mutex);
             auto it = fixtures.find({r.method, r.path});
@@ -196,12 +199,12 @@ struct DevServer::Impl {
                     return a;
                 }
             }
-            services = handlers;
             dir = dataDir;
+            standIns = services;
         }
         if (fn) return fn(r);
         const std::string origin = "http://127.0.0.1:" + std::to_string(port) + "/";
-        for (const Handler& service : services) {
+        for (const Service& service : standIns) {
             if (std::optional<Answer> a = service(r)) {
                 a->body = withOrigin(std::move(a->body), origin);
                 return *a;
@@ -394,7 +397,7 @@ struct DevServer::Impl {
     }
 };
 
-DevServer::DevServer() : impl_(std::make_unique<Impl>()) {}
+DevServer::DevServer() : impl_(std::make_unique<Impl>()) { installTravelServices(*this); }
 
 DevServer::~DevServer() { stop(); }
 
@@ -492,11 +495,6 @@ void DevServer::answerWith(const std::string& method, const std::string& path,
     impl_->fixtures[{method, path}] = std::move(f);
 }
 
-void DevServer::addHandler(Handler handler) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->handlers.push_back(std::move(handler));
-}
-
 void DevServer::hideInLog(const std::string& field) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->hiddenFields.insert(field);
@@ -505,6 +503,11 @@ void DevServer::hideInLog(const std::string& field) {
 void DevServer::clearAnswers() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->fixtures.clear();
+}
+
+void DevServer::addService(Service service) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->services.push_back(std::move(service));
 }
 
 void DevServer::setDataDir(const std::string& dir) {

@@ -80,11 +80,12 @@ public:
     void answerWith(const std::string& method, const std::string& path, std::function<Answer(const Request&)> fn);
     void clearAnswers();
 
-    // A stand-in service (members, sign-in, backend records): it answers the requests it knows
-    // and leaves the others (no value). Asked after the fixtures and before the demo data, on
-    // the server's threads, in the order added; its bodies get the server's origin as routes do.
-    using Handler = std::function<std::optional<Answer>(const Request&)>;
-    void addHandler(Handler handler);
+    // A built-in stand-in for an outside service: it answers the requests it knows and leaves the
+    // others (nothing) to the next. Fixtures come before the stand-ins, the stand-ins before the
+    // demo data. The server's set-up installs them; they must be safe to call from any thread.
+    // Whole addresses in their bodies get the server's origin, as in the demo routes.
+    using Service = std::function<std::optional<Answer>(const Request&)>;
+    void addService(Service service);
     // A form or query field whose value the request log shows as "***" (passwords, secrets).
     void hideInLog(const std::string& field);
 

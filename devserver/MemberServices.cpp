@@ -13,9 +13,9 @@ bool installMemberServices(DevServer& server, const std::string& dataDir, Member
     }
     server.hideInLog("password");
     server.hideInLog("client_secret");
-    server.addHandler([members = services.members](const Request& r) { return members->answer(r); });
-    server.addHandler([oauth = services.oauth](const Request& r) { return oauth->answer(r); });
-    server.addHandler([parse = services.parse](const Request& r) { return parse->answer(r); });
+    server.addService([members = services.members](const Request& r) { return members->answer(r); });
+    server.addService([oauth = services.oauth](const Request& r) { return oauth->answer(r); });
+    server.addService([parse = services.parse](const Request& r) { return parse->answer(r); });
     if (out) *out = services;
     return loaded;
 }

@@ -3,6 +3,7 @@
 #include "src/attractions/AttractionScreens.h"
 #include "src/net/WebHttpService.h"
 #include "src/store/TagsService.h"
+#include "src/tools/ToolScreens.h"
 #include "src/widgets/ScreenAdditions.h"
 
 void installRequestPaths() {
@@ -16,4 +17,5 @@ void installAppServices() {
     installRequestPaths();
     installScreenAdditions();
     registerAttractionScreens();
+    registerToolScreens();
 }

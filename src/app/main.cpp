@@ -7,6 +7,8 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/UrlOpener.h"
+#include "platform/camera/CameraSource.h"
 #include "platform/location/LocationSource.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/Application.h"
@@ -83,6 +85,10 @@ int main(int argc, char** argv) {
 
     // Where positions come from: the city centre unless the configuration names another source.
     pf::LocationSource::shared().configure(SysConfig::getValue(QStringLiteral("Location Source")).toString());
+    // Where camera frames come from on a machine without a camera.
+    pf::CameraSource::shared().configure(SysConfig::getValue(QStringLiteral("Camera Source")).toString());
+    // Headless, addresses handed to the system are recorded and listed at the end, not opened.
+    if (headless) pf::urls::setRecording(true);
     installAppServices();
     MainStoryboard::registerScenes();
     auto delegate = std::make_shared<AppDelegate>();
@@ -103,6 +109,7 @@ int main(int argc, char** argv) {
     } else {
         status = pf::shell::runDesktop(window);
     }
+    for (const QString& url : pf::urls::opened()) std::printf("opened %s\n", url.toUtf8().constData());
     // Screens go before the process-wide objects they use (clock, location, store) are torn down.
     delegate->window.reset();
     pf::Application::shared().reset();

@@ -1,0 +1,10 @@
+#include "src/tools/EnterpriseService.h"
+
+#include "src/net/WebHttpService.h"
+
+void EnterpriseService::requestEnterpriseWithChannelIds(const pf::Value& channelIds, Completion success) {
+    WebHttpService::postWithUrl(QStringLiteral("content/list.jspx"), {{QStringLiteral("channelIds"), channelIds}},
+                                [success](const pf::Value& answer) {
+                                    if (success) success(answer["list"]);
+                                });
+}

@@ -1,0 +1,51 @@
+#include "src/tools/ScanfWebViewController.h"
+
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+
+#include <QUrl>
+
+// The screen with its busy indicator in the middle.
+void ScanfWebViewController::loadView() {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::white());
+    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
+    spinner->setCenter({screen.width / 2, screen.height / 2});
+    root->addSubview(spinner);
+    mask_ = spinner.get();
+    setView(root);
+}
+
+void ScanfWebViewController::viewWillAppear(bool animated) {
+    pf::ViewController::viewWillAppear(animated);
+    const QString image = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &ScanfWebViewController::back));
+}
+
+void ScanfWebViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setTitle(QStringLiteral("网页浏览"));
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
+    webView_ = std::make_shared<pf::WebView>(pf::Rect{0, 64, 320, view()->bounds().height - 64});
+    webView_->setDelegate(this);
+    webView_->setScalesPageToFit(true);
+    view()->insertSubview(webView_, 0);
+    webView_->loadRequest(QUrl(stringValue_));
+}
+
+void ScanfWebViewController::back() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+void ScanfWebViewController::webViewDidFinishLoad(pf::WebView&) {
+    if (pf::ActivityIndicatorView* spinner = mask()) spinner->removeFromSuperview();
+}
+
+void ScanfWebViewController::webViewDidFailLoadWithError(pf::WebView&, const QString&) {
+    if (pf::ActivityIndicatorView* spinner = mask()) spinner->removeFromSuperview();
+}

@@ -1,0 +1,22 @@
+#include "src/tools/SinaWeiboController.h"
+
+#include "src/tools/ToolAddresses.h"
+
+#include <QUrl>
+
+void SinaWeiboController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setTitle(QStringLiteral("官方微博"));
+    view()->setBackgroundColor(pf::Color::white());
+    webView_ = std::make_shared<pf::WebView>(view()->frame());
+    webView_->setDelegate(this);
+    view()->addSubview(webView_);
+    hud_ = pf::ProgressHUD::showHUDAddedTo(view(), true);
+    hud_->setLabelText(QStringLiteral("正在加载..."));
+    webView_->loadRequest(QUrl(tooladdress::value("Weibo Page")));
+}
+
+void SinaWeiboController::webViewDidFinishLoad(pf::WebView&) {
+    if (!hud_) return;
+    hud_->hide(true);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The official microblog ("官方微博"): the authority's account page ("Weibo Page") in a web view,
+// with the overlay "正在加载..." until the page has finished loading.
+
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/WebView.h"
+
+#include <memory>
+
+class SinaWeiboController : public pf::ViewController, public pf::WebViewDelegate {
+public:
+    void viewDidLoad() override;
+    void webViewDidFinishLoad(pf::WebView& view) override;
+
+    pf::WebView* webView() const { return webView_.get(); }
+    pf::ProgressHUD* hud() const { return hud_.get(); }
+
+private:
+    std::shared_ptr<pf::WebView> webView_;
+    std::shared_ptr<pf::ProgressHUD> hud_;
+};

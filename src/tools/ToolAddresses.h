@@ -1,0 +1,18 @@
+#pragma once
+// The addresses and keys of the outside services and pages that the travel tools use. Each is a
+// value of the bundle configuration, never written in code and never logged:
+//   "Weather Service", "Weather Key", "Push Server", "Older Weather Site", "Weather City Code",
+//   "Bus Service", "Bus Key", "Bus Site", "Authority Site", "Train Site", "Flight Site",
+//   "Weibo Page".
+
+#include <QString>
+
+namespace tooladdress {
+
+// The configured text of `key` ("" when missing).
+QString value(const char* key);
+// The configured base address of `key` joined with `path` (which starts with "/"), with exactly
+// one "/" between them.
+QString join(const char* key, const QString& path);
+
+}  // namespace tooladdress

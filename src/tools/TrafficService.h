@@ -1,0 +1,16 @@
+#pragma once
+// The coach stations' list request on the content server (WebHttpService): with no network
+// nothing is sent and nothing is called back; the callback runs on the main run loop.
+
+#include "platform/foundation/Value.h"
+
+#include <functional>
+
+class TrafficService {
+public:
+    using Completion = std::function<void(const pf::Value& list)>;
+
+    // "content/list.jspx" with the parameters given when there are any, else {"channelIds": "363"}
+    // (text); calls back with the answer's "list".
+    static void requestLongDistanceList(const pf::Dictionary& parameters, Completion success);
+};

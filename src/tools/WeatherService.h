@@ -1,0 +1,27 @@
+#pragma once
+// The weather tool's requests and the push-message list. All are GETs of whole addresses on outside
+// services (HttpTool): with no network nothing is sent and nothing is called back; an answer that
+// does not decode calls nothing; callbacks run on the main run loop. Addresses and the API key
+// come from the configuration ("Weather Service", "Weather Key", "Push Server", "Older Weather
+// Site", "Weather City Code").
+
+#include "platform/foundation/Value.h"
+
+#include <QString>
+
+#include <functional>
+
+class WeatherService {
+public:
+    using Completion = std::function<void(const pf::Value& answer)>;
+
+    // "/weather/index" of the weather data service with "cityname", "key" and "format" 2; calls
+    // back with the answer's "result".
+    static void requestWithCityName(const QString& cityName, Completion success);
+    // "/api/appPush/list.jspx" of the push-message server with "time"; calls back with the
+    // answer's "list".
+    static void requesWithPersonTime(const QString& time, Completion success);
+    // The older weather site's page "/atad/" + the city code and the number + ".html"; calls back
+    // with the answer's "weatherinfo".
+    static void requestWithCitiesTag(int tag, Completion success);
+};
