@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -173,6 +174,7 @@ struct DevServer::Impl {
     bool stopping = false;
     std::map<std::pair<std::string, std::string>, Fixture> fixtures;
     std::vector<Service> services;
+    std::set<std::string> hiddenFields;
     std::string dataDir;
     std::string logFile;
     std::vector<Request> requests;
@@ -201,12 +203,16 @@ struct DevServer::Impl {
             standIns = services;
         }
         if (fn) return fn(r);
+        const std::string origin = "http://127.0.0.1:" + std::to_string(port) + "/";
         for (const Service& service : standIns) {
-            if (std::optional<Answer> a = service(r)) return *a;
+            if (std::optional<Answer> a = service(r)) {
+                a->body = withOrigin(std::move(a->body), origin);
+                return *a;
+            }
         }
         if (dir.empty()) return notFound(r.path);
         try {
-            return demoAnswer(dir, "http://127.0.0.1:" + std::to_string(port) + "/", r);
+            return demoAnswer(dir, origin, r);
         } catch (const std::exception& e) {
             return Answer::text(std::string("bad demo data: ") + e.what() + "\n", "text/plain", 500);
         }
@@ -341,10 +347,13 @@ struct DevServer::Impl {
         nlohmann::ordered_json line;
         line["method"] = r.method;
         line["path"] = r.path;
+        auto shown = [&](const std::string& key, const std::string& value) {
+            return hiddenFields.count(key) ? std::string("***") : value;
+        };
         line["query"] = nlohmann::ordered_json::object();
-        for (const auto& [k, v] : r.query) line["query"][k] = v;
+        for (const auto& [k, v] : r.query) line["query"][k] = shown(k, v);
         line["form"] = nlohmann::ordered_json::object();
-        for (const auto& [k, v] : r.form) line["form"][k] = v;
+        for (const auto& [k, v] : r.form) line["form"][k] = shown(k, v);
         std::ofstream out(logFile, std::ios::app);
         out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
@@ -371,6 +380,7 @@ struct DevServer::Impl {
             }
         }
         res.status = a.status;
+        for (const auto& [name, value] : a.headers) res.set_header(name, value);
         res.set_content(a.body, a.contentType.c_str());
         if (a.contentType.empty()) res.headers.erase("Content-Type");
     }
@@ -483,6 +493,11 @@ void DevServer::answerWith(const std::string& method, const std::string& path,
     Impl::Fixture f;
     f.fn = std::move(fn);
     impl_->fixtures[{method, path}] = std::move(f);
+}
+
+void DevServer::hideInLog(const std::string& field) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->hiddenFields.insert(field);
 }
 
 void DevServer::clearAnswers() {

@@ -23,6 +23,7 @@ struct Answer {
     std::string contentType = "application/json";
     double delaySeconds = 0.0;  // real seconds before answering
     bool never = false;         // hold the request until the server stops (time-out tests)
+    std::vector<std::pair<std::string, std::string>> headers = {};  // further headers (a redirect's Location)
 
     static Answer json(std::string body, int status = 200) { return Answer{status, std::move(body), "application/json"}; }
     static Answer text(std::string body, std::string type = "text/html", int status = 200) {
@@ -82,8 +83,11 @@ public:
     // A built-in stand-in for an outside service: it answers the requests it knows and leaves the
     // others (nothing) to the next. Fixtures come before the stand-ins, the stand-ins before the
     // demo data. The server's set-up installs them; they must be safe to call from any thread.
+    // Whole addresses in their bodies get the server's origin, as in the demo routes.
     using Service = std::function<std::optional<Answer>(const Request&)>;
     void addService(Service service);
+    // A form or query field whose value the request log shows as "***" (passwords, secrets).
+    void hideInLog(const std::string& field);
 
     // Demo data folder (see README in resources/demo); "" switches it off.
     void setDataDir(const std::string& dir);

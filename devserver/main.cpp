@@ -4,6 +4,7 @@
 // SIGINT or SIGTERM.
 
 #include "devserver/DevServer.h"
+#include "devserver/MemberServices.h"
 
 #include <csignal>
 #include <cstdio>
@@ -52,6 +53,11 @@ int main(int argc, char** argv) {
     devserver::DevServer server;
     server.setDataDir(dataDir);
     server.setLogFile(logFile);
+    std::string demoError;
+    if (!devserver::installMemberServices(server, dataDir, nullptr, &demoError)) {
+        std::fprintf(stderr, "lanqu-devserver: demo members: %s\n", demoError.c_str());
+        return 1;
+    }
     const int bound = server.start(port);
     if (bound < 0) {
         std::fprintf(stderr, "lanqu-devserver: cannot listen on 127.0.0.1:%d\n", port);
