@@ -20,12 +20,12 @@
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "tests/src/net/NetFixture.h"
 #include "tests/support/PageEngine.h"
+#include "tests/support/Printers.h"
 
 #include <QStringList>
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace membertest {
 
