@@ -113,7 +113,7 @@ protected:
 
 TEST_F(WebViewTest, LoadsAServerPageAskingFirstThenReportsItsHeightAndFinish) {
     server.answer("GET", "/tall.html",
-                  Answer::text("<html><body style='margin:0'><div style='height:1234px'>岚渠</div></body></html>"));
+                  Answer::text("<html><body style='margin:0'><div style='height:1234px;font-size:24px'>岚渠古城 Lanqu</div></body></html>"));
     makeView();
     web->loadRequest(url("/tall.html"));
     ASSERT_EQ(recorder.asks.size(), 1u);
@@ -127,7 +127,14 @@ TEST_F(WebViewTest, LoadsAServerPageAskingFirstThenReportsItsHeightAndFinish) {
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight"), "1234");
     EXPECT_EQ(web->scrollView()->contentSize().height, 1234);
     EXPECT_EQ(web->sizeThatFits({0, 0}).height, 1234);
-    EXPECT_TRUE(waitUntilIdle());
+    // Once nothing is busy the picture holds the page's text.
+    ASSERT_TRUE(waitUntilIdle());
+    const QImage picture = pf::Renderer::renderView(*web, 2.0);
+    int dark = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
+    }
+    EXPECT_GT(dark, 100);
 }
 
 TEST_F(WebViewTest, ScriptValuesComeBackAsTheirText) {
@@ -279,16 +286,17 @@ TEST_F(WebViewTest, TheRendererPaintsThePageAndFollowsItsScrolling) {
     makeView({0, 0, 320, 400});
     web->loadRequest(url("/blocks.html"));
     ASSERT_TRUE(waitForOutcomes(1));
+    // Once nothing is busy (as a screenshot waits), the picture shows the page.
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(web->scrollView()->contentSize().height, 1700);
-    ASSERT_TRUE(waitFor([&] { return painted({100, 100}) == QColor(Qt::red); }, loadWaitMs));
+    EXPECT_EQ(painted({100, 100}), QColor(Qt::red));
     EXPECT_EQ(painted({100, 350}), QColor(Qt::white));
 
     // Scrolled to the blue block: the page moves and the picture with it.
     web->scrollView()->setContentOffset({0, 1300});
     ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(painted({100, 100}), QColor(Qt::blue));
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.scrollY"), "1300");
-    ASSERT_TRUE(waitFor([&] { return painted({100, 100}) == QColor(Qt::blue); }, loadWaitMs));
 }
 
 TEST_F(WebViewTest, DraggingScrollsThePageOnlyWhileScrollingIsOn) {
