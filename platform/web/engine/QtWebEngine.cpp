@@ -305,7 +305,10 @@ QImage QtPage::grab() {
     if (!view_) return {};
     watchFrames();
     grabbing_ = true;
-    QImage image = view_->grab().toImage();
+    // Drawn now, with the latest frame the page has handed over (a plain widget grab would show
+    // the last one that the widget happened to draw).
+    auto* surface = qobject_cast<QQuickWidget*>(view_->focusProxy());
+    QImage image = surface ? surface->grabFramebuffer() : view_->grab().toImage();
     grabbing_ = false;
     return image;
 }

@@ -118,6 +118,7 @@ TEST_F(PhotoBrowserTest, EachPhotoLoadsUnderASpinnerAndItsNeighboursLoadAheadInt
     EXPECT_FALSE(page->isLoading());
     EXPECT_FALSE(page->spinner()->isAnimating());
     // Fitted to the page's width and centred in it.
+    window->layoutIfNeeded();
     EXPECT_EQ(page->imageView()->frame(), (pf::Rect{0, 204, 320, 160}));
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
