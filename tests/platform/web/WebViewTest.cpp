@@ -318,4 +318,29 @@ TEST_F(WebViewTest, DraggingScrollsThePageOnlyWhileScrollingIsOn) {
     }
 }
 
+TEST_F(WebViewTest, AWidePageIsScaledToFitOnlyWhenAsked) {
+    server.answer("GET", "/wide.html",
+                  Answer::text("<html><body style='margin:0'><div style='width:960px;height:300px;"
+                               "background:linear-gradient(to right,#f00 0,#f00 900px,#00f 900px)'></div></body></html>"));
+    struct Case {
+        bool fit;
+        pf::Size content;
+        QColor atRightEdge;
+    };
+    // The page is lower than the view: its height is the view's.
+    for (const Case& c : {Case{true, {320, 400}, Qt::blue}, Case{false, {960, 400}, Qt::red}}) {
+        SCOPED_TRACE(c.fit ? "scaled to fit" : "not scaled");
+        recorder.events.clear();
+        makeView({0, 0, 320, 400});
+        web->setScalesPageToFit(c.fit);
+        web->loadRequest(url("/wide.html"));
+        ASSERT_TRUE(waitForOutcomes(1));
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(web->scrollView()->contentSize(), c.content);
+        EXPECT_EQ(painted({310, 50}), c.atRightEdge);
+        EXPECT_EQ(painted({100, 50}), QColor(Qt::red));
+        web->removeFromSuperview();
+    }
+}
+
 }  // namespace
