@@ -179,9 +179,13 @@ void WebPageEngine::pageLoadStarted() {
     }
     loading_ = true;
     if (!loadBusy_) loadBusy_ = std::make_unique<runloop::BusyToken>();
-    Weak<WebView> view = view_;
-    runloop::postMain([view] {
-        if (WebView* v = view.get()) v->engineDidStart();
+    const uint64_t generation = generation_;
+    Weak<WebPageEngine> self(this);
+    runloop::postMain([self, generation] {
+        WebPageEngine* e = self.get();
+        // Not for a load that was stopped or replaced meanwhile.
+        if (!e || generation != e->generation_) return;
+        if (WebView* v = e->view_.get()) v->engineDidStart();
     });
 }
 

@@ -343,4 +343,21 @@ TEST_F(WebViewTest, AWidePageIsScaledToFitOnlyWhenAsked) {
     }
 }
 
+TEST_F(WebViewTest, AStoppedLoadTellsNothingMoreAndLeavesNothingBusy) {
+    server.answer("GET", "/slow.html", Answer{200, "<html><body>slow</body></html>", "text/html", 1.0});
+    server.answer("GET", "/quick.html", Answer::text("<html><body>quick</body></html>"));
+    makeView();
+    web->loadRequest(url("/slow.html"));
+    web->stopLoading();
+    EXPECT_FALSE(web->isLoading());
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(recorder.outcomes(), 0);
+    EXPECT_FALSE(web->isLoading());
+    // The view goes on with the next load as usual.
+    web->loadRequest(url("/quick.html"));
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(recorder.events.last(), "finish");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "quick");
+}
+
 }  // namespace
