@@ -42,7 +42,6 @@ WebPageEngine::WebPageEngine() {
     frameBound_.setInterval(frameWaitMs);
     QObject::connect(&frameBound_, &QTimer::timeout, [this] { frameWaitOver(); });
     quiet_.setSingleShot(true);
-    quiet_.setInterval(quietMs);
     QObject::connect(&quiet_, &QTimer::timeout, [this] { frameWaitOver(); });
     idleSnapshot_.setSingleShot(true);
     idleSnapshot_.setInterval(idleSnapshotMs);
@@ -282,6 +281,7 @@ void WebPageEngine::awaitFrame() {
     painted_ = false;
     quiet_.stop();
     frameBound_.start();
+    awaiting_.start();
     const uint64_t ticket = ++paintTicket_;
     Weak<WebPageEngine> self(this);
     page_->whenPainted([self, ticket] {
@@ -290,6 +290,7 @@ void WebPageEngine::awaitFrame() {
             if (!e || ticket != e->paintTicket_ || !e->frameBusy_) return;
             // Drawn: the picture now, and each new frame until they stop coming.
             e->painted_ = true;
+            e->quiet_.setInterval(static_cast<int>(std::clamp<qint64>(2 * e->awaiting_.elapsed(), quietMs, frameWaitMs / 2)));
             e->takeSnapshot();
             e->quiet_.start();
         });

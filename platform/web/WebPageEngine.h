@@ -4,7 +4,8 @@
 // views). The view paints the page's latest picture, taken whenever the page has drawn a new
 // frame; pictures follow loads, resizes, scrolls and taps. After each of these the page is asked
 // to confirm that it has drawn what it holds; from then on each new frame is taken, until no frame
-// has come for `quietMs`.
+// has come for a while (`quietMs`, longer when the page was slow to confirm: a busy machine hands
+// frames over late).
 //
 // Threads: everything on the main thread. The delegate's start, finish and fail calls are posted
 // to the main run loop, never made from inside the engine's own callbacks; should-start is asked
@@ -18,6 +19,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/web/PageBackend.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 
@@ -31,8 +33,8 @@ Engine* loadedEngine();
 class WebPageEngine final : public WebViewEngine, public PageClient, public Trackable {
 public:
     static constexpr int scriptWaitMs = 20000;
-    static constexpr int frameWaitMs = 3000;
-    static constexpr int quietMs = 300;
+    static constexpr int frameWaitMs = 6000;
+    static constexpr int quietMs = 300;  // at least; twice as long as the page took to confirm
     static constexpr double pixelsPerPoint = 2.0;
     static constexpr double maxSurfacePixels = 8192.0;  // along either side
 
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<runloop::BusyToken> frameBusy_;
     QTimer frameBound_;
     QTimer quiet_;
+    QElapsedTimer awaiting_;                // since the latest wait for a picture began
     QTimer idleSnapshot_;
     uint64_t paintTicket_ = 0;              // of the latest wait for a picture
     bool painted_ = false;                  // the page has confirmed it for that wait

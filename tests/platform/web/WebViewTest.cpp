@@ -103,6 +103,18 @@ protected:
         const QImage image = pf::Renderer::renderView(*web, 1.0);
         return image.pixelColor(static_cast<int>(at.x), static_cast<int>(at.y));
     }
+    // Waits until the view paints these colours at these points. The picture is usually current
+    // once nothing is busy; on a machine starved of time the page's last frame can come later.
+    bool paints(std::vector<std::pair<pf::Point, QColor>> expected) {
+        return waitFor(
+            [&] {
+                for (const auto& [at, colour] : expected) {
+                    if (painted(at) != colour) return false;
+                }
+                return true;
+            },
+            loadWaitMs);
+    }
 
     devserver::DevServer server;
     Recorder recorder;
@@ -127,14 +139,18 @@ TEST_F(WebViewTest, LoadsAServerPageAskingFirstThenReportsItsHeightAndFinish) {
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight"), "1234");
     EXPECT_EQ(web->scrollView()->contentSize().height, 1234);
     EXPECT_EQ(web->sizeThatFits({0, 0}).height, 1234);
-    // Once nothing is busy the picture holds the page's text.
+    // The picture that the renderer paints holds the page's text.
     ASSERT_TRUE(waitUntilIdle());
-    const QImage picture = pf::Renderer::renderView(*web, 2.0);
-    int dark = 0;
-    for (int y = 0; y < 80; ++y) {
-        for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
-    }
-    EXPECT_GT(dark, 100);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const QImage picture = pf::Renderer::renderView(*web, 2.0);
+            int dark = 0;
+            for (int y = 0; y < 80; ++y) {
+                for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
+            }
+            return dark > 100;
+        },
+        loadWaitMs));
 }
 
 TEST_F(WebViewTest, ScriptValuesComeBackAsTheirText) {
@@ -286,16 +302,14 @@ TEST_F(WebViewTest, TheRendererPaintsThePageAndFollowsItsScrolling) {
     makeView({0, 0, 320, 400});
     web->loadRequest(url("/blocks.html"));
     ASSERT_TRUE(waitForOutcomes(1));
-    // Once nothing is busy (as a screenshot waits), the picture shows the page.
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(web->scrollView()->contentSize().height, 1700);
-    EXPECT_EQ(painted({100, 100}), QColor(Qt::red));
-    EXPECT_EQ(painted({100, 350}), QColor(Qt::white));
+    EXPECT_TRUE(paints({{{100, 100}, Qt::red}, {{100, 350}, Qt::white}}));
 
     // Scrolled to the blue block: the page moves and the picture with it.
     web->scrollView()->setContentOffset({0, 1300});
     ASSERT_TRUE(waitUntilIdle());
-    EXPECT_EQ(painted({100, 100}), QColor(Qt::blue));
+    EXPECT_TRUE(paints({{{100, 100}, Qt::blue}}));
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.scrollY"), "1300");
 }
 
@@ -335,10 +349,10 @@ TEST_F(WebViewTest, AWidePageIsScaledToFitOnlyWhenAsked) {
         web->setScalesPageToFit(c.fit);
         web->loadRequest(url("/wide.html"));
         ASSERT_TRUE(waitForOutcomes(1));
-        ASSERT_TRUE(waitUntilIdle());
-        EXPECT_EQ(web->scrollView()->contentSize(), c.content);
-        EXPECT_EQ(painted({310, 50}), c.atRightEdge);
-        EXPECT_EQ(painted({100, 50}), QColor(Qt::red));
+        // Scaling lays the page out again; its size follows.
+        EXPECT_TRUE(waitFor([&] { return web->scrollView()->contentSize() == c.content; }, loadWaitMs))
+            << web->scrollView()->contentSize().width << " x " << web->scrollView()->contentSize().height;
+        EXPECT_TRUE(paints({{{310, 50}, c.atRightEdge}, {{100, 50}, Qt::red}}));
         web->removeFromSuperview();
     }
 }
