@@ -1,7 +1,7 @@
 // Web pages: the first page of the process (the engine module loaded and its processes started),
 // a page in a second view, and the memory of the app with the engine loaded: the app's own peak
-// and what the app and the engine's processes hold together once both pages are up (goal: at
-// most 250 MB). Pages come from the devserver: Chinese text and a picture, as a detail shows.
+// and what the app and the engine's processes hold together once both pages are up (`all_mb`,
+// goal: at most 250 MB). Pages come from the devserver: Chinese text and a picture, as a detail shows.
 #include "devserver/DevServer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,18 +125,22 @@ void BM_WebPages(benchmark::State& state) {
         }
         secondMs = t.nsecsElapsed() / 1e6;
     }
-    double rss = 0, pss = 0;
+    // What the processes hold together: each one's own pages, and the pages they share (the
+    // engine's libraries, mostly the same in each) once. Unlike a proportional share, this does
+    // not depend on other programs on the machine that map the same libraries.
+    double rss = 0, own = 0, shared = 0;
     const std::vector<int> pids = descendants();
     for (int pid : pids) {
         rss += fieldMb(pid, "status", "VmRSS:");
-        pss += fieldMb(pid, "smaps_rollup", "Pss:");
+        own += fieldMb(pid, "smaps_rollup", "Private_Clean:") + fieldMb(pid, "smaps_rollup", "Private_Dirty:");
+        shared = std::max(shared, fieldMb(pid, "smaps_rollup", "Shared_Clean:") + fieldMb(pid, "smaps_rollup", "Shared_Dirty:"));
     }
     state.counters["first_page_ms"] = firstMs;
     state.counters["second_page_ms"] = secondMs;
     state.counters["processes"] = static_cast<double>(pids.size());
     state.counters["app_peak_rss_mb"] = fieldMb(::getpid(), "status", "VmHWM:");
-    state.counters["all_rss_mb"] = rss;
-    state.counters["all_pss_mb"] = pss;
+    state.counters["all_mb"] = own + shared;
+    state.counters["all_rss_sum_mb"] = rss;
     server.stop();
 }
 // One run: the engine starts once per process.
