@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace pf::shell {
@@ -67,8 +68,14 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* e) override { window_.touchUp(toPoint(e->position())); }
     void wheelEvent(QWheelEvent* e) override {
-        // A wheel turn is a short drag under the pointer.
         const Point at = toPoint(e->position());
+        // With Ctrl held a wheel turn is a pinch: a notch away zooms in by a tenth.
+        if (e->modifiers() & Qt::ControlModifier) {
+            const double notches = e->angleDelta().y() / 120.0;
+            if (notches != 0) window_.pinch(at, std::pow(1.1, notches));
+            return;
+        }
+        // A wheel turn is a short drag under the pointer.
         const double dy = e->angleDelta().y() / 120.0 * 40.0;
         const double dx = e->angleDelta().x() / 120.0 * 40.0;
         if (dx == 0 && dy == 0) return;

@@ -15,6 +15,7 @@
 namespace pf {
 
 class View;
+class Window;
 class GestureRecognizer;
 class TouchSession;
 
@@ -202,6 +203,24 @@ private:
     Point base_;  // window point that the translation counts from
     Point lastPoint_, previousPoint_;
     double lastTime_ = 0, previousTime_ = 0;
+};
+
+// Two fingers moving apart or together; `scale` is their distance over the distance at the start,
+// and the location is the point between them. The window drives it (`Window::pinch`; on the
+// desktop the wheel with Ctrl held), from the hit view outwards to the first that may begin.
+class PinchGestureRecognizer : public GestureRecognizer {
+public:
+    using GestureRecognizer::GestureRecognizer;
+    double scale() const { return scale_; }
+    void setScale(double scale) { scale_ = scale; }
+
+    // Window bookkeeping: answers whether the pinch began here.
+    bool pinchBegan(Point windowCentre, Window* window);
+    void pinchChanged(double scale);
+    void pinchEnded();
+
+private:
+    double scale_ = 1.0;
 };
 
 // A pan that starts at the left edge of its view and moves right (the back swipe).

@@ -198,6 +198,27 @@ void Window::drag(Point from, Point to, int steps, double seconds) {
     runloop::processEvents();
 }
 
+void Window::pinch(Point centre, double scale, int steps) {
+    if (session_) touchCancel();
+    layoutIfNeeded();
+    std::shared_ptr<GestureRecognizer> found;
+    for (View* v = hitTest(centre); v && !found; v = v->superview()) {
+        for (const auto& r : v->gestureRecognizers()) {
+            auto* p = dynamic_cast<PinchGestureRecognizer*>(r.get());
+            if (p && p->isEnabled() && p->pinchBegan(centre, this)) {
+                found = r;
+                break;
+            }
+        }
+    }
+    if (!found) return;
+    auto* p = static_cast<PinchGestureRecognizer*>(found.get());
+    if (steps < 1) steps = 1;
+    for (int i = 1; i <= steps; ++i) p->pinchChanged(1.0 + (scale - 1.0) * i / steps);
+    p->pinchEnded();
+    runloop::processEvents();
+}
+
 // ---- text -----------------------------------------------------------------------------------
 
 void Window::typeText(const QString& text) {

@@ -41,6 +41,10 @@ public:
     // time), so the drag has a speed.
     void drag(Point from, Point to, int steps = 8, double seconds = 0);
 
+    // A pinch about a window point, from scale 1 to `scale` in `steps` changes (two fingers: no
+    // touches reach the views, only a pinch recogniser).
+    void pinch(Point centre, double scale, int steps = 4);
+
     // Text input for the first responder (a text field or text view).
     void typeText(const QString& text);
     void pressReturn();
