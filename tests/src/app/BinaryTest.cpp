@@ -1,4 +1,5 @@
 // The app binary, headless: screenshots of the start screen in both screen sizes, and scripts.
+#include "devserver/DevServer.h"
 #include "platform/foundation/PropertyList.h"
 #include "tests/support/Fixture.h"
 
@@ -76,4 +77,28 @@ TEST_F(BinaryTest, ScriptsRunAndBadLinesFail) {
     EXPECT_EQ(runApp({"--script", script}, &err), 2);
     EXPECT_TRUE(err.contains("line 2")) << err.toStdString();
     EXPECT_EQ(runApp({"--screen", "5"}, &err), 2);
+}
+
+TEST_F(BinaryTest, AnswersNestedAHundredThousandDeepLeaveTheStartScreenEmptyButAlive) {
+    devserver::DevServer server;
+    ASSERT_GT(server.start(), 0);
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepObject = [] {
+        std::string s;
+        for (int i = 0; i < 100000; ++i) s += "{\"list\":";
+        return s + "1" + std::string(100000, '}');
+    }();
+    server.answer("POST", "/api/raiders/ad/list.jspx", devserver::Answer::json(deepObject));
+    server.answer("POST", "/api/dandt/list.jspx", devserver::Answer::json(deep));
+    ASSERT_TRUE(pf::plist::writeFile(
+        pf::Value(pf::Dictionary{{"WebAPI", QStringLiteral("http://127.0.0.1:%1/api/").arg(server.port())},
+                                 {"Reachability Host", "127.0.0.1"},
+                                 {"Data File", "App.sqlite"}}),
+        config));
+    const QString file = QDir(pf::home::path()).filePath("home.png");
+    EXPECT_EQ(runApp({"--screenshot", file}), 0);
+    EXPECT_FALSE(QImage(file).isNull());
+    EXPECT_EQ(server.requestsTo("/api/raiders/ad/list.jspx").size(), 1u);
+    EXPECT_EQ(server.requestsTo("/api/dandt/list.jspx").size(), 2u);
+    server.stop();
 }
