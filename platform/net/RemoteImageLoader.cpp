@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,10 @@ namespace {
 
 const QString kViewLoadKey = QStringLiteral("pf.RemoteImageLoader.load");
 constexpr qsizetype kMemoryBytes = 64 * 1024 * 1024;
+
+// Once the application object is gone a hand-back may no longer reach the main run loop; what
+// arrives then is dropped rather than touch the caches from a worker.
+bool shuttingDown() { return QCoreApplication::instance() == nullptr; }
 
 qsizetype costOf(const Image& image) { return std::max<qsizetype>(1, image.bitmap().sizeInBytes()); }
 
@@ -79,6 +84,7 @@ void RemoteImageLoader::loadImage(const QString& url, Completion completion) {
             if (file.open(QIODevice::ReadOnly)) *fromDisk = Image::withData(file.readAll());
         },
         [this, url, address, path, fromDisk] {
+            if (shuttingDown()) return;
             if (*fromDisk) {
                 finish(url, *fromDisk);
                 return;
@@ -96,7 +102,9 @@ void RemoteImageLoader::loadImage(const QString& url, Completion completion) {
                         *decoded = Image::withData(body);
                         if (*decoded) writeFile(path, body);
                     },
-                    [this, url, decoded] { finish(url, *decoded); });
+                    [this, url, decoded] {
+                        if (!shuttingDown()) finish(url, *decoded);
+                    });
             });
         });
 }
