@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pf::json {
@@ -30,7 +32,10 @@ public:
 
     bool start_object(std::size_t) { return open(true); }
     bool key(Json::string_t& s) {
-        keys_.push_back(text(s));
+        // Records repeat their keys: each distinct key is made once and shared.
+        auto [it, added] = knownKeys_.try_emplace(s);
+        if (added) it->second = text(s);
+        keys_.push_back(it->second);
         return true;
     }
     bool end_object() {
@@ -94,6 +99,7 @@ private:
     std::vector<Open> open_;
     std::vector<Value> values_;
     std::vector<QString> keys_;
+    std::unordered_map<std::string, QString> knownKeys_;
     Value root_;
     QString error_;
 };
