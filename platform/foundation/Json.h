@@ -1,7 +1,8 @@
 #pragma once
 // JSON decoding into Value, as the platform's decoder does it: a bare value (number, text,
 // true/false, null) is accepted at the top level; JSON null becomes the null object; numbers
-// keep their precision (integers stay integers).
+// keep their precision (integers stay integers). Text nested deeper than `maxNestingDepth` is
+// not JSON. Safe on any thread.
 
 #include "platform/foundation/Value.h"
 

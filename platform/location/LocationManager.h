@@ -2,9 +2,10 @@
 // LocationManager: asks for the location permission and delivers the device's position from the
 // process's LocationSource to a weakly held delegate, always on the main run loop and on the clock.
 //
-// Starting updates schedules the first fix (or failure) `LocationSource::firstFixDelay` seconds
-// later; a position log goes on one step every `LocationSource::logInterval` seconds. Stopping
-// cancels whatever is scheduled. Starting while the permission is not determined asks the user
+// Starting updates schedules the first fix (or failure) on the clock: at once for a fixed position,
+// a denied permission or services switched off (the source knows its answer), while a position log
+// keeps its own timing: its first step `LocationSource::firstFixDelay` seconds later, then one every
+// `LocationSource::logInterval` seconds. Stopping cancels whatever is scheduled. Starting while the permission is not determined asks the user
 // (who answers by the source), as an explicit request does.
 
 #include "platform/foundation/Clock.h"
