@@ -21,6 +21,8 @@ void init() {
     static QGuiApplication* app = new QGuiApplication(argc, argv);  // lives as long as the process
     (void)app;
     pf::logging::setQuiet(true);
+    // Qt's own warnings about broken input (pictures, mostly) would flood the run.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     pf::home::useTemporary();
 }
 
