@@ -1,6 +1,7 @@
 #include "devserver/DevServer.h"
 
 #include "devserver/TravelServices.h"
+#include "devserver/Chaos.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -178,6 +179,21 @@ struct DevServer::Impl {
     std::string dataDir;
     std::string logFile;
     std::vector<Request> requests;
+    std::optional<Chaos> chaos;
+    std::map<std::string, uint64_t> chaosCounts;  // requests so far by method and path
+
+    // The answer spoiled, when the chaos mode is on.
+    Answer spoiled(const Request& r, Answer a) {
+        std::optional<Chaos> c;
+        uint64_t count = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!chaos) return a;
+            c = chaos;
+            count = ++chaosCounts[r.method + " " + r.path];
+        }
+        return c->spoil(r, a, count);
+    }
 
     // Picks the answer for a request: fixture, then stand-in, then demo route, then static file,
     // else 404.
@@ -371,7 +387,7 @@ struct DevServer::Impl {
 
     void serve(Request r, httplib::Response& res) {
         record(r);
-        const Answer a = answerFor(r);
+        const Answer a = spoiled(r, answerFor(r));
         if (a.never || a.delaySeconds > 0) {
             if (!wait(a.delaySeconds, a.never)) {
                 res.status = 503;
@@ -513,6 +529,13 @@ void DevServer::addService(Service service) {
 void DevServer::setDataDir(const std::string& dir) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->dataDir = dir;
+}
+
+void DevServer::setChaos(std::optional<uint64_t> seed) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->chaos.reset();
+    if (seed) impl_->chaos.emplace(*seed);
+    impl_->chaosCounts.clear();
 }
 
 void DevServer::setLogFile(const std::string& path) {

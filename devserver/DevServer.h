@@ -3,10 +3,12 @@
 // services that cannot be reached here. Two modes, which can be mixed:
 //  - fixtures (tests): canned answers per method and path, with failure modes, and a record of
 //    every request;
-//  - demo data: answers read from a data folder (resources/demo/).
+//  - demo data: answers read from a data folder (resources/demo/);
+//  - chaos: every answer spoiled in a way chosen by a seed (Chaos.h).
 // It is plain C++ (cpp-httplib) and knows nothing of the app.
 
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -91,6 +93,9 @@ public:
 
     // Demo data folder (see README in resources/demo); "" switches it off.
     void setDataDir(const std::string& dir);
+
+    // Spoils every answer from here on (see Chaos.h); no value switches it off.
+    void setChaos(std::optional<uint64_t> seed);
 
     // Appends one JSON line per request: {"method","path","query":{...},"form":{...}}.
     void setLogFile(const std::string& path);

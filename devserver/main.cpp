@@ -1,5 +1,6 @@
 // lanqu-devserver: the local content server on 127.0.0.1.
-//   lanqu-devserver [--port N] [--data DIR] [--log FILE]
+//   lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED]
+// --chaos SEED spoils every answer in a way the seed chooses (hostile-answer testing).
 // Port 0 (the default) takes a free port. Prints "PORT <n>" once it listens, then serves until
 // SIGINT or SIGTERM.
 
@@ -10,12 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE]\n");
+    std::fprintf(stderr, "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED]\n");
     return 2;
 }
 
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     int port = 0;
     std::string dataDir;
     std::string logFile;
+    std::optional<uint64_t> chaos;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -38,6 +41,11 @@ int main(int argc, char** argv) {
             dataDir = value;
         } else if (arg == "--log") {
             logFile = value;
+        } else if (arg == "--chaos") {
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0') return usage();
+            chaos = n;
         } else {
             return usage();
         }
@@ -58,6 +66,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lanqu-devserver: demo members: %s\n", demoError.c_str());
         return 1;
     }
+    server.setChaos(chaos);
     const int bound = server.start(port);
     if (bound < 0) {
         std::fprintf(stderr, "lanqu-devserver: cannot listen on 127.0.0.1:%d\n", port);

@@ -1,6 +1,7 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <plist/plist.h>
@@ -18,6 +19,57 @@ namespace {
 
 // Property-list dates count from 2001-01-01 UTC.
 constexpr qint64 kPlistEpoch = 978307200;
+
+// A list that cannot be read as a whole.
+struct Malformed {};
+
+uint64_t bigEndian(const uchar* p, int size) {
+    uint64_t v = 0;
+    for (int i = 0; i < size; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Whether a binary list holds a text with a NUL character in it. The library reads such a text as
+// a dictionary key only to stop the process (an assertion), so such lists are refused whole; no
+// list that this app writes has one.
+bool binaryHasNulInText(const QByteArray& data) {
+    const auto* d = reinterpret_cast<const uchar*>(data.constData());
+    const uint64_t size = static_cast<uint64_t>(data.size());
+    if (size < 8 + 32) return false;
+    const uchar* trailer = d + size - 32;
+    const int offsetSize = trailer[6];
+    const uint64_t count = bigEndian(trailer + 8, 8);
+    const uint64_t table = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || count > size || table > size) return false;
+    if (count * static_cast<uint64_t>(offsetSize) > size - table) return false;
+    for (uint64_t i = 0; i < count; ++i) {
+        uint64_t at = bigEndian(d + table + i * static_cast<uint64_t>(offsetSize), offsetSize);
+        if (at >= size) continue;
+        const int type = d[at] >> 4;
+        if (type != 5 && type != 6) continue;  // ASCII and UTF-16 texts
+        uint64_t length = d[at] & 0xf;
+        ++at;
+        if (length == 0xf) {
+            if (at >= size || (d[at] >> 4) != 1) continue;
+            const int bytes = 1 << (d[at] & 0xf);
+            if (bytes > 8 || at + 1 + static_cast<uint64_t>(bytes) > size) continue;
+            length = bigEndian(d + at + 1, bytes);
+            at += 1 + static_cast<uint64_t>(bytes);
+        }
+        const uint64_t unit = type == 5 ? 1 : 2;
+        if (length > size || at + length * unit > size) continue;
+        for (uint64_t k = 0; k < length; ++k) {
+            if (d[at + k * unit] == 0 && (unit == 1 || d[at + k * unit + 1] == 0)) return true;
+        }
+    }
+    return false;
+}
+
+// Whether an XML list names the NUL character (as "&#0;" or "&#x0;"); refused for the same reason.
+bool xmlNamesNul(const QByteArray& data) {
+    static const QRegularExpression nul(QStringLiteral("&#(0+|[xX]0+);"));
+    return QString::fromLatin1(data).contains(nul);
+}
 
 Value fromNode(plist_t node) {
     switch (plist_get_node_type(node)) {
@@ -62,15 +114,21 @@ Value fromNode(plist_t node) {
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
         while (true) {
-            char* key = nullptr;
+            // The key is read only once it is known to be a key: a damaged binary list can put
+            // any object there, and the library's key reader stops the process on that.
             plist_t val = nullptr;
-            plist_dict_next_item(node, it, &key, &val);
-            if (!val) {
-                free(key);
-                break;
+            plist_dict_next_item(node, it, nullptr, &val);
+            if (!val) break;
+            const plist_t keyNode = plist_dict_item_get_key(val);
+            if (!keyNode || plist_get_node_type(keyNode) != PLIST_KEY) {
+                free(it);
+                throw Malformed{};
             }
-            d.set(QString::fromUtf8(key), fromNode(val));
+            char* key = nullptr;
+            plist_get_key_val(keyNode, &key);
+            const QString name = QString::fromUtf8(key);
             free(key);
+            d.set(name, fromNode(val));
         }
         free(it);
         return Value(std::move(d));
@@ -314,6 +372,7 @@ void freeDeep(plist_t root) {
 std::optional<Value> parse(const QByteArray& data) {
     if (data.isEmpty() || data.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
     if (data.startsWith("bplist") && !binaryWithinDepth(data)) return std::nullopt;
+    if (data.startsWith("bplist") ? binaryHasNulInText(data) : xmlNamesNul(data)) return std::nullopt;
     plist_t root = nullptr;
     plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &root);
     if (!root) return std::nullopt;
@@ -321,7 +380,11 @@ std::optional<Value> parse(const QByteArray& data) {
         freeDeep(root);
         return std::nullopt;
     }
-    Value v = fromNode(root);
+    std::optional<Value> v;
+    try {
+        v = fromNode(root);
+    } catch (const Malformed&) {
+    }
     plist_free(root);
     return v;
 }

@@ -39,8 +39,8 @@ public:
     Dictionary() = default;
     Dictionary(std::initializer_list<std::pair<QString, Value>> items);
 
-    int count() const { return static_cast<int>(items_.size()); }
-    bool isEmpty() const { return items_.empty(); }
+    int count() const;
+    bool isEmpty() const;
     bool contains(const QString& key) const { return find(key) >= 0; }
     // The value under the key, or nothing.
     const Value& value(const QString& key) const;
@@ -152,5 +152,9 @@ inline bool operator==(Value::NullTag, Value::NullTag) { return true; }
 
 // Text form of a double as the platform prints numbers (no trailing zeros).
 QString numberText(double d);
+
+// Defined once Value is complete (clang needs the element type to size the vector).
+inline int Dictionary::count() const { return static_cast<int>(items_.size()); }
+inline bool Dictionary::isEmpty() const { return items_.empty(); }
 
 }  // namespace pf

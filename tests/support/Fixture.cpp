@@ -17,6 +17,8 @@ void Fixture::SetUp() {
 
 void Fixture::TearDown() {
     pf::runloop::processEvents();
+    // Background work and transfers of this test end here; their hand-backs are dropped.
+    pf::runloop::drain();
     pf::Clock::reset();
 }
 
