@@ -177,12 +177,6 @@ plist_t toNode(const Value& v) {
 // an XML list (which libplist reads without recursion) is measured once read, and a list that is
 // too deep is taken apart from its leaves up.
 
-uint64_t bigEndian(const uint8_t* p, int size) {
-    uint64_t v = 0;
-    for (int i = 0; i < size; ++i) v = (v << 8) | p[i];
-    return v;
-}
-
 // Whether a binary property list nests no deeper than `maxNestingDepth`, following its object
 // references without recursion; false too when its tables cannot be followed or refer in a circle.
 bool binaryWithinDepth(const QByteArray& data) {

@@ -39,23 +39,6 @@ std::vector<QByteArray> split(const QByteArray& input, int maxParts) {
     return parts;
 }
 
-int jsonNesting(const QByteArray& input) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (const char c : input) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if ((c == ']' || c == '}') && depth > 0) --depth;
-    }
-    return deepest;
-}
-
 void fail(const char* what, const QByteArray& input) {
     std::fprintf(stderr, "fuzz: %s (input of %lld bytes: %s)\n", what, static_cast<long long>(input.size()),
                  input.left(200).toHex().constData());

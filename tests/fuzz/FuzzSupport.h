@@ -22,9 +22,6 @@ inline QByteArray bytes(const uint8_t* data, size_t size) {
 // The input cut at NUL bytes into at most `maxParts` parts (the last keeps the rest).
 std::vector<QByteArray> split(const QByteArray& input, int maxParts);
 
-// The deepest nesting of "[" and "{" outside strings (a quick scan, not a parser).
-int jsonNesting(const QByteArray& input);
-
 // Stops the run with a message: a broken rule that the sanitizers would not see.
 [[noreturn]] void fail(const char* what, const QByteArray& input);
 

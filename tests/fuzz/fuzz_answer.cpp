@@ -5,8 +5,6 @@
 #include "src/store/DomainClass.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-// See fuzz_json.cpp.
-constexpr int kMaxNesting = 400;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lqfuzz::init();
@@ -15,9 +13,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray body = lqfuzz::bytes(data, size);
-    if (lqfuzz::jsonNesting(body) > kMaxNesting) return 0;
-    const RequestCore::Decoded decoded = RequestCore::decodeBody(body);
+    // A GET takes any value at the top level; a post only an object or an array.
+    const RequestCore::Decoded any = RequestCore::decodeBody(body, RequestCore::TopLevel::AnyValue);
+    if (any.failed && any.value) lqfuzz::fail("failed with a value", body);
+    const RequestCore::Decoded decoded = RequestCore::decodeBody(body, RequestCore::TopLevel::ObjectOrArray);
     if (decoded.failed && decoded.value) lqfuzz::fail("failed with a value", body);
+    if (decoded.value && !decoded.value->isArray() && !decoded.value->isDictionary())
+        lqfuzz::fail("a post's answer decoded to a bare value", body);
     if (!decoded.value) return 0;
     const pf::Value& answer = *decoded.value;
 

@@ -3,9 +3,6 @@
 #include "platform/foundation/Json.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-// Nesting deeper than this is left to the decoder's own depth limit, which is being added in
-// another change; until then the target keeps its inputs below it.
-constexpr int kMaxNesting = 400;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lqfuzz::init();
@@ -14,7 +11,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = lqfuzz::bytes(data, size);
-    if (lqfuzz::jsonNesting(input) > kMaxNesting) return 0;
     QString error;
     const std::optional<pf::Value> value = pf::json::decode(input, &error);
     if (!value) {

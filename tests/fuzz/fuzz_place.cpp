@@ -3,8 +3,6 @@
 #include "src/attractions/HotspotService.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-// See fuzz_json.cpp.
-constexpr int kMaxNesting = 400;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lqfuzz::init();
@@ -13,7 +11,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = lqfuzz::bytes(data, size);
-    if (lqfuzz::jsonNesting(input) > kMaxNesting) return 0;
     const std::optional<pf::Value> place = HotspotService::unwrapPlaceAnswer(pf::Value(QString::fromUtf8(input)));
     if (place) (void)place->description();
     return 0;
