@@ -32,7 +32,12 @@ void writeFile(const QString& path, const QByteArray& data) {
 
 }  // namespace
 
-RemoteImageLoader::RemoteImageLoader() { memory_.setMaxCost(kMemoryBytes); }
+RemoteImageLoader::RemoteImageLoader() {
+    memory_.setMaxCost(kMemoryBytes);
+    // A drain drops the hand-backs of the loads in flight, so their waiting lists would never be
+    // answered and later loads of the same addresses would wait behind them for ever.
+    runloop::addDrainHook([this] { loading_.clear(); });
+}
 
 RemoteImageLoader& RemoteImageLoader::shared() {
     static RemoteImageLoader loader;

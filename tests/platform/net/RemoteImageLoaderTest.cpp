@@ -187,3 +187,26 @@ TEST_F(RemoteImageLoaderTest, LoadsOfAnAddressOnItsWayShareOneRequestAndAllAnswe
 }
 
 }  // namespace
+
+namespace {
+
+// A drain (at shutdown, between tests) drops the hand-backs of loads in flight; a later load of the
+// same address must not wait for one of them forever.
+TEST_F(RemoteImageLoaderTest, ALoadDroppedByADrainDoesNotHoldUpTheNextLoadOfItsAddress) {
+    server.answer("GET", "/img/again.png", picture(Qt::cyan));
+    bool firstAnswered = false;
+    loader().loadImage(url("/img/again.png"), [&](std::shared_ptr<pf::Image>) { firstAnswered = true; });
+    pf::runloop::drain();
+
+    std::shared_ptr<pf::Image> got;
+    bool answered = false;
+    loader().loadImage(url("/img/again.png"), [&](std::shared_ptr<pf::Image> image) {
+        answered = true;
+        got = std::move(image);
+    });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_EQ(centreOf(got.get()), QColor(Qt::cyan));
+    EXPECT_FALSE(firstAnswered);
+}
+
+}  // namespace
