@@ -7,9 +7,14 @@
 
 namespace pf::urls {
 
-// Answers whether the URL could be handed on.
+// Answers whether the URL could be handed on. The system opens web, mail, telephone, message and
+// file addresses; another scheme only when an app for it is installed (below).
 bool openURL(const QString& url);
 bool canOpenURL(const QString& url);
+
+// The schemes of the other apps on the device (a setting; none by default), e.g. "weixin".
+void setInstalledAppSchemes(const QStringList& schemes);
+const QStringList& installedAppSchemes();
 
 // Recording mode (tests): URLs are kept in `opened()` and not handed to the desktop.
 void setRecording(bool on);
