@@ -1,5 +1,7 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/DataServices.h"
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -170,6 +172,12 @@ struct DevServer::Impl {
     std::condition_variable wake;
     bool stopping = false;
     std::map<std::pair<std::string, std::string>, Fixture> fixtures;
+    struct Mounted {
+        std::string prefix;
+        Service service;
+        std::string tag;
+    };
+    std::vector<Mounted> services;
     std::string dataDir;
     std::string logFile;
     std::vector<Request> requests;
@@ -177,6 +185,7 @@ struct DevServer::Impl {
     // Picks the answer for a request: fixture, then demo route, then static file, else 404.
     Answer answerFor(const Request& r) {
         std::function<Answer(const Request&)> fn;
+        Service service;
         std::string dir;
         {
             std::lock_guard<std::mutex> lock(mutex);
@@ -193,8 +202,23 @@ struct DevServer::Impl {
                 }
             }
             dir = dataDir;
+            if (!fn) {
+                // The service with the longest prefix that the path starts with.
+                const Mounted* best = nullptr;
+                for (const auto& m : services) {
+                    if (r.path.rfind(m.prefix, 0) == 0 && (!best || m.prefix.size() > best->prefix.size())) best = &m;
+                }
+                if (best) service = best->service;
+            }
         }
         if (fn) return fn(r);
+        if (service) {
+            try {
+                if (auto a = service(r)) return *a;
+            } catch (const std::exception& e) {
+                return Answer::text(std::string("service failed: ") + e.what() + "\n", "text/plain", 500);
+            }
+        }
         if (dir.empty()) return notFound(r.path);
         try {
             return demoAnswer(dir, "http://127.0.0.1:" + std::to_string(port) + "/", r);
@@ -481,9 +505,24 @@ void DevServer::clearAnswers() {
     impl_->fixtures.clear();
 }
 
-void DevServer::setDataDir(const std::string& dir) {
+void DevServer::addService(const std::string& prefix, Service service, const std::string& tag) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->dataDir = dir;
+    impl_->services.push_back({prefix, std::move(service), tag});
+}
+
+void DevServer::removeServices(const std::string& tag) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto& list = impl_->services;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Impl::Mounted& m) { return m.tag == tag; }), list.end());
+}
+
+void DevServer::setDataDir(const std::string& dir) {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->dataDir = dir;
+    }
+    removeServices(kDataServicesTag);
+    if (!dir.empty()) mountDataServices(*this, dir);
 }
 
 void DevServer::setLogFile(const std::string& path) {

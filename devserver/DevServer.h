@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,7 +79,15 @@ public:
     void answerWith(const std::string& method, const std::string& path, std::function<Answer(const Request&)> fn);
     void clearAnswers();
 
-    // Demo data folder (see README in resources/demo); "" switches it off.
+    // A service computing answers for every request whose path starts with `prefix` (after the
+    // fixtures, before the demo routes); a request it leaves (no value) goes on to the demo data.
+    // Services carry a tag, by which they can be taken off again. Called on server threads.
+    using Service = std::function<std::optional<Answer>(const Request&)>;
+    void addService(const std::string& prefix, Service service, const std::string& tag = {});
+    void removeServices(const std::string& tag);
+
+    // Demo data folder (see README in resources/demo); "" switches it off. It also mounts the
+    // services that compute answers from the folder's data (DataServices.h), tagged "data".
     void setDataDir(const std::string& dir);
 
     // Appends one JSON line per request: {"method","path","query":{...},"form":{...}}.
