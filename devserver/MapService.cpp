@@ -69,8 +69,9 @@ std::string compassWord(double bearing) {
 
 std::string distanceText(double metres) {
     char buf[32];
-    if (metres < 1000) {
-        std::snprintf(buf, sizeof buf, "%ld米", std::max(0L, std::lround(metres / 10.0) * 10));
+    const long tens = std::max(0L, std::lround(metres / 10.0) * 10);
+    if (tens < 1000) {
+        std::snprintf(buf, sizeof buf, "%ld米", tens);
     } else {
         std::snprintf(buf, sizeof buf, "%.1f公里", metres / 1000.0);
     }

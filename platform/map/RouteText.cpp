@@ -16,7 +16,8 @@ QString compassWord(double bearing) {
 }
 
 QString distanceText(int metres) {
-    if (metres < 1000) return QStringLiteral("%1米").arg(std::max(0L, std::lround(metres / 10.0) * 10));
+    const long tens = std::max(0L, std::lround(metres / 10.0) * 10);
+    if (tens < 1000) return QStringLiteral("%1米").arg(tens);
     return QStringLiteral("%1公里").arg(metres / 1000.0, 0, 'f', 1);
 }
 
