@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <queue>
+#include <set>
 #include <sstream>
 
 namespace devserver::map {
@@ -115,11 +116,12 @@ bool MapData::inside(const std::vector<LatLng>& ring, LatLng p) {
 }
 
 double MapData::speed(const std::string& cls, Profile profile) {
+    // City traffic: well below the roads' limits.
     if (profile == Profile::Walking) return 1.4;
-    if (cls == "primary") return 50 / 3.6;
-    if (cls == "secondary") return 40 / 3.6;
-    if (cls == "tertiary") return 30 / 3.6;
-    if (cls == "residential") return 20 / 3.6;
+    if (cls == "primary") return 30 / 3.6;
+    if (cls == "secondary") return 25 / 3.6;
+    if (cls == "tertiary") return 20 / 3.6;
+    if (cls == "residential") return 15 / 3.6;
     return 0;
 }
 
@@ -205,6 +207,7 @@ void MapData::buildGraph() {
         for (size_t i = 0; i < pts.size(); ++i) cuts[r].push_back({static_cast<double>(i), nodeAt(pts[i])});
     }
     // Crossings of two roads.
+    std::set<std::pair<size_t, size_t>> crossing;
     for (size_t r = 0; r < roads.size(); ++r) {
         for (size_t s = r + 1; s < roads.size(); ++s) {
             const auto& P = roads[r].points;
@@ -220,16 +223,19 @@ void MapData::buildGraph() {
                     const int node = nodeAt(lerp(P[i], P[i + 1], t));
                     cuts[r].push_back({i + t, node});
                     cuts[s].push_back({k + u, node});
+                    crossing.insert({r, s});
+                    crossing.insert({s, r});
                 }
             }
         }
     }
-    // Roads that end on (or just short of) another road join it there.
+    // Roads that end on (or just short of) another road join it there, unless they cross it
+    // already (an end just past a crossing is a stub, not a second junction).
     for (size_t r = 0; r < roads.size(); ++r) {
         for (const LatLng end : {roads[r].points.front(), roads[r].points.back()}) {
             const int endNode = nodeAt(end);
             for (size_t s = 0; s < roads.size(); ++s) {
-                if (s == r) continue;
+                if (s == r || crossing.count({r, s})) continue;
                 const auto& Q = roads[s].points;
                 double best = kTeeMetres;
                 double where = -1;

@@ -338,6 +338,19 @@ Json geometry(const std::vector<LatLng>& pts, bool geojson) {
     return {{"type", "LineString"}, {"coordinates", coords}};
 }
 
+// The heading leaving the first point of a line (or reaching its last), measured to the first
+// point at least a few metres away, so that points a hair apart give no heading of their own.
+double headingAlong(const std::vector<LatLng>& pts, bool leaving) {
+    const LatLng from = leaving ? pts.front() : pts.back();
+    for (size_t k = 1; k < pts.size(); ++k) {
+        const LatLng other = leaving ? pts[k] : pts[pts.size() - 1 - k];
+        if (MapData::metres(from, other) >= 5 || k + 1 == pts.size()) {
+            return leaving ? MapData::bearing(from, other) : MapData::bearing(other, from);
+        }
+    }
+    return 0;
+}
+
 // One leg of an OSRM route: its steps, the last one the arrival.
 Json legOf(const MapData& data, const Path& path, Profile profile, bool geojson) {
     const bool walking = profile == Profile::Walking;
@@ -350,7 +363,7 @@ Json legOf(const MapData& data, const Path& path, Profile profile, bool geojson)
         const Group& gr = groups[g];
         const std::vector<LatLng> pts(path.points.begin() + static_cast<long>(gr.first),
                                       path.points.begin() + static_cast<long>(gr.last) + 1);
-        const double after = MapData::bearing(pts[0], pts[1]);
+        const double after = headingAlong(pts, true);
         const std::string road = gr.name.empty() ? "无名道路" : gr.name;
         const std::string along = "沿" + road + "向" + compassWord(after) + verb + distanceText(gr.metres);
         Json maneuver;
@@ -369,7 +382,7 @@ Json legOf(const MapData& data, const Path& path, Profile profile, bool geojson)
         steps.push_back({{"distance", round1(gr.metres)}, {"duration", round1(gr.seconds)}, {"weight", round1(gr.seconds)},
                          {"name", gr.name}, {"mode", mode}, {"driving_side", "right"}, {"geometry", geometry(pts, geojson)},
                          {"maneuver", maneuver}});
-        before = MapData::bearing(pts[pts.size() - 2], pts.back());
+        before = headingAlong(pts, false);
     }
     const LatLng end = path.points.back();
     steps.push_back({{"distance", 0}, {"duration", 0}, {"weight", 0}, {"name", groups.empty() ? "" : groups.back().name},

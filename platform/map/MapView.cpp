@@ -263,8 +263,9 @@ void MapView::setRegion(const CoordinateRegion& region, bool animated) {
     if (size.width > 0 && size.height > 0 && (rect.width > 0 || rect.height > 0)) {
         const double units = std::max(rect.width / size.width, rect.height / size.height);
         zoom = mercator::zoomLevelForMapUnitsPerPoint(units);
-        // A region made for a whole level gives that level, not one a hair away from it.
-        if (std::abs(zoom - std::round(zoom)) < 1e-6) zoom = std::round(zoom);
+        // A region made for a whole level (rounded on a pixel grid) gives that level, not one a
+        // hair away from it.
+        if (std::abs(zoom - std::round(zoom)) < 0.01) zoom = std::round(zoom);
     }
     changeCamera(centre, zoom, animated);
 }

@@ -78,7 +78,8 @@ public:
     bool zoomOut();
     LocationCoordinate2D centerCoordinate() const;
     void setCenterCoordinate(LocationCoordinate2D center, bool animated = false);
-    // The region shown; setting one centres it at the deepest zoom level at which all of it fits.
+    // The region shown; setting one centres it at the deepest zoom level at which all of it fits
+    // (a level within 0.01 of a whole one is taken as the whole one).
     CoordinateRegion region() const;
     void setRegion(const CoordinateRegion& region, bool animated = false);
     MapRect visibleMapRect() const { return viewport().visibleMapRect(); }

@@ -2,6 +2,7 @@
 
 #include "src/attractions/AttractionScreens.h"
 #include "src/net/WebHttpService.h"
+#include "src/routes/RouteScreens.h"
 #include "src/store/TagsService.h"
 #include "src/widgets/ScreenAdditions.h"
 
@@ -16,4 +17,5 @@ void installAppServices() {
     installRequestPaths();
     installScreenAdditions();
     registerAttractionScreens();
+    registerRouteScreens();
 }

@@ -120,7 +120,7 @@ TEST_F(MapServiceTest, RoutesFollowTheRoadsWithChineseSteps) {
     }
     EXPECT_NEAR(stepMetres, r["distance"].get<double>(), 0.5);
     EXPECT_NEAR(lineMetres, r["distance"].get<double>(), 1.0);
-    EXPECT_GT(r["duration"].get<double>(), r["distance"].get<double>() / 14.0);  // no faster than 50 km/h
+    EXPECT_GT(r["duration"].get<double>(), r["distance"].get<double>() / 8.4);  // no faster than 30 km/h
     // Way points are where the route meets the roads.
     ASSERT_EQ(answer["waypoints"].size(), 2u);
     EXPECT_EQ(answer["waypoints"][1]["name"], "湖滨路");
