@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+#include <map>
+
 namespace pf {
 
 CalloutView::CalloutView(std::shared_ptr<View> customView) : custom_(std::move(customView)) {
@@ -56,14 +59,51 @@ Point PinAnnotationView::positionOffset() const {
     return {o.x, o.y - bounds().height / 2};
 }
 
+namespace {
+
+// The pin of a colour drawn once at a device scale and kept: maps show many pins.
+const QImage& pinPicture(PinAnnotationView::PinColor color, int scale) {
+    static std::map<std::pair<int, int>, QImage> kept;
+    auto key = std::make_pair(static_cast<int>(color), scale);
+    auto it = kept.find(key);
+    if (it != kept.end()) return it->second;
+    const Size size = PinAnnotationView::pinSize;
+    QImage image(static_cast<int>(size.width * scale), static_cast<int>(size.height * scale),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(scale, scale);
+    PinAnnotationView::drawPin(p, {0, 0, size.width, size.height}, color);
+    p.end();
+    return kept.emplace(key, image).first->second;
+}
+
+}  // namespace
+
 void PinAnnotationView::draw(QPainter& p, const Rect& rect) const {
     if (image()) {
         AnnotationView::draw(p, rect);
         return;
     }
     const Rect b = bounds();
+    const QTransform t = p.transform();
+    const int scale = static_cast<int>(std::lround(t.m11()));
+    if (t.type() <= QTransform::TxScale && scale >= 1 && std::abs(t.m11() - scale) < 1e-9 && std::abs(t.m22() - scale) < 1e-9 &&
+        b.width == pinSize.width && b.height == pinSize.height) {
+        // Whole device pixels: copy the kept picture.
+        const QPointF at = t.map(QPointF(b.x, b.y));
+        p.save();
+        p.resetTransform();
+        p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), pinPicture(pinColor_, scale));
+        p.restore();
+        return;
+    }
+    drawPin(p, b, pinColor_);
+}
+
+void PinAnnotationView::drawPin(QPainter& p, const Rect& b, PinColor color) {
     QColor head;
-    switch (pinColor_) {
+    switch (color) {
     case PinColor::Red: head = QColor(226, 52, 46); break;
     case PinColor::Green: head = QColor(64, 170, 70); break;
     case PinColor::Purple: head = QColor(142, 68, 173); break;

@@ -96,6 +96,8 @@ public:
 
     Point positionOffset() const override;
     void draw(QPainter& painter, const Rect& rect) const override;
+    // Paints the pin of a colour into a rectangle of the pin's size.
+    static void drawPin(QPainter& painter, const Rect& rect, PinColor color);
 
     static constexpr double dropDuration = 0.4;
     static constexpr Size pinSize{22, 36};

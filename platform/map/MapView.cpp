@@ -22,6 +22,23 @@ std::shared_ptr<MapTileSource>& defaultSource() {
 constexpr int kAncestorLevels = 5;
 constexpr size_t kReuseQueueLimit = 32;
 
+// Paints a tile into its square. When the square covers exactly the tile's pixels on the device
+// (the usual case at a whole zoom level) the pixels are copied without any scaling.
+void drawTile(QPainter& p, const QRectF& target, const QImage& bitmap) {
+    const QTransform t = p.transform();
+    if (t.type() <= QTransform::TxScale) {
+        const QRectF device = t.mapRect(target);
+        if (std::abs(device.width() - bitmap.width()) < 0.01 && std::abs(device.height() - bitmap.height()) < 0.01) {
+            p.save();
+            p.resetTransform();
+            p.drawImage(QPointF(std::round(device.x()), std::round(device.y())), bitmap);
+            p.restore();
+            return;
+        }
+    }
+    p.drawImage(target, bitmap);
+}
+
 // The bubble that shows an annotation's title (and subtitle) when its view has no custom callout.
 class TitleCalloutView : public View {
 public:
@@ -715,7 +732,7 @@ void MapView::draw(QPainter& p, const Rect& rect) const {
             const double x1 = std::round((o.x + r.width * k) * 2) / 2, y1 = std::round((o.y + r.height * k) * 2) / 2;
             const QRectF target(x0, y0, x1 - x0, y1 - y0);
             if (auto tile = source->cachedTile(key)) {
-                p.drawImage(target, tile->bitmap());
+                drawTile(p, target, tile->bitmap());
                 continue;
             }
             for (int up = 1; up <= kAncestorLevels && up <= key.zoom; ++up) {

@@ -7,6 +7,9 @@
 #include "platform/map/MapGeometry.h"
 #include "platform/ui/Weak.h"
 
+#include <QImage>
+#include <QPainterPath>
+
 #include <memory>
 #include <vector>
 
@@ -64,12 +67,27 @@ private:
     double lineWidth_ = 1.0;
 };
 
-// Strokes a polyline (its fill colour has no area to fill) with round joins and caps.
+// Strokes a polyline (its fill colour has no area to fill) with round joins and caps. It keeps the
+// line drawn for the last whole zoom level and device scale, so frames that pan copy pixels and
+// frames between whole levels scale them.
 class PolylineView : public OverlayView {
 public:
     explicit PolylineView(std::shared_ptr<Polyline> polyline);
     Polyline* polyline() const { return static_cast<Polyline*>(overlay()); }
     void draw(QPainter& painter, const MapViewport& viewport) const override;
+
+private:
+    QPainterPath pathFor(MapPoint origin, double zoomLevel) const;
+
+    struct Layer {
+        QImage image;
+        MapRect area;  // map units that the image covers
+        double zoomLevel = -1;  // the whole level it was drawn for
+        double scale = 0;
+        Color colour;
+        double width = 0;
+    };
+    mutable Layer cache_;
 };
 
 }  // namespace pf

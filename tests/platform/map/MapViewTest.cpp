@@ -273,6 +273,22 @@ TEST_F(MapViewTest, PolylinesAreDrawnInMapCoordinatesAtEveryZoom) {
     EXPECT_NE(pixelAt(Renderer::renderView(*map), {160, 284}), QColor(255, 0, 0));
 }
 
+TEST_F(MapViewTest, ALongLineStaysDrawnWhileTheMapPansAlongIt) {
+    // At zoom 19 the line is far wider than the part of it that is kept drawn.
+    const LocationCoordinate2D west{30.25, 120.10}, east{30.25, 120.22};
+    map->addOverlay(Polyline::withCoordinates({west, east}));
+    map->setZoomLevel(19);
+    for (double lng : {120.12, 120.1205, 120.16, 120.2, 120.12}) {
+        SCOPED_TRACE(lng);
+        map->setCenterCoordinate({30.25, lng});
+        window->layoutIfNeeded();
+        const QImage image = Renderer::renderView(*map);
+        const Point on = screenPointOf({30.25, lng + 0.0001});
+        EXPECT_EQ(pixelAt(image, on), QColor(255, 0, 0));
+        EXPECT_NE(pixelAt(image, {on.x, on.y - 40}), QColor(255, 0, 0));
+    }
+}
+
 TEST_F(MapViewTest, AnnotationViewsStandOnTheirPointsAndFollowTheMap) {
     auto a = std::make_shared<PointAnnotation>(LocationCoordinate2D{30.251, 120.161}, "甲");
     map->addAnnotation(a);
