@@ -1,7 +1,7 @@
 #pragma once
 // The Chinese texts that the map kit writes for route steps when the route service gives none:
-// manoeuvres of the OSRM route API ("左转，沿湖滨路向东行驶200米") and legs of an OpenTripPlanner
-// itinerary ("在湖滨路站乘坐1路，经过3站，到达鼓楼站"). Plain functions of their arguments.
+// manoeuvres of the OSRM route API ("左转，沿中山路向东行驶200米") and legs of an OpenTripPlanner
+// itinerary ("在人民路站乘坐1路，经过3站，到达火车站"). Plain functions of their arguments.
 
 #include <QString>
 

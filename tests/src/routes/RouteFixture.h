@@ -48,13 +48,14 @@ protected:
         NetFixture::TearDown();
     }
 
-    // The configuration of the content server and the map services on this server.
-    void configureMap(const pf::Array& installedApps) {
+    // The configuration of the content server and the map services on this server; without
+    // `tiles` the maps draw no tiles (and ask for none).
+    void configureMap(const pf::Array& installedApps, bool tiles = false) {
         const QString o = origin();
         configure({{"WebAPI", api()},
                    {"Reachability Host", "127.0.0.1"},
                    {"Data File", "Net.sqlite"},
-                   {"Map Tile URL", o + "/map/tile/{z}/{x}/{y}@2x.png"},
+                   {"Map Tile URL", tiles ? o + "/map/tile/{z}/{x}/{y}@2x.png" : QString()},
                    {"Map Route Server", o + "/map/osrm/"},
                    {"Map Transit Server", o + "/map/otp/"},
                    {"Map Geocoder Server", o + "/map/nominatim/"},

@@ -15,6 +15,10 @@ namespace {
 
 class RouteShotsTest : public RouteFixture {
 protected:
+    void SetUp() override {
+        RouteFixture::SetUp();
+        configureMap({}, true);
+    }
     // Lets every tile arrive and every animation end, then draws the window.
     QImage draw(const char* name) {
         for (int i = 0; i < 4; ++i) {
