@@ -2,6 +2,7 @@
 
 #include "devserver/TravelServices.h"
 #include "devserver/Chaos.h"
+#include "devserver/DataServices.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -174,7 +175,12 @@ struct DevServer::Impl {
     std::condition_variable wake;
     bool stopping = false;
     std::map<std::pair<std::string, std::string>, Fixture> fixtures;
-    std::vector<Service> services;
+    struct Mounted {
+        std::string prefix;
+        Service service;
+        std::string tag;
+    };
+    std::vector<Mounted> services;  // in the order added
     std::set<std::string> hiddenFields;
     std::string dataDir;
     std::string logFile;
@@ -216,12 +222,25 @@ struct DevServer::Impl {
                 }
             }
             dir = dataDir;
-            standIns = services;
+            // The stand-ins whose prefix the path starts with, the longest prefix first.
+            std::vector<const Mounted*> matching;
+            for (const auto& m : services) {
+                if (r.path.rfind(m.prefix, 0) == 0) matching.push_back(&m);
+            }
+            std::stable_sort(matching.begin(), matching.end(),
+                             [](const Mounted* x, const Mounted* y) { return x->prefix.size() > y->prefix.size(); });
+            for (const Mounted* m : matching) standIns.push_back(m->service);
         }
         if (fn) return fn(r);
         const std::string origin = "http://127.0.0.1:" + std::to_string(port) + "/";
         for (const Service& service : standIns) {
-            if (std::optional<Answer> a = service(r)) {
+            std::optional<Answer> a;
+            try {
+                a = service(r);
+            } catch (const std::exception& e) {
+                return Answer::text(std::string("service failed: ") + e.what() + "\n", "text/plain", 500);
+            }
+            if (a) {
                 a->body = withOrigin(std::move(a->body), origin);
                 return *a;
             }
@@ -521,14 +540,26 @@ void DevServer::clearAnswers() {
     impl_->fixtures.clear();
 }
 
-void DevServer::addService(Service service) {
+void DevServer::addService(Service service) { addService(std::string(), std::move(service)); }
+
+void DevServer::addService(const std::string& prefix, Service service, const std::string& tag) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->services.push_back(std::move(service));
+    impl_->services.push_back({prefix, std::move(service), tag});
+}
+
+void DevServer::removeServices(const std::string& tag) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto& list = impl_->services;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Impl::Mounted& m) { return m.tag == tag; }), list.end());
 }
 
 void DevServer::setDataDir(const std::string& dir) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->dataDir = dir;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->dataDir = dir;
+    }
+    removeServices(kDataServicesTag);
+    if (!dir.empty()) mountDataServices(*this, dir);
 }
 
 void DevServer::setChaos(std::optional<uint64_t> seed) {

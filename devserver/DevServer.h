@@ -84,14 +84,19 @@ public:
 
     // A built-in stand-in for an outside service: it answers the requests it knows and leaves the
     // others (nothing) to the next. Fixtures come before the stand-ins, the stand-ins before the
-    // demo data. The server's set-up installs them; they must be safe to call from any thread.
-    // Whole addresses in their bodies get the server's origin, as in the demo routes.
+    // demo data. A stand-in may be limited to paths that start with `prefix` (those with the
+    // longest prefix are asked first) and carry a tag, by which it can be taken off again. They
+    // are called on server threads, so they must be safe to call from any thread. Whole addresses
+    // in their bodies get the server's origin, as in the demo routes.
     using Service = std::function<std::optional<Answer>(const Request&)>;
     void addService(Service service);
+    void addService(const std::string& prefix, Service service, const std::string& tag = {});
+    void removeServices(const std::string& tag);
     // A form or query field whose value the request log shows as "***" (passwords, secrets).
     void hideInLog(const std::string& field);
 
-    // Demo data folder (see README in resources/demo); "" switches it off.
+    // Demo data folder (see README in resources/demo); "" switches it off. It also mounts the
+    // services that compute answers from the folder's data (DataServices.h), tagged "data".
     void setDataDir(const std::string& dir);
 
     // Spoils every answer from here on (see Chaos.h); no value switches it off.

@@ -7,6 +7,8 @@
 #include "devserver/DevServer.h"
 #include "devserver/MemberServices.h"
 
+#include <QGuiApplication>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +59,12 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    // The map service draws its tiles with Qt's painter and fonts, which need a (window-less) GUI
+    // application object.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
 
     devserver::DevServer server;
     server.setDataDir(dataDir);

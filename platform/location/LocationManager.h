@@ -59,6 +59,19 @@ public:
     void requestAlwaysAuthorization();
     void requestWhenInUseAuthorization();
 
+    // How precise the fixes should be, in metres (or one of the named accuracies), and how far the
+    // device moves before the next fix (metres; distanceFilterNone: every fix). The positions of
+    // the stand-in source come as they are whatever these say.
+    static constexpr double accuracyBestForNavigation = -2;
+    static constexpr double accuracyBest = -1;
+    static constexpr double accuracyNearestTenMeters = 10;
+    static constexpr double accuracyHundredMeters = 100;
+    static constexpr double distanceFilterNone = -1;
+    double desiredAccuracy() const { return desiredAccuracy_; }
+    void setDesiredAccuracy(double metres) { desiredAccuracy_ = metres; }
+    double distanceFilter() const { return distanceFilter_; }
+    void setDistanceFilter(double metres) { distanceFilter_ = metres; }
+
     void startUpdatingLocation();
     void stopUpdatingLocation();
     bool isUpdatingLocation() const { return updating_; }
@@ -75,6 +88,8 @@ private:
     bool hasLocation_ = false;
     Location location_;
     std::size_t logPosition_ = 0;
+    double desiredAccuracy_ = accuracyBest;
+    double distanceFilter_ = distanceFilterNone;
     Timer timer_;
 };
 

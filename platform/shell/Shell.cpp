@@ -62,7 +62,10 @@ protected:
         p.drawImage(QRectF(0, 0, width(), height()), frame);
     }
     Point toPoint(const QPointF& pos) const { return {pos.x() / zoom_, pos.y() / zoom_}; }
-    void mousePressEvent(QMouseEvent* e) override { window_.touchDown(toPoint(e->position())); }
+    // The right button is a two-finger touch.
+    void mousePressEvent(QMouseEvent* e) override {
+        window_.touchDown(toPoint(e->position()), e->button() == Qt::RightButton ? 2 : 1);
+    }
     void mouseMoveEvent(QMouseEvent* e) override {
         if (window_.isTouching()) window_.touchMove(toPoint(e->position()));
     }
@@ -75,11 +78,11 @@ protected:
             if (notches != 0) window_.pinch(at, std::pow(1.1, notches));
             return;
         }
-        // A wheel turn is a short drag under the pointer.
-        const double dy = e->angleDelta().y() / 120.0 * 40.0;
-        const double dx = e->angleDelta().x() / 120.0 * 40.0;
-        if (dx == 0 && dy == 0) return;
-        window_.drag(at, {at.x + dx, at.y + dy}, 4);
+        // A view under the pointer may take the wheel (a map zooms); else a turn is a short drag.
+        const double notchesY = e->angleDelta().y() / 120.0, notchesX = e->angleDelta().x() / 120.0;
+        if (notchesX == 0 && notchesY == 0) return;
+        if (window_.turnWheel(at, notchesX, notchesY)) return;
+        window_.drag(at, {at.x + notchesX * 40.0, at.y + notchesY * 40.0}, 4);
     }
     void keyPressEvent(QKeyEvent* e) override {
         switch (e->key()) {

@@ -156,6 +156,10 @@ void TapGestureRecognizer::touchesEnded(const Touch& touch) {
         setState(GestureState::Failed);
         return;
     }
+    if (touch.numberOfTouches != numberOfTouchesRequired()) {
+        setState(GestureState::Failed);
+        return;
+    }
     if (touch.tapCount % numberOfTapsRequired() == 0) setState(GestureState::Ended);
 }
 

@@ -75,7 +75,7 @@ public:
 
     // Where the touch is (or last was), in `view`'s coordinates (nothing: the window).
     Point locationInView(const View* view) const;
-    int numberOfTouches() const { return tracking_ ? 1 : 0; }
+    int numberOfTouches() const { return tracking_ ? touch_.numberOfTouches : 0; }
 
     // Touch handling, called by the window.
     virtual void touchesBegan(const Touch& touch);
@@ -127,8 +127,9 @@ public:
     using GestureRecognizer::GestureRecognizer;
     int numberOfTapsRequired() const { return taps_; }
     void setNumberOfTapsRequired(int n) { taps_ = n < 1 ? 1 : n; }
-    int numberOfTouchesRequired() const { return 1; }
-    void setNumberOfTouchesRequired(int) {}
+    // Fingers of the tap (a tap with another count of fingers is not this gesture).
+    int numberOfTouchesRequired() const { return touches_; }
+    void setNumberOfTouchesRequired(int n) { touches_ = n < 1 ? 1 : n; }
     bool isDiscrete() const override { return true; }
     void touchesMoved(const Touch& touch) override;
     void touchesEnded(const Touch& touch) override;
@@ -137,6 +138,7 @@ public:
 
 private:
     int taps_ = 1;
+    int touches_ = 1;
 };
 
 // A touch held still for `minimumPressDuration` seconds (on the clock).

@@ -2,6 +2,7 @@
 
 #include "src/attractions/AttractionScreens.h"
 #include "src/net/WebHttpService.h"
+#include "src/routes/RouteScreens.h"
 #include "src/store/TagsService.h"
 #include "src/tools/ToolScreens.h"
 #include "src/widgets/ScreenAdditions.h"
@@ -18,4 +19,5 @@ void installAppServices() {
     installScreenAdditions();
     registerAttractionScreens();
     registerToolScreens();
+    registerRouteScreens();
 }

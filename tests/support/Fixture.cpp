@@ -11,6 +11,7 @@ void Fixture::SetUp() {
     pf::NotificationCenter::defaultCenter().reset();
     pf::urls::setRecording(true);
     pf::urls::clearOpened();
+    pf::urls::setInstalledAppSchemes({});
     pf::logging::setCapture(true);
     pf::logging::clearCaptured();
 }
