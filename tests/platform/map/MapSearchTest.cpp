@@ -8,6 +8,7 @@
 #include "platform/map/RouteSearch.h"
 #include "platform/map/RouteText.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/Printers.h"
 
 #include <httplib.h>
 
@@ -18,7 +19,6 @@
 
 using namespace pf;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -206,7 +206,9 @@ TEST_F(MapSearchTest, FailuresAndEmptyAnswersHaveTheirCodes) {
         ASSERT_TRUE(answered());
         EXPECT_EQ(heard.errors, (std::vector<int>{c.code}));
         EXPECT_EQ(heard.result.has_value(), c.hasResult);
-        if (c.hasResult) EXPECT_TRUE(heard.result->routes.empty());
+        if (c.hasResult) {
+            EXPECT_TRUE(heard.result->routes.empty());
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/controls/Button.h"
 #include "tests/support/WindowFixture.h"
+#include "tests/support/Printers.h"
 
 #include <QImage>
 
@@ -15,7 +16,6 @@
 
 using namespace pf;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

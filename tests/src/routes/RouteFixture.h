@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "src/app/RequestWiring.h"
 #include "tests/src/net/NetFixture.h"
+#include "tests/support/Printers.h"
 
 #include <QString>
 
@@ -21,7 +22,6 @@
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace routetest {
 
