@@ -3,6 +3,9 @@
 #include "src/attractions/ContentItem.h"
 #include "src/attractions/HotspotService.h"
 #include "src/config/NSObject+NotNull.h"
+#include "src/config/SysConfig.h"
+#include "src/net/ActionSignature.h"
+#include "src/net/BaseService.h"
 #include "src/net/RequestCore.h"
 #include "src/net/WebHttpService.h"
 #include "src/store/BaseDao.h"
@@ -59,4 +62,31 @@ void UserCollectionService::requestListCollectionWithChannelId(int channelId, co
         BaseDao::save();
     };
     WebHttpService::postWithUrl(QStringLiteral("member/favList.jspx"), parameters, parse);
+}
+
+void UserCollectionService::requestCollectionWithMemberId(const pf::Value& memberId, const pf::Value& targetId,
+                                                          const pf::Value& type, const pf::Value&, const pf::Value&,
+                                                          const pf::Value&, Completion success) {
+    const pf::Dictionary parameters{
+        {QStringLiteral("memberId"), memberId},
+        {QStringLiteral("targetId"), targetId},
+        {QStringLiteral("type"), type},
+        {QStringLiteral("appId"), pf::Value(ActionSignature::appId().toString())},
+        {QStringLiteral("timestamp"), SysConfig::getValue(QStringLiteral("Favourite Signature Timestamp"))},
+        {QStringLiteral("signature"), SysConfig::getValue(QStringLiteral("Favourite Signature"))}};
+    BaseService::postWithUrl(QStringLiteral("member!newSaveFav.action"), parameters,
+                             [success](const pf::Value& answer) {
+                                 if (success) success(answer);
+                             });
+}
+
+void UserCollectionService::requestAddCollectionWithMemberId(const pf::Value& memberId, const pf::Value& typeId,
+                                                             const pf::Value&, const pf::Value&, const pf::Value&,
+                                                             Completion success) {
+    pf::Dictionary parameters =
+        ActionSignature::sign({{QStringLiteral("memberId"), memberId}, {QStringLiteral("type"), typeId}});
+    parameters.set(QStringLiteral("appId"), pf::Value(ActionSignature::appId().toInt()));
+    BaseService::postWithUrl(QStringLiteral("member!newFav.action"), parameters, [success](const pf::Value& answer) {
+        if (success) success(answer["data"]);
+    });
 }

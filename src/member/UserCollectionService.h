@@ -36,4 +36,20 @@ public:
 
     // The content kind of a channel's items: 6 for the hotel channel, else 2.
     static int hotspotTypeOfChannel(int channelId);
+
+    // The older signed favourite requests on the ".action" interface. No screen sends them. The
+    // app id, timestamp and signature arguments are not used: the configured values are sent.
+    //
+    // "member!newSaveFav.action" with {"memberId", "targetId", "type" as passed, "appId" as text,
+    // "timestamp", "signature"} signed with the favourite signature ("Favourite Signature
+    // Timestamp", "Favourite Signature"); the callback gets the whole answer.
+    static void requestCollectionWithMemberId(const pf::Value& memberId, const pf::Value& targetId,
+                                              const pf::Value& type, const pf::Value& appId,
+                                              const pf::Value& timestamp, const pf::Value& signature,
+                                              Completion success);
+    // "member!newFav.action" with {"memberId", "type" as passed, "appId" as a number, "timestamp",
+    // "signature"} signed as every ".action" request; the callback gets the answer's "data".
+    static void requestAddCollectionWithMemberId(const pf::Value& memberId, const pf::Value& typeId,
+                                                 const pf::Value& appId, const pf::Value& timestamp,
+                                                 const pf::Value& signature, Completion success);
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The content server on loopback with every request base of the configuration pointed at it:
 // "WebAPI" = origin + "/api/", "Web API" = origin + "/kavrent/api/v1/", "Web TempAPI" = origin +
-// "/kavrent/temp/", "Admin Server" = origin; and test values of the ".action" signature.
+// "/kavrent/temp/", "Admin Server" = origin; and test values of the ".action" signatures.
 
 #include "platform/data/Predicate.h"
 #include "src/store/BaseDao.h"
@@ -13,6 +13,8 @@ class ServiceFixture : public NetFixture {
 protected:
     static constexpr const char* kSignature = "0123456789abcdef0123456789abcdef";
     static constexpr const char* kTimestamp = "1400000123";
+    static constexpr const char* kFavouriteSignature = "fedcba9876543210fedcba987654";
+    static constexpr const char* kFavouriteTimestamp = "1400000456";
 
     void SetUp() override {
         NetFixture::SetUp();
@@ -25,7 +27,9 @@ protected:
                    {"CFBundleVersion", "2.3"},
                    {"App Id", "133"},
                    {"Signature Timestamp", kTimestamp},
-                   {"Signature", kSignature}});
+                   {"Signature", kSignature},
+                   {"Favourite Signature Timestamp", kFavouriteTimestamp},
+                   {"Favourite Signature", kFavouriteSignature}});
     }
 
     std::string actionPath(const std::string& path) const { return "/kavrent/api/v1/" + path; }
