@@ -299,6 +299,8 @@ void TourLineDetailController::initTable() {
     table_->setDelegate(this);
     table_->setBackgroundColor(pf::Color::clear());
     table_->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+    // The table is as tall as its rows: the page scrolls, the table itself never does.
+    table_->setScrollEnabled(false);
 }
 
 void TourLineDetailController::layoutViews() {
