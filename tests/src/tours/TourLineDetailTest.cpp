@@ -233,3 +233,28 @@ TEST_F(TourLineDetailTest, AStopOpensItsAttraction) {
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->id, pf::Value("2005"));
 }
+
+TEST_F(TourLineDetailTest, ADayTitleSitsBesideItsRingAndALongOneStartsRightOfIt) {
+    struct Case {
+        const char* title;
+        bool first;
+        double ringCentreY;
+    };
+    const Case cases[] = {{"第一天", true, 23.0 / 2 + 7}, {"第二天", false, 23.0 / 2 + 5}, {"第三天：老城与渠江", false, 23.0 / 2 + 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto header = std::make_shared<TourLineSectionView>(pf::Rect{0, 0, 320, 23});
+        header->setTitle(c.title);
+        header->setIsTheFirstSection(c.first);
+        header->layoutIfNeeded();
+        const pf::Rect ring = header->imageView()->frame();
+        EXPECT_EQ(ring.width, 13);
+        EXPECT_EQ(header->imageView()->center(), (pf::Point{21, c.ringCentreY}));
+        const pf::Rect title = header->titleLabel()->frame();
+        EXPECT_NEAR(title.y + title.height / 2, c.ringCentreY, 0.01);
+        // Never over the ring; a short title is centred 40 points right of the ring's centre.
+        EXPECT_GE(title.x, ring.maxX() + 8 - 0.01);
+        if (title.width < 60) EXPECT_NEAR(title.x + title.width / 2, 61, 0.01);
+        EXPECT_LE(title.maxX(), 320);
+    }
+}
