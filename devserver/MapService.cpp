@@ -351,8 +351,9 @@ double headingAlong(const std::vector<LatLng>& pts, bool leaving) {
     return 0;
 }
 
-// One leg of an OSRM route: its steps, the last one the arrival.
-Json legOf(const MapData& data, const Path& path, Profile profile, bool geojson) {
+// One leg of an OSRM route: its steps, the last one the arrival (at the end of the route, or at a
+// way point when `lastLeg` is false).
+Json legOf(const MapData& data, const Path& path, Profile profile, bool geojson, bool lastLeg = true) {
     const bool walking = profile == Profile::Walking;
     const std::string verb = walking ? "步行" : "行驶";
     const std::string mode = walking ? "walking" : "driving";
@@ -388,7 +389,7 @@ Json legOf(const MapData& data, const Path& path, Profile profile, bool geojson)
     steps.push_back({{"distance", 0}, {"duration", 0}, {"weight", 0}, {"name", groups.empty() ? "" : groups.back().name},
                      {"mode", mode}, {"driving_side", "right"}, {"geometry", geometry({end, end}, geojson)},
                      {"maneuver", {{"location", lonLat(end)}, {"bearing_before", std::lround(before)}, {"bearing_after", 0},
-                                   {"type", "arrive"}, {"instruction", "到达终点"}}}});
+                                   {"type", "arrive"}, {"instruction", lastLeg ? "到达终点" : "到达途经点"}}}});
     // The summary names the two longest roads, in order of travel.
     std::vector<const Group*> longest;
     for (const Group& g : groups) longest.push_back(&g);
@@ -443,7 +444,7 @@ Answer MapService::route(const Request& r, const std::string& rest) const {
     for (size_t i = 0; i + 1 < snaps.size(); ++i) {
         const auto path = data_->route(snaps[i], snaps[i + 1], profile);
         if (!path) return jsonAnswer(osrmError("NoRoute", "Impossible route between points"), 400);
-        legs.push_back(legOf(*data_, *path, profile, geojson));
+        legs.push_back(legOf(*data_, *path, profile, geojson, i + 2 == snaps.size()));
         for (const LatLng& p : path->points) {
             if (all.empty() || MapData::metres(all.back(), p) > 0.01) all.push_back(p);
         }

@@ -97,6 +97,12 @@ std::optional<RouteResult> readOsrm(const Json& answer, RouteMode mode, const Ro
             line.terminal.location = waypoints.back().location;
             if (line.terminal.title.isEmpty()) line.terminal.title = waypoints.back().title;
         }
+        // The answer's way points are the searched points in order: from, the way points, to.
+        const bool snapped = waypoints.size() == option.wayPoints.size() + 2;
+        for (size_t i = 0; i < option.wayPoints.size(); ++i) {
+            const PlanNode& w = option.wayPoints[i];
+            line.wayPoints.push_back({snapped ? waypoints[i + 1].location : w.point, w.name});
+        }
         for (const Json& leg : r.value("legs", Json::array())) {
             for (const Json& s : leg.value("steps", Json::array())) {
                 if (!s.is_object()) return std::nullopt;

@@ -29,7 +29,8 @@ public:
     virtual void onGetTransitRouteResult(RouteSearch& search, const RouteResult* result, int errorCode) {}
 };
 
-// A search by car or on foot: from, through the way points in order, to.
+// A search by car or on foot: from, through the way points in order, to. Each route line of the
+// answer names the way points again (RouteLine::wayPoints), where the route passes them.
 struct RouteSearchOption {
     PlanNode from;
     PlanNode to;

@@ -65,6 +65,9 @@ struct RouteLine {
     int distanceMetres = 0;
     RouteNode starting;
     RouteNode terminal;
+    // The way points that a driving or walking search went through, in order: each where the route
+    // passes it, with the name it was searched with. Empty without way points and for transit.
+    std::vector<RouteNode> wayPoints;
     std::vector<RouteStep> steps;
 };
 

@@ -5,6 +5,7 @@
 #include "src/routes/RouteScreens.h"
 #include "src/store/TagsService.h"
 #include "src/tools/ToolScreens.h"
+#include "src/tours/TourScreens.h"
 #include "src/widgets/ScreenAdditions.h"
 
 void installRequestPaths() {
@@ -20,4 +21,5 @@ void installAppServices() {
     registerAttractionScreens();
     registerToolScreens();
     registerRouteScreens();
+    registerTourScreens();
 }

@@ -258,7 +258,7 @@ TEST_F(ServiceAnswersTest, EachPathAnswersWithTheKeysItsServiceReads) {
          [](const json& a) {
              EXPECT_TRUE(isText(a, "desc"));
              ASSERT_TRUE(isList(a, "strokeLines"));
-             EXPECT_EQ(a["strokeLines"].size(), 2u);
+             EXPECT_EQ(a["strokeLines"].size(), 3u);
          }},
         {"tour lines through an attraction", kLineDetail, {{"id", "2002"}}, "application/json",
          [](const json& a) {
@@ -479,11 +479,16 @@ TEST_F(ServiceAnswersTest, TourLinesLeadFromTheListToTheirStopsAndBack) {
     for (const json& line : city["tourLines"]) expected.push_back(line["id"]);
     EXPECT_EQ(listed, expected);
     EXPECT_GE(expected.size(), 4u);
-    EXPECT_LE(expected.size(), 6u);
+    // The list shows at most two pages.
+    EXPECT_LE(expected.size(), 2 * city["tourPageSize"].get<size_t>());
 
     // Each day filter selects the lines of that many days.
     std::map<std::string, size_t> daysOf;
-    for (const json& line : city["tourLines"]) daysOf[line["id"]] = line["variants"][0]["days"].size();
+    // A line without variants names its number of days itself.
+    for (const json& line : city["tourLines"]) {
+        daysOf[line["id"]] =
+            line["variants"].empty() ? line["days"].get<size_t>() : line["variants"][0]["days"].size();
+    }
     for (const json& tag : city["tourDays"]) {
         SCOPED_TRACE(tag["name"].get<std::string>());
         std::set<std::string> want, got;

@@ -150,6 +150,9 @@ TEST_F(MapServiceTest, WayPointsMakeOneLegEach) {
     const json& legs = answer["routes"][0]["legs"];
     ASSERT_EQ(legs.size(), 2u);
     for (const auto& leg : legs) EXPECT_EQ(leg["steps"].back()["maneuver"]["type"], "arrive");
+    // The first leg ends at the way point, the last at the end of the route.
+    EXPECT_EQ(legs[0]["steps"].back()["maneuver"]["instruction"], "到达途经点");
+    EXPECT_EQ(legs[1]["steps"].back()["maneuver"]["instruction"], "到达终点");
     EXPECT_EQ(answer["waypoints"].size(), 3u);
 }
 

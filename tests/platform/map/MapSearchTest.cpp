@@ -126,6 +126,39 @@ TEST_F(MapSearchTest, DrivingAndWalkingRoutesComeAsStepsWithDirectionsAndPoints)
     }
 }
 
+TEST_F(MapSearchTest, ADrivingRouteGoesThroughItsWayPointsInOrderAndNamesThem) {
+    const LocationCoordinate2D stationHotel{30.28853, 120.17452};
+    const RouteSearchOption option{{kCentre, "起"},
+                                   {kOldTown, "渠江古镇"},
+                                   {{kLakeHotel, "渠湖国际大酒店"}, {stationHotel, "站前快捷酒店"}}};
+    ASSERT_TRUE(search.drivingSearch(option));
+    ASSERT_TRUE(answered());
+    ASSERT_EQ(heard.errors, (std::vector<int>{SearchNoError}));
+    // Every point goes to the service, in order.
+    const auto asked = server.requests();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().path, "/map/osrm/route/v1/driving/120.164600,30.247700;120.156030,30.257210;"
+                                 "120.174520,30.288530;120.165100,30.204600");
+    const RouteLine& line = heard.result->routes.at(0);
+    ASSERT_EQ(line.wayPoints.size(), 2u);
+    EXPECT_EQ(line.wayPoints[0].title, "渠湖国际大酒店");
+    EXPECT_EQ(line.wayPoints[1].title, "站前快捷酒店");
+    // Each where the route passes it: on the road nearest the point.
+    EXPECT_LT(mercator::metersBetweenCoordinates(line.wayPoints[0].location, kLakeHotel), 600);
+    EXPECT_LT(mercator::metersBetweenCoordinates(line.wayPoints[1].location, stationHotel), 600);
+    // One arrival per leg: at each way point, then at the end.
+    std::vector<QString> arrivals;
+    for (const RouteStep& s : line.steps) {
+        if (s.entranceInstruction.startsWith("到达")) arrivals.push_back(s.entranceInstruction);
+    }
+    EXPECT_EQ(arrivals, (std::vector<QString>{"到达途经点", "到达途经点", "到达终点"}));
+    // Without way points a line names none.
+    heard = Heard();
+    ASSERT_TRUE(search.drivingSearch({{kCentre, ""}, {kOldTown, ""}, {}}));
+    ASSERT_TRUE(answered());
+    EXPECT_TRUE(heard.result->routes.at(0).wayPoints.empty());
+}
+
 TEST_F(MapSearchTest, TransitRoutesAreLegsOfWalkingAndRiding) {
     ASSERT_TRUE(search.transitSearch({"岚渠市", {{30.28853, 120.17452}, "站前快捷酒店"}, {kOldTown, "渠江古镇"}}));
     ASSERT_TRUE(answered());
