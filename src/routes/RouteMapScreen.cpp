@@ -116,6 +116,10 @@ void RouteMapScreen::becomeDelegates() {
     locService_->setDelegate(this);
 }
 
+void RouteMapScreen::viewWillAppear(bool) {
+    if (mapView_) becomeDelegates();
+}
+
 void RouteMapScreen::viewDidDisappear(bool) {
     if (mapView_) {
         mapView_->viewWillDisappear();
@@ -125,6 +129,9 @@ void RouteMapScreen::viewDidDisappear(bool) {
     if (routesearch_) routesearch_->setDelegate(nullptr);
     geocodesearch_.reset();
     geocodePending_ = false;
+    transitWaits_ = false;
+    searching_.reset();
+    if (mask_) mask_->stopAnimating();
 }
 
 void RouteMapScreen::toast(const QString& message) { showAlertWIthMessage(*this, message, QString()); }

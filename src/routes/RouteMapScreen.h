@@ -64,6 +64,9 @@ public:
     static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);
     void layoutDidLoad(const std::shared_ptr<pf::View>& zoomView);
 
+    // Away from the screen (another pushed or presented over it) the map kit's callbacks reach
+    // nobody and an answer under way is dropped; back on screen they reach it again.
+    void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
     // Actions.

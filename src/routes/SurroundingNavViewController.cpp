@@ -76,7 +76,8 @@ void SurroundingNavViewController::viewDidLoad() {
     }
 }
 
-void SurroundingNavViewController::viewWillAppear(bool) {
+void SurroundingNavViewController::viewWillAppear(bool animated) {
+    RouteMapScreen::viewWillAppear(animated);
     if (XJTabBarController* tabs = XJTabBarController::current()) tabs->hideXJTabBarWithDuration(0.8);
 }
 

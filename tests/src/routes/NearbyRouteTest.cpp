@@ -227,10 +227,14 @@ TEST_F(NearbyRouteTest, TheStepListShowsTheSummaryAndOneCardPerPoint) {
     EXPECT_EQ(summaryCard->position(), StepCardView::Position::Only);
     EXPECT_TRUE(summaryCard->roundsTop() && summaryCard->roundsBottom() && !summaryCard->hasSeparator());
 
-    // Its back item closes the list.
+    // Its back item closes the list; the route screen goes on answering mode choices.
     list->back();
     advance(1);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+    chooseMode(*screen, 1);
+    ASSERT_TRUE(settleAll());
+    ASSERT_FALSE(screen->allArray().empty());
+    EXPECT_EQ(screen->allArray().back()->type, RouteAnnotation::WalkingStep);
 }
 
 TEST_F(NearbyRouteTest, AStartAndOneStepListTwoRowsWithIconsOnly) {

@@ -2,6 +2,7 @@
 // and how it closes.
 #include "platform/render/Renderer.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
 #include "src/widgets/BottomLineButton.h"
 #include "src/widgets/PopoverView.h"
 #include "tests/src/widgets/ScreenFixture.h"
@@ -202,4 +203,38 @@ TEST_F(PopoverViewTest, TheBoxIsDrawnWithItsArrow) {
     EXPECT_NEAR(at(box.x - 6, box.y + 20).lightness(), 128, 2);
     // The shadow darkens the screen just under the box's bottom edge, away from the arrow.
     EXPECT_LT(at(box.x + 6, box.y + box.height + 1).lightness(), 126);
+}
+
+TEST_F(PopoverViewTest, StatusDisplaysReplaceTheItems) {
+    auto popover = PopoverView::showPopoverAtPoint({160, 300}, screen->view(), "请选择", kModes, &recorder);
+    advance(0.3);
+    // The spinner: the items fade out, the title becomes the message.
+    popover->showActivityIndicatorWithMessage("加载中");
+    advance(0.2);
+    for (const auto& item : popover->subviewsArray()) EXPECT_EQ(item->alpha(), 0);
+    EXPECT_EQ(dynamic_cast<pf::Label*>(popover->titleView())->text(), "加载中");
+    ASSERT_NE(popover->activityIndicator(), nullptr);
+    EXPECT_TRUE(popover->activityIndicator()->isAnimating());
+    const pf::Rect content = popover->contentView()->bounds();
+    EXPECT_EQ(popover->activityIndicator()->frame(), (pf::Rect{content.width / 2 - 10, content.height / 2 + 10, 20, 20}));
+    popover->hideActivityIndicatorWithMessage("完成");
+    advance(0.1);
+    EXPECT_EQ(popover->activityIndicator(), nullptr);
+    EXPECT_EQ(dynamic_cast<pf::Label*>(popover->titleView())->text(), "完成");
+    // The success picture, 40 points square, below the middle with a title.
+    popover->showSuccess();
+    advance(0.2);
+    auto* picture = dynamic_cast<pf::ImageView*>(popover->contentView()->subviews().back().get());
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->image(), nullptr);
+    EXPECT_EQ(picture->image()->name(), "success");
+    EXPECT_EQ(picture->frame(), (pf::Rect{content.width / 2 - 20, content.height / 2, 40, 40}));
+    EXPECT_EQ(picture->alpha(), 1);
+
+    // Laid out again at another point: the box follows it.
+    popover->layoutAtPoint({160, 100}, screen->view());
+    advance(0.4);
+    EXPECT_EQ(popover->arrowPoint(), (pf::Point{160, 100}));
+    EXPECT_FALSE(popover->above());
+    EXPECT_EQ(popover->alpha(), 1);
 }
