@@ -321,3 +321,30 @@ TEST_F(NearbyRouteTest, TheMainStoryboardSceneGivesTheConfiguredDestination) {
     EXPECT_EQ(scene->titleText(), "渠江古镇");
     pf::Storyboard::unregisterStoryboard("Main");
 }
+
+TEST_F(NearbyRouteTest, TheSmallScreenPutsTheMapUnderTheBar) {
+    struct Case {
+        bool fourInch;
+        pf::Rect map, locate;
+        double zoomShift;
+    };
+    const Case cases[] = {
+        {true, {0, 0, 320, 568}, {20, 450, 50, 50}, 0},
+        {false, {0, 64, 320, 416}, {20, 362, 50, 50}, -80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fourInch);
+        pf::Screen::main().setFourInch(c.fourInch);
+        auto screen = nearbyScreen();
+        EXPECT_EQ(screen->mapView()->frame(), c.map);
+        EXPECT_EQ(screen->view()->subviews().front().get(), screen->mapView());
+        EXPECT_EQ(screen->locateButton()->frame(), c.locate);
+        EXPECT_EQ(screen->zoomView()->transform().ty, c.zoomShift);
+        ASSERT_TRUE(settleAll());
+        // The locate button centres the map on the start at level 14.
+        window->tap(centreOf(*screen->locateButton()));
+        EXPECT_EQ(screen->mapView()->zoomLevel(), 14);
+        EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, screen->userLocal().latitude, 1e-6);
+        nav->popViewController(false);
+    }
+}
