@@ -46,7 +46,9 @@ public:
     static constexpr double kScreenMargin = 10;
     static constexpr double kItemSpacing = 10;
 
-    PopoverView();  // a zero frame, transparent
+    // A zero frame, transparent. Make it with std::make_shared: once shown it keeps itself in the
+    // view tree.
+    PopoverView();
     explicit PopoverView(const pf::Rect& frame);
     ~PopoverView() override;
 
