@@ -3,6 +3,9 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/Storyboard.h"
+#include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -142,6 +145,33 @@ bool writeScreenshot(Window& window, const QString& file) {
     return image.save(file, "PNG", 70);
 }
 
+bool openScene(Window& window, const QString& identifier) {
+    ViewController* root = window.rootViewController();
+    Storyboard* storyboard = root ? root->storyboard() : nullptr;
+    if (!storyboard || !storyboard->hasScene(identifier)) return false;
+    std::shared_ptr<ViewController> screen = storyboard->instantiateViewController(identifier);
+    if (!screen) return false;
+    // The screen on top: past every presented screen, into the selected tab.
+    ViewController* top = root;
+    for (;;) {
+        if (ViewController* presented = top->presentedViewController()) {
+            top = presented;
+        } else if (auto* tabs = dynamic_cast<TabBarController*>(top); tabs && tabs->selectedViewController()) {
+            top = tabs->selectedViewController();
+        } else {
+            break;
+        }
+    }
+    auto* nav = dynamic_cast<NavigationController*>(top);
+    if (nav && !dynamic_cast<NavigationController*>(screen.get())) {
+        nav->pushViewController(screen, true);
+    } else {
+        top->presentViewController(screen, true);
+    }
+    window.layoutIfNeeded();
+    return true;
+}
+
 int runScriptLines(Window& window, const QStringList& lines, QString* error) {
     int lineNo = 0;
     for (const QString& raw : lines) {
@@ -175,6 +205,9 @@ int runScriptLines(Window& window, const QStringList& lines, QString* error) {
             } else {
                 runFor(n[0]);
             }
+        } else if (command == QLatin1String("open")) {
+            if (parts.size() != 2) return fail(QStringLiteral("expected: open SCENE"));
+            if (!openScene(window, parts[1])) return fail(QStringLiteral("no such scene in the main storyboard"));
         } else if (command == QLatin1String("shot")) {
             const QString file = line.mid(command.size()).trimmed();
             if (file.isEmpty()) return fail(QStringLiteral("expected: shot FILE"));

@@ -18,8 +18,13 @@ bool waitUntilSettled(double boundSeconds = 15.0);
 // Writes the window as a PNG at 2 pixels per point; answers whether it was written.
 [[nodiscard]] bool writeScreenshot(Window& window, const QString& file);
 
+// Opens the scene `identifier` of the storyboard that made the window's root screen: pushed onto
+// the navigation stack on top (past presented screens, in the selected tab), else presented.
+// Answers whether there is such a scene. A tool for reaching screens that no button opens.
+bool openScene(Window& window, const QString& identifier);
+
 // Runs a script against the window, one command a line:
-//   tap X Y | drag X1 Y1 X2 Y2 | type TEXT | settle | wait S | shot FILE
+//   tap X Y | drag X1 Y1 X2 Y2 | type TEXT | settle | wait S | shot FILE | open SCENE
 // Blank lines and lines starting with "#" are skipped. Answers 0, or 2 after printing the line
 // number and the reason to standard error for a bad line or a failed shot.
 int runScript(Window& window, const QString& file);

@@ -7,6 +7,9 @@
 #include "src/app/XJTabBarController.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/member/MemberCenterViewController.h"
+#include "src/routes/RouteScreens.h"
+#include "src/routes/SurroundingNavViewController.h"
+#include "src/tools/BusViewController.h"
 #include "src/tools/ToolViewController.h"
 #include "src/widgets/CustomBar.h"
 
@@ -44,4 +47,10 @@ void MainStoryboard::registerScenes() {
         return tabs;
     });
     pf::Storyboard::setInitialScene(QStringLiteral("Main"), QStringLiteral("XJTabBarController"));
+
+    // Screens that no other screen opens: only their scenes reach them.
+    pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("SurroundingNavViewController"),
+                                  [](pf::Storyboard&) { return makeSurroundingNavScene(); });
+    pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("BusViewController"),
+                                  [](pf::Storyboard&) { return std::make_shared<BusViewController>(); });
 }

@@ -2,7 +2,7 @@
 //   --home DIR         the app's home folder (Documents, Library/Caches)
 //   --config FILE      a bundle configuration in place of resources/Info.plist
 //   --screenshot FILE  render the first screen once start-up has settled, write a PNG, exit
-//   --script FILE      drive the window headless (tap, drag, type, settle, wait, shot), then exit
+//   --script FILE      drive the window headless (tap, drag, type, settle, wait, shot, open), then exit
 //   --screen 3.5|4     the 3.5-inch (320 x 480) or 4-inch (320 x 568, default) screen
 
 #include "platform/foundation/AppHome.h"

@@ -1,4 +1,7 @@
 #include "platform/shell/Shell.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/Storyboard.h"
+#include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/controls/Control.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -76,4 +79,44 @@ TEST_F(ShellTest, WaitMovesTheAppClockAndShotWritesTheScreen) {
     // The control's green at its centre, white elsewhere.
     EXPECT_EQ(image.pixelColor(280, 240), QColor(89, 167, 58));
     EXPECT_EQ(image.pixelColor(20, 600), QColor(255, 255, 255));
+}
+
+TEST_F(ShellTest, OpenPushesAStoryboardSceneOntoTheStackOnTop) {
+    struct Scene : pf::ViewController {
+        explicit Scene(QString name) { setTitle(std::move(name)); }
+    };
+    pf::Storyboard::registerScene("ShellTest", "Root", [](pf::Storyboard&) {
+        auto tabs = std::make_shared<pf::TabBarController>();
+        tabs->setViewControllers({std::make_shared<pf::NavigationController>(std::make_shared<Scene>("first")),
+                                  std::make_shared<pf::NavigationController>(std::make_shared<Scene>("second"))});
+        return tabs;
+    });
+    pf::Storyboard::registerScene("ShellTest", "Detail", [](pf::Storyboard&) { return std::make_shared<Scene>("detail"); });
+    pf::Storyboard::registerScene("ShellTest", "Stack", [](pf::Storyboard&) {
+        return std::make_shared<pf::NavigationController>(std::make_shared<Scene>("modal"));
+    });
+    pf::Storyboard::setInitialScene("ShellTest", "Root");
+    auto root = pf::Storyboard::named("ShellTest")->instantiateInitialViewController();
+    window->setRootViewController(root);
+    auto* tabs = dynamic_cast<pf::TabBarController*>(root.get());
+    ASSERT_NE(tabs, nullptr);
+    tabs->setSelectedIndex(1);
+
+    // A screen goes onto the selected tab's stack; a stack of its own is presented.
+    EXPECT_EQ(run({"open Detail", "wait 1"}), 0);
+    auto* second = dynamic_cast<pf::NavigationController*>(tabs->selectedViewController());
+    ASSERT_EQ(second->viewControllers().size(), 2u);
+    EXPECT_EQ(second->topViewController()->title(), "detail");
+    EXPECT_EQ(run({"open Stack", "wait 1", "open Detail", "wait 1"}), 0);
+    auto* modal = dynamic_cast<pf::NavigationController*>(tabs->presentedViewController());
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->viewControllers().size(), 2u);  // the second "Detail" went onto the presented stack
+
+    QString error;
+    EXPECT_EQ(run({"open Nowhere"}, &error), 2);
+    EXPECT_TRUE(error.contains("no such scene")) << error.toStdString();
+    EXPECT_EQ(run({"open"}, &error), 2);
+    EXPECT_TRUE(error.contains("expected: open SCENE")) << error.toStdString();
+    window->setRootViewController(nullptr);
+    pf::Storyboard::unregisterStoryboard("ShellTest");
 }
