@@ -85,7 +85,6 @@ void AudioPlayer::failLoad(const QString& error) {
 bool AudioPlayer::play() {
     if (status_ != Status::Ready) return false;
     if (playing_) return true;
-    if (offset_ >= duration_) offset_ = 0;
     playing_ = true;
     startedAt_ = Clock::now();
     if (engine_) engine_->play(offset_);
@@ -134,7 +133,7 @@ void AudioPlayer::reachedEnd() {
     endTimer_ = 0;
     if (!playing_) return;
     playing_ = false;
-    offset_ = duration_;
+    offset_ = 0;
     if (engine_) engine_->stop();
     if (AudioPlayerDelegate* d = delegate()) d->audioPlayerDidFinishPlaying(*this, true);
 }

@@ -72,8 +72,7 @@ public:
     Status status() const { return status_; }
     QString errorText() const { return error_; }
 
-    // Starts or resumes playback; at the end it starts again from 0. Answers false (and does
-    // nothing) while the player is not ready.
+    // Starts or resumes playback. Answers false (and does nothing) while the player is not ready.
     bool play();
     void pause();
     // Pauses and goes back to the start.
@@ -82,7 +81,7 @@ public:
 
     // 0 until the file is ready.
     double durationSeconds() const { return duration_; }
-    // Between 0 and the duration.
+    // Between 0 and the duration; back at 0 once playback has reached the end.
     double currentTimeSeconds() const;
     // Moves playback to a time (kept within the file); playing goes on from there.
     void setCurrentTimeSeconds(double seconds);

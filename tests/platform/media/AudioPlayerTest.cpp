@@ -66,7 +66,7 @@ TEST_F(AudioPlayerTest, LoadsPlaysPausesAndEndsOnTheClock) {
     EXPECT_TRUE(player.isPlaying());
     advance(0.2);
     EXPECT_FALSE(player.isPlaying());
-    EXPECT_DOUBLE_EQ(player.currentTimeSeconds(), 10.0);
+    EXPECT_DOUBLE_EQ(player.currentTimeSeconds(), 0.0) << "back at the start";
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"loading", "ready", "ended"}));
 
     // Playing again starts from the beginning.
