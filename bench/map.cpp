@@ -3,6 +3,10 @@
 // quarter of it), for four kinds of frame: the map standing still, the map being dragged (each
 // frame a little further), the map being zoomed between two whole levels (a pinch or the wheel),
 // and the first frame at another whole level (the line drawn afresh).
+//
+// The nearby case: the nearby map's own pins (an image per kind) for 400 places spread over the
+// view and around it, one of them selected with its attraction callout open, standing still and
+// being dragged.
 #include "devserver/MapData.h"
 #include "devserver/MapTiles.h"
 #include "platform/foundation/Clock.h"
@@ -10,6 +14,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "src/map/HotelAnnotation.h"
+#include "src/nearby/CalloutBubble.h"
+#include "src/nearby/HotelPopView.h"
+#include "src/nearby/HotspotAnnotationView.h"
 
 #include <QGuiApplication>
 
@@ -108,6 +116,87 @@ void renderMapScreen(benchmark::State& state, Motion motion) {
     state.counters["pins"] = static_cast<double>(map->annotations().size());
     state.counters["line_points"] = static_cast<double>(line.size());
 }
+
+// The nearby map's pins and callouts, as its screen makes them.
+struct NearbyPins : pf::MapViewDelegate {
+    std::shared_ptr<pf::AnnotationView> mapViewViewForAnnotation(pf::MapView&,
+                                                                 const std::shared_ptr<pf::Annotation>& a) override {
+        auto* item = dynamic_cast<HotelAnnotation*>(a.get());
+        if (!item) return nullptr;
+        auto pin = std::make_shared<HotspotAnnotationView>(a, "jdPop");
+        pin->setCanShowCallout(true);
+        auto pop = HotelPopView::loadTheView();
+        pop->title()->setText(item->title());
+        auto container = std::make_shared<pf::CalloutView>(pop);
+        container->setFrame({0, 0, CalloutBubble::size.width, CalloutBubble::size.height});
+        pin->setCalloutView(container);
+        return pin;
+    }
+};
+
+void renderNearbyScreen(benchmark::State& state, Motion motion) {
+    pf::Clock::useVirtual(true);
+    pf::Screen::main().setFourInch(true);
+    const pf::LocationCoordinate2D centre{30.2485, 120.1560};
+    auto window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    auto map = std::make_shared<pf::MapView>(window->bounds());
+    auto tiles = std::make_shared<LoadedTiles>();
+    map->setTileSource(tiles);
+    NearbyPins pins;
+    map->setDelegate(&pins);
+    map->setCenterCoordinate(centre);
+    map->setZoomLevel(14);
+    window->addSubview(map);
+
+    auto data = devserver::map::MapData::load(LQ_SOURCE_DIR "/resources/demo");
+    devserver::map::TileRenderer renderer(data, 10, 18);
+    const pf::MapRect seen = map->visibleMapRect();
+    const pf::MapRect around{seen.x - seen.width, seen.y - seen.height / 2, seen.width * 3, seen.height * 2};
+    for (const pf::TileKey& key : pf::mercator::tilesCovering(around, map->tileZoom())) {
+        tiles->tiles[key] = pf::Image::fromQImage(renderer.draw(key.zoom, key.x, key.y, 2), 2.0);
+    }
+    // 400 places of every kind the pins draw, over twice the view's width and height.
+    const int kinds[] = {2, 6, 103, 105, 106, 107, 108};
+    std::vector<std::shared_ptr<pf::Annotation>> places;
+    for (int i = 0; i < 400; ++i) {
+        const double fx = std::fmod(i * 0.6180339887, 1.0), fy = std::fmod(i * 0.7548776662, 1.0);
+        const pf::MapPoint p{seen.x - seen.width / 2 + seen.width * 2 * fx, seen.y - seen.height / 2 + seen.height * 2 * fy};
+        const pf::LocationCoordinate2D c = pf::mercator::coordinateForMapPoint(p);
+        places.push_back(HotelAnnotation::initWithTitle(QStringLiteral("地点%1").arg(i), pf::Value(QString::number(i)),
+                                                        c.latitude, c.longitude, pf::Value(kinds[i % 7])));
+    }
+    map->addAnnotations(places);
+    // The callout of an attraction near the middle.
+    auto open = HotelAnnotation::initWithTitle(QStringLiteral("渠湖风景区"), pf::Value(QStringLiteral("2001")),
+                                               centre.latitude, centre.longitude, pf::Value(2));
+    map->addAnnotation(open);
+    map->selectAnnotation(open.get(), false);
+    window->layoutIfNeeded();
+
+    pf::Renderer::renderWindow(*window, 2.0);
+    const pf::MapPoint start = pf::mercator::mapPointForCoordinate(centre);
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        if (motion == Motion::Panning) {
+            const int k = frame % 80;
+            const double step = (k < 40 ? k : 80 - k) * 3 * map->viewport().unitsPerPoint();
+            map->setCenterCoordinate(pf::mercator::coordinateForMapPoint({start.x + step, start.y}));
+            window->layoutIfNeeded();
+        }
+        QImage image = pf::Renderer::renderWindow(*window, 2.0);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["frame_budget_ms"] = kFrameBudgetMs;
+    state.counters["pins"] = static_cast<double>(map->annotations().size());
+    state.counters["callout"] = map->visibleCallout() ? 1 : 0;
+}
+
+void BM_NearbyMapFrameStill(benchmark::State& state) { renderNearbyScreen(state, Motion::Still); }
+void BM_NearbyMapFramePanning(benchmark::State& state) { renderNearbyScreen(state, Motion::Panning); }
+BENCHMARK(BM_NearbyMapFrameStill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NearbyMapFramePanning)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_MapFrameStill(benchmark::State& state) { renderMapScreen(state, Motion::Still); }
 void BM_MapFramePanning(benchmark::State& state) { renderMapScreen(state, Motion::Panning); }

@@ -28,6 +28,8 @@ void AnnotationView::setAnnotation(std::shared_ptr<Annotation> annotation) { ann
 
 void AnnotationView::setImage(std::shared_ptr<Image> image) {
     image_ = std::move(image);
+    // The picture as the painter copies it fastest (shared with the image when it is already so).
+    devicePicture_ = image_ ? image_->bitmap().convertToFormat(QImage::Format_ARGB32_Premultiplied) : QImage();
     if (image_) {
         const Size s = image_->size();
         setBounds({0, 0, s.width, s.height});
@@ -36,7 +38,22 @@ void AnnotationView::setImage(std::shared_ptr<Image> image) {
 }
 
 void AnnotationView::draw(QPainter& painter, const Rect& rect) const {
-    if (image_) image_->draw(painter, bounds());
+    if (!image_) return;
+    const Rect b = bounds();
+    const QTransform t = painter.transform();
+    const double scale = t.m11();
+    if (!image_->isResizable() && t.type() <= QTransform::TxScale && std::abs(scale - t.m22()) < 1e-9 &&
+        std::abs(scale - image_->scale()) < 1e-9 && devicePicture_.width() == std::lround(b.width * scale) &&
+        devicePicture_.height() == std::lround(b.height * scale)) {
+        // One image pixel to a device pixel: copied unscaled at a whole pixel (maps show many pins).
+        const QPointF at = t.map(QPointF(b.x, b.y));
+        painter.save();
+        painter.resetTransform();
+        painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), devicePicture_);
+        painter.restore();
+        return;
+    }
+    image_->draw(painter, b);
 }
 
 PinAnnotationView::PinAnnotationView(std::shared_ptr<Annotation> annotation, QString reuseIdentifier)

@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -38,7 +39,8 @@ public:
     void setAnnotation(std::shared_ptr<Annotation> annotation);
     QString reuseIdentifier() const { return reuseIdentifier_; }
 
-    // The picture; the view takes the image's size.
+    // The picture; the view takes the image's size. Drawn at the image's own scale it is copied
+    // pixel for pixel (no smoothing), so many pins stay cheap.
     std::shared_ptr<Image> image() const { return image_; }
     virtual void setImage(std::shared_ptr<Image> image);
     // Points from the annotation's point to the view's centre (negative y: up).
@@ -71,6 +73,7 @@ private:
     std::shared_ptr<Annotation> annotation_;
     QString reuseIdentifier_;
     std::shared_ptr<Image> image_;
+    QImage devicePicture_;
     Point centerOffset_;
     Point calloutOffset_;
     bool canShowCallout_ = false;

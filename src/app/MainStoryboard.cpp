@@ -7,6 +7,7 @@
 #include "src/app/XJTabBarController.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/member/MemberCenterViewController.h"
+#include "src/nearby/SurroundingViewController.h"
 #include "src/routes/RouteScreens.h"
 #include "src/routes/SurroundingNavViewController.h"
 #include "src/tools/BusViewController.h"
@@ -24,6 +25,7 @@ public:
 std::shared_ptr<pf::ViewController> tabRoot(int index) {
     switch (index) {
     case 0: return std::make_shared<HomeRootViewController>();
+    case 2: return std::make_shared<SurroundingViewController>();
     case 3: return std::make_shared<ToolViewController>();
     case 4: return std::make_shared<MemberCenterViewController>();
     default: return std::make_shared<PlainTabRoot>();

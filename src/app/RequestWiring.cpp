@@ -1,6 +1,7 @@
 #include "src/app/RequestWiring.h"
 
 #include "src/attractions/AttractionScreens.h"
+#include "src/nearby/NearbyScreens.h"
 #include "src/net/WebHttpService.h"
 #include "src/routes/RouteScreens.h"
 #include "src/store/TagsService.h"
@@ -22,4 +23,5 @@ void installAppServices() {
     registerToolScreens();
     registerRouteScreens();
     registerTourScreens();
+    registerNearbyScreens();
 }

@@ -1,13 +1,25 @@
 #pragma once
-// What the nearby map takes from a list screen that opens it with the records loaded so far: the
-// screen of the scene "SurroundingViewController" implements it.
+// What the nearby map takes from a screen that opens it: a list screen with the records loaded so
+// far, a detail or panorama screen with its one item and its pictures. The screen of the scene
+// "SurroundingViewController" implements it. Openers set only what they have.
 
 #include "platform/foundation/Value.h"
+
+#include <QString>
 
 class HotSpotMapInput {
 public:
     virtual ~HotSpotMapInput() = default;
+    // The items: HotspotAll records, or one dictionary with "title", "lat" and "lng".
     virtual void setArray(const pf::Array& records) = 0;
+    // The opener's pictures of its item (HotspotPic records).
+    virtual void setImageList(const pf::Array& pictures) {}
+    // The opening mode: 0 tab root or list screen, 2 detail or panorama screen.
+    virtual void setIndex(int index) {}
+    // The display mode: 1 from a list screen, 2 from a detail or panorama screen.
     virtual void setPhotoIndex(int index) = 0;
+    // The content kind of the opening list (2 attractions, 6 hotels).
     virtual void setDistinguishIndex(int index) = 0;
+    // The screen title; empty: "我的周边".
+    virtual void setTitleName(const QString& titleName) {}
 };

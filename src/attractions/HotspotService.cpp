@@ -58,6 +58,11 @@ pf::Value placeValues(const pf::Value& place) {
 }  // namespace
 
 void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success) {
+    requestHotspotByType(type, param, std::move(success), nullptr);
+}
+
+void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success,
+                                          std::function<void()> noPage) {
     QString path;
     if (type == kAttractionType) {
         path = QStringLiteral("hotspot/list.jspx");
@@ -66,12 +71,14 @@ void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param,
     } else {
         return;
     }
-    WebHttpService::postWithUrl(path, param, [type, success](const pf::Value& answer) {
+    WebHttpService::postWithUrl(path, param, [type, success, noPage](const pf::Value& answer) {
         const pf::Value& list = answer["list"];
         pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
         const pf::Value& pager = answer["pager"];
         if (isNotEmpty(pager) && success) {
             success(pf::Dictionary{{QStringLiteral("pager"), pager}, {QStringLiteral("list"), std::move(records)}});
+        } else if (!isNotEmpty(pager) && noPage) {
+            noPage();
         }
         BaseDao::save();
     });

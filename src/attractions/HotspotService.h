@@ -23,6 +23,8 @@ public:
     // answer's pager, "list": the stored records} only when the answer has a pager; the records are
     // stored either way. Another type sends nothing.
     void requestHotspotByType(int type, const pf::Dictionary& param, Completion success);
+    // The same; `noPage` runs when an answer arrives without a pager (a failed post among them).
+    void requestHotspotByType(int type, const pf::Dictionary& param, Completion success, std::function<void()> noPage);
 
     // The records near an item ("lbs/list.jspx" with "type" and "id"); calls back with the array of
     // stored records of that kind (empty when the answer has none).

@@ -376,8 +376,14 @@ TEST_F(DemoDataTest, EveryAddressInEveryAnswerIsServedAtThisServersOrigin) {
             const bool slide = path.find("/upload/ad/") != std::string::npos;
             EXPECT_EQ(image.width(), 640);
             EXPECT_EQ(image.height(), slide ? 300 : 400);
+        } else if (path.rfind("/audio/", 0) == 0) {
+            // Audio guides: MP3 frames from the start (no tag before them).
+            EXPECT_EQ(type, "audio/mpeg");
+            ASSERT_GE(res->body.size(), 2u);
+            EXPECT_EQ(static_cast<unsigned char>(res->body[0]), 0xFF);
+            EXPECT_EQ(static_cast<unsigned char>(res->body[1]) & 0xE0, 0xE0);
         } else {
-            EXPECT_EQ(type, "text/html") << "only pictures and pages are linked";
+            EXPECT_EQ(type, "text/html") << "only pictures, audio guides and pages are linked";
         }
     }
     EXPECT_GE(images, 60u);

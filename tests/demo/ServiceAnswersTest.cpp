@@ -589,9 +589,15 @@ TEST_F(ServiceAnswersTest, EveryAddressInTheseAnswersIsServed) {
         auto res = c.Get(path);
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200);
-        // The items' booking pages are the only pages linked; everything else is a picture.
+        // The items' booking pages are the only pages linked, the attractions' audio guides the
+        // only sounds; everything else is a picture.
         if (path.rfind("/booking/", 0) == 0) {
             EXPECT_EQ(res->get_header_value("Content-Type"), "text/html");
+            continue;
+        }
+        if (path.rfind("/audio/", 0) == 0) {
+            EXPECT_EQ(res->get_header_value("Content-Type"), "audio/mpeg");
+            EXPECT_FALSE(res->body.empty());
             continue;
         }
         ++pictures;

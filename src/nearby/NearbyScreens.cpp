@@ -1,0 +1,5 @@
+#include "src/nearby/NearbyScreens.h"
+
+#include "src/nearby/SurroundingViewController.h"
+
+void registerNearbyScreens() { SurroundingViewController::registerScreen(); }

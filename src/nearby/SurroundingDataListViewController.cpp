@@ -1,0 +1,130 @@
+#include "src/nearby/SurroundingDataListViewController.h"
+
+#include "platform/foundation/UrlOpener.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "src/attractions/HotSpotRow.h"
+#include "src/config/AppCache.h"
+#include "src/config/NSObject+NotNull.h"
+#include "src/routes/MapPointController.h"
+#include "src/store/BaseDomain.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+#include <QUrl>
+
+namespace {
+
+// A field of a row's item: a stored record's value, or a dictionary's entry (its "attr" as well).
+pf::Value fieldOf(const pf::Value& item, const QString& key) {
+    if (auto record = item.as<BaseDomain>()) return record->value(key);
+    if (isNotEmpty(item[key])) return item[key];
+    return item["attr"][key];
+}
+
+}  // namespace
+
+void SurroundingDataListViewController::registerLayouts() {
+    pf::Nib::registerNib(QString::fromLatin1(layoutName), &SurroundingDataListViewController::buildLayout);
+    SurroundingDataListCell::registerLayout();
+}
+
+SurroundingDataListViewController::SurroundingDataListViewController()
+    : pf::ViewController(QString::fromLatin1(layoutName)) {
+    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayouts();
+}
+
+std::vector<std::shared_ptr<pf::View>> SurroundingDataListViewController::buildLayout(pf::Responder* owner) {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::white());
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    table->setBackgroundColor(pf::Color::white());
+    root->addSubview(table);
+    if (auto* self = dynamic_cast<SurroundingDataListViewController*>(owner)) {
+        self->tableView_ = table.get();
+        table->setDataSource(self);
+        table->setDelegate(self);
+    }
+    return {root};
+}
+
+void SurroundingDataListViewController::viewDidLoad() {
+    setTitle(QStringLiteral("周边列表"));
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    if (pf::TableView* table = tableView()) {
+        if (pf::Screen::main().currentModeSize() != pf::Size{640, 1136}) {
+            pf::Rect f = table->frame();
+            f.height -= 88;
+            table->setFrame(f);
+        }
+        table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+    }
+    if (dataList_.empty()) showAlertWIthMessage(*this, QStringLiteral("暂无列表信息"), QString());
+    const QString back = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &SurroundingDataListViewController::back));
+    userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
+                  static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};
+}
+
+void SurroundingDataListViewController::back() { dismissViewController(true); }
+
+int SurroundingDataListViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
+    return static_cast<int>(dataList_.size());
+}
+
+std::optional<double> SurroundingDataListViewController::tableViewHeightForRowAtIndexPath(pf::TableView&,
+                                                                                        const pf::IndexPath&) {
+    return SurroundingDataListCell::rowHeightPoints;
+}
+
+std::shared_ptr<pf::TableViewCell> SurroundingDataListViewController::tableViewCellForRowAtIndexPath(
+    pf::TableView& tableView, const pf::IndexPath& indexPath) {
+    auto cell = SurroundingDataListCell::cellWithTableView(tableView);
+    if (!cell) return std::make_shared<pf::TableViewCell>();
+    cell->setSelectionStyle(pf::TableViewCellSelectionStyle::None);
+    cell->setDelegate(this);
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(dataList_.size())) return cell;
+    const pf::Value& item = dataList_[static_cast<size_t>(indexPath.row)];
+    const pf::Value title = fieldOf(item, QStringLiteral("title"));
+    const pf::Value lat = fieldOf(item, QStringLiteral("lat"));
+    const pf::Value lng = fieldOf(item, QStringLiteral("lng"));
+    const pf::Value addr = fieldOf(item, QStringLiteral("addr"));
+    const pf::Value hotline = fieldOf(item, QStringLiteral("hotline"));
+    // A reused row shows nothing of its earlier item: empty values clear their labels.
+    if (cell->name()) cell->name()->setText(isNotEmpty(title) ? title.toString() : QString());
+    if (cell->distance()) {
+        const double metres = HotSpotRow::distanceInMeters(userLocal_, {lat.toDouble(), lng.toDouble()});
+        cell->distance()->setText(QString::asprintf("距离%.1fkm", metres / 1000));
+    }
+    if (cell->address()) cell->address()->setText(isNotEmpty(addr) ? addr.toString() : QString());
+    cell->telString = isNotEmpty(hotline) ? hotline.toString() : fieldOf(item, QStringLiteral("orderPhone")).toString();
+    cell->coordinateArray = pf::Array{pf::Value(lat.toDouble()), pf::Value(lng.toDouble()), title};
+    return cell;
+}
+
+void SurroundingDataListViewController::navWithSurroundingDataListCell(SurroundingDataListCell&,
+                                                                       const pf::Array& coordinateArray) {
+    if (coordinateArray.size() < 3) return;
+    auto point = std::make_shared<MapPointController>();
+    point->setTitleText(coordinateArray[2].toString());
+    point->setCoordinate({coordinateArray[0].toDouble(), coordinateArray[1].toDouble()});
+    if (pf::NavigationController* nav = navigationController()) nav->pushViewController(point, true);
+}
+
+void SurroundingDataListViewController::telWithSurroundingDataListCell(SurroundingDataListCell&, const QString& tel) {
+    if (!isNotEmpty(pf::Value(tel))) {
+        showAlertWIthMessage(*this, QStringLiteral("暂无电话"), QString());
+        return;
+    }
+    telString_ = tel;
+    pf::Weak<SurroundingDataListViewController> weak(this);
+    showAlertViewWithTitle(*this, QStringLiteral("温馨提示"), QStringLiteral("是否拨打 %1?").arg(tel),
+                           QStringLiteral("取消"), {QStringLiteral("确定")}, nullptr, [weak](int) {
+                               if (SurroundingDataListViewController* self = weak.get()) {
+                                   pf::urls::openURL(QStringLiteral("tel:") + self->telString_);
+                               }
+                           });
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The nearby map in a navigation stack of a test window, against the loopback server with the
+// demo data set (places, lists, details, tags) and its map service, the audio stand-in engine, and
+// stand-in detail screens registered for the attraction ("10") and hotel ("11") models.
+
+#include "platform/foundation/UrlOpener.h"
+#include "platform/location/LocationSource.h"
+#include "platform/map/MapServices.h"
+#include "platform/media/StandInAudioEngine.h"
+#include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/overlays/AlertView.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "src/app/RequestWiring.h"
+#include "src/home/ContentModelRouting.h"
+#include "src/nearby/SurroundingViewController.h"
+#include "tests/src/net/NetFixture.h"
+
+#include <QString>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace nearbytest {
+
+// A detail screen stand-in: remembers the id it was opened with.
+class DetailStandIn : public pf::ViewController {
+public:
+    DetailStandIn(QString model, pf::Value id) : model(std::move(model)), id(std::move(id)) {}
+    QString model;
+    pf::Value id;
+};
+
+class NearbyFixture : public NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
+        configure({{"WebAPI", api()},
+                   {"Reachability Host", "127.0.0.1"},
+                   {"Data File", "Net.sqlite"},
+                   {"Map Tile URL", QString()},
+                   {"Map Centre", "30.25 120.16"},
+                   {"Nearby City Box", "30.16 120.05 30.34 120.27"},
+                   {"Nearby Wider Box", "30.0 119.9 30.5 120.42"}});
+        installAppServices();
+        pf::LocationSource::shared().reset();
+        pf::Screen::main().setFourInch(true);
+        pf::RemoteImageLoader::shared().clearMemory();
+        pf::StandInAudioEngine::reset();
+        pf::StandInAudioEngine::install();
+        pf::urls::setRecording(true);
+        pf::urls::clearOpened();
+        for (auto [destination, model] : {std::pair{ContentModelRouting::Destination::AttractionDetail, "10"},
+                                          std::pair{ContentModelRouting::Destination::HotelDetail, "11"}}) {
+            const QString m = QString::fromLatin1(model);
+            ContentModelRouting::registerMaker(destination, [m](const pf::Value& id, const QString&) {
+                return std::make_shared<DetailStandIn>(m, id);
+            });
+        }
+    }
+    void TearDown() override {
+        pf::AlertView::dismissAll();
+        window.reset();
+        nav.reset();
+        ContentModelRouting::registerMaker(ContentModelRouting::Destination::AttractionDetail, nullptr);
+        ContentModelRouting::registerMaker(ContentModelRouting::Destination::HotelDetail, nullptr);
+        pf::StandInAudioEngine::reset();
+        pf::MapServices::reset();
+        pf::LocationSource::shared().reset();
+        NetFixture::TearDown();
+    }
+
+    // The map pushed onto a navigation stack in a new window; its first answers are in.
+    std::shared_ptr<SurroundingViewController> show(std::shared_ptr<SurroundingViewController> screen = nullptr) {
+        if (!screen) screen = std::make_shared<SurroundingViewController>();
+        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
+        nav = std::make_shared<pf::NavigationController>(std::make_shared<pf::ViewController>());
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        nav->pushViewController(screen, false);
+        window->layoutIfNeeded();
+        settleAll();
+        return screen;
+    }
+
+    // Runs until every request is answered, then lets animations finish.
+    bool settleAll() {
+        const bool ok = waitFor([] { return pf::runloop::busyCount() == 0; });
+        advance(1.0);
+        return ok && waitFor([] { return pf::runloop::busyCount() == 0; });
+    }
+
+    void tap(pf::View* view) {
+        ASSERT_NE(view, nullptr);
+        window->layoutIfNeeded();
+        const pf::Rect b = view->convertRect(view->bounds(), nullptr);
+        window->tap({b.midX(), b.midY()});
+    }
+
+    // The texts of every toast that the screen shows, in order.
+    static std::vector<QString> toasts(pf::ViewController& screen) {
+        std::vector<QString> out;
+        for (const auto& v : screen.view()->subviews()) {
+            auto* hud = dynamic_cast<pf::ProgressHUD*>(v.get());
+            if (hud && hud->isShowing() && hud->labelText() != QStringLiteral("正在加载...")) out.push_back(hud->labelText());
+        }
+        return out;
+    }
+
+    // The form of each request to a path, in order.
+    std::vector<devserver::Request> requestsTo(const std::string& path) const { return server.requestsTo(path); }
+
+    // The kinds of the item pins on the map.
+    static std::multiset<int> pinKinds(const SurroundingViewController& screen) {
+        std::multiset<int> kinds;
+        for (const auto& a : screen.mapView()->annotations()) {
+            if (auto* h = dynamic_cast<HotelAnnotation*>(a.get())) kinds.insert(static_cast<int>(h->hotspotType.toInt()));
+        }
+        return kinds;
+    }
+    static HotelAnnotation* pinTitled(const SurroundingViewController& screen, const QString& title) {
+        for (const auto& a : screen.mapView()->annotations()) {
+            if (auto* h = dynamic_cast<HotelAnnotation*>(a.get()); h && h->title() == title) return h;
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<pf::Window> window;
+    std::shared_ptr<pf::NavigationController> nav;
+};
+
+}  // namespace nearbytest
