@@ -2,6 +2,7 @@
 
 #include "src/attractions/GoWhereDetailViewController.h"
 #include "src/attractions/GoWhereViewController.h"
+#include "src/attractions/LiveWhereDetailViewController.h"
 #include "src/attractions/LiveWhereViewController.h"
 #include "src/home/ContentModelRouting.h"
 #include "src/home/HomeRootViewController.h"
@@ -15,6 +16,7 @@ QString idText(const pf::Value& id) { return id.isString() ? id.toString() : id.
 void registerAttractionScreens() {
     BaseHotSpotViewController::registerLayouts();
     GoWhereDetailViewController::registerLayouts();
+    LiveWhereDetailViewController::registerLayout();
     HomeRootViewController::registerScreen(HomeRootViewController::Target::GoWhere,
                                            [] { return std::make_shared<GoWhereViewController>(); });
     HomeRootViewController::registerScreen(HomeRootViewController::Target::LiveWhere,
@@ -23,6 +25,14 @@ void registerAttractionScreens() {
     ContentModelRouting::registerMaker(ContentModelRouting::Destination::AttractionDetail,
                                        [](const pf::Value& id, const QString& title) {
                                            auto screen = std::make_shared<GoWhereDetailViewController>();
+                                           screen->setID(idText(id));
+                                           if (!title.isEmpty()) screen->setTitle(title);
+                                           return screen;
+                                       });
+    // Every hotel ("11") opens its detail.
+    ContentModelRouting::registerMaker(ContentModelRouting::Destination::HotelDetail,
+                                       [](const pf::Value& id, const QString& title) {
+                                           auto screen = std::make_shared<LiveWhereDetailViewController>();
                                            screen->setID(idText(id));
                                            if (!title.isEmpty()) screen->setTitle(title);
                                            return screen;

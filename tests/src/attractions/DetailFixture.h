@@ -42,9 +42,12 @@ public:
     }
     QString evaluateJavaScript(pf::WebView&, const QString& script) override {
         scripts_ << script;
+        return QString::number(heightOf(html_));
+    }
+    static double heightOf(const QString& html) {
         static const QRegularExpression height(QStringLiteral("data-h=\"(\\d+)\""));
-        const QRegularExpressionMatch m = height.match(html_);
-        return m.hasMatch() ? m.captured(1) : QStringLiteral("0");
+        const QRegularExpressionMatch m = height.match(html);
+        return m.hasMatch() ? m.captured(1).toDouble() : 0;
     }
     static HeightEngine* of(pf::WebView* view) { return view ? dynamic_cast<HeightEngine*>(view->engine()) : nullptr; }
     int loads() const { return loads_; }
@@ -64,8 +67,13 @@ private:
             pf::runloop::postMain([weak, fails, generation, this] {
                 pf::WebView* w = weak.get();
                 if (!w || generation != generation_) return;
-                if (fails) w->engineDidFail(QStringLiteral("failed"));
-                else w->engineDidFinish();
+                if (fails) {
+                    w->engineDidFail(QStringLiteral("failed"));
+                    return;
+                }
+                // The page's size, as an engine knows it once the page is in.
+                w->scrollView()->setContentSize({w->bounds().width, heightOf(html_)});
+                w->engineDidFinish();
             });
         });
     }
