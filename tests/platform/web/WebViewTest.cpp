@@ -240,6 +240,17 @@ TEST_F(WebViewTest, LocalFilesOutsideTheBundleAreRefused) {
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.getElementById('own').naturalWidth"), "0");
 }
 
+TEST_F(WebViewTest, ServerHtmlOnTheBundleBaseShowsPicturesFromTheWeb) {
+    server.answer("GET", "/pic.png", Answer::text(pngOf(Qt::blue).toStdString(), "image/png"));
+    makeView();
+    web->loadHTMLString(QString("<html><body><img id='web' src='%1'></body></html>").arg(url("/pic.png").toString()),
+                        QUrl::fromLocalFile(bundle + "/"));
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(recorder.events.last(), "finish");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.getElementById('web').naturalWidth"), "20");
+    EXPECT_EQ(server.requestsTo("/pic.png").size(), 1u);
+}
+
 TEST_F(WebViewTest, ALinkTapReachesTheDelegateBeforeAnythingLoads) {
     const std::string page =
         "<html><body style='margin:0'>"
