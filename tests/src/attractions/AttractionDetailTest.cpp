@@ -93,6 +93,31 @@ TEST_F(AttractionDetailTest, TheSectionsStackInOrderOnceBothPagesHaveReportedThe
     }
 }
 
+TEST_F(AttractionDetailTest, TipsThatReportAfterTheIntroductionStackThePageAgainWithTheirWholeHeight) {
+    children = [](const std::string&) { return devserver::Answer::json(childList(1)); };
+    answerDetail("2001", R"("title":"景区","txt":"<p data-h=\"200\">介绍</p>",)"
+                         R"("attr":{"selfTour":"<p data-h=\"150\" data-late>建议</p>"})");
+    auto screen = std::make_shared<GoWhereDetailViewController>();
+    screen->setID("2001");
+    show(screen);
+    for (int i = 0; i < 6 && !screen->introductionMeasured(); ++i) {
+        advance(0.5);
+        waitFor([&] { return screen->introductionMeasured(); }, 2000);
+    }
+    ASSERT_TRUE(screen->introductionMeasured());
+    EXPECT_FALSE(screen->tipsMeasured());
+    HeightEngine::releaseLate();
+    settleAll();
+    ASSERT_TRUE(screen->tipsMeasured());
+    // Picture strip 177, basic facts 50 (buttons only), introduction 240, one sub-attraction 174.
+    EXPECT_EQ(frameOf(screen->lvyoutieshiView()), (pf::Rect{0, 177 + 50 + 240 + 174, 320, 40 + 150 + 10}));
+    EXPECT_EQ(screen->scrollView()->contentSize().height, 177 + 50 + 240 + 174 + 200);
+    // Both pages are measured by their whole height, margins included.
+    EXPECT_EQ(HeightEngine::of(screen->weblvyoutieshi())->scripts(), QStringList{"document.body.scrollHeight"});
+    EXPECT_EQ(HeightEngine::of(screen->lbjingdianjieshaoWebView())->scripts(), QStringList{"document.body.scrollHeight"});
+    EXPECT_EQ(screen->hud(), nullptr);
+}
+
 TEST_F(AttractionDetailTest, MissingFactsShowNoneAndTheirRowsAreLeftOut) {
     answerDetail("2001", R"("title":"无名景点","txt":"<p data-h=\"40\">x</p>","attr":{"openTimeStart":"09:00"})");
     GoWhereDetailViewController* screen = open();

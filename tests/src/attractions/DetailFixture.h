@@ -28,7 +28,8 @@ namespace detailtest {
 constexpr const char* kDetail = "/api/content/detail.jspx";
 constexpr const char* kFavDone = "/api/member/favDone.jspx";
 
-// Pages with `data-h="N"` are N points high; pages that contain "FAIL" fail to load.
+// Pages with `data-h="N"` are N points high; pages that contain "FAIL" fail to load; pages with
+// `data-late` finish only when the test calls `releaseLate`.
 class HeightEngine : public pf::WebViewEngine {
 public:
     static pf::WebView::EngineFactory factory() {
@@ -49,6 +50,16 @@ public:
         const QRegularExpressionMatch m = height.match(html);
         return m.hasMatch() ? m.captured(1).toDouble() : 0;
     }
+    // Lets the held pages finish.
+    static void releaseLate() {
+        auto pages = std::move(held());
+        held().clear();
+        for (auto& finish : pages) finish();
+    }
+    static std::vector<std::function<void()>>& held() {
+        static std::vector<std::function<void()>> pages;
+        return pages;
+    }
     static HeightEngine* of(pf::WebView* view) { return view ? dynamic_cast<HeightEngine*>(view->engine()) : nullptr; }
     int loads() const { return loads_; }
     QString html() const { return html_; }
@@ -58,13 +69,14 @@ private:
     void finish(pf::WebView& view, const QUrl& url, const QString& html) {
         if (!view.engineShouldStart(url, pf::WebViewNavigationType::Other)) return;
         const bool fails = html.contains(QStringLiteral("FAIL"));
+        const bool late = html.contains(QStringLiteral("data-late"));
         pf::Weak<pf::WebView> weak(&view);
         const uint64_t generation = ++generation_;
-        pf::runloop::postMain([weak, fails, generation, this] {
+        pf::runloop::postMain([weak, fails, late, generation, this] {
             pf::WebView* v = weak.get();
             if (!v || generation != generation_) return;  // only the latest load reports
             v->engineDidStart();
-            pf::runloop::postMain([weak, fails, generation, this] {
+            auto done = [weak, fails, generation, this] {
                 pf::WebView* w = weak.get();
                 if (!w || generation != generation_) return;
                 if (fails) {
@@ -74,7 +86,9 @@ private:
                 // The page's size, as an engine knows it once the page is in.
                 w->scrollView()->setContentSize({w->bounds().width, heightOf(html_)});
                 w->engineDidFinish();
-            });
+            };
+            if (late) held().push_back(done);
+            else pf::runloop::postMain(done);
         });
     }
 
