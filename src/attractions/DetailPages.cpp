@@ -20,19 +20,13 @@ QUrl DetailPages::bundleBaseUrl() {
     return QUrl::fromLocalFile(folder);
 }
 
-QString DetailPages::withoutScriptLinks(const QString& html) {
-    static const QRegularExpression scriptHref(
-        QStringLiteral(R"(\bhref\s*=\s*(?:"\s*javascript:[^"]*"|'\s*javascript:[^']*'|javascript:[^\s>]*))"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = html;
-    out.replace(scriptHref, QString());
-    return out;
-}
+const QString DetailPages::kNoScriptPolicy =
+    QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'\">");
 
 void DetailPages::loadHTML(pf::WebView& view, const QString& html) {
     pf::WebView* previous = ownLoad;
     ownLoad = &view;
-    view.loadHTMLString(withoutScriptLinks(html), bundleBaseUrl());
+    view.loadHTMLString(kNoScriptPolicy + html, bundleBaseUrl());
     ownLoad = previous;
 }
 

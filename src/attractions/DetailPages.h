@@ -21,16 +21,17 @@ public:
     // The base address of server HTML: the bundle's folder.
     static QUrl bundleBaseUrl();
 
-    // Loads the HTML text into the view with the bundle folder as its base address. Links whose
-    // address is a script ("javascript:") are made plain text first: the page runs them itself,
-    // without asking the view.
+    // Loads the HTML text into the view with the bundle folder as its base address, under a
+    // policy that lets the page run no scripts of its own: a "javascript:" link is run by the page
+    // itself, without asking the view, so only the policy stops it (the app's own scripts, such as
+    // the height it reads, still run).
     static void loadHTML(pf::WebView& view, const QString& html);
+    // The policy put before the HTML.
+    static const QString kNoScriptPolicy;
     // Whether a detail's web view may go to the address: only for the load that `loadHTML` is
     // making. A tapped link to a web address (http, https) opens in the browser instead; any other
     // link ("javascript:", "file:", ...) and every navigation of the page's own does nothing.
     [[nodiscard]] static bool shouldStartLoad(pf::WebView& view, const QUrl& url, pf::WebViewNavigationType type);
-    // The HTML with the address of every "javascript:" link taken out.
-    [[nodiscard]] static QString withoutScriptLinks(const QString& html);
 
     // Opens the address in the browser when it is a web address (http or https with a host);
     // answers whether it did.

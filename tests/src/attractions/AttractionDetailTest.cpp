@@ -229,10 +229,9 @@ TEST_F(AttractionDetailTest, LinksOfTheServersPagesOpenInTheBrowserAndNeverInThe
         EXPECT_FALSE(web.engineShouldStart(QUrl(c.url), c.type));
         EXPECT_EQ(pf::urls::opened(), c.opened);
     }
-    // The page's script links lose their address before the page is loaded.
-    EXPECT_EQ(DetailPages::withoutScriptLinks(
-                  R"x(<a href="javascript:go()">a</a><a HREF='JavaScript:x'>b</a><a href="/ok">c</a>)x"),
-              R"x(<a >a</a><a >b</a><a href="/ok">c</a>)x");
+    // The page may run no scripts of its own (a "javascript:" link is run by the page itself).
+    EXPECT_TRUE(HeightEngine::of(&web)->html().startsWith(DetailPages::kNoScriptPolicy));
+    EXPECT_EQ(screen->weblvyoutieshi(), nullptr);  // no tips: the section and its page are gone
 }
 
 TEST_F(AttractionDetailTest, BookingAndCallOpenOnlyWebAndTelephoneAddresses) {
