@@ -184,12 +184,30 @@ int runScriptLines(Window& window, const QStringList& lines, QString* error) {
             if (error) *error = QStringLiteral("line %1: %2: %3").arg(lineNo).arg(why, line);
             return 2;
         };
-        double n[4] = {0, 0, 0, 0};
+        double n[5] = {0, 0, 0, 0, 0};
         if (command == QLatin1String("tap")) {
             if (!parseNumbers(parts, 2, n)) return fail(QStringLiteral("expected: tap X Y"));
             window.tap({n[0], n[1]});
+        } else if (command == QLatin1String("drag") && parts.size() == 6) {
+            // A slow drag: the finger moves over SECONDS and rests before it lifts, so the
+            // content stops where the finger left it.
+            if (!parseNumbers(parts, 5, n) || n[4] <= 0) return fail(QStringLiteral("expected: drag X1 Y1 X2 Y2 [SECONDS]"));
+            constexpr int steps = 12;
+            auto pause = [](double seconds) {
+                if (Clock::isVirtual()) Clock::advance(seconds);
+                else runFor(seconds);
+            };
+            window.touchDown({n[0], n[1]});
+            for (int i = 1; i <= steps; ++i) {
+                pause(n[4] / steps);
+                const double f = static_cast<double>(i) / steps;
+                window.touchMove({n[0] + (n[2] - n[0]) * f, n[1] + (n[3] - n[1]) * f});
+            }
+            pause(0.1);
+            window.touchMove({n[2], n[3]});
+            window.touchUp({n[2], n[3]});
         } else if (command == QLatin1String("drag")) {
-            if (!parseNumbers(parts, 4, n)) return fail(QStringLiteral("expected: drag X1 Y1 X2 Y2"));
+            if (!parseNumbers(parts, 4, n)) return fail(QStringLiteral("expected: drag X1 Y1 X2 Y2 [SECONDS]"));
             window.drag({n[0], n[1]}, {n[2], n[3]}, 12);
         } else if (command == QLatin1String("type")) {
             const QString text = line.mid(command.size()).trimmed();

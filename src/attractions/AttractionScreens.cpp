@@ -1,13 +1,40 @@
 #include "src/attractions/AttractionScreens.h"
 
+#include "src/attractions/GoWhereDetailViewController.h"
 #include "src/attractions/GoWhereViewController.h"
+#include "src/attractions/LiveWhereDetailViewController.h"
 #include "src/attractions/LiveWhereViewController.h"
+#include "src/home/ContentModelRouting.h"
 #include "src/home/HomeRootViewController.h"
+
+namespace {
+
+QString idText(const pf::Value& id) { return id.isString() ? id.toString() : id.description(); }
+
+}  // namespace
 
 void registerAttractionScreens() {
     BaseHotSpotViewController::registerLayouts();
+    GoWhereDetailViewController::registerLayouts();
+    LiveWhereDetailViewController::registerLayout();
     HomeRootViewController::registerScreen(HomeRootViewController::Target::GoWhere,
                                            [] { return std::make_shared<GoWhereViewController>(); });
     HomeRootViewController::registerScreen(HomeRootViewController::Target::LiveWhere,
                                            [] { return std::make_shared<LiveWhereViewController>(); });
+    // Every attraction ("10", "99") opens its detail, wherever it is listed.
+    ContentModelRouting::registerMaker(ContentModelRouting::Destination::AttractionDetail,
+                                       [](const pf::Value& id, const QString& title) {
+                                           auto screen = std::make_shared<GoWhereDetailViewController>();
+                                           screen->setID(idText(id));
+                                           if (!title.isEmpty()) screen->setTitle(title);
+                                           return screen;
+                                       });
+    // Every hotel ("11") opens its detail.
+    ContentModelRouting::registerMaker(ContentModelRouting::Destination::HotelDetail,
+                                       [](const pf::Value& id, const QString& title) {
+                                           auto screen = std::make_shared<LiveWhereDetailViewController>();
+                                           screen->setID(idText(id));
+                                           if (!title.isEmpty()) screen->setTitle(title);
+                                           return screen;
+                                       });
 }

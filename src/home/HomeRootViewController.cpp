@@ -82,6 +82,11 @@ HomeRootViewController::~HomeRootViewController() {
 
 void HomeRootViewController::registerScreen(Target target, ScreenMaker maker) { screens()[target] = std::move(maker); }
 
+std::shared_ptr<pf::ViewController> HomeRootViewController::makeScreen(Target target) {
+    auto it = screens().find(target);
+    return it == screens().end() || !it->second ? nullptr : it->second();
+}
+
 void HomeRootViewController::loadView() {
     pf::ViewController::loadView();
     buildLayout();

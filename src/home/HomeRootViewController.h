@@ -81,6 +81,8 @@ public:
     using ScreenMaker = std::function<std::shared_ptr<pf::ViewController>()>;
     enum class Target { GoWhere, LiveWhere, Tours, News, BeautyDiagram, VirtualTour, Raiders, Scan, Audio, Search, Setting };
     static void registerScreen(Target target, ScreenMaker maker);
+    // The screen registered for a target (other screens open the same screens), or null.
+    static std::shared_ptr<pf::ViewController> makeScreen(Target target);
 
 private:
     void buildLayout();

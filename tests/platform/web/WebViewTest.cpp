@@ -240,6 +240,31 @@ TEST_F(WebViewTest, LocalFilesOutsideTheBundleAreRefused) {
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.getElementById('own').naturalWidth"), "0");
 }
 
+TEST_F(WebViewTest, ServerHtmlOnTheBundleBaseShowsPicturesFromTheWeb) {
+    server.answer("GET", "/pic.png", Answer::text(pngOf(Qt::blue).toStdString(), "image/png"));
+    makeView();
+    web->loadHTMLString(QString("<html><body><img id='web' src='%1'></body></html>").arg(url("/pic.png").toString()),
+                        QUrl::fromLocalFile(bundle + "/"));
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(recorder.events.last(), "finish");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.getElementById('web').naturalWidth"), "20");
+    EXPECT_EQ(server.requestsTo("/pic.png").size(), 1u);
+}
+
+TEST_F(WebViewTest, APolicyWithoutScriptsStopsThePagesScriptsAndScriptLinksButNotTheApps) {
+    makeView();
+    web->loadHTMLString("<meta http-equiv=\"Content-Security-Policy\" content=\"script-src 'none'\">"
+                        "<script>document.title='ran';</script><p style='height:300px'>x</p>"
+                        "<a id='l' href='jav&#x61;script:document.title=\"link\"'>l</a>",
+                        QUrl::fromLocalFile(bundle + "/"));
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "");
+    EXPECT_GE(web->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight").toInt(), 300);
+    web->stringByEvaluatingJavaScriptFromString("document.getElementById('l').click()");
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "");
+}
+
 TEST_F(WebViewTest, ALinkTapReachesTheDelegateBeforeAnythingLoads) {
     const std::string page =
         "<html><body style='margin:0'>"

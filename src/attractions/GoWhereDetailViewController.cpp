@@ -1,0 +1,727 @@
+#include "src/attractions/GoWhereDetailViewController.h"
+
+#include "platform/photos/PhotoBrowser.h"
+#include "platform/ui/controls/ProgressView.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/Storyboard.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "src/app/XJTabBarController.h"
+#include "src/attractions/DetailPages.h"
+#include "src/attractions/HotSpotMapInput.h"
+#include "src/attractions/HotSpotRow.h"
+#include "src/attractions/HotspotService.h"
+#include "src/attractions/ZijingdianCell.h"
+#include "src/config/AppCache.h"
+#include "src/config/NSObject+NotNull.h"
+#include "src/home/ContentModelRouting.h"
+#include "src/home/HomeRootViewController.h"
+#include "src/member/FavouriteToggle.h"
+#include "src/net/HttpTool.h"
+#include "src/routes/MapPointController.h"
+#include "src/store/BaseDao.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/UIImage+WB.h"
+#include "src/widgets/UIImageView+AFNLocal.h"
+#include "src/widgets/UIView+Utils.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+namespace {
+
+const pf::Color kGreen = pf::Color::rgb(89, 167, 58);
+const pf::Color kGrey = pf::Color::rgb(102, 102, 102);
+const pf::Color kPageBackground = pf::Color::rgb(244, 244, 240);
+const QString kAlertTitle = QStringLiteral("温馨提示");
+const QString kHotspotPic = QStringLiteral("HotspotPic");
+constexpr double kTabBarHideSeconds = 0.8;
+constexpr double kStripHeight = 177;
+constexpr double kSectionTitleBottom = 40;  // a section's title band: an 8-point gap and the title
+constexpr double kTipsBottomPadding = 10;
+
+GoWhereDetailViewController::MediaPartMaker& mediaPartMaker() {
+    static GoWhereDetailViewController::MediaPartMaker maker;
+    return maker;
+}
+
+bool textNotEmpty(const QString& text) { return isNotEmpty(pf::Value(text)); }
+
+QString textOrEmpty(const pf::Value& value) { return isNotNull(value) ? value.toString() : QString(); }
+
+std::shared_ptr<pf::Label> makeLabel(const pf::Rect& frame, double size, const pf::Color& color, bool bold = false) {
+    auto label = std::make_shared<pf::Label>(frame);
+    label->setFont(bold ? pf::Font::boldSystemFont(size) : pf::Font::systemFont(size));
+    label->setTextColor(color);
+    label->setBackgroundColor(pf::Color::clear());
+    return label;
+}
+
+// A row of the basic facts: the grey caption on the left and a thin line along the bottom.
+std::shared_ptr<pf::View> makeRow(double height, const QString& caption) {
+    auto row = std::make_shared<pf::View>(pf::Rect{0, 0, 320, height});
+    row->setBackgroundColor(pf::Color::clear());
+    if (!caption.isEmpty()) {
+        auto label = makeLabel({10, 10, 74, 18}, 14, kGrey);
+        label->setText(caption);
+        row->addSubview(label);
+    }
+    auto line = std::make_shared<pf::View>(pf::Rect{10, height - 1, 300, 1});
+    line->setBackgroundColor(pf::Color::rgb(232, 232, 232));
+    line->setAutoresizingMask(pf::AutoresizingFlexibleTopMargin);
+    row->addSubview(line);
+    return row;
+}
+
+// A section of the page: white, below an 8-point gap of the page's colour, with its title.
+std::shared_ptr<pf::View> makeSection(double height, const QString& title, std::shared_ptr<pf::Label>* titleLabel) {
+    auto section = std::make_shared<pf::View>(pf::Rect{0, 0, 320, height});
+    section->setBackgroundColor(pf::Color::white());
+    auto gap = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 8});
+    gap->setBackgroundColor(kPageBackground);
+    section->addSubview(gap);
+    auto mark = std::make_shared<pf::View>(pf::Rect{10, 17, 3, 16});
+    mark->setBackgroundColor(kGreen);
+    section->addSubview(mark);
+    auto label = makeLabel({20, 14, 290, 22}, 16, pf::Color::black(), true);
+    label->setText(title);
+    section->addSubview(label);
+    if (titleLabel) *titleLabel = label;
+    return section;
+}
+
+std::shared_ptr<pf::Button> makeRowButton(const pf::Rect& frame, const QString& title) {
+    auto button = std::make_shared<pf::Button>(frame);
+    button->setTitle(title);
+    button->setTitleColor(kGreen);
+    button->setTitleColor(pf::Color::white(), pf::ControlStateSelected);
+    button->titleLabel()->setFont(pf::Font::systemFont(14));
+    button->setBackgroundColor(pf::Color::white());
+    button->layer().cornerRadius = 4;
+    button->layer().borderWidth = 1;
+    button->layer().borderColor = kGreen;
+    return button;
+}
+
+std::shared_ptr<pf::Button> makeIconButton(const pf::Rect& frame, const QString& image) {
+    auto button = std::make_shared<pf::Button>(frame);
+    button->setImage(imageWithNamed(image));
+    return button;
+}
+
+// A sub-attraction's coordinate: its own "lat"/"lng", else those of its "attr".
+pf::LocationCoordinate2D itemCoordinate(const pf::Value& item) {
+    const pf::Value& source = isNotEmpty(item["lat"]) ? item : item["attr"];
+    return {source["lat"].toDouble(), source["lng"].toDouble()};
+}
+
+// A record as a value of a list.
+pf::Value recordValue(std::shared_ptr<pf::Object> record) { return pf::Value(std::move(record)); }
+
+}  // namespace
+
+// ---- layout ---------------------------------------------------------------------------------
+
+void GoWhereDetailViewController::registerLayouts() {
+    pf::Nib::registerNib(QString::fromLatin1(layoutName), &GoWhereDetailViewController::buildLayout);
+    ZijingdianCell::registerLayout();
+}
+
+void GoWhereDetailViewController::registerMediaPart(MediaPartMaker maker) { mediaPartMaker() = std::move(maker); }
+
+std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(pf::Responder* owner) {
+    auto* self = dynamic_cast<GoWhereDetailViewController*>(owner);
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(kPageBackground);
+    root->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+
+    auto page = std::make_shared<pf::ScrollView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    page->setBackgroundColor(kPageBackground);
+    page->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+    root->addSubview(page);
+
+    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
+    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
+    spinner->setHidesWhenStopped(true);
+    spinner->startAnimating();
+    root->addSubview(spinner);
+
+    auto photoShow = std::make_shared<pf::View>(pf::Rect{0, 0, 320, kStripHeight});
+    photoShow->setBackgroundColor(pf::Color::rgb(226, 226, 222));
+    photoShow->setClipsToBounds(true);
+
+    auto baseinfo = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 0});
+
+    // Category.
+    auto jiebie = makeRow(36, QStringLiteral("类　　别："));
+    auto leibie = makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
+    jiebie->addSubview(leibie);
+    // Price and its note; `set` is the price's badge, given up for a long note.
+    auto piaojia = makeRow(58, QStringLiteral("门　　票："));
+    auto piaoJia = makeLabel({84, 10, 170, 18}, 14, pf::Color::rgb(230, 100, 20), true);
+    auto piaoJiaDesc = makeLabel({84, 30, 226, 18}, 12, kGrey);
+    auto setBadge = makeLabel({262, 10, 48, 18}, 11, kGreen);
+    setBadge->setText(QStringLiteral("门票须知"));
+    setBadge->setTextAlignment(pf::TextAlignment::Right);
+    for (auto& v : {piaoJia, piaoJiaDesc, setBadge}) piaojia->addSubview(v);
+    // Opening time.
+    auto shijian = makeRow(36, QStringLiteral("开放时间："));
+    auto kaifang = makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
+    shijian->addSubview(kaifang);
+    // Telephone with the call button.
+    auto dianhua = makeRow(44, QStringLiteral("联系电话："));
+    auto lianxi = makeLabel({84, 10, 180, 18}, 14, pf::Color::black());
+    dianhua->addSubview(lianxi);
+    auto call = makeIconButton({272, 4, 36, 36}, QStringLiteral("telByTool"));
+    call->setImageEdgeInsets({4, 4, 4, 4});
+    dianhua->addSubview(call);
+    // Address, distance and the map button.
+    auto dizhi = makeRow(62, QStringLiteral("地　　址："));
+    auto address = makeLabel({84, 10, 180, 18}, 14, pf::Color::black());
+    address->setNumberOfLines(2);
+    auto distance = makeLabel({84, 40, 180, 16}, 12, kGrey);
+    distance->setAlpha(0);
+    auto map = makeIconButton({272, 12, 36, 36}, QStringLiteral("detail_map"));
+    for (auto& v : std::initializer_list<std::shared_ptr<pf::View>>{address, distance, map}) dizhi->addSubview(v);
+    // The row of buttons: media (tags 1 to 3), nearby, tour line, booking.
+    auto bottom = makeRow(50, QString());
+    const QStringList titles = {QStringLiteral("语音"), QStringLiteral("视频"), QStringLiteral("全景"),
+                                QStringLiteral("周边"), QStringLiteral("线路"), QStringLiteral("预订")};
+    std::vector<std::shared_ptr<pf::Button>> buttons;
+    for (int i = 0; i < titles.size(); ++i) {
+        auto b = makeRowButton({10 + i * 51.6, 10, 46, 30}, titles[i]);
+        if (i < 3) b->setTag(i + 1);
+        bottom->addSubview(b);
+        buttons.push_back(b);
+    }
+
+    // The media list panel (filled by the media part).
+    auto all = std::make_shared<pf::View>(pf::Rect{10, 0, 300, 0});
+    all->setBackgroundColor(pf::Color::white());
+    all->layer().borderWidth = 1;
+    all->layer().borderColor = pf::Color::rgb(101, 169, 81);
+
+    // The introduction: the label and "see more" stand where the page will be measured.
+    auto jieshao = makeSection(kSectionTitleBottom + 90, QStringLiteral("景点介绍"), nullptr);
+    auto jieshaoLabel = makeLabel({10, kSectionTitleBottom, 300, 60}, 14, pf::Color::black());
+    jieshaoLabel->setNumberOfLines(3);
+    auto seeMore = std::make_shared<pf::Button>(pf::Rect{110, kSectionTitleBottom + 60, 100, 30});
+    seeMore->setTitle(QStringLiteral("查看更多"));
+    seeMore->setTitleColor(kGreen);
+    seeMore->titleLabel()->setFont(pf::Font::systemFont(14));
+    auto jieshaoWeb = std::make_shared<pf::WebView>(pf::Rect{10, kSectionTitleBottom, 300, 90});
+    jieshaoWeb->setHidden(true);
+    for (auto& v : std::initializer_list<std::shared_ptr<pf::View>>{jieshaoLabel, seeMore, jieshaoWeb}) {
+        jieshao->addSubview(v);
+    }
+
+    // The sub-attractions.
+    auto tuijie = makeSection(kChildSectionExtra, QStringLiteral("推荐景点"), nullptr);
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 44, 320, 0});
+    table->setScrollEnabled(false);
+    tuijie->addSubview(table);
+
+    // The travel tips.
+    std::shared_ptr<pf::Label> tipsTitle;
+    auto tieshi = makeSection(kSectionTitleBottom + 60 + kTipsBottomPadding, QStringLiteral("旅游贴士"), &tipsTitle);
+    auto tipsWeb = std::make_shared<pf::WebView>(pf::Rect{10, kSectionTitleBottom, 300, 60});
+    tieshi->addSubview(tipsWeb);
+
+    // The audio panel: below the visible area until the media part slides it up.
+    auto voice = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 133});
+    voice->setBackgroundColor(pf::Color::rgb(40, 40, 40, 0.92));
+    auto play = std::make_shared<pf::Button>(pf::Rect{10, 8, 30, 30});
+    play->setImage(imageWithNamed(QStringLiteral("detail_play")));
+    play->setImage(imageWithNamed(QStringLiteral("detail_pause")), pf::ControlStateSelected);
+    auto progress = std::make_shared<pf::ProgressView>(pf::Rect{50, 22, 180, 2});
+    progress->setProgressTintColor(kGreen);
+    auto time = makeLabel({236, 14, 44, 18}, 12, pf::Color::white());
+    time->setText(QStringLiteral("00:00"));
+    auto close = std::make_shared<pf::Button>(pf::Rect{284, 8, 30, 30});
+    close->setTitle(QStringLiteral("×"));
+    close->setTitleColor(pf::Color::white());
+    close->titleLabel()->setFont(pf::Font::systemFont(22));
+    for (auto& v : std::initializer_list<std::shared_ptr<pf::View>>{play, progress, time, close}) voice->addSubview(v);
+    play->setTag(101);
+    progress->setTag(102);
+    time->setTag(103);
+    close->setTag(104);
+
+    if (self) {
+        self->scrollView_ = page.get();
+        self->mask_ = spinner.get();
+        self->photoShowView_ = photoShow;
+        self->baseinfoView_ = baseinfo;
+        self->jiebieView_ = jiebie;
+        self->piaojiaView_ = piaojia;
+        self->shijianView_ = shijian;
+        self->dianhuaView_ = dianhua;
+        self->dizhiView_ = dizhi;
+        self->bottomView_ = bottom;
+        self->allView_ = all;
+        self->jingdianjieshaoView_ = jieshao;
+        self->tuijiejingdianView_ = tuijie;
+        self->lvyoutieshiView_ = tieshi;
+        self->voiceView_ = voice;
+        self->set_ = setBadge.get();
+        self->lbleibie_ = leibie.get();
+        self->lbpiaoJia_ = piaoJia.get();
+        self->lbpiaoJiaDesc_ = piaoJiaDesc.get();
+        self->lbkaifangshijian_ = kaifang.get();
+        self->lblianxidianhua_ = lianxi.get();
+        self->lbaddress_ = address.get();
+        self->lbDistance_ = distance.get();
+        self->lbjingdianjieshao_ = jieshaoLabel.get();
+        self->lbLvyouiteshi_ = tipsTitle.get();
+        self->seeMore_ = seeMore.get();
+        self->introWeb_ = jieshaoWeb.get();
+        self->tipsWeb_ = tipsWeb.get();
+        self->childTable_ = table.get();
+        self->callButton_ = call.get();
+        self->locationButton_ = map.get();
+        self->audio_ = buttons[0].get();
+        self->video_ = buttons[1].get();
+        self->overall_ = buttons[2].get();
+        self->surroundingButton_ = buttons[3].get();
+        self->tourLineButton_ = buttons[4].get();
+        self->bookingButton_ = buttons[5].get();
+        call->addTarget(self, &GoWhereDetailViewController::boDaAction, pf::ControlEventTouchUpInside);
+        map->addTarget(self, &GoWhereDetailViewController::location, pf::ControlEventTouchUpInside);
+        for (int i = 0; i < 3; ++i) {
+            buttons[static_cast<size_t>(i)]->addTarget(self, &GoWhereDetailViewController::ejectBtnChick,
+                                                       pf::ControlEventTouchUpInside);
+        }
+        buttons[3]->addTarget(self, &GoWhereDetailViewController::searchSurrounding, pf::ControlEventTouchUpInside);
+        buttons[4]->addTarget(self, &GoWhereDetailViewController::tourLineBtnClick, pf::ControlEventTouchUpInside);
+        buttons[5]->addTarget(self, &GoWhereDetailViewController::onLinebookingBtnClick, pf::ControlEventTouchUpInside);
+        seeMore->addTarget(self, &GoWhereDetailViewController::seeMoreBtnClick, pf::ControlEventTouchUpInside);
+    }
+    return {root, photoShow, baseinfo, jiebie, piaojia, shijian, dianhua, dizhi, bottom, all, jieshao, tuijie, tieshi, voice};
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+GoWhereDetailViewController::GoWhereDetailViewController(const QString&)
+    : pf::ViewController(QString::fromLatin1(layoutName)) {
+    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayouts();
+}
+
+GoWhereDetailViewController::~GoWhereDetailViewController() {
+    for (pf::WebView* web : {introWeb_.get(), tipsWeb_.get()}) {
+        if (web) web->setDelegate(nullptr);
+    }
+}
+
+pf::Value GoWhereDetailViewController::field(const QString& key) const {
+    return hotspotData_ ? hotspotData_->value(key) : pf::Value();
+}
+
+QString GoWhereDetailViewController::joinedTags() const {
+    QStringList names;
+    for (const pf::Value& tag : tags_.toArray()) {
+        const QString name = tag["tagName"].toString();
+        if (!name.isEmpty()) names << name;
+    }
+    return names.join(QLatin1Char('/'));
+}
+
+void GoWhereDetailViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
+    if (!tabs) tabs = XJTabBarController::current();
+    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
+    userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
+                  static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};
+    const QString back = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &GoWhereDetailViewController::back));
+    loadData();
+    if (voiceView_) {
+        voiceView_->setFrame({0, view()->bounds().height, 320, voiceView_->frame().height});
+        view()->addSubview(voiceView_);
+    }
+    if (mediaPartMaker()) mediaPart_ = mediaPartMaker()(*this);
+    if (mediaPart_) mediaPart_->screenDidLoad();
+}
+
+void GoWhereDetailViewController::viewDidDisappear(bool animated) {
+    pf::ViewController::viewDidDisappear(animated);
+    if (mediaPart_) mediaPart_->screenDidDisappear();
+}
+
+void GoWhereDetailViewController::back() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+void GoWhereDetailViewController::showAlertWithMessage(const QString& message) {
+    ::showAlertWithMessage(*this, message, kAlertTitle);
+}
+
+// ---- the detail -----------------------------------------------------------------------------
+
+void GoWhereDetailViewController::loadData() {
+    BaseDao::deleteEntityByName(kHotspotPic);  // a new set starts without the old pictures
+    strokeLines_ = pf::Value();
+    pf::Weak<GoWhereDetailViewController> weak(this);
+    HotspotService::requestHotspotDetailById(ID_, HotspotService::kAttractionType, [weak](const pf::Value& answer) {
+        GoWhereDetailViewController* self = weak.get();
+        if (!self) return;
+        self->hotspotData_ = answer["HotspotAll"].as<BaseDomain>();
+        if (!self->hotspotData_) return;
+        if (isNotEmpty(answer["tags"])) self->tags_ = answer["tags"];
+        if (isNotEmpty(answer["strokeLines"])) self->strokeLines_ = answer["strokeLines"];
+        self->imageList_ = BaseDao::selectByNameAndPredicate(
+            kHotspotPic, pf::Predicate::withFormat(QStringLiteral("title==%@"), {self->field(QStringLiteral("title"))}));
+        self->showDetailWithHotspot();
+    });
+}
+
+void GoWhereDetailViewController::showDetailWithHotspot() {
+    // 1–2: the picture strip with the favourite button on it.
+    QStringList urls;
+    for (const auto& picture : imageList_) urls << picture->value(QStringLiteral("imgPath")).toString();
+    if (imageScrollView_) imageScrollView_->removeFromSuperview();
+    imageScrollView_ = std::make_shared<ImageScrollView>(pf::Rect{0, 0, 320, kStripHeight}, urls);
+    imageScrollView_->setDelegate(this);
+    if (photoShowView_) photoShowView_->addSubview(imageScrollView_);
+    favorBtn_ = std::make_shared<pf::Button>(pf::Rect{280, 5, 40, 40});
+    favorBtn_->setImage(imageWithNamed(QStringLiteral("hotspot_btn_favor")));
+    favorBtn_->setImage(imageWithNamed(QStringLiteral("hotspot_btn_favorselect")), pf::ControlStateSelected);
+    favorBtn_->addTarget(this, &GoWhereDetailViewController::didFavorBtnClicked, pf::ControlEventTouchUpInside);
+    imageScrollView_->addSubview(favorBtn_);
+
+    // 3–7: title, address, distance, telephone, opening time.
+    setTitle(field(QStringLiteral("title")).toString());
+    if (pf::Label* address = lbaddress()) {
+        const pf::Value addr = field(QStringLiteral("addr"));
+        address->setText(isNotNull(addr) ? addr.toString() : QStringLiteral("无"));
+        const pf::Size fit = address->sizeThatFits({address->frame().width, 40});
+        address->setFrame({address->frame().x, address->frame().y, address->frame().width, std::min(40.0, fit.height)});
+    }
+    if (pf::Label* distance = lbDistance()) {
+        distance->setText(HotSpotRow::distanceText(field(QStringLiteral("lat")), field(QStringLiteral("lng")), userLocal_));
+        distance->setAlpha(1);
+    }
+    if (pf::Label* phone = lblianxidianhua()) {
+        const pf::Value value = field(QStringLiteral("phone"));
+        phone->setText(isNotNull(value) ? value.toString() : QStringLiteral("无"));
+    }
+    if (pf::Label* time = lbkaifangshijian()) {
+        time->setText(QStringLiteral("%1-%2").arg(textOrEmpty(field(QStringLiteral("openTimeStart"))),
+                                                  textOrEmpty(field(QStringLiteral("openTimeEnd")))));
+    }
+    // 8: the introduction's web page in place of the label (loaded by the layout).
+    if (lbjingdianjieshao()) lbjingdianjieshao()->setHidden(true);
+    if (seeMore()) seeMore()->setHidden(true);
+    if (pf::WebView* web = lbjingdianjieshaoWebView()) {
+        web->setHidden(false);
+        web->setBackgroundColor(pf::Color::white());
+        web->setDelegate(this);
+        web->scrollView()->setScrollEnabled(false);
+    }
+    // 9–11: price and its note.
+    const pf::Value ticket = field(QStringLiteral("ticket"));
+    if (lbpiaoJia()) lbpiaoJia()->setText(isNotEmpty(ticket) ? ticket.toString() : QStringLiteral("无"));
+    const pf::Value note = field(QStringLiteral("txt1"));
+    if (note.toString().size() >= 31 && set()) set()->setHidden(true);
+    if (lbpiaoJiaDesc()) lbpiaoJiaDesc()->setText(isNotNull(note) ? note.toString() : QStringLiteral("无"));
+    // 12: category.
+    if (lbleibie()) lbleibie()->setText(textNotEmpty(liebie_) ? liebie_ : joinedTags());
+    // 13: the travel tips' page.
+    lvyoutieshiString_ = textOrEmpty(field(QStringLiteral("selfTour"))) + textOrEmpty(field(QStringLiteral("traffic")));
+    if (!lvyoutieshiString_.isEmpty()) {
+        if (pf::WebView* web = weblvyoutieshi()) {
+            web->setDelegate(this);
+            web->scrollView()->setClipsToBounds(false);
+            web->scrollView()->setScrollEnabled(false);
+            DetailPages::loadHTML(*web, lvyoutieshiString_);
+        }
+    }
+    // 14–16.
+    if (baseinfoView_) baseinfoView_->setBackgroundColor(pf::Color::rgb(250, 250, 250));
+    if (pf::TableView* table = childTable()) {
+        table->registerNib(pf::Nib::named(QString::fromLatin1(ZijingdianCell::layoutName)),
+                           QString::fromLatin1(ZijingdianCell::layoutName));
+        table->setDataSource(this);
+        table->setDelegate(this);
+        table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+    }
+    loadChildData();
+}
+
+void GoWhereDetailViewController::loadChildData() {
+    pf::Weak<GoWhereDetailViewController> weak(this);
+    HotspotService::requestChildAttractionById(ID_, [weak](const pf::Value& list) {
+        GoWhereDetailViewController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* mask = self->mask()) {
+            mask->stopAnimating();
+            mask->setHidden(true);
+        }
+        self->childAttractionData_.clear();
+        for (const pf::Value& item : list.toArray()) self->childAttractionData_.push_back(item);
+        const double rows = kChildRowHeight * static_cast<double>(self->childAttractionData_.size());
+        if (pf::TableView* table = self->childTable()) {
+            setHeight(*table, rows);
+            table->reloadSections({0});
+        }
+        if (self->tuijiejingdianView_) setHeight(*self->tuijiejingdianView_, rows + kChildSectionExtra);
+        self->layoutScrollView();
+    });
+}
+
+// ---- stacking -------------------------------------------------------------------------------
+
+double GoWhereDetailViewController::currentYByAddView(pf::View& view, double lastY) {
+    if (pf::ScrollView* page = scrollView()) {
+        if (view.superview() != page) page->addSubview(std::static_pointer_cast<pf::View>(view.shared_from_this()));
+    }
+    setTop(view, lastY);
+    return lastY + height(view);
+}
+
+double GoWhereDetailViewController::currentView(pf::View& view, double y) {
+    if (baseinfoView_ && view.superview() != baseinfoView_.get()) baseinfoView_->addSubview(std::static_pointer_cast<pf::View>(view.shared_from_this()));
+    setTop(view, y);
+    return y + height(view);
+}
+
+void GoWhereDetailViewController::layoutbaseInfoView() {
+    if (!baseinfoView_) return;
+    auto place = [this](const std::shared_ptr<pf::View>& row, bool shown, double y) {
+        if (!row) return y;
+        if (!shown) {
+            if (row->superview() == baseinfoView_.get()) row->removeFromSuperview();
+            return y;
+        }
+        return currentView(*row, y);
+    };
+    auto notEmpty = [this](const char* key) { return isNotEmpty(field(QString::fromLatin1(key))); };
+    double y = 0;
+    y = place(jiebieView_, textNotEmpty(liebie_) || textNotEmpty(joinedTags()), y);
+    y = place(piaojiaView_, notEmpty("ticket") && notEmpty("txt1"), y);
+    y = place(shijianView_, notEmpty("openTimeStart") || notEmpty("openTimeEnd"), y);
+    y = place(dianhuaView_, notEmpty("phone"), y);
+    y = place(dizhiView_, notEmpty("addr"), y);
+    y = place(bottomView_, true, y);
+    baseinfoView_->setFrame({0, baseinfoView_->frame().y, 320, y});
+}
+
+void GoWhereDetailViewController::layoutScrollView() {
+    double y = 0;
+    if (photoShowView_) y = currentYByAddView(*photoShowView_, y);
+    layoutbaseInfoView();
+    if (baseinfoView_) y = currentYByAddView(*baseinfoView_, y);
+    if (allView_) {
+        if (differentIndex_ != 0) {
+            y = currentYByAddView(*allView_, y - 10);
+        } else if (allView_->superview()) {
+            allView_->removeFromSuperview();
+        }
+    }
+    if (jingdianjieshaoView_) y = currentYByAddView(*jingdianjieshaoView_, y);
+    if (tuijiejingdianView_) {
+        if (!childAttractionData_.empty()) y = currentYByAddView(*tuijiejingdianView_, y);
+        else if (tuijiejingdianView_->superview()) tuijiejingdianView_->removeFromSuperview();
+    }
+    if (!lvyoutieshiString_.isEmpty() && !tipsDropped_) {
+        if (lvyoutieshiView_) y = currentYByAddView(*lvyoutieshiView_, y);
+    } else if (lvyoutieshiView_) {
+        // No tips: the section leaves the page for good.
+        lvyoutieshiView_->removeFromSuperview();
+        if (pf::WebView* web = weblvyoutieshi()) web->setDelegate(nullptr);
+        lvyoutieshiView_.reset();
+        tipsDropped_ = true;
+    }
+    lastY_ = y;
+    if (!introMeasured_) DetailPages::showLoading(hud_, view());
+    loadIntroduction();
+    if (pf::ScrollView* page = scrollView()) page->setContentSize({kPageWidth, y});
+}
+
+void GoWhereDetailViewController::loadIntroduction() {
+    pf::WebView* web = lbjingdianjieshaoWebView();
+    if (!web || !hotspotData_) return;
+    DetailPages::loadHTML(*web, HttpTool::loadWebString(field(QStringLiteral("txt")).toString()));
+}
+
+// ---- the sized pages ------------------------------------------------------------------------
+
+bool GoWhereDetailViewController::webViewShouldStartLoadWithRequest(pf::WebView& view, const QUrl& url,
+                                                                    pf::WebViewNavigationType type) {
+    return DetailPages::shouldStartLoad(view, url, type);
+}
+
+void GoWhereDetailViewController::webViewDidFinishLoad(pf::WebView& web) {
+    if (&web == lbjingdianjieshaoWebView()) {
+        if (introMeasured_) return;  // measured once; later loads are not heard
+        DetailPages::hideLoading(hud_);
+        introMeasured_ = true;
+        const double h = web.stringByEvaluatingJavaScriptFromString(QStringLiteral("document.body.scrollHeight")).toDouble();
+        setHeight(web, h);
+        if (jingdianjieshaoView_) setHeight(*jingdianjieshaoView_, top(web) + h);
+        const double labelHeight = lbjingdianjieshao() ? height(*lbjingdianjieshao()) : 0;
+        const double seeMoreHeight = seeMore() ? height(*seeMore()) : 0;
+        const double shift = h - labelHeight - seeMoreHeight;
+        if (tuijiejingdianView_ && !childAttractionData_.empty()) setTop(*tuijiejingdianView_, top(*tuijiejingdianView_) + shift);
+        if (lvyoutieshiView_) setTop(*lvyoutieshiView_, top(*lvyoutieshiView_) + shift);
+        if (pf::ScrollView* page = scrollView()) page->setContentSize({kPageWidth, lastY_ + shift});
+        layoutScrollView();
+    } else if (&web == weblvyoutieshi()) {
+        DetailPages::hideLoading(hud_);
+        // The whole height with the margins of the page's first and last paragraphs, as the
+        // introduction is measured (the body's own height leaves them out and cuts the last line).
+        const double h = web.stringByEvaluatingJavaScriptFromString(QStringLiteral("document.body.scrollHeight")).toDouble();
+        setHeight(web, h);
+        if (lvyoutieshiView_) setHeight(*lvyoutieshiView_, top(web) + h + kTipsBottomPadding);
+        tipsMeasured_ = true;
+        if (introMeasured_) {
+            // The introduction has laid the page out already: stack it again with the tips'
+            // height, or the end of the tips would lie past the end of the page.
+            layoutScrollView();
+            return;
+        }
+        DetailPages::showLoading(hud_, view());
+        loadIntroduction();
+    }
+}
+
+// A page that fails hides the overlay; the page stays laid out as it is, without that page's
+// height, and a failed introduction is not waited for again.
+void GoWhereDetailViewController::webViewDidFailLoadWithError(pf::WebView& web, const QString&) {
+    if (&web == lbjingdianjieshaoWebView()) {
+        if (introMeasured_) return;
+        introMeasured_ = true;
+    }
+    DetailPages::hideLoading(hud_);
+}
+
+// ---- sub-attractions ------------------------------------------------------------------------
+
+int GoWhereDetailViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
+    return static_cast<int>(childAttractionData_.size());
+}
+
+std::shared_ptr<pf::TableViewCell> GoWhereDetailViewController::tableViewCellForRowAtIndexPath(
+    pf::TableView& table, const pf::IndexPath& indexPath) {
+    auto cell = ZijingdianCell::cellWithTableView(table);
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(childAttractionData_.size())) return cell;
+    const pf::Value& item = childAttractionData_[static_cast<size_t>(indexPath.row)];
+    if (cell->name()) cell->name()->setText(item["title"].toString());
+    if (cell->address()) cell->address()->setText(item["attr"]["addr"].toString());
+    if (pf::ImageView* image = cell->image()) {
+        image->setImage(nullptr);
+        if (isNotNull(item["titleImg"])) {
+            setImageWithUrlStringUnAppendingUrl(*image, item["titleImg"].toString(), QStringLiteral("zanwu"));
+        }
+    }
+    if (cell->distance()) {
+        const pf::LocationCoordinate2D at = itemCoordinate(item);
+        cell->distance()->setText(
+            QString::asprintf("距离%.1fkm", HotSpotRow::distanceInMeters(userLocal_, at) / 1000));
+    }
+    return cell;
+}
+
+std::optional<double> GoWhereDetailViewController::tableViewHeightForRowAtIndexPath(pf::TableView&,
+                                                                                  const pf::IndexPath&) {
+    return kChildRowHeight;
+}
+
+void GoWhereDetailViewController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(childAttractionData_.size())) return;
+    pf::NavigationController* nav = navigationController();
+    if (!nav) return;
+    const pf::Value& item = childAttractionData_[static_cast<size_t>(indexPath.row)];
+    auto child = std::make_shared<GoWhereDetailViewController>();
+    child->setID(item["id"].toString());
+    child->setLiebie(joinedTags());
+    nav->pushViewController(child, true);
+}
+
+// ---- actions --------------------------------------------------------------------------------
+
+void GoWhereDetailViewController::boDaAction() {
+    const QString number = lblianxidianhua() ? lblianxidianhua()->text() : QString();
+    showAlertViewWithTitle(*this, kAlertTitle, QStringLiteral("是否拨打 %1?").arg(number), QStringLiteral("取消"),
+                           {QStringLiteral("确定")}, {}, [number](int) { DetailPages::callNumber(number); });
+}
+
+void GoWhereDetailViewController::location() {
+    pf::NavigationController* nav = navigationController();
+    if (!nav || !hotspotData_) return;
+    auto point = std::make_shared<MapPointController>();
+    point->setTitleText(field(QStringLiteral("title")).toString());
+    point->setCoordinate({field(QStringLiteral("lat")).toDouble(), field(QStringLiteral("lng")).toDouble()});
+    nav->pushViewController(point, true);
+}
+
+void GoWhereDetailViewController::searchSurrounding() {
+    const QString scene = QStringLiteral("SurroundingViewController");
+    auto board = pf::Storyboard::named(QStringLiteral("Main"));
+    pf::NavigationController* nav = navigationController();
+    if (!board || !board->hasScene(scene) || !nav || !hotspotData_) return;
+    auto screen = board->instantiateViewController(scene);
+    if (!screen) return;
+    if (auto* input = dynamic_cast<HotSpotMapInput*>(screen.get())) {
+        pf::Array records;
+        records.push_back(recordValue(hotspotData_));
+        input->setArray(records);
+        pf::Array images;
+        for (const auto& picture : imageList_) images.push_back(recordValue(picture));
+        input->setImageList(images);
+        input->setIndex(2);
+        input->setPhotoIndex(2);
+    }
+    nav->pushViewController(screen, true);
+}
+
+void GoWhereDetailViewController::tourLineBtnClick() {
+    pf::NavigationController* nav = navigationController();
+    if (!nav || !hotspotData_) return;
+    if (strokeLines_.count() >= 1) {
+        ContentModelRouting::open(nav, pf::Value(QStringLiteral("13")), field(QStringLiteral("sid")),
+                                  field(QStringLiteral("title")).toString(), true);
+        return;
+    }
+    if (auto tours = HomeRootViewController::makeScreen(HomeRootViewController::Target::Tours)) {
+        nav->pushViewController(tours, true);
+    }
+}
+
+void GoWhereDetailViewController::onLinebookingBtnClick() {
+    const pf::Value store = field(QStringLiteral("webStore"));
+    if (isNotEmpty(store) && DetailPages::openWebAddress(store.toString())) return;
+    ::showAlertWithMessage(*this, QStringLiteral("暂无数据"), kAlertTitle);
+}
+
+void GoWhereDetailViewController::seeMoreBtnClick() {
+    if (lbjingdianjieshao()) lbjingdianjieshao()->setHidden(true);
+    if (seeMore()) seeMore()->setHidden(true);
+    if (pf::WebView* web = lbjingdianjieshaoWebView()) {
+        web->setHidden(false);
+        web->setBackgroundColor(pf::Color::white());
+        web->setDelegate(this);
+        web->scrollView()->setScrollEnabled(false);
+    }
+    loadIntroduction();
+}
+
+void GoWhereDetailViewController::didFavorBtnClicked() {
+    if (favorBtn_) FavouriteToggle::toggle(*this, *favorBtn_, pf::Value(ID_));
+}
+
+void GoWhereDetailViewController::ejectBtnChick(pf::Button* button) {
+    if (mediaPart_ && button) mediaPart_->mediaButtonPressed(*button);
+}
+
+void GoWhereDetailViewController::imageScrollViewDidImageClickedAtIndex(ImageScrollView&, unsigned index) {
+    QStringList urls;
+    for (const auto& picture : imageList_) urls << picture->value(QStringLiteral("imgPath")).toString();
+    if (urls.isEmpty()) return;
+    auto browser = std::make_shared<pf::PhotoBrowser>(urls);
+    browser->setCurrentPhotoIndex(static_cast<int>(index));
+    presentViewController(browser, true);
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The attraction and hotel details in a navigation stack of a test window, against the loopback
+// content server. Web pages come from a stand-in engine: a load finishes (or fails) two main-queue
+// turns later, and a page's height is the number in its `data-h` attribute, so the stacking of
+// the sections can be told from the heights a test gives.
+
+#include "platform/foundation/UrlOpener.h"
+#include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/overlays/AlertView.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "src/app/RequestWiring.h"
+#include "src/config/AppCache.h"
+#include "src/member/LoginState.h"
+#include "tests/src/net/NetFixture.h"
+#include "tests/support/Printers.h"
+
+#include <QRegularExpression>
+
+#include <memory>
+#include <string>
+
+namespace detailtest {
+
+constexpr const char* kDetail = "/api/content/detail.jspx";
+constexpr const char* kFavDone = "/api/member/favDone.jspx";
+
+// Pages with `data-h="N"` are N points high; pages that contain "FAIL" fail to load; pages with
+// `data-late` finish only when the test calls `releaseLate`.
+class HeightEngine : public pf::WebViewEngine {
+public:
+    static pf::WebView::EngineFactory factory() {
+        return [] { return std::make_unique<HeightEngine>(); };
+    }
+    void load(pf::WebView& view, const QUrl& url) override { finish(view, url, QString()); }
+    void loadHTML(pf::WebView& view, const QString& html, const QUrl& baseUrl) override {
+        html_ = html;
+        ++loads_;
+        finish(view, baseUrl, html);
+    }
+    QString evaluateJavaScript(pf::WebView&, const QString& script) override {
+        scripts_ << script;
+        return QString::number(heightOf(html_));
+    }
+    static double heightOf(const QString& html) {
+        static const QRegularExpression height(QStringLiteral("data-h=\"(\\d+)\""));
+        const QRegularExpressionMatch m = height.match(html);
+        return m.hasMatch() ? m.captured(1).toDouble() : 0;
+    }
+    // Lets the held pages finish.
+    static void releaseLate() {
+        auto pages = std::move(held());
+        held().clear();
+        for (auto& finish : pages) finish();
+    }
+    static std::vector<std::function<void()>>& held() {
+        static std::vector<std::function<void()>> pages;
+        return pages;
+    }
+    static HeightEngine* of(pf::WebView* view) { return view ? dynamic_cast<HeightEngine*>(view->engine()) : nullptr; }
+    int loads() const { return loads_; }
+    QString html() const { return html_; }
+    const QStringList& scripts() const { return scripts_; }
+
+private:
+    void finish(pf::WebView& view, const QUrl& url, const QString& html) {
+        if (!view.engineShouldStart(url, pf::WebViewNavigationType::Other)) return;
+        const bool fails = html.contains(QStringLiteral("FAIL"));
+        const bool late = html.contains(QStringLiteral("data-late"));
+        pf::Weak<pf::WebView> weak(&view);
+        const uint64_t generation = ++generation_;
+        pf::runloop::postMain([weak, fails, late, generation, this] {
+            pf::WebView* v = weak.get();
+            if (!v || generation != generation_) return;  // only the latest load reports
+            v->engineDidStart();
+            auto done = [weak, fails, generation, this] {
+                pf::WebView* w = weak.get();
+                if (!w || generation != generation_) return;
+                if (fails) {
+                    w->engineDidFail(QStringLiteral("failed"));
+                    return;
+                }
+                // The page's size, as an engine knows it once the page is in.
+                w->scrollView()->setContentSize({w->bounds().width, heightOf(html_)});
+                w->engineDidFinish();
+            };
+            if (late) held().push_back(done);
+            else pf::runloop::postMain(done);
+        });
+    }
+
+    QString html_;
+    int loads_ = 0;
+    uint64_t generation_ = 0;
+    QStringList scripts_;
+};
+
+class DetailFixture : public NetFixture {
+protected:
+    void SetUp() override {
+        NetFixture::SetUp();
+        configure({{"WebAPI", api()}, {"Web IMG", origin() + "/"}, {"Reachability Host", "127.0.0.1"},
+                   {"Data File", "Net.sqlite"}});
+        pf::Screen::main().setFourInch(true);
+        pf::RemoteImageLoader::shared().clearMemory();
+        pf::WebView::setEngineFactory(HeightEngine::factory());
+        installAppServices();
+        AppCache::setCurrentLocationLat(pf::Value(30.25));
+        AppCache::setCurrentLocationLng(pf::Value(120.15));
+        pf::urls::clearOpened();
+    }
+    void TearDown() override {
+        pf::AlertView::dismissAll();
+        window.reset();
+        nav.reset();
+        pf::WebView::setEngineFactory({});
+        NetFixture::TearDown();
+    }
+
+    // The screen pushed onto a navigation stack in a new window.
+    template <class Screen>
+    Screen* show(std::shared_ptr<Screen> screen) {
+        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
+        nav = std::make_shared<pf::NavigationController>(std::make_shared<pf::ViewController>());
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        nav->pushViewController(screen, false);
+        window->layoutIfNeeded();
+        return screen.get();
+    }
+    // Lets every answer and page in.
+    void settleAll() {
+        for (int i = 0; i < 3; ++i) {
+            advance(1);
+            ASSERT_TRUE(waitFor([] { return pf::runloop::busyCount() == 0; }));
+            pf::runloop::processEvents();
+            window->layoutIfNeeded();
+        }
+    }
+    void tapCentre(pf::View* view) {
+        ASSERT_NE(view, nullptr);
+        window->layoutIfNeeded();
+        window->tap(view->convertPoint({view->bounds().width / 2, view->bounds().height / 2}, nullptr));
+    }
+    static QString topAlert() {
+        pf::AlertView* alert = pf::AlertView::topAlert();
+        if (!alert || !alert->isVisible()) return {};
+        return alert->title() + "|" + alert->message();
+    }
+    // A detail answer: an item with the fields given (JSON members, without braces).
+    void answerDetail(const std::string& id, const std::string& members) {
+        server.answerWith("POST", kDetail, [this, id, members](const devserver::Request& r) {
+            if (r.formValue("type") == "jingqd") return children(r.formValue("id"));
+            return devserver::Answer::json(R"({"id":")" + r.formValue("id") + R"(",)" + members + "}");
+        });
+    }
+    // The sub-attraction answer for an id (set before `answerDetail`'s route is asked).
+    std::function<devserver::Answer(const std::string& id)> children = [](const std::string&) {
+        return devserver::Answer::json(R"({"list":[]})");
+    };
+
+    std::shared_ptr<pf::Window> window;
+    std::shared_ptr<pf::NavigationController> nav;
+};
+
+}  // namespace detailtest
