@@ -328,11 +328,29 @@ TEST_F(AttractionDetailTest, WhatTheButtonsAndRowsOpen) {
     EXPECT_EQ(child->ID(), "3002");
     EXPECT_EQ(child->lbleibie()->text(), "山水风光/5A景区");
 
-    // Nothing is registered for the nearby map, the tour lines and the media: nothing opens.
+    // The nearby map and the tour lines open their screens once they are registered; nothing is
+    // registered for the media here, so the media button opens nothing.
     pf::ViewController* top = nav->topViewController();
-    for (pf::Button* b : {child->surroundingButton(), child->tourLineButton(), child->audio()}) tapCentre(b);
-    settleAll();
-    EXPECT_EQ(nav->topViewController(), top);
+    const struct {
+        const char* what;
+        pf::Button* button;
+        bool opens;
+    } buttons[] = {{"nearby map", child->surroundingButton(), true},
+                   {"tour lines", child->tourLineButton(), true},
+                   {"media", child->audio(), false}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.what);
+        tapCentre(b.button);
+        settleAll();
+        if (b.opens) {
+            EXPECT_NE(nav->topViewController(), top);
+            EXPECT_EQ(screen->presentedViewController(), nullptr);
+            if (nav->topViewController() != top) nav->popViewController(false);
+            settleAll();
+        } else {
+            EXPECT_EQ(nav->topViewController(), top);
+        }
+    }
 }
 
 }  // namespace
