@@ -1,5 +1,6 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/SearchRoute.h"
 #include "devserver/TravelServices.h"
 
 #include <httplib.h>
@@ -173,6 +174,7 @@ struct DevServer::Impl {
     bool stopping = false;
     std::map<std::pair<std::string, std::string>, Fixture> fixtures;
     std::vector<Service> services;
+    std::vector<std::pair<std::string, RouteKind>> routeKinds;
     std::string dataDir;
     std::string logFile;
     std::vector<Request> requests;
@@ -183,6 +185,7 @@ struct DevServer::Impl {
         std::function<Answer(const Request&)> fn;
         std::string dir;
         std::vector<Service> standIns;
+        std::vector<std::pair<std::string, RouteKind>> kinds;
         {
             std::lock_guard<std::mutex> lock(mutex);
             auto it = fixtures.find({r.method, r.path});
@@ -199,6 +202,7 @@ struct DevServer::Impl {
             }
             dir = dataDir;
             standIns = services;
+            kinds = routeKinds;
         }
         if (fn) return fn(r);
         for (const Service& service : standIns) {
@@ -206,7 +210,7 @@ struct DevServer::Impl {
         }
         if (dir.empty()) return notFound(r.path);
         try {
-            return demoAnswer(dir, "http://127.0.0.1:" + std::to_string(port) + "/", r);
+            return demoAnswer(dir, "http://127.0.0.1:" + std::to_string(port) + "/", r, kinds);
         } catch (const std::exception& e) {
             return Answer::text(std::string("bad demo data: ") + e.what() + "\n", "text/plain", 500);
         }
@@ -292,7 +296,8 @@ struct DevServer::Impl {
 
     // The answer of the demo data folder; `origin` ("http://127.0.0.1:PORT/") replaces the fixed
     // origin in the bodies of routes (not in static files).
-    static Answer demoAnswer(const std::string& dir, const std::string& origin, const Request& r) {
+    static Answer demoAnswer(const std::string& dir, const std::string& origin, const Request& r,
+                             const std::vector<std::pair<std::string, RouteKind>>& kinds) {
         const fs::path root(dir);
         std::string routesText;
         if (readFile(root / "routes.json", routesText)) {
@@ -301,6 +306,18 @@ struct DevServer::Impl {
                 for (const auto& route : routes) {
                     if (!route.is_object() || !routeMatches(route, r)) continue;
                     Answer a;
+                    const auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                                   [&](const auto& k) { return route.contains(k.first); });
+                    if (kind != kinds.end()) {
+                        fs::path rel;
+                        std::string listText;
+                        const std::string file = route[kind->first].get<std::string>();
+                        if (!safeRelative(file, rel) || !readFile(root / rel, listText)) return notFound(file);
+                        const std::optional<std::string> body = kind->second(listText, r);
+                        if (!body) continue;
+                        a.body = withOrigin(*body, origin);
+                        return a;
+                    }
                     if (route.contains("filter")) {
                         fs::path rel;
                         std::string listText;
@@ -387,7 +404,10 @@ struct DevServer::Impl {
     }
 };
 
-DevServer::DevServer() : impl_(std::make_unique<Impl>()) { installTravelServices(*this); }
+DevServer::DevServer() : impl_(std::make_unique<Impl>()) {
+    installTravelServices(*this);
+    installSearchRoute(*this);
+}
 
 DevServer::~DevServer() { stop(); }
 
@@ -493,6 +513,11 @@ void DevServer::clearAnswers() {
 void DevServer::addService(Service service) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->services.push_back(std::move(service));
+}
+
+void DevServer::addRouteKind(const std::string& name, RouteKind kind) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->routeKinds.emplace_back(name, std::move(kind));
 }
 
 void DevServer::setDataDir(const std::string& dir) {
