@@ -7,6 +7,7 @@
 #include "src/app/XJTabBarController.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/tools/ToolViewController.h"
+#include "src/topics/SpecialTopicViewController.h"
 #include "src/widgets/CustomBar.h"
 
 namespace {
@@ -20,6 +21,7 @@ public:
 std::shared_ptr<pf::ViewController> tabRoot(int index) {
     switch (index) {
     case 0: return std::make_shared<HomeRootViewController>();
+    case 1: return std::make_shared<SpecialTopicViewController>();
     case 3: return std::make_shared<ToolViewController>();
     default: return std::make_shared<PlainTabRoot>();
     }

@@ -1,7 +1,10 @@
 #include "src/app/RequestWiring.h"
 
 #include "src/attractions/AttractionScreens.h"
+#include "src/guides/GuideScreens.h"
+#include "src/news/NewsScreens.h"
 #include "src/net/WebHttpService.h"
+#include "src/search/SearchScreens.h"
 #include "src/store/TagsService.h"
 #include "src/tools/ToolScreens.h"
 #include "src/widgets/ScreenAdditions.h"
@@ -18,4 +21,7 @@ void installAppServices() {
     installScreenAdditions();
     registerAttractionScreens();
     registerToolScreens();
+    registerGuideScreens();
+    registerNewsScreens();
+    registerSearchScreens();
 }
