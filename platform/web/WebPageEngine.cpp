@@ -45,6 +45,12 @@ WebPageEngine::WebPageEngine() {
         awaitedScroll_.reset();
         frameBusy_.reset();
     });
+    scriptSettle_.setSingleShot(true);
+    scriptSettle_.setInterval(scriptSettleMs);
+    QObject::connect(&scriptSettle_, &QTimer::timeout, [this] {
+        takeSnapshot();
+        scriptBusy_.reset();
+    });
     idleSnapshot_.setSingleShot(true);
     idleSnapshot_.setInterval(idleSnapshotMs);
     QObject::connect(&idleSnapshot_, &QTimer::timeout, [this] { takeSnapshot(); });
@@ -136,6 +142,7 @@ QString WebPageEngine::evaluateJavaScript(WebView& view, const QString& script) 
         QEventLoop* loop = nullptr;
     };
     auto wait = std::make_shared<Wait>();
+    Weak<WebPageEngine> alive(this);
     page_->runScript(script, [wait](const QVariant& v) {
         wait->value = scriptText(v);
         wait->done = true;
@@ -149,7 +156,9 @@ QString WebPageEngine::evaluateJavaScript(WebView& view, const QString& script) 
         wait->loop = nullptr;
     }
     // This engine may be gone by now (its view released while waiting): only `wait` is touched.
-    return wait->done ? wait->value : QString();
+    if (!wait->done) return QString();
+    if (WebPageEngine* self = alive.get()) self->awaitScriptEffect();
+    return wait->value;
 }
 
 void WebPageEngine::stop(WebView&) {
@@ -272,6 +281,14 @@ void WebPageEngine::awaitFrame() {
     if (!page_) return;
     if (!frameBusy_) frameBusy_ = std::make_unique<runloop::BusyToken>();
     frameBound_.start();
+}
+
+// What a script changes reaches the engine's picture a little later, and no frame report tells
+// when: the run loop stays busy for a short real-time while, then the picture is taken.
+void WebPageEngine::awaitScriptEffect() {
+    if (!page_ || loading_) return;
+    if (!scriptBusy_) scriptBusy_ = std::make_unique<runloop::BusyToken>();
+    scriptSettle_.start();
 }
 
 void WebPageEngine::takeSnapshot() {

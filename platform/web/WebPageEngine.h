@@ -9,7 +9,8 @@
 // at once. Scripts run synchronously: the call waits on the run loop (user input held back) for
 // the page's answer, at most `scriptWaitMs`, and answers "" on time-out. While a load is under
 // way, and until its first picture after it has been taken (at most `frameWaitMs`), the run loop
-// counts as busy, so screenshots and tests wait for it.
+// counts as busy, so screenshots and tests wait for it; so it does for `scriptSettleMs` after a
+// script has run in a loaded page (the script may have changed the page), and then takes a picture.
 
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/RunLoop.h"
@@ -31,6 +32,7 @@ class WebPageEngine final : public WebViewEngine, public PageClient, public Trac
 public:
     static constexpr int scriptWaitMs = 10000;
     static constexpr int frameWaitMs = 1500;
+    static constexpr int scriptSettleMs = 250;
     static constexpr double pixelsPerPoint = 2.0;
     static constexpr double maxSurfacePixels = 8192.0;  // along either side
 
@@ -75,6 +77,8 @@ private:
     void applyContentSize(QSizeF cssSize);
     // Holds the run loop busy until the next picture (or the bound).
     void awaitFrame();
+    // Holds the run loop busy for a while after a script, then takes a picture.
+    void awaitScriptEffect();
     void takeSnapshot();
 
     Weak<WebView> view_;
@@ -84,6 +88,8 @@ private:
     std::unique_ptr<runloop::BusyToken> frameBusy_;
     QTimer frameBound_;
     QTimer idleSnapshot_;
+    QTimer scriptSettle_;
+    std::unique_ptr<runloop::BusyToken> scriptBusy_;
     std::optional<QPointF> awaitedScroll_;  // CSS pixels
     uint64_t generation_ = 0;               // of the latest load; only its outcome is told
     bool expectStart_ = false;              // the app's own load has not reported its start yet

@@ -1,5 +1,6 @@
 #include "src/guides/RaidersGridViewController.h"
 
+#include "platform/ui/Nib.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/ui/Screen.h"
@@ -51,6 +52,13 @@ void RaidersGridViewController::loadView() {
         if (collectionView()) return;
     }
     setView(buildLayout(this, gridTop()).front());
+}
+
+// The grid lies below the bars itself: no automatic insets.
+void RaidersGridViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    if (pf::CollectionView* grid = collectionView()) grid->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
 }
 
 void RaidersGridViewController::startMask() {

@@ -31,6 +31,8 @@ public:
     ~RaidersGridViewController() override;
 
     void loadView() override;
+    // Registers the item layout with the grid.
+    void viewDidLoad() override;
 
     // Outlets.
     pf::CollectionView* collectionView() const { return collectionView_.get(); }

@@ -13,7 +13,7 @@ void NewsTableViewCell::registerLayout() {
         cell->contentView()->setBackgroundColor(pf::Color::clear());
         pf::View* content = cell->contentView();
 
-        auto time = std::make_shared<pf::Label>(pf::Rect{100, 8, 120, 22});
+        auto time = std::make_shared<pf::Label>(pf::Rect{85, 8, 150, 22});
         time->setBackgroundColor(pf::Color::rgb(190, 190, 190));
         time->setTextColor(pf::Color::white());
         time->setFont(pf::Font::systemFont(12));

@@ -58,6 +58,7 @@ void NewsViewController::viewWillAppear(bool animated) {
 void NewsViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(QStringLiteral("资讯"));
+    setAutomaticallyAdjustsScrollViewInsets(false);  // the layout places the table below the bars
     if (pf::TableView* t = table()) {
         t->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
         t->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);

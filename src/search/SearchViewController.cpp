@@ -96,6 +96,7 @@ void SearchViewController::loadView() {
 void SearchViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(QStringLiteral("搜索"));
+    setAutomaticallyAdjustsScrollViewInsets(false);  // the layout places the table below the bars
     auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
     if (!tabs) tabs = XJTabBarController::current();
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
