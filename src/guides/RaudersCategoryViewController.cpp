@@ -15,6 +15,7 @@ void RaudersCategoryViewController::registerLayout() {
 RaudersCategoryViewController::RaudersCategoryViewController(const QString& nibName)
     : RaidersGridViewController(nibName) {
     registerLayout();
+    paging_.setPageLimit(1);  // only the first page is ever asked for
 }
 
 void RaudersCategoryViewController::viewWillAppear(bool animated) {
@@ -34,15 +35,20 @@ void RaudersCategoryViewController::viewDidLoad() {
     loadData();
 }
 
+// One page, one result set at a time: asking again drops the answer of the request before.
 void RaudersCategoryViewController::loadData() {
     int type = 0;
     if (index_ == 4) type = 2;
     if (index_ == 2) type = 1;
     if (type == 0) return;
+    paging_.setFixedParameters({{QStringLiteral("type"), type}});
+    paging_.startResultSet();
+    const std::optional<PagedQuery::Page> page = paging_.nextPage();
+    if (!page) return;
     pf::Weak<RaudersCategoryViewController> weak(this);
-    RaidersService::requestFoodShoppingWithPage(1, type, [weak](const pf::Value& answer) {
+    RaidersService::requestFoodShoppingWithPage(1, type, [weak, page = *page](const pf::Value& answer) {
         RaudersCategoryViewController* self = weak.get();
-        if (!self) return;
+        if (!self || !self->paging_.accept(page, answer)) return;
         if (pf::ActivityIndicatorView* spinner = self->loadActive()) {
             spinner->stopAnimating();
             spinner->removeFromSuperview();
