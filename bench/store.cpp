@@ -37,7 +37,9 @@ constexpr int kPicturesPerTitle = 5;
 void useFreshStore(const QString& dataFile) {
     pf::home::useTemporary();
     const QString plist = QDir(pf::home::path()).filePath("Info.plist");
-    pf::plist::writeFile(pf::Value(pf::Dictionary{{"Data File", dataFile}}), plist);
+    if (!pf::plist::writeFile(pf::Value(pf::Dictionary{{"Data File", dataFile}}), plist)) {
+        qFatal("cannot write %s", qPrintable(plist));
+    }
     pf::bundle::setInfoPlistPath(plist);
     SysConfig::reset();
     BaseDao::reset();

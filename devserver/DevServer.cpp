@@ -2,6 +2,8 @@
 
 #include "devserver/SearchRoute.h"
 #include "devserver/TravelServices.h"
+#include "devserver/Chaos.h"
+#include "devserver/DataServices.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -173,11 +176,32 @@ struct DevServer::Impl {
     std::condition_variable wake;
     bool stopping = false;
     std::map<std::pair<std::string, std::string>, Fixture> fixtures;
-    std::vector<Service> services;
+    struct Mounted {
+        std::string prefix;
+        Service service;
+        std::string tag;
+    };
+    std::vector<Mounted> services;  // in the order added
+    std::set<std::string> hiddenFields;
     std::vector<std::pair<std::string, RouteKind>> routeKinds;
     std::string dataDir;
     std::string logFile;
     std::vector<Request> requests;
+    std::optional<Chaos> chaos;
+    std::map<std::string, uint64_t> chaosCounts;  // requests so far by method and path
+
+    // The answer spoiled, when the chaos mode is on.
+    Answer spoiled(const Request& r, Answer a) {
+        std::optional<Chaos> c;
+        uint64_t count = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!chaos) return a;
+            c = chaos;
+            count = ++chaosCounts[r.method + " " + r.path];
+        }
+        return c->spoil(r, a, count);
+    }
 
     // Picks the answer for a request: fixture, then stand-in, then demo route, then static file,
     // else 404.
@@ -201,16 +225,33 @@ struct DevServer::Impl {
                 }
             }
             dir = dataDir;
-            standIns = services;
+            // The stand-ins whose prefix the path starts with, the longest prefix first.
+            std::vector<const Mounted*> matching;
+            for (const auto& m : services) {
+                if (r.path.rfind(m.prefix, 0) == 0) matching.push_back(&m);
+            }
+            std::stable_sort(matching.begin(), matching.end(),
+                             [](const Mounted* x, const Mounted* y) { return x->prefix.size() > y->prefix.size(); });
+            for (const Mounted* m : matching) standIns.push_back(m->service);
             kinds = routeKinds;
         }
         if (fn) return fn(r);
+        const std::string origin = "http://127.0.0.1:" + std::to_string(port) + "/";
         for (const Service& service : standIns) {
-            if (std::optional<Answer> a = service(r)) return *a;
+            std::optional<Answer> a;
+            try {
+                a = service(r);
+            } catch (const std::exception& e) {
+                return Answer::text(std::string("service failed: ") + e.what() + "\n", "text/plain", 500);
+            }
+            if (a) {
+                a->body = withOrigin(std::move(a->body), origin);
+                return *a;
+            }
         }
         if (dir.empty()) return notFound(r.path);
         try {
-            return demoAnswer(dir, "http://127.0.0.1:" + std::to_string(port) + "/", r, kinds);
+            return demoAnswer(dir, origin, r, kinds);
         } catch (const std::exception& e) {
             return Answer::text(std::string("bad demo data: ") + e.what() + "\n", "text/plain", 500);
         }
@@ -358,10 +399,13 @@ struct DevServer::Impl {
         nlohmann::ordered_json line;
         line["method"] = r.method;
         line["path"] = r.path;
+        auto shown = [&](const std::string& key, const std::string& value) {
+            return hiddenFields.count(key) ? std::string("***") : value;
+        };
         line["query"] = nlohmann::ordered_json::object();
-        for (const auto& [k, v] : r.query) line["query"][k] = v;
+        for (const auto& [k, v] : r.query) line["query"][k] = shown(k, v);
         line["form"] = nlohmann::ordered_json::object();
-        for (const auto& [k, v] : r.form) line["form"][k] = v;
+        for (const auto& [k, v] : r.form) line["form"][k] = shown(k, v);
         std::ofstream out(logFile, std::ios::app);
         out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
@@ -379,7 +423,7 @@ struct DevServer::Impl {
 
     void serve(Request r, httplib::Response& res) {
         record(r);
-        const Answer a = answerFor(r);
+        const Answer a = spoiled(r, answerFor(r));
         if (a.never || a.delaySeconds > 0) {
             if (!wait(a.delaySeconds, a.never)) {
                 res.status = 503;
@@ -388,6 +432,7 @@ struct DevServer::Impl {
             }
         }
         res.status = a.status;
+        for (const auto& [name, value] : a.headers) res.set_header(name, value);
         res.set_content(a.body, a.contentType.c_str());
         if (a.contentType.empty()) res.headers.erase("Content-Type");
     }
@@ -505,14 +550,27 @@ void DevServer::answerWith(const std::string& method, const std::string& path,
     impl_->fixtures[{method, path}] = std::move(f);
 }
 
+void DevServer::hideInLog(const std::string& field) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->hiddenFields.insert(field);
+}
+
 void DevServer::clearAnswers() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->fixtures.clear();
 }
 
-void DevServer::addService(Service service) {
+void DevServer::addService(Service service) { addService(std::string(), std::move(service)); }
+
+void DevServer::addService(const std::string& prefix, Service service, const std::string& tag) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->services.push_back(std::move(service));
+    impl_->services.push_back({prefix, std::move(service), tag});
+}
+
+void DevServer::removeServices(const std::string& tag) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto& list = impl_->services;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Impl::Mounted& m) { return m.tag == tag; }), list.end());
 }
 
 void DevServer::addRouteKind(const std::string& name, RouteKind kind) {
@@ -521,8 +579,19 @@ void DevServer::addRouteKind(const std::string& name, RouteKind kind) {
 }
 
 void DevServer::setDataDir(const std::string& dir) {
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->dataDir = dir;
+    }
+    removeServices(kDataServicesTag);
+    if (!dir.empty()) mountDataServices(*this, dir);
+}
+
+void DevServer::setChaos(std::optional<uint64_t> seed) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->dataDir = dir;
+    impl_->chaos.reset();
+    if (seed) impl_->chaos.emplace(*seed);
+    impl_->chaosCounts.clear();
 }
 
 void DevServer::setLogFile(const std::string& path) {

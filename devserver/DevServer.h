@@ -3,10 +3,12 @@
 // services that cannot be reached here. Two modes, which can be mixed:
 //  - fixtures (tests): canned answers per method and path, with failure modes, and a record of
 //    every request;
-//  - demo data: answers read from a data folder (resources/demo/).
+//  - demo data: answers read from a data folder (resources/demo/);
+//  - chaos: every answer spoiled in a way chosen by a seed (Chaos.h).
 // It is plain C++ (cpp-httplib) and knows nothing of the app.
 
 #include <functional>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +25,7 @@ struct Answer {
     std::string contentType = "application/json";
     double delaySeconds = 0.0;  // real seconds before answering
     bool never = false;         // hold the request until the server stops (time-out tests)
+    std::vector<std::pair<std::string, std::string>> headers = {};  // further headers (a redirect's Location)
 
     static Answer json(std::string body, int status = 200) { return Answer{status, std::move(body), "application/json"}; }
     static Answer text(std::string body, std::string type = "text/html", int status = 200) {
@@ -81,9 +84,16 @@ public:
 
     // A built-in stand-in for an outside service: it answers the requests it knows and leaves the
     // others (nothing) to the next. Fixtures come before the stand-ins, the stand-ins before the
-    // demo data. The server's set-up installs them; they must be safe to call from any thread.
+    // demo data. A stand-in may be limited to paths that start with `prefix` (those with the
+    // longest prefix are asked first) and carry a tag, by which it can be taken off again. They
+    // are called on server threads, so they must be safe to call from any thread. Whole addresses
+    // in their bodies get the server's origin, as in the demo routes.
     using Service = std::function<std::optional<Answer>(const Request&)>;
     void addService(Service service);
+    void addService(const std::string& prefix, Service service, const std::string& tag = {});
+    void removeServices(const std::string& tag);
+    // A form or query field whose value the request log shows as "***" (passwords, secrets).
+    void hideInLog(const std::string& field);
 
     // A kind of demo-data route (besides "file", "body" and "filter"): a route with the key `name`
     // names a list file of the data folder, and the kind computes the answer body from that file's
@@ -92,8 +102,12 @@ public:
     using RouteKind = std::function<std::optional<std::string>(const std::string& listText, const Request&)>;
     void addRouteKind(const std::string& name, RouteKind kind);
 
-    // Demo data folder (see README in resources/demo); "" switches it off.
+    // Demo data folder (see README in resources/demo); "" switches it off. It also mounts the
+    // services that compute answers from the folder's data (DataServices.h), tagged "data".
     void setDataDir(const std::string& dir);
+
+    // Spoils every answer from here on (see Chaos.h); no value switches it off.
+    void setChaos(std::optional<uint64_t> seed);
 
     // Appends one JSON line per request: {"method","path","query":{...},"form":{...}}.
     void setLogFile(const std::string& path);

@@ -1,20 +1,25 @@
 // lanqu-devserver: the local content server on 127.0.0.1.
-//   lanqu-devserver [--port N] [--data DIR] [--log FILE]
+//   lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED]
+// --chaos SEED spoils every answer in a way the seed chooses (hostile-answer testing).
 // Port 0 (the default) takes a free port. Prints "PORT <n>" once it listens, then serves until
 // SIGINT or SIGTERM.
 
 #include "devserver/DevServer.h"
+#include "devserver/MemberServices.h"
+
+#include <QGuiApplication>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE]\n");
+    std::fprintf(stderr, "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED]\n");
     return 2;
 }
 
@@ -24,6 +29,7 @@ int main(int argc, char** argv) {
     int port = 0;
     std::string dataDir;
     std::string logFile;
+    std::optional<uint64_t> chaos;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -37,6 +43,11 @@ int main(int argc, char** argv) {
             dataDir = value;
         } else if (arg == "--log") {
             logFile = value;
+        } else if (arg == "--chaos") {
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0') return usage();
+            chaos = n;
         } else {
             return usage();
         }
@@ -49,9 +60,21 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    // The map service draws its tiles with Qt's painter and fonts, which need a (window-less) GUI
+    // application object.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+
     devserver::DevServer server;
     server.setDataDir(dataDir);
     server.setLogFile(logFile);
+    std::string demoError;
+    if (!devserver::installMemberServices(server, dataDir, nullptr, &demoError)) {
+        std::fprintf(stderr, "lanqu-devserver: demo members: %s\n", demoError.c_str());
+        return 1;
+    }
+    server.setChaos(chaos);
     const int bound = server.start(port);
     if (bound < 0) {
         std::fprintf(stderr, "lanqu-devserver: cannot listen on 127.0.0.1:%d\n", port);

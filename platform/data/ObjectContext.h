@@ -37,16 +37,16 @@ public:
     // Removes the record; its row leaves the file with the next save.
     void deleteObject(const std::shared_ptr<Record>& record);
     // The records the request asks for, or none when the query fails.
-    std::optional<Records> executeFetch(const FetchRequest& request);
+    [[nodiscard]] std::optional<Records> executeFetch(const FetchRequest& request);
     // Gives the first record that the request finds every value of `source` (a record of the same
     // entity) without reading the values it replaces: the record, or none when nothing matches.
     std::shared_ptr<Record> replaceFirst(const FetchRequest& request, const Record& source);
     // Deletes every record of the entity (records held elsewhere become deleted): the number
     // deleted, or -1 on failure. Not saved.
-    int deleteAll(const QString& entityName);
+    [[nodiscard]] int deleteAll(const QString& entityName);
     bool hasChanges() const;
     // Writes every change to the file; false when that failed or there is no store.
-    bool save();
+    [[nodiscard]] bool save();
 
     explicit ObjectContext(Kind kind, std::shared_ptr<ObjectStore> store);
 

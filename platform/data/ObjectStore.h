@@ -45,8 +45,8 @@ public:
         std::vector<Value> values;  // one per attribute, in declaration order
     };
     // The new row's key, or none on failure.
-    std::optional<int64_t> insertRow(const Entity& entity, const std::vector<Value>& values);
-    bool updateRow(const Entity& entity, int64_t id, const std::vector<Value>& values);
+    [[nodiscard]] std::optional<int64_t> insertRow(const Entity& entity, const std::vector<Value>& values);
+    [[nodiscard]] bool updateRow(const Entity& entity, int64_t id, const std::vector<Value>& values);
     bool deleteRow(const Entity& entity, int64_t id);
     // Deletes every row of the entity: the number deleted, or -1 on failure.
     int deleteAllRows(const Entity& entity);

@@ -33,7 +33,7 @@ public:
 
     // The SQL condition ("1" when there is none) and its parameters in order; false when a name is
     // not an attribute of the entity or an argument is of a kind that cannot be compared.
-    bool toSql(const Entity& entity, QString* where, std::vector<Value>* parameters) const;
+    [[nodiscard]] bool toSql(const Entity& entity, QString* where, std::vector<Value>* parameters) const;
 
     // Operators and options as the SQL function "lq_match" receives them.
     enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, Contains, BeginsWith, EndsWith };

@@ -5,14 +5,27 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace pf::home {
 
 namespace {
+// The home folder; background work reads it too (a download into Documents), so it is guarded.
+std::mutex& homeMutex() {
+    static std::mutex m;
+    return m;
+}
 QString& homeDir() {
     static QString dir;
     return dir;
+}
+void setPathLocked(const QString& dir) {
+    homeDir() = QDir(dir).absolutePath();
+    QDir d(homeDir());
+    d.mkpath(QStringLiteral("Documents"));
+    d.mkpath(QStringLiteral("Library/Caches"));
+    d.mkpath(QStringLiteral("Library/Preferences"));
 }
 std::vector<std::unique_ptr<QTemporaryDir>>& temporaries() {
     static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
@@ -21,18 +34,17 @@ std::vector<std::unique_ptr<QTemporaryDir>>& temporaries() {
 }  // namespace
 
 QString path() {
+    std::lock_guard lock(homeMutex());
     if (homeDir().isEmpty()) {
-        setPath(QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("home")));
+        setPathLocked(
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("home")));
     }
     return homeDir();
 }
 
 void setPath(const QString& dir) {
-    homeDir() = QDir(dir).absolutePath();
-    QDir d(homeDir());
-    d.mkpath(QStringLiteral("Documents"));
-    d.mkpath(QStringLiteral("Library/Caches"));
-    d.mkpath(QStringLiteral("Library/Preferences"));
+    std::lock_guard lock(homeMutex());
+    setPathLocked(dir);
 }
 
 QString useTemporary() {

@@ -9,12 +9,12 @@
 namespace pf::plist {
 
 // The root value of a property-list file or text; no value when it cannot be read.
-std::optional<Value> readFile(const QString& path);
-std::optional<Value> parse(const QByteArray& data);
+[[nodiscard]] std::optional<Value> readFile(const QString& path);
+[[nodiscard]] std::optional<Value> parse(const QByteArray& data);
 
 // Writes the value as an XML property list, atomically; answers whether it was written.
 // Nothing and the null object cannot be written and are skipped inside containers.
-bool writeFile(const Value& value, const QString& path);
+[[nodiscard]] bool writeFile(const Value& value, const QString& path);
 QByteArray toXml(const Value& value);
 
 }  // namespace pf::plist

@@ -5,47 +5,275 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QSemaphore>
 #include <QThread>
+#include <QRunnable>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
 
 namespace pf::runloop {
 
 namespace {
+
 std::atomic<int> g_busy{0};
+
+// Bumped by main before each hand-over to the pool and read by the worker first: the hand-over is
+// ordered by this atomic as well as by the pool's own locking, so race detectors (which do not see
+// Qt's locking) see it too.
+std::atomic<uint64_t> g_handOver{0};
+
+// Static initialisation runs on the process's main thread, the one that makes the application.
+const std::thread::id g_mainThread = std::this_thread::get_id();
+
+const QEvent::Type kWake = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// One function posted to main; `done` is released once it has run or has been dropped.
+struct Item {
+    std::function<void()> fn;
+    std::shared_ptr<QSemaphore> done;
+};
+
+// Receives one wake-up event per posted item, on main, and runs the oldest item.
+class Dispatcher : public QObject {
+public:
+    bool event(QEvent* e) override;
+};
+
+// The queue that other threads post to. `dispatcher` is set while an application runs; it is
+// only created and deleted on main, with the mutex held, so a poster never reaches a deleted one.
+struct MainQueue {
+    std::mutex mutex;
+    Dispatcher* dispatcher = nullptr;
+    bool shutDown = false;
+    std::deque<Item> items;
+};
+
+MainQueue& queue() {
+    static MainQueue* q = new MainQueue;  // never destroyed: threads may post during exit
+    return *q;
 }
 
+// Background work, main thread only: the hand-backs of jobs in flight by number.
+struct Job {
+    std::function<void()> thenOnMain;
+    BusyToken busy;
+};
+struct Jobs {
+    QThreadPool* pool = nullptr;
+    uint64_t next = 0;
+    std::unordered_map<uint64_t, std::unique_ptr<Job>> inFlight;
+    std::vector<std::function<void()>> drainHooks;
+};
+
+Jobs& jobs() {
+    static Jobs j;
+    return j;
+}
+
+void release(Item& item) {
+    if (item.done) item.done->release();
+}
+
+// Runs the oldest posted item (main only).
+void runOne() {
+    Item item;
+    {
+        MainQueue& q = queue();
+        std::lock_guard lock(q.mutex);
+        if (q.items.empty()) return;
+        item = std::move(q.items.front());
+        q.items.pop_front();
+    }
+    if (item.fn) item.fn();
+    release(item);
+}
+
+bool Dispatcher::event(QEvent* e) {
+    if (e->type() != kWake) return QObject::event(e);
+    runOne();
+    return true;
+}
+
+// Runs the items that a blocked caller waits for (main only), so draining never deadlocks.
+void serveWaitingCallers() {
+    std::vector<Item> waiting;
+    {
+        MainQueue& q = queue();
+        std::lock_guard lock(q.mutex);
+        for (auto it = q.items.begin(); it != q.items.end();) {
+            if (it->done) {
+                waiting.push_back(std::move(*it));
+                it = q.items.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (Item& item : waiting) {
+        if (item.fn) item.fn();
+        release(item);
+    }
+}
+
+void shutdown();
+
+// Main only: makes the dispatcher once an application exists.
+void ensureDispatcher() {
+    if (!QCoreApplication::instance()) return;
+    MainQueue& q = queue();
+    {
+        std::lock_guard lock(q.mutex);
+        if (q.dispatcher) return;
+        q.dispatcher = new Dispatcher;
+        q.shutDown = false;
+    }
+    qAddPostRoutine(shutdown);
+}
+
+// When the application object is destroyed (still on main, before anything else of it goes):
+// background work ends, then whatever is still queued for main is dropped here, on main.
+void shutdown() {
+    drain();
+    Jobs& j = jobs();
+    delete j.pool;
+    j.pool = nullptr;
+    Clock::reset();
+
+    MainQueue& q = queue();
+    std::deque<Item> dropped;
+    Dispatcher* dispatcher = nullptr;
+    {
+        std::lock_guard lock(q.mutex);
+        dropped.swap(q.items);
+        dispatcher = q.dispatcher;
+        q.dispatcher = nullptr;
+        q.shutDown = true;
+    }
+    delete dispatcher;  // its wake-up events go with it
+    for (Item& item : dropped) release(item);
+}
+
+void startupHook() { ensureDispatcher(); }
+
+void finishJob(uint64_t id) {
+    Jobs& j = jobs();
+    auto it = j.inFlight.find(id);
+    if (it == j.inFlight.end()) return;  // dropped by a drain
+    std::function<void()> then = std::move(it->second->thenOnMain);
+    j.inFlight.erase(it);  // no longer busy
+    if (then) then();
+}
+
+}  // namespace
+
+}  // namespace pf::runloop
+
+namespace {
+void runLoopStartup() { pf::runloop::startupHook(); }
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(runLoopStartup)
+
+namespace pf::runloop {
+
+bool isMainThread() { return std::this_thread::get_id() == g_mainThread; }
+
 void postMain(std::function<void()> fn) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app) {
-        fn();
+    const bool onMain = isMainThread();
+    if (onMain) ensureDispatcher();
+    MainQueue& q = queue();
+    std::unique_lock lock(q.mutex);
+    if (!q.dispatcher) {
+        const bool runNow = onMain && !q.shutDown && !QCoreApplication::instance();
+        lock.unlock();
+        // No run loop yet: main runs it at once. Otherwise it is dropped (the run loop has ended).
+        if (runNow) fn();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+    q.items.push_back(Item{std::move(fn), nullptr});
+    QCoreApplication::postEvent(q.dispatcher, new QEvent(kWake));
 }
 
 void background(std::function<void()> work, std::function<void()> thenOnMain) {
-    g_busy++;
-    QThreadPool::globalInstance()->start([work = std::move(work), then = std::move(thenOnMain)]() mutable {
-        work();
-        postMain([then = std::move(then)] {
-            g_busy--;
-            if (then) then();
+    if (!isMainThread()) {
+        postMain([work = std::move(work), then = std::move(thenOnMain)]() mutable {
+            background(std::move(work), std::move(then));
         });
+        return;
+    }
+    ensureDispatcher();
+    Jobs& j = jobs();
+    {
+        MainQueue& q = queue();
+        std::lock_guard lock(q.mutex);
+        if (!q.dispatcher) return;  // no application (or it has shut down): nothing to hand back to
+    }
+    if (!j.pool) j.pool = new QThreadPool;
+    const uint64_t id = ++j.next;
+    auto job = std::make_unique<Job>();
+    job->thenOnMain = std::move(thenOnMain);
+    j.inFlight.emplace(id, std::move(job));
+    QRunnable* runnable = QRunnable::create([id, work = std::move(work)]() mutable {
+        (void)g_handOver.load(std::memory_order_acquire);
+        work();
+        work = nullptr;  // what the work captured goes here, on its own thread
+        postMain([id] { finishJob(id); });
     });
+    g_handOver.fetch_add(1, std::memory_order_release);
+    j.pool->start(runnable);
 }
 
 void syncMain(std::function<void()> fn) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
+    if (isMainThread()) {
         fn();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(fn), Qt::BlockingQueuedConnection);
+    auto done = std::make_shared<QSemaphore>();
+    {
+        MainQueue& q = queue();
+        std::lock_guard lock(q.mutex);
+        if (!q.dispatcher) return;
+        q.items.push_back(Item{std::move(fn), done});
+        QCoreApplication::postEvent(q.dispatcher, new QEvent(kWake));
+    }
+    done->acquire();
+}
+
+void drain() {
+    if (!isMainThread()) return;
+    Jobs& j = jobs();
+    // Work not yet started never starts; hand-backs of work in flight are dropped (destroyed
+    // here, on main).
+    if (j.pool) j.pool->clear();
+    {
+        auto dropped = std::move(j.inFlight);
+        j.inFlight.clear();
+    }
+    while (true) {
+        // Hooks run again on each round: work may start a blocking transfer after a round.
+        const auto hooks = j.drainHooks;
+        for (const auto& hook : hooks) hook();
+        serveWaitingCallers();
+        if (!j.pool || j.pool->waitForDone(10)) break;
+    }
+    // Work that a hook or a waiting caller started meanwhile.
+    {
+        auto dropped = std::move(j.inFlight);
+        j.inFlight.clear();
+    }
+}
+
+void addDrainHook(std::function<void()> hook) {
+    if (hook) jobs().drainHooks.push_back(std::move(hook));
 }
 
 void processEvents() {

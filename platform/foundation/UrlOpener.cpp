@@ -15,6 +15,10 @@ QHash<QString, SchemeHandler>& handlers() {
     static QHash<QString, SchemeHandler> h;
     return h;
 }
+QStringList& installed() {
+    static QStringList l;
+    return l;
+}
 }  // namespace
 
 void setSchemeHandler(const QString& scheme, SchemeHandler handler) {
@@ -24,8 +28,22 @@ void setSchemeHandler(const QString& scheme, SchemeHandler handler) {
 
 bool canOpenURL(const QString& url) {
     const QUrl u(url);
-    return u.isValid() && !u.scheme().isEmpty();
+    if (!u.isValid() || u.scheme().isEmpty()) return false;
+    static const QStringList system{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                    QStringLiteral("tel"),  QStringLiteral("sms"),   QStringLiteral("file")};
+    const QString scheme = u.scheme().toLower();
+    return system.contains(scheme) || installed().contains(scheme);
 }
+
+void setInstalledAppSchemes(const QStringList& schemes) {
+    installed().clear();
+    for (const QString& s : schemes) {
+        const QString scheme = s.trimmed().toLower().remove(QStringLiteral("://"));
+        if (!scheme.isEmpty()) installed().append(scheme);
+    }
+}
+
+const QStringList& installedAppSchemes() { return installed(); }
 
 bool openURL(const QString& url) {
     if (!canOpenURL(url)) return false;

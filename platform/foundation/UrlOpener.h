@@ -12,7 +12,8 @@
 
 namespace pf::urls {
 
-// Answers whether the URL could be handed on.
+// Answers whether the URL could be handed on. The system opens web, mail, telephone, message and
+// file addresses; another scheme only when an app for it is installed (below).
 bool openURL(const QString& url);
 bool canOpenURL(const QString& url);
 
@@ -20,6 +21,10 @@ bool canOpenURL(const QString& url);
 // An empty handler removes the scheme's handler.
 using SchemeHandler = std::function<bool(const QUrl& url)>;
 void setSchemeHandler(const QString& scheme, SchemeHandler handler);
+
+// The schemes of the other apps on the device (a setting; none by default), e.g. "weixin".
+void setInstalledAppSchemes(const QStringList& schemes);
+const QStringList& installedAppSchemes();
 
 // Recording mode (tests): URLs are kept in `opened()` and not handed to the desktop.
 void setRecording(bool on);

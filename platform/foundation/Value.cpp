@@ -25,28 +25,44 @@ Dictionary::Dictionary(std::initializer_list<std::pair<QString, Value>> items) {
     for (const auto& [k, v] : items) set(k, v);
 }
 
+int Dictionary::find(const QString& key) const {
+    if (items_.size() > kIndexedFrom) return index_.value(key, -1);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (items_[i].first == key) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Dictionary::rebuildIndex() {
+    index_.clear();
+    if (items_.size() <= kIndexedFrom) return;
+    index_.reserve(static_cast<qsizetype>(items_.size()));
+    for (size_t i = 0; i < items_.size(); ++i) index_.insert(items_[i].first, static_cast<int>(i));
+}
+
 const Value& Dictionary::value(const QString& key) const {
-    auto it = index_.constFind(key);
-    if (it == index_.constEnd()) return nothing();
-    return items_[static_cast<size_t>(*it)].second;
+    const int i = find(key);
+    return i < 0 ? nothing() : items_[static_cast<size_t>(i)].second;
 }
 
 void Dictionary::set(const QString& key, Value value) {
-    auto it = index_.constFind(key);
-    if (it != index_.constEnd()) {
-        items_[static_cast<size_t>(*it)].second = std::move(value);
+    if (const int i = find(key); i >= 0) {
+        items_[static_cast<size_t>(i)].second = std::move(value);
         return;
     }
-    index_.insert(key, static_cast<int>(items_.size()));
     items_.emplace_back(key, std::move(value));
+    if (items_.size() == kIndexedFrom + 1) {
+        rebuildIndex();
+    } else if (items_.size() > kIndexedFrom + 1) {
+        index_.insert(key, static_cast<int>(items_.size() - 1));
+    }
 }
 
 void Dictionary::remove(const QString& key) {
-    auto it = index_.constFind(key);
-    if (it == index_.constEnd()) return;
-    items_.erase(items_.begin() + *it);
-    index_.clear();
-    for (size_t i = 0; i < items_.size(); ++i) index_.insert(items_[i].first, static_cast<int>(i));
+    const int i = find(key);
+    if (i < 0) return;
+    items_.erase(items_.begin() + i);
+    rebuildIndex();
 }
 
 std::vector<QString> Dictionary::keys() const {

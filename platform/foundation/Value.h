@@ -20,6 +20,10 @@
 
 namespace pf {
 
+// The deepest nesting of arrays and dictionaries that the decoders (JSON, property lists) accept;
+// deeper input counts as unreadable. Whatever walks a Value goes this deep safely on any thread.
+inline constexpr int maxNestingDepth = 512;
+
 // Base of app objects that travel inside a Value (records in a list, for example).
 class Object {
 public:
@@ -28,21 +32,24 @@ public:
 
 class Value;
 
-// An insertion-ordered dictionary from text keys to values.
+// An insertion-ordered dictionary from text keys to values. Small dictionaries (most answers'
+// records) are searched in order; larger ones keep a hash index of their keys as well.
 class Dictionary {
 public:
     Dictionary() = default;
     Dictionary(std::initializer_list<std::pair<QString, Value>> items);
 
-    int count() const { return static_cast<int>(items_.size()); }
-    bool isEmpty() const { return items_.empty(); }
-    bool contains(const QString& key) const { return index_.contains(key); }
+    int count() const;
+    bool isEmpty() const;
+    bool contains(const QString& key) const { return find(key) >= 0; }
     // The value under the key, or nothing.
     const Value& value(const QString& key) const;
     const Value& operator[](const QString& key) const { return value(key); }
     // Sets a value; a new key goes to the end, an existing key keeps its place.
     void set(const QString& key, Value value);
     void remove(const QString& key);
+    // Room for `n` entries, so that filling the dictionary does not grow it step by step.
+    void reserve(int n) { items_.reserve(static_cast<size_t>(n)); }
     std::vector<QString> keys() const;
 
     using Item = std::pair<QString, Value>;
@@ -52,6 +59,11 @@ public:
     bool operator==(const Dictionary& other) const;
 
 private:
+    // Past this many entries the dictionary keeps `index_`; below it `index_` stays empty.
+    static constexpr size_t kIndexedFrom = 16;
+    int find(const QString& key) const;
+    void rebuildIndex();
+
     std::vector<Item> items_;
     QHash<QString, int> index_;
 };
@@ -140,5 +152,9 @@ inline bool operator==(Value::NullTag, Value::NullTag) { return true; }
 
 // Text form of a double as the platform prints numbers (no trailing zeros).
 QString numberText(double d);
+
+// Defined once Value is complete (clang needs the element type to size the vector).
+inline int Dictionary::count() const { return static_cast<int>(items_.size()); }
+inline bool Dictionary::isEmpty() const { return items_.empty(); }
 
 }  // namespace pf

@@ -64,8 +64,11 @@ void LocationManager::startUpdatingLocation() {
     if (updating_) return;
     updating_ = true;
     request(AuthorizationStatus::AuthorizedWhenInUse);
+    // A position log plays on its own timing; every other source knows its answer at once, which
+    // comes on the clock's next turn.
+    const bool log = LocationSource::shared().kind() == LocationSource::Kind::Log;
     Weak<LocationManager> weak(this);
-    timer_.start(LocationSource::firstFixDelay, [weak] {
+    timer_.start(log ? LocationSource::firstFixDelay : 0.0, [weak] {
         if (LocationManager* m = weak.get()) m->step();
     });
 }

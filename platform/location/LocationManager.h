@@ -2,9 +2,10 @@
 // LocationManager: asks for the location permission and delivers the device's position from the
 // process's LocationSource to a weakly held delegate, always on the main run loop and on the clock.
 //
-// Starting updates schedules the first fix (or failure) `LocationSource::firstFixDelay` seconds
-// later; a position log goes on one step every `LocationSource::logInterval` seconds. Stopping
-// cancels whatever is scheduled. Starting while the permission is not determined asks the user
+// Starting updates schedules the first fix (or failure) on the clock: at once for a fixed position,
+// a denied permission or services switched off (the source knows its answer), while a position log
+// keeps its own timing: its first step `LocationSource::firstFixDelay` seconds later, then one every
+// `LocationSource::logInterval` seconds. Stopping cancels whatever is scheduled. Starting while the permission is not determined asks the user
 // (who answers by the source), as an explicit request does.
 
 #include "platform/foundation/Clock.h"
@@ -58,6 +59,19 @@ public:
     void requestAlwaysAuthorization();
     void requestWhenInUseAuthorization();
 
+    // How precise the fixes should be, in metres (or one of the named accuracies), and how far the
+    // device moves before the next fix (metres; distanceFilterNone: every fix). The positions of
+    // the stand-in source come as they are whatever these say.
+    static constexpr double accuracyBestForNavigation = -2;
+    static constexpr double accuracyBest = -1;
+    static constexpr double accuracyNearestTenMeters = 10;
+    static constexpr double accuracyHundredMeters = 100;
+    static constexpr double distanceFilterNone = -1;
+    double desiredAccuracy() const { return desiredAccuracy_; }
+    void setDesiredAccuracy(double metres) { desiredAccuracy_ = metres; }
+    double distanceFilter() const { return distanceFilter_; }
+    void setDistanceFilter(double metres) { distanceFilter_ = metres; }
+
     void startUpdatingLocation();
     void stopUpdatingLocation();
     bool isUpdatingLocation() const { return updating_; }
@@ -74,6 +88,8 @@ private:
     bool hasLocation_ = false;
     Location location_;
     std::size_t logPosition_ = 0;
+    double desiredAccuracy_ = accuracyBest;
+    double distanceFilter_ = distanceFilterNone;
     Timer timer_;
 };
 

@@ -2,7 +2,8 @@
 // Where the device's position comes from, for the whole process: the stand-in for the phone's
 // positioning hardware and for the user's answer to the location permission.
 //
-// - a fixed position (the default: the city centre, 30.25 N 120.16 E): one fix after each start;
+// - a fixed position (the default: the city centre, 30.25 N 120.16 E): one fix at once after each
+//   start;
 // - a position log: fixes (or failures) one after another, the first a short delay after start,
 //   then one every `logInterval` seconds, until the log runs out;
 // - "denied": the user has refused the app its location; starting updates gives a failure;
@@ -37,7 +38,7 @@ public:
     static constexpr LocationCoordinate2D cityCentre{30.25, 120.16};
     // Metres of uncertainty that every fix reports.
     static constexpr double defaultAccuracy = 65.0;
-    // Seconds from starting updates to the first fix or failure, and between log steps.
+    // Seconds from starting updates to a position log's first step, and between its steps.
     static constexpr double firstFixDelay = 0.1;
     static constexpr double logInterval = 1.0;
 
@@ -71,7 +72,7 @@ public:
     void setAuthorizationStatus(AuthorizationStatus status) { status_ = status; }
 
     // Parses one line of a position log.
-    static bool parseEntry(const QString& line, Entry* entry);
+    [[nodiscard]] static bool parseEntry(const QString& line, Entry* entry);
 
 private:
     void use(Kind kind);

@@ -9,6 +9,8 @@
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <vector>
+
 namespace pf {
 
 namespace {
@@ -32,7 +34,7 @@ struct Transfer {
     QUrl url;
     QPointer<QNetworkReply> reply;
     Timer timeout;
-    runloop::BusyToken busy;
+    std::unique_ptr<runloop::BusyToken> busy = std::make_unique<runloop::BusyToken>();
     bool done = false;
 
     void finish(HttpResponse response) {
@@ -46,6 +48,21 @@ struct Transfer {
         }
         HttpClient::Completion c = std::move(completion);
         if (c) c(response);
+        busy.reset();
+    }
+
+    // Ends the transfer without an answer: nothing is called (a drain of the run loop).
+    void drop() {
+        if (done) return;
+        done = true;
+        timeout.cancel();
+        completion = nullptr;
+        busy.reset();
+        if (reply) {
+            // Deleting a reply that still runs aborts its transfer.
+            reply->disconnect();
+            reply->deleteLater();
+        }
     }
 
     HttpResponse responseFromReply() const {
@@ -73,6 +90,31 @@ struct Transfer {
         return r;
     }
 };
+
+// Transfers in flight (main thread only), so that a drain drops them with their completions.
+std::vector<std::weak_ptr<Transfer>>& inFlight() {
+    static std::vector<std::weak_ptr<Transfer>> list;
+    return list;
+}
+
+void dropAll() {
+    auto list = std::move(inFlight());
+    inFlight().clear();
+    for (const auto& weak : list) {
+        if (auto transfer = weak.lock()) transfer->drop();
+    }
+}
+
+void track(const std::shared_ptr<Transfer>& transfer) {
+    static const bool hooked = [] {
+        runloop::addDrainHook(dropAll);
+        return true;
+    }();
+    (void)hooked;
+    auto& list = inFlight();
+    std::erase_if(list, [](const auto& weak) { return weak.expired(); });
+    list.push_back(transfer);
+}
 
 }  // namespace
 
@@ -121,6 +163,7 @@ void HttpClient::start(const URLRequest& request, std::optional<QSet<QString>> a
     transfer->acceptable = std::move(acceptable);
     transfer->checkStatus = checkStatus;
     transfer->url = request.url;
+    track(transfer);
 
     if (!request.url.isValid() || request.url.isEmpty()) {
         runloop::postMain([transfer] {

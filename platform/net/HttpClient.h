@@ -6,7 +6,9 @@
 // small value, and a transfer goes on (and completes) after the instance that started it is gone.
 // A transfer fails when no answer arrives (network error, time-out on pf::Clock), when the status
 // is outside 200-299, or when the answer's content type is not accepted; a failed answer still
-// carries its status, headers and body. Every transfer in flight keeps the run loop busy.
+// carries its status, headers and body. Every transfer in flight keeps the run loop busy. A drain
+// of the run loop (at shutdown, between tests) ends the transfers in flight without calling their
+// completions.
 
 #include "platform/foundation/Value.h"
 #include "platform/net/HTTPRequestSerializer.h"

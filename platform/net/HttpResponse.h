@@ -37,7 +37,7 @@ struct HttpResponse {
     // The header's value, or empty.
     QByteArray header(const QByteArray& field) const;
     // The body as text, or no value when there is no body or it is not UTF-8.
-    std::optional<QString> bodyText() const;
+    [[nodiscard]] std::optional<QString> bodyText() const;
 };
 
 }  // namespace pf

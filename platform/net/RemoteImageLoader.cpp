@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,10 @@ namespace {
 const QString kViewLoadKey = QStringLiteral("pf.RemoteImageLoader.load");
 constexpr qsizetype kMemoryBytes = 64 * 1024 * 1024;
 
+// Once the application object is gone a hand-back may no longer reach the main run loop; what
+// arrives then is dropped rather than touch the caches from a worker.
+bool shuttingDown() { return QCoreApplication::instance() == nullptr; }
+
 qsizetype costOf(const Image& image) { return std::max<qsizetype>(1, image.bitmap().sizeInBytes()); }
 
 void writeFile(const QString& path, const QByteArray& data) {
@@ -27,7 +32,12 @@ void writeFile(const QString& path, const QByteArray& data) {
 
 }  // namespace
 
-RemoteImageLoader::RemoteImageLoader() { memory_.setMaxCost(kMemoryBytes); }
+RemoteImageLoader::RemoteImageLoader() {
+    memory_.setMaxCost(kMemoryBytes);
+    // A drain drops the hand-backs of the loads in flight, so their waiting lists would never be
+    // answered and later loads of the same addresses would wait behind them for ever.
+    runloop::addDrainHook([this] { loading_.clear(); });
+}
 
 RemoteImageLoader& RemoteImageLoader::shared() {
     static RemoteImageLoader loader;
@@ -64,33 +74,50 @@ void RemoteImageLoader::loadImage(const QString& url, Completion completion) {
         runloop::postMain([answer] { answer(nullptr); });
         return;
     }
+    // A second load of an address on its way waits for the first.
+    std::vector<Completion>& waiting = loading_[url];
+    waiting.push_back(std::move(answer));
+    if (waiting.size() > 1) return;
 
-    // The disk cache first (read off the main run loop), then the network.
+    // The disk cache first, then the network; reading, decoding and writing the cache happen off
+    // the main run loop.
     const QString path = diskCachePath(url);
-    auto data = std::make_shared<QByteArray>();
+    auto fromDisk = std::make_shared<std::shared_ptr<Image>>();
     runloop::background(
-        [path, data] {
+        [path, fromDisk] {
             QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) *data = file.readAll();
+            if (file.open(QIODevice::ReadOnly)) *fromDisk = Image::withData(file.readAll());
         },
-        [this, url, address, path, data, answer] {
-            if (auto image = Image::withData(*data)) {
-                remember(url, image);
-                answer(image);
+        [this, url, address, path, fromDisk] {
+            if (shuttingDown()) return;
+            if (*fromDisk) {
+                finish(url, *fromDisk);
                 return;
             }
             URLRequest request;
             request.url = address;
-            HttpClient::sendAsynchronousRequest(request, [this, url, path, answer](const HttpResponse& r) {
-                std::shared_ptr<Image> image;
-                if (!r.failed() && r.statusCode >= 200 && r.statusCode <= 299) image = Image::withData(r.body);
-                if (image) {
-                    remember(url, image);
-                    writeFile(path, r.body);
+            HttpClient::sendAsynchronousRequest(request, [this, url, path](const HttpResponse& r) {
+                if (r.failed() || r.statusCode < 200 || r.statusCode > 299) {
+                    finish(url, nullptr);
+                    return;
                 }
-                answer(image);
+                auto decoded = std::make_shared<std::shared_ptr<Image>>();
+                runloop::background(
+                    [body = r.body, path, decoded] {
+                        *decoded = Image::withData(body);
+                        if (*decoded) writeFile(path, body);
+                    },
+                    [this, url, decoded] {
+                        if (!shuttingDown()) finish(url, *decoded);
+                    });
             });
         });
+}
+
+void RemoteImageLoader::finish(const QString& url, const std::shared_ptr<Image>& image) {
+    if (image) remember(url, image);
+    const std::vector<Completion> waiting = loading_.take(url);
+    for (const Completion& answer : waiting) answer(image);
 }
 
 void RemoteImageLoader::prefetch(const QString& url) { loadImage(url, {}); }

@@ -1,17 +1,20 @@
 #pragma once
 // The remote-image loader: images by address, kept in a memory cache and a disk cache (a folder
 // under the caches folder) keyed by the address, and loaded into image views with a placeholder.
-// Everything is called and answered on the main run loop; each load keeps the run loop busy until
-// it has answered, so a screenshot waits for pictures.
+// Everything is called and answered on the main run loop (files are read, decoded and written on
+// the background queue); each load keeps the run loop busy until it has answered, so a screenshot
+// waits for pictures. Loads of an address that is already loading wait for that one load.
 
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 
 #include <QCache>
+#include <QHash>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace pf {
 
@@ -43,8 +46,11 @@ public:
 private:
     RemoteImageLoader();
     void remember(const QString& url, const std::shared_ptr<Image>& image);
+    // Caches the image of a load that has ended and answers everyone waiting for it.
+    void finish(const QString& url, const std::shared_ptr<Image>& image);
 
     QCache<QString, std::shared_ptr<Image>> memory_;
+    QHash<QString, std::vector<Completion>> loading_;
 };
 
 // Shows the placeholder (when there is one) and then the image at the address once it has loaded.

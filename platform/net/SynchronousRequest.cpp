@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 
 namespace pf {
 
@@ -22,7 +24,38 @@ struct Guard {
     Clock::TimerId timer = 0;
     bool finished = false;
     bool timedOut = false;
+    bool aborted = false;  // by a drain
 };
+
+// Transfers in flight, so that a drain of the background queue can end them.
+struct Active {
+    std::mutex mutex;
+    std::set<std::shared_ptr<Guard>> guards;
+};
+
+Active& active() {
+    static Active* a = new Active;  // never destroyed: transfers may end during exit
+    return *a;
+}
+
+// Aborts the reply on the thread it lives on (the caller's); the caller's wait then ends.
+void abortOn(Guard& guard) {
+    if (guard.finished || !guard.reply) return;
+    QNetworkReply* reply = guard.reply;
+    QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+}
+
+void abortAll() {
+    Active& a = active();
+    std::lock_guard lock(a.mutex);
+    for (const auto& guard : a.guards) {
+        std::lock_guard inner(guard->mutex);
+        guard->aborted = true;
+        abortOn(*guard);
+    }
+}
+
+void registerDrainHook() { runloop::addDrainHook(abortAll); }
 
 void armTimeout(const std::shared_ptr<Guard>& guard, double seconds) {
     runloop::postMain([guard, seconds] {
@@ -33,14 +66,21 @@ void armTimeout(const std::shared_ptr<Guard>& guard, double seconds) {
             guard->timer = 0;
             if (guard->finished || !guard->reply) return;
             guard->timedOut = true;
-            // The reply lives on the calling thread: abort it there.
-            QNetworkReply* reply = guard->reply;
-            QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+            abortOn(*guard);
         });
     });
 }
 
 }  // namespace
+
+}  // namespace pf
+
+namespace {
+void synchronousRequestStartup() { pf::registerDrainHook(); }
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(synchronousRequestStartup)
+
+namespace pf {
 
 HttpResponse sendSynchronousRequest(const URLRequest& request) {
     HttpResponse response;
@@ -64,23 +104,35 @@ HttpResponse sendSynchronousRequest(const URLRequest& request) {
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     auto guard = std::make_shared<Guard>();
     guard->reply = reply;
+    {
+        std::lock_guard lock(active().mutex);
+        active().guards.insert(guard);
+    }
     if (request.timeoutInterval > 0) armTimeout(guard, request.timeoutInterval);
     if (!reply->isFinished()) loop.exec();
+    {
+        std::lock_guard lock(active().mutex);
+        active().guards.erase(guard);
+    }
 
     Clock::TimerId timer = 0;
     bool timedOut = false;
+    bool aborted = false;
     {
         std::lock_guard lock(guard->mutex);
         guard->finished = true;
         guard->reply = nullptr;
         timer = guard->timer;
         timedOut = guard->timedOut;
+        aborted = guard->aborted;
     }
     if (timer) runloop::postMain([timer] { Clock::cancel(timer); });
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (timedOut) {
         response.error = {HttpError::Kind::TimedOut, QStringLiteral("The request timed out.")};
+    } else if (aborted) {
+        response.error = {HttpError::Kind::Network, QStringLiteral("The request was cancelled.")};
     } else if (!status.isValid()) {
         response.error = {HttpError::Kind::Network, reply->errorString()};
     } else {

@@ -21,7 +21,7 @@ public:
     // The window (screen-sized) with everything on it.
     static QImage renderWindow(Window& window, double scale = 2.0);
     // Writes the window as a PNG file; answers whether it was written.
-    static bool writePng(Window& window, const QString& path, double scale = 2.0);
+    [[nodiscard]] static bool writePng(Window& window, const QString& path, double scale = 2.0);
     // Paints `view` in the painter's coordinates, which are those of the view's superview.
     static void paintView(QPainter& painter, const View& view);
     // An image ready for painting points into (72 dpi, so that a point is a unit).

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace pf::shell {
@@ -61,18 +62,27 @@ protected:
         p.drawImage(QRectF(0, 0, width(), height()), frame);
     }
     Point toPoint(const QPointF& pos) const { return {pos.x() / zoom_, pos.y() / zoom_}; }
-    void mousePressEvent(QMouseEvent* e) override { window_.touchDown(toPoint(e->position())); }
+    // The right button is a two-finger touch.
+    void mousePressEvent(QMouseEvent* e) override {
+        window_.touchDown(toPoint(e->position()), e->button() == Qt::RightButton ? 2 : 1);
+    }
     void mouseMoveEvent(QMouseEvent* e) override {
         if (window_.isTouching()) window_.touchMove(toPoint(e->position()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override { window_.touchUp(toPoint(e->position())); }
     void wheelEvent(QWheelEvent* e) override {
-        // A wheel turn is a short drag under the pointer.
         const Point at = toPoint(e->position());
-        const double dy = e->angleDelta().y() / 120.0 * 40.0;
-        const double dx = e->angleDelta().x() / 120.0 * 40.0;
-        if (dx == 0 && dy == 0) return;
-        window_.drag(at, {at.x + dx, at.y + dy}, 4);
+        // With Ctrl held a wheel turn is a pinch: a notch away zooms in by a tenth.
+        if (e->modifiers() & Qt::ControlModifier) {
+            const double notches = e->angleDelta().y() / 120.0;
+            if (notches != 0) window_.pinch(at, std::pow(1.1, notches));
+            return;
+        }
+        // A view under the pointer may take the wheel (a map zooms); else a turn is a short drag.
+        const double notchesY = e->angleDelta().y() / 120.0, notchesX = e->angleDelta().x() / 120.0;
+        if (notchesX == 0 && notchesY == 0) return;
+        if (window_.turnWheel(at, notchesX, notchesY)) return;
+        window_.drag(at, {at.x + notchesX * 40.0, at.y + notchesY * 40.0}, 4);
     }
     void keyPressEvent(QKeyEvent* e) override {
         switch (e->key()) {

@@ -16,7 +16,7 @@ namespace pf::shell {
 bool waitUntilSettled(double boundSeconds = 15.0);
 
 // Writes the window as a PNG at 2 pixels per point; answers whether it was written.
-bool writeScreenshot(Window& window, const QString& file);
+[[nodiscard]] bool writeScreenshot(Window& window, const QString& file);
 
 // Runs a script against the window, one command a line:
 //   tap X Y | drag X1 Y1 X2 Y2 | type TEXT | settle | wait S | shot FILE

@@ -4,6 +4,7 @@
 #include "platform/ui/controls/Control.h"
 #include "platform/ui/TouchSession.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,7 +156,34 @@ void TapGestureRecognizer::touchesEnded(const Touch& touch) {
         setState(GestureState::Failed);
         return;
     }
+    if (touch.numberOfTouches != numberOfTouchesRequired()) {
+        setState(GestureState::Failed);
+        return;
+    }
     if (touch.tapCount % numberOfTapsRequired() == 0) setState(GestureState::Ended);
+}
+
+// ---- pinch ----------------------------------------------------------------------------------
+
+bool PinchGestureRecognizer::pinchBegan(Point windowCentre, Window* window) {
+    reset();
+    Touch t;
+    t.windowLocation = t.previousWindowLocation = t.startWindowLocation = windowCentre;
+    t.timestamp = t.startTimestamp = Clock::now();
+    t.window = Weak<Window>(window);
+    GestureRecognizer::touchesBegan(t);
+    scale_ = 1.0;
+    return setState(GestureState::Began);
+}
+
+void PinchGestureRecognizer::pinchChanged(double scale) {
+    scale_ = scale;
+    setState(GestureState::Changed);
+}
+
+void PinchGestureRecognizer::pinchEnded() {
+    setState(GestureState::Ended);
+    reset();
 }
 
 // ---- long press -----------------------------------------------------------------------------

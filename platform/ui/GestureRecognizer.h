@@ -15,6 +15,7 @@
 namespace pf {
 
 class View;
+class Window;
 class GestureRecognizer;
 class TouchSession;
 
@@ -74,7 +75,7 @@ public:
 
     // Where the touch is (or last was), in `view`'s coordinates (nothing: the window).
     Point locationInView(const View* view) const;
-    int numberOfTouches() const { return tracking_ ? 1 : 0; }
+    int numberOfTouches() const { return tracking_ ? touch_.numberOfTouches : 0; }
 
     // Touch handling, called by the window.
     virtual void touchesBegan(const Touch& touch);
@@ -126,8 +127,9 @@ public:
     using GestureRecognizer::GestureRecognizer;
     int numberOfTapsRequired() const { return taps_; }
     void setNumberOfTapsRequired(int n) { taps_ = n < 1 ? 1 : n; }
-    int numberOfTouchesRequired() const { return 1; }
-    void setNumberOfTouchesRequired(int) {}
+    // Fingers of the tap (a tap with another count of fingers is not this gesture).
+    int numberOfTouchesRequired() const { return touches_; }
+    void setNumberOfTouchesRequired(int n) { touches_ = n < 1 ? 1 : n; }
     bool isDiscrete() const override { return true; }
     void touchesMoved(const Touch& touch) override;
     void touchesEnded(const Touch& touch) override;
@@ -136,6 +138,7 @@ public:
 
 private:
     int taps_ = 1;
+    int touches_ = 1;
 };
 
 // A touch held still for `minimumPressDuration` seconds (on the clock).
@@ -202,6 +205,24 @@ private:
     Point base_;  // window point that the translation counts from
     Point lastPoint_, previousPoint_;
     double lastTime_ = 0, previousTime_ = 0;
+};
+
+// Two fingers moving apart or together; `scale` is their distance over the distance at the start,
+// and the location is the point between them. The window drives it (`Window::pinch`; on the
+// desktop the wheel with Ctrl held), from the hit view outwards to the first that may begin.
+class PinchGestureRecognizer : public GestureRecognizer {
+public:
+    using GestureRecognizer::GestureRecognizer;
+    double scale() const { return scale_; }
+    void setScale(double scale) { scale_ = scale; }
+
+    // Window bookkeeping: answers whether the pinch began here.
+    bool pinchBegan(Point windowCentre, Window* window);
+    void pinchChanged(double scale);
+    void pinchEnded();
+
+private:
+    double scale_ = 1.0;
 };
 
 // A pan that starts at the left edge of its view and moves right (the back swipe).

@@ -30,6 +30,11 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) {
         if (ScrollView* s = weak.get()) s->handlePan(static_cast<PanGestureRecognizer&>(r));
     });
     addGestureRecognizer(pan_);
+    pinch_ = std::make_shared<PinchGestureRecognizer>();
+    pinch_->addAction([weak](GestureRecognizer& r) {
+        if (ScrollView* s = weak.get()) s->handlePinch(static_cast<PinchGestureRecognizer&>(r));
+    });
+    addGestureRecognizer(pinch_);
 }
 
 ScrollView::~ScrollView() = default;
@@ -139,6 +144,49 @@ void ScrollView::setZoomScale(double scale, bool animated) {
     setContentSize({base.width * scale, base.height * scale});
     setContentOffset(clampOffset(contentOffset()), animated);
     d->scrollViewDidZoom(*this);
+}
+
+View* ScrollView::zoomingView() const {
+    ScrollViewDelegate* d = delegate_.get();
+    return d ? d->viewForZoomingInScrollView(*const_cast<ScrollView*>(this)) : nullptr;
+}
+
+bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+    if (&recognizer == pinch_.get()) return maxZoom_ > minZoom_ && zoomingView();
+    return View::gestureRecognizerShouldBegin(recognizer);
+}
+
+void ScrollView::zoomToRect(const Rect& rect, bool animated) {
+    if (!zoomingView() || rect.width <= 0 || rect.height <= 0) return;
+    const Rect b = bounds();
+    const double scale = std::clamp(std::min(b.width / rect.width, b.height / rect.height), minZoom_,
+                                    std::max(minZoom_, maxZoom_));
+    setZoomScale(scale);
+    const Point centre{(rect.x + rect.width / 2) * scale, (rect.y + rect.height / 2) * scale};
+    setContentOffset(clampOffset({centre.x - b.width / 2, centre.y - b.height / 2}), animated);
+}
+
+void ScrollView::handlePinch(PinchGestureRecognizer& pinch) {
+    auto keep = weak_from_this().lock();
+    const Point at = pinch.locationInView(this);  // content coordinates
+    switch (pinch.state()) {
+        case GestureState::Began:
+            stopMotion();
+            zooming_ = true;
+            pinchStartZoom_ = zoomScale_;
+            pinchAnchor_ = {at.x / zoomScale_, at.y / zoomScale_};
+            break;
+        case GestureState::Changed: {
+            // The anchor stays under the fingers.
+            const Point onScreen{at.x - contentOffset().x, at.y - contentOffset().y};
+            setZoomScale(pinchStartZoom_ * pinch.scale());
+            setContentOffset(clampOffset({pinchAnchor_.x * zoomScale_ - onScreen.x, pinchAnchor_.y * zoomScale_ - onScreen.y}));
+            break;
+        }
+        default:
+            zooming_ = false;
+            break;
+    }
 }
 
 void ScrollView::addObserver(ScrollViewObserver* observer) { observers_.push_back(Weak<ScrollViewObserver>(observer)); }

@@ -4,6 +4,8 @@
 // bounces; on release it snaps to a page when paging, settles back inside the content, and tells
 // its delegate the platform's sequence of dragging and decelerating calls. Decelerating and
 // animated scrolling set the final offset at once and end after their duration on the clock.
+// With a view for zooming from its delegate and a zoom range, a pinch zooms that view about the
+// point between the fingers.
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -85,6 +87,10 @@ public:
 
     double zoomScale() const { return zoomScale_; }
     void setZoomScale(double scale, bool animated = false);
+    // Zooms so that the rectangle (of the zooming view's own coordinates) fills the bounds as
+    // far as the zoom range allows, centred.
+    void zoomToRect(const Rect& rect, bool animated);
+    bool isZooming() const { return zooming_; }
     double minimumZoomScale() const { return minZoom_; }
     void setMinimumZoomScale(double scale) { minZoom_ = scale; }
     double maximumZoomScale() const { return maxZoom_; }
@@ -98,6 +104,8 @@ public:
     ScrollViewDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = Weak<ScrollViewDelegate>(delegate); }
     PanGestureRecognizer* panGestureRecognizer() const { return pan_.get(); }
+    PinchGestureRecognizer* pinchGestureRecognizer() const { return pinch_.get(); }
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
     void addObserver(ScrollViewObserver* observer);
     void removeObserver(ScrollViewObserver* observer);
@@ -111,6 +119,8 @@ protected:
 private:
     class Pan;
     void handlePan(PanGestureRecognizer& pan);
+    void handlePinch(PinchGestureRecognizer& pinch);
+    View* zoomingView() const;
     void endDrag(Point velocity);
     Point clampOffset(Point offset) const;
     Point rubberBand(Point offset) const;
@@ -134,12 +144,16 @@ private:
     bool directionalLock_ = false;
     double zoomScale_ = 1, minZoom_ = 1, maxZoom_ = 1;
     bool dragging_ = false;
+    bool zooming_ = false;
+    double pinchStartZoom_ = 1;
+    Point pinchAnchor_;  // the zooming view's point under the fingers
     bool decelerating_ = false;
     Point dragStart_;
     Timer settleTimer_;
     Timer animationTimer_;
     Weak<ScrollViewDelegate> delegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;
+    std::shared_ptr<PinchGestureRecognizer> pinch_;
     std::vector<Weak<ScrollViewObserver>> observers_;
 };
 

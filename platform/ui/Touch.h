@@ -18,6 +18,7 @@ public:
     TouchPhase phase = TouchPhase::Began;
     double timestamp = 0;        // clock seconds
     int tapCount = 1;            // taps in quick succession at about the same place
+    int numberOfTouches = 1;     // fingers that move together (two for a two-finger tap)
     Point windowLocation;        // in window coordinates
     Point previousWindowLocation;
     Point startWindowLocation;   // where the sequence began

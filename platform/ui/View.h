@@ -178,6 +178,10 @@ public:
     // Whether a recogniser of this view or of an ancestor may begin for a touch on this view.
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) { return true; }
 
+    // A turn of the mouse wheel at a point of this view, in notches (positive y: away from the
+    // user); answers whether the view took it (by default none does).
+    virtual bool scrollWheel(Point point, double deltaX, double deltaY) { return false; }
+
     // Resigns the first responder when it is this view or inside it; answers whether it did.
     bool endEditing(bool force);
 

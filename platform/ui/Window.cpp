@@ -7,6 +7,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/overlays/AlertView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pf {
@@ -119,7 +120,7 @@ void Window::deliver(TouchPhase phase, Point point) {
     }
 }
 
-void Window::touchDown(Point point) {
+void Window::touchDown(Point point, int fingers) {
     if (session_) touchCancel();
     layoutIfNeeded();
     session_.emplace();
@@ -128,6 +129,7 @@ void Window::touchDown(Point point) {
     const bool repeat = lastTapTime_ >= 0 && now - lastTapTime_ <= 0.35 &&
                         std::hypot(point.x - lastTapPoint_.x, point.y - lastTapPoint_.y) <= 40;
     s.touch.tapCount = repeat ? lastTapCount_ + 1 : 1;
+    s.touch.numberOfTouches = std::max(1, fingers);
     s.touch.windowLocation = s.touch.previousWindowLocation = s.touch.startWindowLocation = point;
     s.touch.timestamp = s.touch.startTimestamp = now;
     s.touch.window = Weak<Window>(this);
@@ -180,8 +182,8 @@ void Window::touchCancel() {
     session_.reset();
 }
 
-void Window::tap(Point point) {
-    touchDown(point);
+void Window::tap(Point point, int fingers) {
+    touchDown(point, fingers);
     touchUp(point);
     runloop::processEvents();
 }
@@ -196,6 +198,35 @@ void Window::drag(Point from, Point to, int steps, double seconds) {
     }
     touchUp(to);
     runloop::processEvents();
+}
+
+void Window::pinch(Point centre, double scale, int steps) {
+    if (session_) touchCancel();
+    layoutIfNeeded();
+    std::shared_ptr<GestureRecognizer> found;
+    for (View* v = hitTest(centre); v && !found; v = v->superview()) {
+        for (const auto& r : v->gestureRecognizers()) {
+            auto* p = dynamic_cast<PinchGestureRecognizer*>(r.get());
+            if (p && p->isEnabled() && p->pinchBegan(centre, this)) {
+                found = r;
+                break;
+            }
+        }
+    }
+    if (!found) return;
+    auto* p = static_cast<PinchGestureRecognizer*>(found.get());
+    if (steps < 1) steps = 1;
+    for (int i = 1; i <= steps; ++i) p->pinchChanged(1.0 + (scale - 1.0) * i / steps);
+    p->pinchEnded();
+    runloop::processEvents();
+}
+
+bool Window::turnWheel(Point point, double deltaX, double deltaY) {
+    layoutIfNeeded();
+    for (View* v = hitTest(point); v; v = v->superview()) {
+        if (v->scrollWheel(v->convertPointFrom(point, nullptr), deltaX, deltaY)) return true;
+    }
+    return false;
 }
 
 // ---- text -----------------------------------------------------------------------------------

@@ -29,17 +29,26 @@ public:
     double windowLevel() const { return level_; }
     void setWindowLevel(double level) { level_ = level; }
 
-    // Touch input (window coordinates). Each call delivers one touch phase.
-    void touchDown(Point point);
+    // Touch input (window coordinates). Each call delivers one touch phase; `fingers` touch down
+    // together and move as one.
+    void touchDown(Point point, int fingers = 1);
     void touchMove(Point point);
     void touchUp(Point point);
     void touchCancel();
     bool isTouching() const { return session_.has_value(); }
-    // A tap: down and up at the point.
-    void tap(Point point);
+    // A tap: down and up at the point (with two fingers: a two-finger tap).
+    void tap(Point point, int fingers = 1);
     // A drag in `steps` moves; with `seconds` > 0 the clock advances between moves (virtual
     // time), so the drag has a speed.
     void drag(Point from, Point to, int steps = 8, double seconds = 0);
+
+    // A pinch about a window point, from scale 1 to `scale` in `steps` changes (two fingers: no
+    // touches reach the views, only a pinch recogniser).
+    void pinch(Point centre, double scale, int steps = 4);
+
+    // A turn of the mouse wheel over a point, in notches (positive y: away from the user). The views
+    // under the point are asked from the top down (View::scrollWheel); answers whether one took it.
+    bool turnWheel(Point point, double deltaX, double deltaY);
 
     // Text input for the first responder (a text field or text view).
     void typeText(const QString& text);

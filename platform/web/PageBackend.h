@@ -57,6 +57,9 @@ public:
     virtual QSizeF contentsSize() const = 0;     // CSS pixels
     // What the page shows now, at the surface's size.
     virtual QImage grab() = 0;
+    // Calls `done` once the page has drawn a frame with what it holds now (its script and layout
+    // changes included); not at all when the page cannot draw (the caller bounds the wait).
+    virtual void whenPainted(std::function<void()> done) = 0;
     // A click of the primary button at a point of the surface (pixels).
     virtual void click(QPointF pixels) = 0;
 };

@@ -30,8 +30,18 @@ void prepareEnvironment() {
     const QString platform = QGuiApplication::platformName();
     const bool headless = platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
     if (headless || ::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Pictures of pages only: no GPU. A frame is drawn whole before the next one starts, and a
+    // new page shows as soon as it has drawn (not held back for its first text or picture), so
+    // that a page's picture is current once the page says it has drawn.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.contains("--disable-gpu")) flags = (flags + " --disable-gpu").trimmed();
+    auto add = [&flags](const QByteArray& flag) {
+        if (!flags.contains(flag)) flags = (flags + ' ' + flag).trimmed();
+    };
+    add("--disable-gpu");
+    add("--run-all-compositor-stages-before-draw");
+    const int features = flags.indexOf("--disable-features=");
+    if (features < 0) add("--disable-features=PaintHolding");
+    else if (!flags.contains("PaintHolding")) flags.insert(features + int(qstrlen("--disable-features=")), "PaintHolding,");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }

@@ -40,17 +40,9 @@ WebPageEngine::WebPageEngine() {
     // A real-time bound on waiting for the engine's own processes to draw, not app time.
     frameBound_.setSingleShot(true);
     frameBound_.setInterval(frameWaitMs);
-    QObject::connect(&frameBound_, &QTimer::timeout, [this] {
-        takeSnapshot();
-        awaitedScroll_.reset();
-        frameBusy_.reset();
-    });
-    scriptSettle_.setSingleShot(true);
-    scriptSettle_.setInterval(scriptSettleMs);
-    QObject::connect(&scriptSettle_, &QTimer::timeout, [this] {
-        takeSnapshot();
-        scriptBusy_.reset();
-    });
+    QObject::connect(&frameBound_, &QTimer::timeout, [this] { frameWaitOver(); });
+    quiet_.setSingleShot(true);
+    QObject::connect(&quiet_, &QTimer::timeout, [this] { frameWaitOver(); });
     idleSnapshot_.setSingleShot(true);
     idleSnapshot_.setInterval(idleSnapshotMs);
     QObject::connect(&idleSnapshot_, &QTimer::timeout, [this] { takeSnapshot(); });
@@ -157,7 +149,8 @@ QString WebPageEngine::evaluateJavaScript(WebView& view, const QString& script) 
     }
     // This engine may be gone by now (its view released while waiting): only `wait` is touched.
     if (!wait->done) return QString();
-    if (WebPageEngine* self = alive.get()) self->awaitScriptEffect();
+    // The script may have changed the page: its picture is current again once the page has drawn.
+    if (WebPageEngine* self = alive.get(); self && self->shown_ && !self->loading_) self->awaitFrame();
     return wait->value;
 }
 
@@ -189,9 +182,13 @@ void WebPageEngine::pageLoadStarted() {
     }
     loading_ = true;
     if (!loadBusy_) loadBusy_ = std::make_unique<runloop::BusyToken>();
-    Weak<WebView> view = view_;
-    runloop::postMain([view] {
-        if (WebView* v = view.get()) v->engineDidStart();
+    const uint64_t generation = generation_;
+    Weak<WebPageEngine> self(this);
+    runloop::postMain([self, generation] {
+        WebPageEngine* e = self.get();
+        // Not for a load that was stopped or replaced meanwhile.
+        if (!e || generation != e->generation_) return;
+        if (WebView* v = e->view_.get()) v->engineDidStart();
     });
 }
 
@@ -234,7 +231,10 @@ void WebPageEngine::deliverFinish(uint64_t generation, bool ok, const QString& e
     if (generation != generation_) return;  // a newer load (or a stop) came in between
     WebView* v = view_.get();
     auto keep = v ? v->sharedAs<WebView>() : nullptr;
-    if (ok) awaitFrame();
+    if (ok) {
+        shown_ = true;
+        awaitFrame();
+    }
     loadBusy_.reset();
     if (!v) return;
     if (ok) v->engineDidFinish();
@@ -257,7 +257,7 @@ void WebPageEngine::pageScrollPositionChanged(QPointF css) {
     const Point now = sv->contentOffset();
     // The page moved itself (an anchor, a script): the scroll view follows, unless a finger is
     // on it or the page is still catching up with it.
-    if (sv->isDragging() || sv->isDecelerating() || awaitedScroll_) return;
+    if (sv->isDragging() || sv->isDecelerating() || (frameBusy_ && !painted_)) return;
     if (std::fabs(at.x - now.x) < 0.5 && std::fabs(at.y - now.y) < 0.5) return;
     followingPage_ = true;
     sv->setContentOffset(at);
@@ -265,11 +265,13 @@ void WebPageEngine::pageScrollPositionChanged(QPointF css) {
 }
 
 void WebPageEngine::pageFrameRendered() {
-    if (snapshotQueued_) return;
     if (!frameBusy_) {
         if (!idleSnapshot_.isActive()) idleSnapshot_.start();
         return;
     }
+    if (!painted_) return;
+    quiet_.start();
+    if (snapshotQueued_) return;
     snapshotQueued_ = true;
     Weak<WebPageEngine> self(this);
     runloop::postMain([self] {
@@ -280,15 +282,30 @@ void WebPageEngine::pageFrameRendered() {
 void WebPageEngine::awaitFrame() {
     if (!page_) return;
     if (!frameBusy_) frameBusy_ = std::make_unique<runloop::BusyToken>();
+    painted_ = false;
+    quiet_.stop();
     frameBound_.start();
+    awaiting_.start();
+    const uint64_t ticket = ++paintTicket_;
+    Weak<WebPageEngine> self(this);
+    page_->whenPainted([self, ticket] {
+        runloop::postMain([self, ticket] {
+            WebPageEngine* e = self.get();
+            if (!e || ticket != e->paintTicket_ || !e->frameBusy_) return;
+            // Drawn: the picture now, and each new frame until they stop coming.
+            e->painted_ = true;
+            e->quiet_.setInterval(static_cast<int>(std::clamp<qint64>(2 * e->awaiting_.elapsed(), quietMs, frameWaitMs / 2)));
+            e->takeSnapshot();
+            e->quiet_.start();
+        });
+    });
 }
 
-// What a script changes reaches the engine's picture a little later, and no frame report tells
-// when: the run loop stays busy for a short real-time while, then the picture is taken.
-void WebPageEngine::awaitScriptEffect() {
-    if (!page_ || loading_) return;
-    if (!scriptBusy_) scriptBusy_ = std::make_unique<runloop::BusyToken>();
-    scriptSettle_.start();
+void WebPageEngine::frameWaitOver() {
+    takeSnapshot();
+    frameBound_.stop();
+    quiet_.stop();
+    frameBusy_.reset();
 }
 
 void WebPageEngine::takeSnapshot() {
@@ -301,14 +318,6 @@ void WebPageEngine::takeSnapshot() {
     snapshotScale_ = surfaceScale_;
     snapshotOffset_ = {css.x() * fitScale_, css.y() * fitScale_};
     if (WebView* v = view_.get()) v->setNeedsDisplay();
-    if (!frameBusy_) return;
-    // After a scroll, only a picture at the new place will do.
-    if (awaitedScroll_ && (std::fabs(css.x() - awaitedScroll_->x()) > 1 || std::fabs(css.y() - awaitedScroll_->y()) > 1)) {
-        return;
-    }
-    awaitedScroll_.reset();
-    frameBound_.stop();
-    frameBusy_.reset();
 }
 
 void WebPageEngine::applySize() {
@@ -326,7 +335,7 @@ void WebPageEngine::applySize() {
     surfaceScale_ = scale;
     surfaceZoom_ = zoom;
     page_->resize(pixels, zoom);
-    awaitFrame();
+    if (shown_) awaitFrame();
 }
 
 void WebPageEngine::layout(WebView& view) {
@@ -339,11 +348,6 @@ void WebPageEngine::scrolled(WebView& view) {
     const Point at = view.scrollView()->contentOffset();
     const QPointF css(std::max(0.0, at.x / fitScale_), std::max(0.0, at.y / fitScale_));
     page_->scrollTo(css);
-    // The page may not be able to go that far: wait for where it can go.
-    const QSizeF content = page_->contentsSize();
-    const QSizeF viewport(view.bounds().width / fitScale_, view.bounds().height / fitScale_);
-    awaitedScroll_ = QPointF(std::min(css.x(), std::max(0.0, content.width() - viewport.width())),
-                             std::min(css.y(), std::max(0.0, content.height() - viewport.height())));
     awaitFrame();
 }
 

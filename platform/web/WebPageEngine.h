@@ -2,26 +2,29 @@
 // The engine behind a WebView when the web kit is installed: one page of the web engine module,
 // made on the view's first load and sized to the view at 2 pixels per point (fewer for very tall
 // views). The view paints the page's latest picture, taken whenever the page has drawn a new
-// frame; pictures follow loads, resizes, scrolls and taps.
+// frame; pictures follow loads, resizes, scrolls and taps. After each of these the page is asked
+// to confirm that it has drawn what it holds; from then on each new frame is taken, until no frame
+// has come for a while (`quietMs`, longer when the page was slow to confirm: a busy machine hands
+// frames over late).
 //
 // Threads: everything on the main thread. The delegate's start, finish and fail calls are posted
 // to the main run loop, never made from inside the engine's own callbacks; should-start is asked
 // at once. Scripts run synchronously: the call waits on the run loop (user input held back) for
 // the page's answer, at most `scriptWaitMs`, and answers "" on time-out. While a load is under
-// way, and until its first picture after it has been taken (at most `frameWaitMs`), the run loop
-// counts as busy, so screenshots and tests wait for it; so it does for `scriptSettleMs` after a
-// script has run in a loaded page (the script may have changed the page), and then takes a picture.
+// way, and after it until its picture has been taken (at most `frameWaitMs`), the run loop counts
+// as busy, so screenshots and tests wait for it; so it does after a script has run in a loaded page
+// (the script may have changed the page).
 
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/WebView.h"
 #include "platform/web/PageBackend.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 
 #include <memory>
-#include <optional>
 
 namespace pf::web {
 
@@ -30,9 +33,9 @@ Engine* loadedEngine();
 
 class WebPageEngine final : public WebViewEngine, public PageClient, public Trackable {
 public:
-    static constexpr int scriptWaitMs = 10000;
-    static constexpr int frameWaitMs = 1500;
-    static constexpr int scriptSettleMs = 250;
+    static constexpr int scriptWaitMs = 20000;
+    static constexpr int frameWaitMs = 6000;
+    static constexpr int quietMs = 300;  // at least; twice as long as the page took to confirm
     static constexpr double pixelsPerPoint = 2.0;
     static constexpr double maxSurfacePixels = 8192.0;  // along either side
 
@@ -75,10 +78,9 @@ private:
     void deliverFinish(uint64_t generation, bool ok, const QString& error);
     void applySize();
     void applyContentSize(QSizeF cssSize);
-    // Holds the run loop busy until the next picture (or the bound).
+    // Holds the run loop busy until the page's picture is current (or the bound).
     void awaitFrame();
-    // Holds the run loop busy for a while after a script, then takes a picture.
-    void awaitScriptEffect();
+    void frameWaitOver();
     void takeSnapshot();
 
     Weak<WebView> view_;
@@ -87,10 +89,12 @@ private:
     std::unique_ptr<runloop::BusyToken> loadBusy_;
     std::unique_ptr<runloop::BusyToken> frameBusy_;
     QTimer frameBound_;
+    QTimer quiet_;
+    QElapsedTimer awaiting_;                // since the latest wait for a picture began
     QTimer idleSnapshot_;
-    QTimer scriptSettle_;
-    std::unique_ptr<runloop::BusyToken> scriptBusy_;
-    std::optional<QPointF> awaitedScroll_;  // CSS pixels
+    uint64_t paintTicket_ = 0;              // of the latest wait for a picture
+    bool painted_ = false;                  // the page has confirmed it for that wait
+    bool shown_ = false;                    // a page has loaded (a picture is worth waiting for)
     uint64_t generation_ = 0;               // of the latest load; only its outcome is told
     bool expectStart_ = false;              // the app's own load has not reported its start yet
     bool snapshotQueued_ = false;

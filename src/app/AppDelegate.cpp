@@ -34,6 +34,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(pf::Application&, con
     pf::ShareKit::connectQZone(qzoneKey, config("QZone AppSecret"));
     pf::Backend::setApplicationId(config("Backend AppId"), config("Backend ClientKey"));
     pf::ShareKit::connectQQ(qzoneKey);
+    // The services behind the two kits are deployment addresses.
+    pf::ShareKit::setServiceAddress(config("Share Server"));
+    pf::Backend::setServerAddress(config("Backend Server"));
     NetworkTest();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "src/app/XJTabBarController.h"
 #include "src/home/HomeRootViewController.h"
+#include "src/member/MemberCenterViewController.h"
 #include "src/tools/ToolViewController.h"
 #include "src/topics/SpecialTopicViewController.h"
 #include "src/widgets/CustomBar.h"
@@ -23,6 +24,7 @@ std::shared_ptr<pf::ViewController> tabRoot(int index) {
     case 0: return std::make_shared<HomeRootViewController>();
     case 1: return std::make_shared<SpecialTopicViewController>();
     case 3: return std::make_shared<ToolViewController>();
+    case 4: return std::make_shared<MemberCenterViewController>();
     default: return std::make_shared<PlainTabRoot>();
     }
 }

@@ -4,6 +4,7 @@
 #include "src/guides/GuideScreens.h"
 #include "src/news/NewsScreens.h"
 #include "src/net/WebHttpService.h"
+#include "src/routes/RouteScreens.h"
 #include "src/search/SearchScreens.h"
 #include "src/store/TagsService.h"
 #include "src/tools/ToolScreens.h"
@@ -24,4 +25,5 @@ void installAppServices() {
     registerGuideScreens();
     registerNewsScreens();
     registerSearchScreens();
+    registerRouteScreens();
 }

@@ -5,5 +5,6 @@
 void installRequestPaths();
 
 // Everything the app installs at start-up: the request paths, the screens' additions (title
-// rule, enlarged buttons, row layout) and the screens that other screens open.
+// rule, enlarged buttons, row layout), the screens that other screens open and the map kit's
+// configuration.
 void installAppServices();

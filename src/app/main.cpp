@@ -7,6 +7,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/camera/CameraSource.h"
 #include "platform/location/LocationSource.h"
@@ -22,10 +23,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -40,6 +43,21 @@ int usage(const char* why) {
                  "[--screen 3.5|4]\n",
                  why);
     return 2;
+}
+
+// What keeps a file from serving as the bundle configuration, or "" when nothing does.
+QString configurationProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return QStringLiteral("the configuration file does not exist");
+    if (info.isDir()) return QStringLiteral("the configuration file is a folder");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("the configuration file cannot be read");
+    const QByteArray data = file.readAll();
+    if (data.trimmed().isEmpty()) return QStringLiteral("the configuration file is empty");
+    const std::optional<pf::Value> root = pf::plist::parse(data);
+    if (!root) return QStringLiteral("the configuration file is not a property list");
+    if (!root->isDictionary()) return QStringLiteral("the configuration file is a property list but not a dictionary");
+    return QString();
 }
 
 }  // namespace
@@ -67,6 +85,13 @@ int main(int argc, char** argv) {
         }
         if (!ok) return usage("missing or bad value");
     }
+    if (!opt.config.isEmpty()) {
+        if (const QString problem = configurationProblem(opt.config); !problem.isEmpty()) {
+            std::fprintf(stderr, "lanqu-guide: %s: %s\n", opt.config.toLocal8Bit().constData(), problem.toUtf8().constData());
+            return 2;
+        }
+        pf::bundle::setInfoPlistPath(QFileInfo(opt.config).absoluteFilePath());
+    }
     const bool headless = !opt.screenshot.isEmpty() || !opt.script.isEmpty();
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -76,10 +101,6 @@ int main(int argc, char** argv) {
     // Web views get real pages; the engine starts with the first page that loads.
     pf::web::install();
 
-    if (!opt.config.isEmpty()) {
-        if (!QFileInfo::exists(opt.config)) return usage("the configuration file does not exist");
-        pf::bundle::setInfoPlistPath(QFileInfo(opt.config).absoluteFilePath());
-    }
     if (!opt.home.isEmpty()) pf::home::setPath(opt.home);
     pf::Screen::main().setFourInch(opt.fourInch);
 

@@ -28,6 +28,10 @@ const pf::Color kGreen = pf::Color::rgb(89, 167, 58);
 const QString kCellIdentifier = QStringLiteral("ImageTitleContentCell");
 const QString kHotspotPic = QStringLiteral("HotspotPic");
 const QString kSearchKey = QStringLiteral("search");
+constexpr double kRowHeightPoints = 100;
+constexpr double kTableTopPoints = 108;  // below the navigation bar and the search row
+constexpr double kTabBarHideSeconds = 0.8;
+constexpr double kPanelSlideSeconds = 0.5;
 // Where distances are measured from without a fix, unless the configuration names a place.
 constexpr pf::LocationCoordinate2D kFallback{39.9042, 116.4074};
 
@@ -72,7 +76,7 @@ std::vector<std::shared_ptr<pf::View>> BaseHotSpotViewController::buildLayout(pf
     root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
     root->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
 
-    const double top = 108;
+    const double top = kTableTopPoints;
     auto table = std::make_shared<pf::TableView>(pf::Rect{0, top, screen.width, screen.height - top});
     table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
     table->setBackgroundColor(pf::Color::white());
@@ -166,7 +170,7 @@ void BaseHotSpotViewController::viewDidLoad() {
     if (searchText()) searchText()->setReturnKeyType(pf::ReturnKeyType::Done);
     auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
     if (!tabs) tabs = XJTabBarController::current();
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
     if (pf::TableView* table = tableView()) {
         table->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
         table->setSeparatorColor(pf::Color::clear());
@@ -311,7 +315,7 @@ std::shared_ptr<pf::TableViewCell> BaseHotSpotViewController::tableViewCellForRo
 
 std::optional<double> BaseHotSpotViewController::tableViewHeightForRowAtIndexPath(pf::TableView&,
                                                                                 const pf::IndexPath&) {
-    return 100.0;
+    return kRowHeightPoints;
 }
 
 void BaseHotSpotViewController::tableViewDidSelectRowAtIndexPath(pf::TableView& tableView,
@@ -379,7 +383,7 @@ void BaseHotSpotViewController::filter() {
     }
     pf::Weak<BaseHotSpotViewController> weak(this);
     pf::View::animate(
-        0.5,
+        kPanelSlideSeconds,
         [panel, show] {
             panel->setTransform(show ? pf::AffineTransform::translation(-320, 0) : pf::AffineTransform::identity());
         },

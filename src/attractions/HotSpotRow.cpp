@@ -52,23 +52,26 @@ void HotSpotRow::hideStars(ImageTitleContentCell& cell) {
 }
 
 void HotSpotRow::fill(ImageTitleContentCell& cell, const pf::Value& record, int hotspotType,
-                      pf::LocationCoordinate2D user) {
+                      pf::LocationCoordinate2D user, const QString& phoneKey) {
     auto domain = record.as<BaseDomain>();
-    auto field = [&](const char* key) { return domain ? domain->value(QString::fromLatin1(key)) : pf::Value(); };
-    if (pf::Label* name = cell.lbName()) name->setText(field("title").toString());
-    if (pf::Label* address = cell.lbAddress()) address->setText(field("addr").toString());
+    auto field = [&](const QString& key) { return domain ? domain->value(key) : pf::Value(); };
+    if (pf::Label* name = cell.lbName()) name->setText(field(QStringLiteral("title")).toString());
+    if (pf::Label* address = cell.lbAddress()) address->setText(field(QStringLiteral("addr")).toString());
     if (pf::Label* tel = cell.lbTel()) {
-        const pf::Value phone = field(hotspotType == HotspotService::kHotelType ? "orderPhone" : "phone");
+        const bool hotel = hotspotType == HotspotService::kHotelType;
+        const pf::Value phone = field(hotel ? QStringLiteral("orderPhone") : phoneKey);
         tel->setText(isNotEmpty(phone) ? phone.toString() : QStringLiteral("无"));
     }
     if (pf::ImageView* picture = cell.imageShow()) {
         picture->setImage(nullptr);
-        const pf::Value titleImg = field("titleImg");
+        const pf::Value titleImg = field(QStringLiteral("titleImg"));
         pf::setImageWithURL(*picture, isNotEmpty(titleImg) ? titleImg.toString() : QString(), imageWithNamed("zanwu"));
     }
-    if (pf::Label* distance = cell.lbDistance()) distance->setText(distanceText(field("lat"), field("lng"), user));
+    if (pf::Label* distance = cell.lbDistance()) {
+        distance->setText(distanceText(field(QStringLiteral("lat")), field(QStringLiteral("lng")), user));
+    }
     if (hotspotType == HotspotService::kHotelType) {
-        showHotelStars(cell, field("hotelType"));
+        showHotelStars(cell, field(QStringLiteral("hotelType")));
     } else {
         hideStars(cell);
     }

@@ -26,7 +26,9 @@ public:
     static void showHotelStars(ImageTitleContentCell& cell, const pf::Value& hotelType);
     static void hideStars(ImageTitleContentCell& cell);
 
-    // Fills the row from a HotspotAll record of the content kind (2 attractions, 6 hotels).
+    // Fills the row from a HotspotAll record of the content kind (2 attractions, 6 hotels). The
+    // telephone of a hotel is its "orderPhone"; of anything else the field `phoneKey` ("phone" in
+    // the lists, "hotline" in the favourites).
     static void fill(ImageTitleContentCell& cell, const pf::Value& record, int hotspotType,
-                     pf::LocationCoordinate2D user);
+                     pf::LocationCoordinate2D user, const QString& phoneKey = QStringLiteral("phone"));
 };

@@ -123,3 +123,5 @@ void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, 
         BaseDao::save();
     });
 }
+
+std::optional<pf::Value> HotspotService::unwrapPlaceAnswer(const pf::Value& answer) { return placeAnswer(answer); }

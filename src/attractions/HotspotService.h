@@ -8,6 +8,7 @@
 #include "platform/ui/Weak.h"
 
 #include <functional>
+#include <optional>
 
 class HotspotService {
 public:
@@ -42,6 +43,10 @@ public:
     // and "lng" text, "category" as the kind, "address" as "addr", "uid" as id) with its pictures.
     // Calls back with the array of records; an empty or absent text calls nothing.
     static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success);
+
+    // The place answer as the place search reads it: decoded from its wrapped text (or taken as it
+    // is when it arrived decoded); no value when there is no text.
+    static std::optional<pf::Value> unwrapPlaceAnswer(const pf::Value& answer);
 
     // The screen that owns this service; not owned.
     pf::Trackable* delegate() const { return delegate_.get(); }

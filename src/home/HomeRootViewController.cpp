@@ -57,7 +57,8 @@ void writeTagFile(const pf::Value& answer, const QString& name) {
                           answer.toDictionary().contains(QStringLiteral("feaList")) ||
                           answer.toDictionary().contains(QStringLiteral("tagList"));
     if (!hasLists || holdsNull(answer)) return;
-    pf::plist::writeFile(answer, QDir(SysConfig::getSandboxStoragePath()).filePath(name));
+    // A write that fails leaves the file as it was; nobody is told.
+    static_cast<void>(pf::plist::writeFile(answer, QDir(SysConfig::getSandboxStoragePath()).filePath(name)));
 }
 
 std::shared_ptr<pf::Label> makeLabel(const pf::Rect& frame, const QString& text, double size, const pf::Color& color,

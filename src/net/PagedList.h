@@ -13,9 +13,9 @@ public:
     const pf::Value& pageNo() const { return answer_["pager"]["pageNo"]; }
     const pf::Value& totalPage() const { return answer_["pager"]["totalPage"]; }
     // Both page numbers are there (numbers, or text that reads as one) and they are equal.
-    bool isLastPage() const;
+    [[nodiscard]] bool isLastPage() const;
 
-    static bool isLastPage(const pf::Value& answer) { return PagedList(answer).isLastPage(); }
+    [[nodiscard]] static bool isLastPage(const pf::Value& answer) { return PagedList(answer).isLastPage(); }
 
 private:
     pf::Value answer_;

@@ -165,7 +165,8 @@ std::vector<pf::SortKey> BaseDao::sortDescriptorsByDic(const pf::Dictionary& dic
     return keys;
 }
 
-void BaseDao::save() { sharedInstance().managedObjectContext()->save(); }
+// Save errors are dropped: callers are told nothing.
+void BaseDao::save() { static_cast<void>(sharedInstance().managedObjectContext()->save()); }
 
 void BaseDao::deleteEntityByName(const QString& entityName) {
     if (sharedInstance().managedObjectContext()->deleteAll(entityName) > 0) save();

@@ -11,12 +11,15 @@ void Fixture::SetUp() {
     pf::NotificationCenter::defaultCenter().reset();
     pf::urls::setRecording(true);
     pf::urls::clearOpened();
+    pf::urls::setInstalledAppSchemes({});
     pf::logging::setCapture(true);
     pf::logging::clearCaptured();
 }
 
 void Fixture::TearDown() {
     pf::runloop::processEvents();
+    // Background work and transfers of this test end here; their hand-backs are dropped.
+    pf::runloop::drain();
     pf::Clock::reset();
 }
 

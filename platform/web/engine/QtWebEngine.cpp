@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -125,9 +126,11 @@ public:
     QPointF scrollPosition() const override { return page_ ? page_->scrollPosition() / zoom_ : QPointF(); }
     QSizeF contentsSize() const override { return page_ ? page_->contentsSize() / zoom_ : QSizeF(); }
     QImage grab() override;
+    void whenPainted(std::function<void()> done) override;
     void click(QPointF pixels) override;
 
     // For the page and the filter.
+    void pollPainted(int ticket, int left, std::function<void()> done);
     bool shouldNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame);
     void navigateFromNewWindow(const QUrl& url);
     bool mayRequest(const QWebEngineUrlRequestInfo& info);
@@ -148,6 +151,7 @@ private:
     QUrl refused_;  // the main-frame navigation that the client refused last
     double zoom_ = 1.0;
     bool grabbing_ = false;
+    int paintTicket_ = 0;
 };
 
 // The process-wide engine: one profile kept in memory (no cookies, cache or storage on disk),
@@ -304,9 +308,42 @@ QImage QtPage::grab() {
     if (!view_) return {};
     watchFrames();
     grabbing_ = true;
-    QImage image = view_->grab().toImage();
+    // Drawn now, with the latest frame the page has handed over (a plain widget grab would show
+    // the last one that the widget happened to draw).
+    auto* surface = qobject_cast<QQuickWidget*>(view_->focusProxy());
+    QImage image = surface ? surface->grabFramebuffer() : view_->grab().toImage();
     grabbing_ = false;
     return image;
+}
+
+// Two animation frames in the page's own (isolated) script world: the second runs once the first
+// frame, with everything done before it, has been drawn. Polled, since a script's value cannot
+// wait for it.
+void QtPage::whenPainted(std::function<void()> done) {
+    if (!page_) return;
+    const int ticket = ++paintTicket_;
+    page_->runJavaScript(QStringLiteral("(function(t){requestAnimationFrame(function(){requestAnimationFrame(function(){"
+                                        "window.__pfPainted=t;});});})(%1)")
+                             .arg(ticket),
+                         QWebEngineScript::ApplicationWorld);
+    pollPainted(ticket, 200, std::move(done));
+}
+
+void QtPage::pollPainted(int ticket, int left, std::function<void()> done) {
+    QPointer<EnginePage> page = page_;
+    if (!page || ticket != paintTicket_ || left <= 0) return;
+    page->runJavaScript(
+        QStringLiteral("window.__pfPainted>=%1").arg(ticket), QWebEngineScript::ApplicationWorld,
+        [page, ticket, left, done = std::move(done)](const QVariant& painted) {
+            if (!page || !page->owner) return;
+            if (painted.toBool()) {
+                done();
+                return;
+            }
+            QTimer::singleShot(15, page.data(), [page, ticket, left, done] {
+                if (page && page->owner) page->owner->pollPainted(ticket, left - 1, done);
+            });
+        });
 }
 
 void QtPage::click(QPointF at) {

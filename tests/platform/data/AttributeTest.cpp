@@ -1,5 +1,7 @@
 #include "platform/data/Entity.h"
 
+#include "tests/support/Printers.h"
+
 #include <gtest/gtest.h>
 
 TEST(AttributeTest, ValuesAreConvertedToTheDeclaredType) {

@@ -19,7 +19,7 @@ TEST_F(ObjectContextTest, AQueryHandsBackTheRecordThatIsHeldAndSeesItsChanges) {
     a->setValue("title", "b");
     EXPECT_EQ(titles("title == 'b'"), QStringList({"b"}));
     EXPECT_EQ(titles("title == 'a'"), QStringList());
-    context->save();
+    ASSERT_TRUE(context->save());
     a.reset();
     found.reset();
     reopen();
@@ -29,20 +29,20 @@ TEST_F(ObjectContextTest, AQueryHandsBackTheRecordThatIsHeldAndSeesItsChanges) {
 TEST_F(ObjectContextTest, DeletedRecordsLeaveWithTheNextSave) {
     auto kept = add("kept");
     auto gone = add("gone");
-    context->save();
+    ASSERT_TRUE(context->save());
     context->deleteObject(gone);
     EXPECT_TRUE(gone->isDeleted());
     EXPECT_EQ(titles(), QStringList({"kept"}));
     // A record deleted before it was ever written is simply dropped.
     context->deleteObject(add("never"));
-    context->save();
+    ASSERT_TRUE(context->save());
     reopen();
     EXPECT_EQ(titles(), QStringList({"kept"}));
 }
 
 TEST_F(ObjectContextTest, DeleteAllCountsRecordsAndDetachesHeldOnes) {
     auto held = add("saved");
-    context->save();
+    ASSERT_TRUE(context->save());
     add("unsaved");
     auto n = note->makeRecord();
     context->insertObject(n);
@@ -54,7 +54,7 @@ TEST_F(ObjectContextTest, DeleteAllCountsRecordsAndDetachesHeldOnes) {
     EXPECT_EQ(titles(), QStringList());
     EXPECT_EQ(context->deleteAll("Item"), 0);
     EXPECT_EQ(context->deleteAll("Nothing"), -1);
-    context->save();
+    ASSERT_TRUE(context->save());
     reopen();
     EXPECT_EQ(titles(), QStringList());
     EXPECT_EQ(context->executeFetch({"Note"})->size(), 1u);
@@ -68,7 +68,7 @@ TEST_F(ObjectContextTest, ScratchRecordsNeverReachTheFileAndAreFreedByTheirHolde
     EXPECT_EQ(r->context(), scratch);
     EXPECT_FALSE(scratch->save());
     EXPECT_FALSE(scratch->executeFetch({"Item"}).has_value());
-    context->save();
+    ASSERT_TRUE(context->save());
     EXPECT_EQ(titles(), QStringList());
 
     std::weak_ptr<pf::Record> weak = r;

@@ -49,7 +49,7 @@ TEST_F(ObjectStoreTest, ValuesComeBackInTheirTypes) {
     auto r = add("a", 2.5, "x1");
     r->setValue("when", when);
     auto whole = add("b", 3.0);
-    context->save();
+    ASSERT_TRUE(context->save());
     const pf::Value wholeCount = whole->value("count");
     r.reset();
     whole.reset();
@@ -153,7 +153,7 @@ TEST_F(ObjectStoreTest, TheFileOpensWithTheCommandLineTool) {
     if (tool.isEmpty()) GTEST_SKIP() << "sqlite3 not installed";
     reopen();
     add("shown");
-    context->save();
+    ASSERT_TRUE(context->save());
     QProcess p;
     p.start(tool, {path, ".tables", "PRAGMA journal_mode;", "SELECT title FROM Item;"});
     ASSERT_TRUE(p.waitForFinished(10000));

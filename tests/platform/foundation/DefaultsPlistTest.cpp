@@ -67,6 +67,53 @@ TEST_F(DefaultsTest, UnreadablePropertyListGivesNothing) {
     EXPECT_FALSE(pf::plist::readFile(file + ".missing").has_value());
 }
 
+// Damaged lists that the property-list library would stop the process on are refused instead;
+// lists with the same shape but sound keys still read.
+TEST_F(DefaultsTest, DamagedDictionaryKeysAreRefusedNotFatal) {
+    // A binary list: a dictionary of one entry whose key is object 1 and value object 2.
+    auto binary = [](const QByteArray& keyObject) {
+        QByteArray b("bplist00");
+        QList<int> offsets;
+        offsets << b.size();
+        b += char(0xd1);  // a dictionary of one entry
+        b += char(1);
+        b += char(2);
+        offsets << b.size();
+        b += keyObject;
+        offsets << b.size();
+        b += char(0x51);  // the text "v"
+        b += 'v';
+        const int table = b.size();
+        for (int o : offsets) b += char(o);
+        QByteArray trailer(32, '\0');
+        trailer[6] = 1;  // offset size
+        trailer[7] = 1;  // reference size
+        trailer[15] = 3;  // objects
+        trailer[31] = static_cast<char>(table);
+        return b + trailer;
+    };
+    const struct {
+        const char* name;
+        QByteArray data;
+        bool reads;
+    } cases[] = {
+        {"binary, text key", binary(QByteArray("\x51k", 2)), true},
+        {"binary, number as key", binary(QByteArray("\x10\x07", 2)), false},
+        {"binary, key with a NUL", binary(QByteArray("\x53k\0k", 4)), false},
+        {"XML, key with a NUL", "<plist version=\"1.0\"><dict><key>a&#0;b</key><string>x</string></dict></plist>", false},
+        {"XML, key with &#x00;", "<plist version=\"1.0\"><dict><key>a&#x00;</key><string>x</string></dict></plist>", false},
+        {"XML, sound key", "<plist version=\"1.0\"><dict><key>a&#65;</key><string>x</string></dict></plist>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<pf::Value> v = pf::plist::parse(c.data);
+        EXPECT_EQ(v.has_value(), c.reads);
+        if (v && c.reads) {
+            EXPECT_EQ(v->toDictionary().count(), 1);
+        }
+    }
+}
+
 TEST_F(DefaultsTest, NotificationsReachObserversUntilRemoved) {
     auto& c = pf::NotificationCenter::defaultCenter();
     int a = 0, b = 0;

@@ -1,6 +1,8 @@
 // Random numbers from a replaceable source.
 #include "platform/foundation/Random.h"
 
+#include "tests/support/Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <set>

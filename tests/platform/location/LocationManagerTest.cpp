@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace pf;
 
@@ -49,16 +51,15 @@ protected:
     std::unique_ptr<LocationManager> manager;
 };
 
-TEST_F(LocationManagerTest, FixedSourceDeliversTheCityCentreShortlyAfterStart) {
+TEST_F(LocationManagerTest, FixedSourceDeliversTheCityCentreAtOnceAfterStart) {
     EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::NotDetermined);
     EXPECT_TRUE(LocationManager::locationServicesEnabled());
     manager->startUpdatingLocation();
     runloop::processEvents();
-    // Starting asks the user, who allows it.
+    // Starting asks the user, who allows it; the fix comes on the clock, not inside the call.
     EXPECT_EQ(recorder.calls, QStringList{statusCall(AuthorizationStatus::AuthorizedWhenInUse)});
-    advance(LocationSource::firstFixDelay / 2);
     EXPECT_TRUE(recorder.fixes.empty());
-    advance(LocationSource::firstFixDelay / 2);
+    advance(0);
     ASSERT_EQ(recorder.fixes.size(), 1u);
     EXPECT_EQ(recorder.fixes[0], (LocationCoordinate2D{30.25, 120.16}));
     ASSERT_NE(manager->location(), nullptr);
@@ -66,6 +67,48 @@ TEST_F(LocationManagerTest, FixedSourceDeliversTheCityCentreShortlyAfterStart) {
     EXPECT_TRUE(manager->location()->timestamp().isValid());
     advance(10);
     EXPECT_EQ(recorder.fixes.size(), 1u);  // a fixed position does not move
+}
+
+TEST_F(LocationManagerTest, SourcesThatKnowTheirAnswerGiveItAtOnceALogKeepsItsTiming) {
+    struct Case {
+        const char* name;
+        std::function<void()> source;
+        QString first;  // the first fix or failure
+        double at;      // when it arrives after starting, in seconds
+    };
+    const std::vector<Case> cases = {
+        {"city centre", [] { LocationSource::shared().reset(); }, "fix", 0},
+        {"fixed position", [] { LocationSource::shared().useFixed({31.5, 121.5}); }, "fix", 0},
+        {"denied", [] { LocationSource::shared().useDenied(); }, "denied", 0},
+        {"services off", [] { LocationSource::shared().useServicesOff(); }, "denied", 0},
+        {"log", [] { ASSERT_TRUE(LocationSource::shared().useLogLines({"30.1 120.1"})); }, "fix",
+         LocationSource::firstFixDelay},
+        {"log starting with a failure", [] { ASSERT_TRUE(LocationSource::shared().useLogLines({"fail"})); }, "unknown",
+         LocationSource::firstFixDelay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::Clock::useVirtual();
+        c.source();
+        Recorder r;
+        LocationManager m;
+        m.setDelegate(&r);
+        m.startUpdatingLocation();
+        auto answers = [&r] {
+            QStringList out = r.calls;
+            out.removeIf([](const QString& call) { return call.startsWith(QLatin1String("status")); });
+            return out;
+        };
+        EXPECT_TRUE(answers().isEmpty());  // never inside the call
+        if (c.at > 0) {
+            advance(c.at / 2);
+            EXPECT_TRUE(answers().isEmpty());
+            advance(c.at / 2);
+        } else {
+            advance(0);
+        }
+        EXPECT_EQ(answers(), QStringList{c.first});
+    }
 }
 
 TEST_F(LocationManagerTest, StopPreventsLaterFixesAndStartResumes) {

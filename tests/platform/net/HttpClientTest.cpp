@@ -118,6 +118,33 @@ TEST_F(HttpClientTest, TimeOutOnTheClockGivesExactlyOneCompletion) {
     EXPECT_EQ(pf::runloop::busyCount(), 0);
 }
 
+TEST_F(HttpClientTest, ADrainEndsTransfersInFlightWithoutCallingThem) {
+    Answer never = Answer::json("{}");
+    never.never = true;
+    server.answer("POST", "/api/slow.jspx", never);
+    server.answer("POST", "/api/bad", Answer::json("{}"));
+    Outcome held, invalid;
+    pf::HttpClient().POST(url("/api/slow.jspx"), {}, held.completion());
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo("/api/slow.jspx").size() == 1; }));
+    pf::HttpClient().send(pf::URLRequest{}, invalid.completion());  // its failure is posted to main
+    ASSERT_GT(pf::runloop::busyCount(), 0);
+
+    pf::runloop::drain();
+    EXPECT_EQ(pf::runloop::busyCount(), 0);
+    server.stop();
+    for (int i = 0; i < 5; ++i) pf::runloop::processEvents();
+    advance(120);
+    EXPECT_TRUE(held.responses.empty());
+    EXPECT_TRUE(invalid.responses.empty());
+
+    // The client works as before afterwards.
+    ASSERT_GT(server.start(), 0);
+    Outcome after;
+    pf::HttpClient().POST(url("/api/bad"), {}, after.completion());
+    ASSERT_TRUE(waitFor([&] { return after.done(); }));
+    EXPECT_FALSE(after.responses[0].failed());
+}
+
 TEST_F(HttpClientTest, NoAnswerIsANetworkFailureReportedOnce) {
     const QString address = url("/api/x.jspx");
     server.stop();

@@ -150,3 +150,63 @@ TEST_F(RemoteImageLoaderTest, AnswerForAViewThatIsGoneIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RemoteImageLoaderTest, LoadsOfAnAddressOnItsWayShareOneRequestAndAllAnswerOnMain) {
+    server.answer("GET", "/img/shared.png", picture(Qt::magenta));
+    server.answer("GET", "/img/gone.png", Answer::text("<html>gone</html>", "text/html", 404));
+    struct Case {
+        const char* path;
+        bool loads;
+    };
+    for (const Case& c : {Case{"/img/shared.png", true}, Case{"/img/gone.png", false}}) {
+        SCOPED_TRACE(c.path);
+        pf::ImageView first, second;
+        pf::setImageWithURL(first, url(c.path), placeholder);
+        pf::setImageWithURL(second, url(c.path), placeholder);
+        int answers = 0, onMain = 0;
+        loader().loadImage(url(c.path), [&](std::shared_ptr<pf::Image> image) {
+            ++answers;
+            onMain += QThread::currentThread() == QCoreApplication::instance()->thread() ? 1 : 0;
+            EXPECT_EQ(image != nullptr, c.loads);
+        });
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(server.requestsTo(c.path).size(), 1u);
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(onMain, 1);
+        for (pf::ImageView* view : {&first, &second}) {
+            if (c.loads) {
+                EXPECT_EQ(centreOf(view->image().get()), QColor(Qt::magenta));
+            } else {
+                EXPECT_EQ(view->image(), placeholder);
+            }
+        }
+        EXPECT_EQ(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url(c.path))), c.loads);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A drain (at shutdown, between tests) drops the hand-backs of loads in flight; a later load of the
+// same address must not wait for one of them forever.
+TEST_F(RemoteImageLoaderTest, ALoadDroppedByADrainDoesNotHoldUpTheNextLoadOfItsAddress) {
+    server.answer("GET", "/img/again.png", picture(Qt::cyan));
+    bool firstAnswered = false;
+    loader().loadImage(url("/img/again.png"), [&](std::shared_ptr<pf::Image>) { firstAnswered = true; });
+    pf::runloop::drain();
+
+    std::shared_ptr<pf::Image> got;
+    bool answered = false;
+    loader().loadImage(url("/img/again.png"), [&](std::shared_ptr<pf::Image> image) {
+        answered = true;
+        got = std::move(image);
+    });
+    ASSERT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_EQ(centreOf(got.get()), QColor(Qt::cyan));
+    EXPECT_FALSE(firstAnswered);
+}
+
+}  // namespace

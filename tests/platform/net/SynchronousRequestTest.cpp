@@ -76,6 +76,23 @@ TEST_F(SynchronousRequestTest, StalledServerTimesOutOnTheClock) {
     EXPECT_EQ(out.error.kind, Kind::TimedOut);
 }
 
+TEST_F(SynchronousRequestTest, ADrainEndsAStalledTransferAndDropsItsHandBack) {
+    Answer never;
+    never.never = true;
+    server.answer("GET", "/stall", never);
+    const pf::URLRequest request = get("/stall");  // no time-out of its own
+    auto out = std::make_shared<pf::HttpResponse>();
+    bool handedBack = false;
+    pf::runloop::background([out, request] { *out = pf::sendSynchronousRequest(request); },
+                            [&] { handedBack = true; });
+    ASSERT_TRUE(waitFor([&] { return server.requests().size() == 1; }));
+    pf::runloop::drain();  // returns although the server still holds the request
+    EXPECT_EQ(out->error.kind, Kind::Network);
+    EXPECT_EQ(pf::runloop::busyCount(), 0);
+    for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
+    EXPECT_FALSE(handedBack);
+}
+
 TEST_F(SynchronousRequestTest, CompletesWhileTheMainRunLoopIsBlocked) {
     server.answer("GET", "/a.png", Answer::text("PNGDATA", "image/png"));
     std::promise<pf::HttpResponse> promise;

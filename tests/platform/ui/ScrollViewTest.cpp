@@ -181,4 +181,71 @@ TEST_F(ScrollViewTest, InfiniteScrollingFiresAtTheEndUntilSwitchedOff) {
     EXPECT_EQ(fired, 1);
 }
 
+struct Zoomer : ScrollViewDelegate {
+    std::shared_ptr<View> content;
+    View* viewForZoomingInScrollView(ScrollView&) override { return content.get(); }
+};
+
+TEST_F(ScrollViewTest, APinchZoomsAboutThePointBetweenTheFingersWithinTheZoomRange) {
+    struct Case {
+        const char* name;
+        Point centre;
+        double scale;
+        double zoom;
+        Point offset;
+    };
+    const Case cases[] = {
+        {"twice as large", {100, 100}, 2.0, 2.0, {100, 100}},
+        {"past the largest zoom", {160, 240}, 4.0, 2.5, {240, 360}},
+        {"smaller than the smallest zoom", {50, 50}, 0.5, 1.0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zoomer zoomer;
+        zoomer.content = std::make_shared<View>(Rect{0, 0, 320, 480});
+        auto s = place(std::make_shared<ScrollView>(Rect{0, 0, 320, 480}));
+        s->addSubview(zoomer.content);
+        s->setContentSize({320, 480});
+        s->setDelegate(&zoomer);
+        s->setMaximumZoomScale(2.5);
+        window->pinch(c.centre, c.scale);
+        EXPECT_DOUBLE_EQ(s->zoomScale(), c.zoom);
+        EXPECT_EQ(s->contentSize(), (Size{320 * c.zoom, 480 * c.zoom}));
+        EXPECT_EQ(s->contentOffset(), c.offset);
+        EXPECT_FALSE(s->isZooming());
+        s->removeFromSuperview();
+    }
+}
+
+TEST_F(ScrollViewTest, WithoutAZoomRangeAPinchGoesToTheScrollViewAroundIt) {
+    Zoomer zoomer;
+    zoomer.content = std::make_shared<View>(Rect{0, 0, 320, 480});
+    auto outer = place(std::make_shared<ScrollView>(Rect{0, 0, 320, 480}));
+    outer->addSubview(zoomer.content);
+    outer->setContentSize({320, 480});
+    outer->setDelegate(&zoomer);
+    outer->setMaximumZoomScale(3);
+    auto inner = std::make_shared<ScrollView>(Rect{0, 0, 320, 200});  // no zooming view
+    zoomer.content->addSubview(inner);
+    window->pinch({160, 100}, 2.0);
+    EXPECT_DOUBLE_EQ(inner->zoomScale(), 1.0);
+    EXPECT_DOUBLE_EQ(outer->zoomScale(), 2.0);
+}
+
+TEST_F(ScrollViewTest, ZoomingToARectangleFillsTheBoundsWithItCentred) {
+    Zoomer zoomer;
+    zoomer.content = std::make_shared<View>(Rect{0, 0, 320, 480});
+    auto s = place(std::make_shared<ScrollView>(Rect{0, 0, 320, 480}));
+    s->addSubview(zoomer.content);
+    s->setContentSize({320, 480});
+    s->setDelegate(&zoomer);
+    s->setMaximumZoomScale(2.5);
+    s->zoomToRect({100, 100, 128, 192}, true);
+    EXPECT_DOUBLE_EQ(s->zoomScale(), 2.5);
+    EXPECT_EQ(s->contentOffset(), (Point{250, 250}));
+    s->zoomToRect({0, 0, 320, 480}, true);  // back to the whole picture
+    EXPECT_DOUBLE_EQ(s->zoomScale(), 1.0);
+    EXPECT_EQ(s->contentOffset(), (Point{0, 0}));
+}
+
 }  // namespace

@@ -11,10 +11,6 @@
 #include <QString>
 
 #include <memory>
-#include <ostream>
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace uitest {
 

@@ -103,6 +103,18 @@ protected:
         const QImage image = pf::Renderer::renderView(*web, 1.0);
         return image.pixelColor(static_cast<int>(at.x), static_cast<int>(at.y));
     }
+    // Waits until the view paints these colours at these points. The picture is usually current
+    // once nothing is busy; on a machine starved of time the page's last frame can come later.
+    bool paints(std::vector<std::pair<pf::Point, QColor>> expected) {
+        return waitFor(
+            [&] {
+                for (const auto& [at, colour] : expected) {
+                    if (painted(at) != colour) return false;
+                }
+                return true;
+            },
+            loadWaitMs);
+    }
 
     devserver::DevServer server;
     Recorder recorder;
@@ -113,7 +125,7 @@ protected:
 
 TEST_F(WebViewTest, LoadsAServerPageAskingFirstThenReportsItsHeightAndFinish) {
     server.answer("GET", "/tall.html",
-                  Answer::text("<html><body style='margin:0'><div style='height:1234px'>岚渠</div></body></html>"));
+                  Answer::text("<html><body style='margin:0'><div style='height:1234px;font-size:24px'>岚渠古城 Lanqu</div></body></html>"));
     makeView();
     web->loadRequest(url("/tall.html"));
     ASSERT_EQ(recorder.asks.size(), 1u);
@@ -127,7 +139,18 @@ TEST_F(WebViewTest, LoadsAServerPageAskingFirstThenReportsItsHeightAndFinish) {
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.scrollHeight"), "1234");
     EXPECT_EQ(web->scrollView()->contentSize().height, 1234);
     EXPECT_EQ(web->sizeThatFits({0, 0}).height, 1234);
-    EXPECT_TRUE(waitUntilIdle());
+    // The picture that the renderer paints holds the page's text.
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(waitFor(
+        [&] {
+            const QImage picture = pf::Renderer::renderView(*web, 2.0);
+            int dark = 0;
+            for (int y = 0; y < 80; ++y) {
+                for (int x = 0; x < picture.width(); ++x) dark += qGray(picture.pixel(x, y)) < 128;
+            }
+            return dark > 100;
+        },
+        loadWaitMs));
 }
 
 TEST_F(WebViewTest, ScriptValuesComeBackAsTheirText) {
@@ -281,14 +304,13 @@ TEST_F(WebViewTest, TheRendererPaintsThePageAndFollowsItsScrolling) {
     ASSERT_TRUE(waitForOutcomes(1));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_EQ(web->scrollView()->contentSize().height, 1700);
-    ASSERT_TRUE(waitFor([&] { return painted({100, 100}) == QColor(Qt::red); }, loadWaitMs));
-    EXPECT_EQ(painted({100, 350}), QColor(Qt::white));
+    EXPECT_TRUE(paints({{{100, 100}, Qt::red}, {{100, 350}, Qt::white}}));
 
     // Scrolled to the blue block: the page moves and the picture with it.
     web->scrollView()->setContentOffset({0, 1300});
     ASSERT_TRUE(waitUntilIdle());
+    EXPECT_TRUE(paints({{{100, 100}, Qt::blue}}));
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.scrollY"), "1300");
-    ASSERT_TRUE(waitFor([&] { return painted({100, 100}) == QColor(Qt::blue); }, loadWaitMs));
 }
 
 TEST_F(WebViewTest, DraggingScrollsThePageOnlyWhileScrollingIsOn) {
@@ -308,6 +330,48 @@ TEST_F(WebViewTest, DraggingScrollsThePageOnlyWhileScrollingIsOn) {
         EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.scrollY"), expected);
         web->removeFromSuperview();
     }
+}
+
+TEST_F(WebViewTest, AWidePageIsScaledToFitOnlyWhenAsked) {
+    server.answer("GET", "/wide.html",
+                  Answer::text("<html><body style='margin:0'><div style='width:960px;height:300px;"
+                               "background:linear-gradient(to right,#f00 0,#f00 900px,#00f 900px)'></div></body></html>"));
+    struct Case {
+        bool fit;
+        pf::Size content;
+        QColor atRightEdge;
+    };
+    // The page is lower than the view: its height is the view's.
+    for (const Case& c : {Case{true, {320, 400}, Qt::blue}, Case{false, {960, 400}, Qt::red}}) {
+        SCOPED_TRACE(c.fit ? "scaled to fit" : "not scaled");
+        recorder.events.clear();
+        makeView({0, 0, 320, 400});
+        web->setScalesPageToFit(c.fit);
+        web->loadRequest(url("/wide.html"));
+        ASSERT_TRUE(waitForOutcomes(1));
+        // Scaling lays the page out again; its size follows.
+        EXPECT_TRUE(waitFor([&] { return web->scrollView()->contentSize() == c.content; }, loadWaitMs))
+            << web->scrollView()->contentSize().width << " x " << web->scrollView()->contentSize().height;
+        EXPECT_TRUE(paints({{{310, 50}, c.atRightEdge}, {{100, 50}, Qt::red}}));
+        web->removeFromSuperview();
+    }
+}
+
+TEST_F(WebViewTest, AStoppedLoadTellsNothingMoreAndLeavesNothingBusy) {
+    server.answer("GET", "/slow.html", Answer{200, "<html><body>slow</body></html>", "text/html", 1.0});
+    server.answer("GET", "/quick.html", Answer::text("<html><body>quick</body></html>"));
+    makeView();
+    web->loadRequest(url("/slow.html"));
+    web->stopLoading();
+    EXPECT_FALSE(web->isLoading());
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(recorder.outcomes(), 0);
+    EXPECT_FALSE(web->isLoading());
+    // The view goes on with the next load as usual.
+    web->loadRequest(url("/quick.html"));
+    ASSERT_TRUE(waitForOutcomes(1));
+    EXPECT_EQ(recorder.events.last(), "finish");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.textContent"), "quick");
 }
 
 }  // namespace

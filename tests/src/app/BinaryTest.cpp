@@ -1,4 +1,5 @@
 // The app binary, headless: screenshots of the start screen in both screen sizes, and scripts.
+#include "devserver/DevServer.h"
 #include "platform/foundation/PropertyList.h"
 #include "tests/support/Fixture.h"
 
@@ -103,4 +104,69 @@ TEST_F(BinaryTest, ScriptsRunAndBadLinesFail) {
     EXPECT_EQ(runApp({"--script", script}, &err), 2);
     EXPECT_TRUE(err.contains("line 2")) << err.toStdString();
     EXPECT_EQ(runApp({"--screen", "5"}, &err), 2);
+}
+
+TEST_F(BinaryTest, AConfigurationThatIsNoPropertyListDictionaryIsRefusedInOneLine) {
+    const QString dir = QDir(pf::home::path()).filePath("configs");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    struct Case {
+        const char* name;
+        QByteArray content;  // none: the file is not made
+        bool folder;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"missing.plist", QByteArray(), false, "does not exist"},
+        {"folder.plist", QByteArray(), true, "is a folder"},
+        {"empty.plist", QByteArray(""), false, "is empty"},
+        {"text.plist", QByteArray("WebAPI = http://127.0.0.1/api/\n"), false, "is not a property list"},
+        {"json.plist", QByteArray(R"({"WebAPI": "http://127.0.0.1:1/api/"})"), false, "is not a property list"},
+        {"cut.plist", pf::plist::toXml(pf::Value(pf::Dictionary{{"WebAPI", "x"}})).left(60), false,
+         "is not a property list"},
+        {"deep.plist", "<plist>" + QByteArray("<array>").repeated(600) + QByteArray("</array>").repeated(600) + "</plist>",
+         false, "is not a property list"},
+        {"array.plist", pf::plist::toXml(pf::Value(pf::Array{pf::Value("WebAPI")})), false,
+         "is a property list but not a dictionary"},
+        {"text-root.plist", pf::plist::toXml(pf::Value("WebAPI")), false, "is a property list but not a dictionary"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(dir).filePath(QString::fromUtf8(c.name));
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        } else if (QByteArray(c.name) != "missing.plist") {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        config = path;
+        QString err;
+        EXPECT_EQ(runApp({"--screenshot", QDir(dir).filePath("never.png")}, &err), 2);
+        EXPECT_EQ(err, QStringLiteral("lanqu-guide: %1: the configuration file %2\n").arg(path, QString::fromUtf8(c.problem)));
+        EXPECT_FALSE(QFile::exists(QDir(dir).filePath("never.png")));
+    }
+}
+
+TEST_F(BinaryTest, AnswersNestedAHundredThousandDeepLeaveTheStartScreenEmptyButAlive) {
+    devserver::DevServer server;
+    ASSERT_GT(server.start(), 0);
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepObject = [] {
+        std::string s;
+        for (int i = 0; i < 100000; ++i) s += "{\"list\":";
+        return s + "1" + std::string(100000, '}');
+    }();
+    server.answer("POST", "/api/raiders/ad/list.jspx", devserver::Answer::json(deepObject));
+    server.answer("POST", "/api/dandt/list.jspx", devserver::Answer::json(deep));
+    ASSERT_TRUE(pf::plist::writeFile(
+        pf::Value(pf::Dictionary{{"WebAPI", QStringLiteral("http://127.0.0.1:%1/api/").arg(server.port())},
+                                 {"Reachability Host", "127.0.0.1"},
+                                 {"Data File", "App.sqlite"}}),
+        config));
+    const QString file = QDir(pf::home::path()).filePath("home.png");
+    EXPECT_EQ(runApp({"--screenshot", file}), 0);
+    EXPECT_FALSE(QImage(file).isNull());
+    EXPECT_EQ(server.requestsTo("/api/raiders/ad/list.jspx").size(), 1u);
+    EXPECT_EQ(server.requestsTo("/api/dandt/list.jspx").size(), 2u);
+    server.stop();
 }

@@ -19,10 +19,7 @@
 
 #include <map>
 #include <memory>
-#include <ostream>
 #include <string>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace liststest {
 

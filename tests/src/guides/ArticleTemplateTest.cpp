@@ -6,10 +6,6 @@
 
 #include <QDir>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 using Type = pf::WebViewNavigationType;

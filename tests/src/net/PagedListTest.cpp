@@ -1,5 +1,7 @@
 #include "src/net/PagedList.h"
 
+#include "tests/support/Printers.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,6 +2,8 @@
 // new result sets, and which answers' rows reach the screen.
 #include "src/net/PagedQuery.h"
 
+#include "tests/support/Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 #include "src/app/RequestWiring.h"
 #include "tests/src/net/NetFixture.h"
+#include "tests/support/Printers.h"
 
 #include <QStringList>
 
@@ -21,7 +22,6 @@
 #include <ostream>
 #include <string>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace toolstest {
 

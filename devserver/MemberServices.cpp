@@ -1,0 +1,23 @@
+#include "devserver/MemberServices.h"
+
+#include <filesystem>
+
+namespace devserver {
+
+bool installMemberServices(DevServer& server, const std::string& dataDir, MemberServices* out, std::string* error) {
+    MemberServices services{std::make_shared<MemberService>(), std::make_shared<OAuthService>(),
+                            std::make_shared<ParseService>()};
+    bool loaded = true;
+    if (!dataDir.empty() && std::filesystem::exists(std::filesystem::path(dataDir) / "member" / "members.json")) {
+        loaded = services.members->loadDemo(dataDir, error);
+    }
+    server.hideInLog("password");
+    server.hideInLog("client_secret");
+    server.addService([members = services.members](const Request& r) { return members->answer(r); });
+    server.addService([oauth = services.oauth](const Request& r) { return oauth->answer(r); });
+    server.addService([parse = services.parse](const Request& r) { return parse->answer(r); });
+    if (out) *out = services;
+    return loaded;
+}
+
+}  // namespace devserver

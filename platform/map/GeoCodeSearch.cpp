@@ -1,0 +1,34 @@
+#include "platform/map/GeoCodeSearch.h"
+
+#include "platform/map/MapServices.h"
+#include "platform/map/NominatimReader.h"
+#include "platform/map/RouteSearch.h"
+#include "platform/net/HttpClient.h"
+
+namespace pf {
+
+bool GeoCodeSearch::reverseGeoCode(const ReverseGeoCodeOption& option) {
+    const QString base = MapServices::addresses().geocoderServer;
+    const LocationCoordinate2D p = option.reverseGeoPoint;
+    if (base.isEmpty() || !RouteSearch::isValidPoint(p)) return false;
+    const uint64_t generation = ++generation_;
+    Weak<GeoCodeSearch> self(this);
+    HttpClient client;
+    client.setAcceptableContentTypes(std::nullopt);
+    client.GET(nominatim::endpoint(base, QStringLiteral("reverse")),
+               Dictionary{{"format", "jsonv2"},
+                          {"lat", QString::number(p.latitude, 'f', 6)},
+                          {"lon", QString::number(p.longitude, 'f', 6)},
+                          {"addressdetails", "1"},
+                          {"accept-language", "zh-CN"}},
+               [self, generation, p](const HttpResponse& response) {
+                   GeoCodeSearch* s = self.get();
+                   if (!s || generation != s->generation_) return;
+                   int error = SearchNoError;
+                   const auto result = nominatim::readReverse(response, p, &error);
+                   if (auto* d = s->delegate()) d->onGetReverseGeoCodeResult(*s, result ? &*result : nullptr, error);
+               });
+    return true;
+}
+
+}  // namespace pf

@@ -1,0 +1,191 @@
+#include "src/member/CollectionViewController.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "src/app/XJTabBarController.h"
+#include "src/attractions/HotSpotRow.h"
+#include "src/attractions/HotspotService.h"
+#include "src/config/AppCache.h"
+#include "src/home/ContentModelRouting.h"
+#include "src/member/LoginState.h"
+#include "src/member/UserCollectionService.h"
+#include "src/store/BaseDao.h"
+#include "src/store/BaseDomain.h"
+#include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/ImageTitleContentCell.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+
+namespace {
+
+const QString kCellIdentifier = QStringLiteral("ImageTitleContentCell");
+const pf::Color kGreen = pf::Color::rgb(89, 167, 58);
+
+std::shared_ptr<pf::Button> channelButton(const pf::Rect& frame, const QString& title, int channelId) {
+    auto button = std::make_shared<pf::Button>(frame);
+    button->setTag(channelId);
+    button->setTitle(title);
+    button->setTitleColor(pf::Color::rgb(102, 102, 102));
+    button->setTitleColor(pf::Color::white(), pf::ControlStateSelected);
+    button->setBackgroundImage(pf::Image::filled({frame.width, frame.height}, pf::Color::white()));
+    button->setBackgroundImage(pf::Image::filled({frame.width, frame.height}, kGreen), pf::ControlStateSelected);
+    button->titleLabel()->setFont(pf::Font::systemFont(16));
+    return button;
+}
+
+}  // namespace
+
+// Only page 1 of a channel is asked for.
+CollectionViewController::CollectionViewController() { paging_.setPageLimit(1); }
+
+const QString CollectionViewController::kNotLoggedInText = QStringLiteral("您还没有登录，登录后可查看收藏");
+const QString CollectionViewController::kEmptyText = QStringLiteral("您未收藏、可以去景区 酒店");
+
+// The two channel buttons under the navigation bar, the list below them, the activity indicator
+// and the label in the middle of the list.
+void CollectionViewController::loadView() {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
+    auto scenic = channelButton({0, 64, 160, 40}, QStringLiteral("景区"), UserCollectionService::kAttractionChannelId);
+    auto hotels = channelButton({160, 64, 160, 40}, QStringLiteral("酒店"), UserCollectionService::kHotelChannelId);
+    pf::Weak<CollectionViewController> weak(this);
+    for (pf::Button* b : {scenic.get(), hotels.get()}) {
+        b->addAction(pf::ControlEventTouchUpInside, [weak](pf::Control& sender) {
+            if (CollectionViewController* self = weak.get()) self->btnClick(dynamic_cast<pf::Button*>(&sender));
+        });
+    }
+    const double top = 104;
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, top, screen.width, screen.height - top});
+    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+    table->setBackgroundColor(pf::Color::white());
+    table->setDataSource(this);
+    table->setDelegate(this);
+    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
+    spinner->setCenter({screen.width / 2, top + 120});
+    auto label = std::make_shared<pf::Label>(pf::Rect{20, top + 100, screen.width - 40, 40});
+    label->setText(kNotLoggedInText);
+    label->setFont(pf::Font::systemFont(15));
+    label->setTextColor(pf::Color::rgb(153, 153, 153));
+    label->setTextAlignment(pf::TextAlignment::Center);
+    label->setBackgroundColor(pf::Color::clear());
+    label->setHidden(true);
+    for (const auto& v : std::initializer_list<std::shared_ptr<pf::View>>{table, scenic, hotels, spinner, label}) {
+        root->addSubview(v);
+    }
+    table_ = table.get();
+    scenic_ = scenic.get();
+    hotelBtn_ = hotels.get();
+    mask_ = spinner.get();
+    alertLabel_ = label.get();
+    setView(root);
+}
+
+void CollectionViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    if (!pf::Nib::exists(kCellIdentifier)) ImageTitleContentCell::registerLayout();
+    if (pf::TableView* t = table()) {
+        t->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+        t->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
+    }
+}
+
+void CollectionViewController::viewWillAppear(bool animated) {
+    pf::ViewController::viewWillAppear(animated);
+    navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("我的收藏")));
+    const QString back = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &CollectionViewController::back));
+    // The last location, read as single-precision numbers.
+    userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
+                  static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};
+    memberId_ = LoginState::memberId();
+    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
+    if (!tabs) tabs = XJTabBarController::current();
+    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    btnClick(scenic());
+}
+
+void CollectionViewController::back() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+void CollectionViewController::btnClick(pf::Button* button) {
+    if (!button) return;
+    if (pf::Button* previous = selectedBtn()) previous->setSelected(false);
+    button->setSelected(true);
+    selectedBtn_ = button;
+    initTableViewWithChannelId(button->tag());
+}
+
+void CollectionViewController::initTableViewWithChannelId(int channelId) {
+    paging_.startResultSet();
+    if (!LoginState::isLoggedIn()) {
+        if (pf::Label* label = alertLabel()) {
+            label->setText(kNotLoggedInText);
+            label->setHidden(false);
+        }
+        if (pf::ActivityIndicatorView* spinner = mask()) spinner->stopAnimating();
+        return;
+    }
+    if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
+    BaseDao::deleteEntityByName(QStringLiteral("HotspotPic"));  // a new set starts without the old pictures
+    const std::optional<PagedQuery::Page> page = paging_.nextPage();
+    if (!page) return;
+    pf::Weak<CollectionViewController> weak(this);
+    auto answer = [weak, page = *page](const pf::Value& records) {
+        CollectionViewController* self = weak.get();
+        if (self && self->paging_.accept(page, records)) self->received(records);
+    };
+    UserCollectionService::requestListCollectionWithChannelId(channelId, memberId_, answer);
+}
+
+void CollectionViewController::received(const pf::Value& records) {
+    if (pf::ActivityIndicatorView* spinner = mask()) spinner->stopAnimating();
+    if (pf::Label* label = alertLabel()) {
+        label->setText(kEmptyText);
+        label->setHidden(!records.toArray().empty());
+    }
+    data_ = records.toArray();
+    if (pf::TableView* t = table()) t->reloadData();
+}
+
+// ---- rows -----------------------------------------------------------------------------------
+
+int CollectionViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
+    return static_cast<int>(data_.size());
+}
+
+std::shared_ptr<pf::TableViewCell> CollectionViewController::tableViewCellForRowAtIndexPath(
+    pf::TableView& tableView, const pf::IndexPath& indexPath) {
+    auto cell =
+        std::dynamic_pointer_cast<ImageTitleContentCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
+    if (!cell) return std::make_shared<pf::TableViewCell>();
+    cell->setSelectionStyle(pf::TableViewCellSelectionStyle::None);
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(data_.size())) return cell;
+    const pf::Value& record = data_[static_cast<size_t>(indexPath.row)];
+    auto domain = record.as<BaseDomain>();
+    const int kind = domain ? static_cast<int>(domain->value(QStringLiteral("hotspotType")).toInt()) : 0;
+    HotSpotRow::fill(*cell, record, kind, userLocal_, QStringLiteral("hotline"));
+    return cell;
+}
+
+std::optional<double> CollectionViewController::tableViewHeightForRowAtIndexPath(pf::TableView&,
+                                                                                const pf::IndexPath&) {
+    return 100.0;
+}
+
+void CollectionViewController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(data_.size())) return;
+    auto record = data_[static_cast<size_t>(indexPath.row)].as<BaseDomain>();
+    if (!record) return;
+    const int kind = static_cast<int>(record->value(QStringLiteral("hotspotType")).toInt());
+    QString model;
+    if (kind == HotspotService::kHotelType) model = QStringLiteral("11");
+    else if (kind == HotspotService::kAttractionType) model = QStringLiteral("10");
+    else return;
+    ContentModelRouting::open(navigationController(), pf::Value(model), record->value(QStringLiteral("sid")));
+}

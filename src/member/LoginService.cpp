@@ -1,0 +1,22 @@
+#include "src/member/LoginService.h"
+
+namespace {
+
+pf::Dictionary credentials(const QString& pwd, const QString& userName) {
+    return pf::Dictionary{{QStringLiteral("username"), userName}, {QStringLiteral("password"), pwd}};
+}
+
+}  // namespace
+
+void LoginService::registerWithPwd(const QString& pwd, const QString& userName, Completion success) {
+    WebHttpService::postWithUrl(QStringLiteral("member/register.jspx"), credentials(pwd, userName), std::move(success));
+}
+
+void LoginService::requestLoginWithPwd(const QString& pwd, const QString& userName, Completion success) {
+    WebHttpService::postWithUrl(QStringLiteral("member/loginByUsername.jspx"), credentials(pwd, userName),
+                                std::move(success));
+}
+
+void LoginService::requestLoginWithParams(const pf::Dictionary& params, Completion success) {
+    WebHttpService::postWithUrl(QStringLiteral("member/login.jspx"), params, std::move(success));
+}

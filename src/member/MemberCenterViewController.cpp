@@ -1,0 +1,168 @@
+#include "src/member/MemberCenterViewController.h"
+
+#include "platform/share/ShareKit.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "src/app/XJTabBarController.h"
+#include "src/member/CollectionViewController.h"
+#include "src/member/LoginState.h"
+#include "src/member/LoginViewController.h"
+#include "src/member/SettingCell.h"
+#include "src/store/BaseDao.h"
+#include "src/widgets/CustomBar.h"
+#include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/ToolNavigationController.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+namespace {
+
+XJTabBarController* tabsOf(pf::ViewController& screen) {
+    auto* tabs = dynamic_cast<XJTabBarController*>(screen.tabBarController());
+    return tabs ? tabs : XJTabBarController::current();
+}
+
+}  // namespace
+
+std::map<MemberCenterViewController::Row, MemberCenterViewController::ScreenMaker>& MemberCenterViewController::screens() {
+    static std::map<Row, ScreenMaker> s;
+    return s;
+}
+
+void MemberCenterViewController::registerScreen(Row row, ScreenMaker maker) { screens()[row] = std::move(maker); }
+
+MemberCenterViewController::MemberCenterViewController() { SettingCell::registerLayout(); }
+
+MemberCenterViewController::~MemberCenterViewController() { stopObserving(); }
+
+// The rows fill the screen below the navigation bar.
+void MemberCenterViewController::loadView() {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+    table->setBackgroundColor(pf::Color::rgb(244, 244, 240));
+    table->setDataSource(this);
+    table->setDelegate(this);
+    root->addSubview(table);
+    tableView_ = table.get();
+    setView(root);
+}
+
+void MemberCenterViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    imageList_ = {QStringLiteral("download"), QStringLiteral("collection"), QStringLiteral("changepsd"),
+                  QStringLiteral("Mymessage")};
+    defaultOptions_ = {QStringLiteral("离线下载"), QStringLiteral("我的收藏"), QStringLiteral("修改密码"),
+                       QStringLiteral("我的消息")};
+    if (pf::TableView* table = tableView()) table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+    navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("我的")));
+}
+
+void MemberCenterViewController::viewWillAppear(bool animated) {
+    pf::ViewController::viewWillAppear(animated);
+    if (XJTabBarController* tabs = tabsOf(*this)) tabs->hideXJTabBarWithDuration(0.8);
+    const QString back = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &MemberCenterViewController::back));
+    setupItems();
+}
+
+void MemberCenterViewController::viewDidDisappear(bool animated) {
+    pf::ViewController::viewDidDisappear(animated);
+    stopObserving();
+}
+
+void MemberCenterViewController::setupItems() {
+    const pf::Rect bounds{10, 0, 60, 44};
+    if (LoginState::isLoggedIn()) {
+        navigationItem()->setRightBarButtonItem(
+            itemWithTitle(QStringLiteral("注销"), bounds, this, &MemberCenterViewController::logOutBtnClicked));
+        if (!observer_) {
+            pf::Weak<MemberCenterViewController> weak(this);
+            observer_ = pf::NotificationCenter::defaultCenter().addObserver(LoginState::kLoginSuccess,
+                                                                            [weak](const pf::Value&) {
+                if (MemberCenterViewController* self = weak.get()) self->loginSuccess();
+            });
+        }
+    } else {
+        navigationItem()->setRightBarButtonItem(
+            itemWithTitle(QStringLiteral("登录"), bounds, this, &MemberCenterViewController::loginBtnClicked));
+        stopObserving();
+    }
+}
+
+void MemberCenterViewController::stopObserving() {
+    if (!observer_) return;
+    pf::NotificationCenter::defaultCenter().removeObserver(observer_);
+    observer_ = 0;
+}
+
+void MemberCenterViewController::back() {
+    if (XJTabBarController* tabs = tabsOf(*this)) tabs->setXJTabBarSelectedIndex(0);
+}
+
+void MemberCenterViewController::loginSuccess() {
+    showAlertWIthMessage(*this, QStringLiteral("登录成功"), QString());
+}
+
+void MemberCenterViewController::loginBtnClicked() {
+    auto stack = std::make_shared<ToolNavigationController>();
+    stack->setNavigationBarFactory([] { return std::make_shared<CustomBar>(); });
+    stack->setViewControllers({std::make_shared<LoginViewController>()}, false);
+    stack->setModalTransitionStyle(pf::ModalTransitionStyle::CoverVertical);
+    presentViewController(stack, true);
+}
+
+void MemberCenterViewController::logOutBtnClicked() {
+    LoginState::clear();
+    BaseDao::deleteEntityByName(QStringLiteral("User"));
+    pf::ShareKit::cancelAuthorization(pf::ShareKit::Platform::SinaWeibo);
+    pf::ShareKit::cancelAuthorization(pf::ShareKit::Platform::QQ);
+    showAlertWIthMessage(*this, QStringLiteral("注销成功"), QString());
+    setupItems();
+}
+
+// ---- rows -----------------------------------------------------------------------------------
+
+int MemberCenterViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
+    return static_cast<int>(defaultOptions_.size());
+}
+
+std::shared_ptr<pf::TableViewCell> MemberCenterViewController::tableViewCellForRowAtIndexPath(
+    pf::TableView& tableView, const pf::IndexPath& indexPath) {
+    std::shared_ptr<SettingCell> cell = SettingCell::cellWithTableView(tableView);
+    if (!cell) return std::make_shared<pf::TableViewCell>();
+    cell->setSelectionStyle(pf::TableViewCellSelectionStyle::None);
+    const int row = indexPath.row;
+    if (row >= 0 && row < defaultOptions_.size()) {
+        if (pf::Label* name = cell->name()) name->setText(defaultOptions_[row]);
+        if (pf::ImageView* icon = cell->icon()) icon->setImage(pf::Image::named(imageList_.value(row)));
+    }
+    return cell;
+}
+
+std::optional<double> MemberCenterViewController::tableViewHeightForRowAtIndexPath(pf::TableView&,
+                                                                                 const pf::IndexPath&) {
+    return 50.0;
+}
+
+void MemberCenterViewController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
+    const auto row = static_cast<Row>(indexPath.row);
+    if (row != Downloads && !LoginState::isLoggedIn()) {
+        loginBtnClicked();
+        return;
+    }
+    pf::NavigationController* nav = navigationController();
+    if (!nav) return;
+    if (row == Favourites) {
+        nav->pushViewController(std::make_shared<CollectionViewController>(), true);
+        return;
+    }
+    auto it = screens().find(row);
+    if (it == screens().end() || !it->second) return;
+    if (auto screen = it->second()) nav->pushViewController(screen, true);
+}

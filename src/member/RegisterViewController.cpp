@@ -1,0 +1,152 @@
+#include "src/member/RegisterViewController.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/controllers/BarButtonItem.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "src/app/XJTabBarController.h"
+#include "src/config/NSObject+NotNull.h"
+#include "src/member/LoginService.h"
+#include "src/member/LoginState.h"
+#include "src/member/MemberStyle.h"
+#include "src/widgets/CustomNavigationButton.h"
+#include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+namespace {
+
+QString messageOf(const pf::Value& answer, const QString& fallback) {
+    const pf::Value& msg = answer["msg"];
+    return isNotEmpty(msg) ? msg.toString() : fallback;
+}
+
+void toast(pf::ViewController& screen, const QString& message) { showAlertWIthMessage(screen, message, QString()); }
+
+}  // namespace
+
+// The three fields in `allView` and the button below them.
+void RegisterViewController::loadView() {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
+    auto form = std::make_shared<pf::View>(pf::Rect{15, 84, 290, 216});
+    form->setBackgroundColor(pf::Color::clear());
+    auto user = member_style::makeField({0, 0, 290, 44}, QStringLiteral("请输入用户名"), false);
+    auto pwd = member_style::makeField({0, 56, 290, 44}, QStringLiteral("请输入密码"), true);
+    auto repeat = member_style::makeField({0, 112, 290, 44}, QStringLiteral("请再次输入密码"), true);
+    auto button = member_style::makeGreenButton({0, 172, 290, 44}, QStringLiteral("注册"));
+    button->addTarget(this, &RegisterViewController::registerationButtonClicked, pf::ControlEventTouchUpInside);
+    for (const auto& field : {user, pwd, repeat}) {
+        field->setDelegate(this);
+        form->addSubview(field);
+    }
+    form->addSubview(button);
+    root->addSubview(form);
+    userText_ = user.get();
+    pwdText_ = pwd.get();
+    repeatPwdText_ = repeat.get();
+    registerationButton_ = button.get();
+    allView_ = form.get();
+    setView(root);
+}
+
+void RegisterViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    if (pf::Button* button = registerationButton()) button->setBackgroundColor(member_style::kGreen);
+}
+
+void RegisterViewController::viewWillAppear(bool animated) {
+    pf::ViewController::viewWillAppear(animated);
+    navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("注册")));
+    auto backView = std::make_shared<CustomNavigationButton>(true);
+    if (pf::Button* button = backView->button()) {
+        button->setFrame({0, 0, 60, 20});
+        button->setImage(pf::Image::named(QStringLiteral("back")));
+        button->setImageEdgeInsets({0, 0, 0, 48});
+        button->addTarget(this, &RegisterViewController::back, pf::ControlEventTouchUpInside);
+    }
+    navigationItem()->setLeftBarButtonItem(std::make_shared<pf::BarButtonItem>(backView));
+    if (auto* tabs = XJTabBarController::current()) tabs->hideXJTabBarWithDuration(0.8);
+}
+
+void RegisterViewController::back() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+// ---- editing --------------------------------------------------------------------------------
+
+void RegisterViewController::textFieldDidBeginEditing(pf::TextField& field) {
+    member_style::markEditing(&field, {userText(), pwdText(), repeatPwdText()});
+    if (&field == repeatPwdText() && !pf::Screen::main().isFourInch()) {
+        pf::View* form = allView();
+        pf::View::animate(0.3, [form] {
+            if (form) form->setTransform(pf::AffineTransform::translation(0, -kFormShift));
+        });
+    }
+}
+
+bool RegisterViewController::textFieldShouldReturn(pf::TextField& field) {
+    if (&field == userText()) {
+        if (pwdText()) pwdText()->becomeFirstResponder();
+    } else if (&field == pwdText()) {
+        if (repeatPwdText()) repeatPwdText()->becomeFirstResponder();
+    } else {
+        restoreForm();
+        member_style::markEditing(nullptr, {&field});
+        field.resignFirstResponder();
+    }
+    return true;
+}
+
+void RegisterViewController::touchesBegan(const pf::Touch&) {
+    for (pf::TextField* field : {userText(), pwdText(), repeatPwdText()}) {
+        if (field) field->resignFirstResponder();
+    }
+    member_style::markEditing(nullptr, {userText(), pwdText(), repeatPwdText()});
+    restoreForm();
+}
+
+void RegisterViewController::restoreForm() {
+    if (pf::Screen::main().isFourInch()) return;
+    pf::View* form = allView();
+    pf::View::animate(0.3, [form] {
+        if (form) form->setTransform(pf::AffineTransform::identity());
+    });
+}
+
+// ---- registration ---------------------------------------------------------------------------
+
+void RegisterViewController::registerationButtonClicked() {
+    const QString userName = userText() ? userText()->text() : QString();
+    const QString password = pwdText() ? pwdText()->text() : QString();
+    const QString repeat = repeatPwdText() ? repeatPwdText()->text() : QString();
+    if (userName.isEmpty()) return toast(*this, QStringLiteral("用户名不能为空"));
+    if (password.isEmpty()) return toast(*this, QStringLiteral("密码不能为空"));
+    if (repeat.isEmpty()) return toast(*this, QStringLiteral("重复密码不能为空"));
+    if (password != repeat) return toast(*this, QStringLiteral("密码不一致"));
+    pf::Weak<RegisterViewController> weak(this);
+    LoginService::registerWithPwd(password, userName, [weak, userName, password](const pf::Value& answer) {
+        if (RegisterViewController* self = weak.get()) self->registered(answer, userName, password);
+    });
+}
+
+void RegisterViewController::registered(const pf::Value& answer, const QString& userName, const QString& password) {
+    restoreForm();
+    member_style::markEditing(nullptr, {repeatPwdText()});
+    view()->endEditing(true);
+    if (!isNotEmpty(answer["result"])) {
+        toast(*this, messageOf(answer, QStringLiteral("注册失败，请稍后再试")));
+        return;
+    }
+    pf::Weak<RegisterViewController> weak(this);
+    LoginService::requestLoginWithPwd(password, userName, [weak, userName](const pf::Value& login) {
+        RegisterViewController* self = weak.get();
+        if (!self) return;
+        if (!isNotEmpty(login["result"])) {
+            toast(*self, messageOf(login, QStringLiteral("登录失败，请稍后再试")));
+            return;
+        }
+        LoginState::store(userName, login["memberId"]);
+        if (pf::NavigationController* nav = self->navigationController()) nav->popToRootViewController(true);
+    });
+}

@@ -1,0 +1,140 @@
+// Hand-backs to main: they run on the main thread or not at all, a drain waits for background
+// work and drops its hand-backs, and the application going away ends background work first.
+#include "platform/foundation/RunLoop.h"
+
+#include "tests/support/Fixture.h"
+
+#include <QProcess>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using pf::runloop::background;
+using pf::runloop::busyCount;
+using pf::runloop::drain;
+using pf::runloop::isMainThread;
+using pf::runloop::postMain;
+using pf::runloop::syncMain;
+
+class RunLoopTest : public lqtest::Fixture {};
+
+TEST_F(RunLoopTest, HandBacksAndPostsFromOtherThreadsRunOnMain) {
+    constexpr int kJobs = 24;
+    std::atomic<int> workOffMain{0};
+    int handedBack = 0;
+    int handedBackOffMain = 0;
+    for (int i = 0; i < kJobs; ++i) {
+        background([&] { workOffMain += isMainThread() ? 0 : 1; },
+                   [&] {
+                       ++handedBack;
+                       handedBackOffMain += isMainThread() ? 0 : 1;
+                   });
+    }
+    int posted = 0;
+    int postedOffMain = 0;
+    std::thread poster([&] {
+        for (int i = 0; i < kJobs; ++i) {
+            postMain([&] {
+                ++posted;
+                postedOffMain += isMainThread() ? 0 : 1;
+            });
+        }
+    });
+    poster.join();
+    ASSERT_TRUE(waitFor([&] { return handedBack == kJobs && posted == kJobs; }));
+    EXPECT_EQ(workOffMain, kJobs);
+    EXPECT_EQ(handedBackOffMain, 0);
+    EXPECT_EQ(postedOffMain, 0);
+    EXPECT_EQ(busyCount(), 0);
+}
+
+TEST_F(RunLoopTest, BackgroundCalledFromAWorkerStillHandsBackToMain) {
+    bool onMain = false;
+    bool done = false;
+    std::thread caller([&] {
+        background([] {}, [&] {
+            onMain = isMainThread();
+            done = true;
+        });
+    });
+    caller.join();
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_TRUE(onMain);
+}
+
+TEST_F(RunLoopTest, DrainWaitsForWorkInFlightAndDropsItsHandBack) {
+    std::atomic<bool> gate{false};
+    std::atomic<bool> started{false};
+    std::atomic<bool> ended{false};
+    bool handedBack = false;
+    background(
+        [&] {
+            started = true;
+            while (!gate) std::this_thread::yield();
+            ended = true;
+        },
+        [&] { handedBack = true; });
+    EXPECT_GT(busyCount(), 0) << "background work keeps the run loop busy";
+    ASSERT_TRUE(waitFor([&] { return started.load(); }));
+    gate = true;
+    drain();
+    EXPECT_TRUE(ended) << "the work ended before the drain returned";
+    EXPECT_EQ(busyCount(), 0);
+    for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
+    EXPECT_FALSE(handedBack);
+}
+
+TEST_F(RunLoopTest, DrainServesAWorkerWaitingOnMainAndDropsWorkNotStarted) {
+    std::atomic<bool> served{false};
+    std::atomic<bool> servedOnMain{false};
+    std::atomic<int> started{0};
+    background([&] {
+        ++started;
+        syncMain([&] {
+            servedOnMain = isMainThread();
+            served = true;
+        });
+    });
+    // Enough queued work that some of it has not started when the drain comes.
+    std::atomic<bool> gate{false};
+    for (int i = 0; i < 64; ++i) {
+        background([&] {
+            ++started;
+            while (!gate) std::this_thread::yield();
+        });
+    }
+    ASSERT_TRUE(waitFor([&] { return started.load() > 1; }));
+    gate = true;
+    drain();
+    EXPECT_EQ(busyCount(), 0);
+    // The worker waiting on main either got its call served or had not started (and never will).
+    const int startedAtDrain = started.load();
+    for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
+    EXPECT_EQ(started.load(), startedAtDrain) << "nothing starts after a drain";
+    if (served) {
+        EXPECT_TRUE(servedOnMain);
+    }
+}
+
+TEST_F(RunLoopTest, WorkAfterADrainRunsAndHandsBackAsUsual) {
+    drain();
+    bool handedBack = false;
+    background([] {}, [&] { handedBack = true; });
+    EXPECT_TRUE(waitFor([&] { return handedBack; }));
+}
+
+// A program whose application object goes away while background work is still running, and
+// whose worker posts to main once the application has gone.
+TEST_F(RunLoopTest, ShutdownEndsBackgroundWorkAndNeverRunsHandBacksOffMain) {
+    QProcess helper;
+    helper.start(QStringLiteral(LQ_SHUTDOWN_HELPER), {});
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    const QString out = QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0) << out.toStdString() << helper.readAllStandardError().toStdString();
+    EXPECT_EQ(out, QStringLiteral("work ended 8 of 8 before exit; hand-backs 0 after exit, 0 off main; posts after exit 0"));
+}
+
+}  // namespace

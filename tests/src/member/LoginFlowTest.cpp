@@ -1,0 +1,356 @@
+// From the member centre through the login stack: account login, registration, social login
+// through both platforms, logout, and the one login rule and login greeting of the member centre.
+#include "MemberFixture.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "src/member/CollectionViewController.h"
+#include "src/member/LoginViewController.h"
+#include "src/member/RegisterViewController.h"
+#include "src/store/BaseDao.h"
+#include "src/store/User.h"
+
+namespace {
+
+using namespace membertest;
+
+class LoginFlowTest : public MemberFixture {
+protected:
+    void SetUp() override {
+        MemberFixture::SetUp();
+        memberId = services.members->addAccount("lin", "s3cret");
+        centre = show<MemberCenterViewController>();
+        pf::NotificationCenter::defaultCenter().addObserver(LoginState::kLoginSuccess,
+                                                            [this](const pf::Value&) { ++loginSuccesses; });
+    }
+
+    // Taps "登录" and answers the login screen, once it is on screen.
+    LoginViewController* openLogin() {
+        tapItem(centre->navigationItem()->rightBarButtonItem());
+        advance(1);
+        return presentedTop<LoginViewController>();
+    }
+    static QString stored(const QString& key) { return pf::UserDefaults::standard().objectForKey(key).toString(); }
+
+    MemberCenterViewController* centre = nullptr;
+    long long memberId = 0;
+    int loginSuccesses = 0;
+};
+
+TEST_F(LoginFlowTest, AnAccountLoginStoresTheMemberClosesTheStackAndIsGreetedOnce) {
+    EXPECT_EQ(rightItemTitle(*centre), "登录");
+    LoginViewController* login = openLogin();
+    ASSERT_NE(login, nullptr);
+    typeInto(login->phoneTf(), "lin");
+    typeInto(login->pwdTf(), "s3cret");
+    EXPECT_EQ(login->pwdTf()->layer().borderColor, pf::Color::rgb(89, 167, 58));
+    EXPECT_EQ(login->phoneTf()->layer().borderColor, pf::Color::rgb(210, 210, 210));
+    tapCentre(login->loginButton());
+    ASSERT_TRUE(answered());
+
+    EXPECT_EQ(forms(kLogin).back(), (std::map<std::string, std::string>{{"username", "lin"}, {"password", "s3cret"}}));
+    EXPECT_EQ(pf::UserDefaults::standard().objectForKey("memberId"), pf::Value(memberId));
+    EXPECT_EQ(stored("userName"), "lin");
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_EQ(loginSuccesses, 1);
+    EXPECT_EQ(toasts(), QStringList{"登录成功"});
+    EXPECT_EQ(rightItemTitle(*centre), "注销");
+    for (const QString& line : pf::logging::captured()) EXPECT_FALSE(line.contains("s3cret")) << line.toStdString();
+}
+
+TEST_F(LoginFlowTest, AnAccountLoginThatCannotGoOnSaysWhyAndKeepsTheMemberOut) {
+    struct Case {
+        const char* name;
+        QString user, password;
+        QString toast;
+        size_t sent;
+    };
+    const std::vector<Case> cases = {
+        {"wrong password", "lin", "S3CRET", "用户名或密码错误", 1},
+        {"no user name", "", "s3cret", "用户名不能为空", 0},
+        {"no password", "lin", "", "密码不能为空", 0},
+    };
+    LoginViewController* login = openLogin();
+    ASSERT_NE(login, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        login->phoneTf()->setText(c.user);
+        login->pwdTf()->setText(c.password);
+        tapCentre(login->loginButton());
+        answered(c.sent);
+        EXPECT_EQ(server.requestsTo(kLogin).size(), c.sent);
+        EXPECT_TRUE(toasts().contains(c.toast)) << toasts().join(",").toStdString();
+        EXPECT_FALSE(LoginState::isLoggedIn());
+        EXPECT_EQ(presentedTop<LoginViewController>(), login);
+        advance(2);  // the toast goes
+    }
+    EXPECT_EQ(loginSuccesses, 0);
+}
+
+TEST_F(LoginFlowTest, ARegistrationLogsInWithTheSameAccountOrSaysWhyNot) {
+    struct Case {
+        const char* name;
+        QString user, password, repeat;
+        QString toast;  // empty: registered
+        size_t sent;
+    };
+    const std::vector<Case> cases = {
+        {"passwords differ", "wen", "abc", "abd", "密码不一致", 0},
+        {"no password", "wen", "", "abc", "密码不能为空", 0},
+        {"no repeat", "wen", "abc", "", "重复密码不能为空", 0},
+        {"no user name", "", "abc", "abc", "用户名不能为空", 0},
+        {"a taken name", "lin", "abc", "abc", "该用户名已被注册", 1},
+        {"a new member", "wen", "abc", "abc", "", 2},
+    };
+    LoginViewController* login = openLogin();
+    ASSERT_NE(login, nullptr);
+    tapCentre(login->registerButton());
+    advance(1);
+    auto* reg = presentedTop<RegisterViewController>();
+    ASSERT_NE(reg, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        reg->userText()->setText(c.user);
+        reg->pwdText()->setText(c.password);
+        reg->repeatPwdText()->setText(c.repeat);
+        tapCentre(reg->registerationButton());
+        answered(c.sent);
+        EXPECT_EQ(server.requests().size(), c.sent);
+        if (!c.toast.isEmpty()) {
+            EXPECT_TRUE(toasts().contains(c.toast)) << toasts().join(",").toStdString();
+            EXPECT_FALSE(LoginState::isLoggedIn());
+            advance(2);
+        }
+    }
+    // The new member is logged in; back on the login screen, which closes and greets.
+    advance(1);
+    EXPECT_EQ(forms(kLogin).back(), (std::map<std::string, std::string>{{"username", "wen"}, {"password", "abc"}}));
+    EXPECT_TRUE(LoginState::isLoggedIn());
+    EXPECT_EQ(stored("userName"), "wen");
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_EQ(loginSuccesses, 1);
+    EXPECT_EQ(rightItemTitle(*centre), "注销");
+}
+
+TEST_F(LoginFlowTest, OnTheThreePointFiveInchScreenTheFormMovesUpForTheRepeatField) {
+    pf::Screen::main().setFourInch(false);
+    LoginViewController* login = openLogin();
+    ASSERT_NE(login, nullptr);
+    tapCentre(login->registerButton());
+    advance(1);
+    auto* reg = presentedTop<RegisterViewController>();
+    ASSERT_NE(reg, nullptr);
+    tapCentre(reg->repeatPwdText());
+    advance(0.5);
+    EXPECT_EQ(reg->allView()->transform().ty, -RegisterViewController::kFormShift);
+    window->pressReturn();
+    advance(0.5);
+    EXPECT_EQ(reg->allView()->transform().ty, 0);
+    EXPECT_FALSE(reg->repeatPwdText()->isFirstResponder());
+}
+
+// ---- social login ---------------------------------------------------------------------------
+
+class SocialLoginTest : public LoginFlowTest {
+protected:
+    // Taps the platform's button and consents on its page.
+    bool consent(LoginViewController& login, pf::Button* button) {
+        tapCentre(button);
+        pf::AuthorizationFlow* flow = pf::ShareKit::currentAuthorization();
+        if (!flow || !flow->webView()) return false;
+        lqtest::PageEngine* page = lqtest::PageEngine::of(flow->webView());
+        if (!waitFor([&] { return page->loaded(); })) return false;
+        return page->follow(*flow->webView(), "allow");
+    }
+    std::vector<devserver::ParseService::Json> recordsOf(const std::string& uid) const {
+        std::vector<devserver::ParseService::Json> out;
+        for (const auto& r : services.parse->records("UserInfo")) {
+            if (r.value("uid", "") == uid) out.push_back(r);
+        }
+        return out;
+    }
+};
+
+TEST_F(SocialLoginTest, TheFirstLoginMakesTheUserRecordAndTheNextFindsIt) {
+    struct Case {
+        const char* platform;
+        int serverType;
+        pf::ShareKit::Platform kit;
+        std::string uid, nickname;
+    };
+    const std::vector<Case> cases = {
+        {"qq", 1, pf::ShareKit::Platform::QQ, "qq-77", "渠畔游客"},
+        {"weibo", 2, pf::ShareKit::Platform::SinaWeibo, "wb-88", "岚渠小鹿"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.platform);
+        services.oauth->setUser(c.platform, {c.uid, c.nickname});
+        server.clearRequests();
+        loginSuccesses = 0;
+        LoginState::clear();
+        centre->viewWillAppear(false);
+        LoginViewController* login = openLogin();
+        ASSERT_NE(login, nullptr);
+        pf::Button* button = c.kit == pf::ShareKit::Platform::QQ ? login->qqBtn() : login->weiboBtn();
+
+        ASSERT_TRUE(consent(*login, button));
+        ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kSocialLogin).empty() && pf::runloop::busyCount() == 0; }));
+        advance(0.5);
+        const auto records = recordsOf(c.uid);
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].value("name", ""), c.nickname);
+        const std::map<std::string, std::string> sent{
+            {"type", std::to_string(c.serverType)}, {"uid", c.uid}, {"nickname", c.nickname}};
+        EXPECT_EQ(forms(kSocialLogin).back(), sent);
+        EXPECT_EQ(topAlert(), "Hello|登录成功|知道了");
+        EXPECT_EQ(stored("userName"), QString::fromStdString(c.nickname));
+        EXPECT_EQ(pf::UserDefaults::standard().objectForKey("memberId"),
+                  pf::Value(*services.members->socialMember(c.serverType, c.uid)));
+        EXPECT_EQ(presentedTop<LoginViewController>(), login);  // the user leaves by the back item
+        EXPECT_EQ(loginSuccesses, 0);
+        pf::AlertView::dismissAll();
+
+        // The user has a new nickname on the platform; the next login finds the record and sends
+        // the record's values, making no second record. Back from the consent page with a member
+        // logged in, the login screen closes itself.
+        services.oauth->setUser(c.platform, {c.uid, "新昵称"});
+        pf::ShareKit::cancelAuthorization(c.kit);
+        server.clearRequests();
+        ASSERT_TRUE(consent(*login, button));
+        ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kSocialLogin).empty() && pf::runloop::busyCount() == 0; }));
+        advance(0.5);
+        EXPECT_EQ(recordsOf(c.uid).size(), 1u);
+        EXPECT_EQ(forms(kSocialLogin).back(), sent);
+        EXPECT_EQ(stored("userName"), QString::fromStdString(c.nickname));
+        EXPECT_EQ(topAlert(), "Hello|登录成功|知道了");
+        pf::AlertView::dismissAll();
+        advance(1);
+        EXPECT_EQ(presented(), nullptr);
+        EXPECT_EQ(loginSuccesses, 1);
+    }
+}
+
+TEST_F(SocialLoginTest, AFailedUserInformationCallIsToldOnlyForSinaWeibo) {
+    struct Case {
+        const char* name;
+        std::function<pf::Button*(LoginViewController&)> button;
+        QString alert;
+    };
+    const std::vector<Case> cases = {
+        {"qq", [](LoginViewController& l) { return l.qqBtn(); }, ""},
+        {"weibo", [](LoginViewController& l) { return l.weiboBtn(); }, "Hello|获取信息失败|知道了"},
+    };
+    LoginViewController* login = openLogin();
+    ASSERT_NE(login, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tapCentre(c.button(*login));
+        pf::AuthorizationFlow* flow = pf::ShareKit::currentAuthorization();
+        ASSERT_NE(flow, nullptr);
+        flow->cancel();
+        advance(1);
+        EXPECT_EQ(topAlert(), c.alert);
+        EXPECT_FALSE(login->hud()->isShowing());
+        pf::AlertView::dismissAll();
+    }
+    EXPECT_TRUE(server.requestsTo(kSocialLogin).empty());
+    EXPECT_FALSE(LoginState::isLoggedIn());
+}
+
+TEST_F(LoginFlowTest, WithoutTheQQClientOnlySinaWeiboIsOfferedInItsPlace) {
+    pf::ShareKit::setQQClientInstalled(false);
+    LoginViewController* login = openLogin();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->qqBtn()->isHidden());
+    EXPECT_EQ(login->weiboBtn()->transform().tx, 150);
+}
+
+// ---- login state, logout and the greeting ---------------------------------------------------
+
+TEST_F(LoginFlowTest, LogoutRemovesExactlyTheTwoKeysAndTheFavouritesAskForALogin) {
+    LoginState::store("lin", memberId);
+    pf::UserDefaults::standard().setObject(30.25, "currentLocationLat");
+    BaseDao::addOrUpdateEntity(User::initWithDictionary(pf::Dictionary{{"id", 1}, {"userName", "lin"}}));
+    BaseDao::save();
+    pf::ShareKit::connectQZone("100200", "qzone-secret");
+    centre->viewWillAppear(false);
+    ASSERT_EQ(rightItemTitle(*centre), "注销");
+
+    tapItem(centre->navigationItem()->rightBarButtonItem());
+    EXPECT_TRUE(pf::UserDefaults::standard().objectForKey("memberId").isNothing());
+    EXPECT_TRUE(pf::UserDefaults::standard().objectForKey("userName").isNothing());
+    EXPECT_EQ(pf::UserDefaults::standard().objectForKey("currentLocationLat"), pf::Value(30.25));
+    EXPECT_TRUE(BaseDao::selectByName("User").empty());
+    EXPECT_EQ(toasts(), QStringList{"注销成功"});
+    EXPECT_EQ(rightItemTitle(*centre), "登录");
+    EXPECT_FALSE(centre->observesLoginSuccess());
+
+    advance(2);
+    centre->tableViewDidSelectRowAtIndexPath(*centre->tableView(), pf::IndexPath::forRow(1, 0));
+    advance(1);
+    EXPECT_NE(presentedTop<LoginViewController>(), nullptr);
+    EXPECT_EQ(nav->topViewController(), centre);
+}
+
+TEST_F(LoginFlowTest, OneLoginRuleForEveryScreen) {
+    struct Case {
+        const char* name;
+        pf::Value memberId;
+        pf::Value userName;
+        bool loggedIn;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", pf::Value(), pf::Value(), false},
+        {"a null id", pf::Value::null(), "lin", false},
+        {"an empty id", "", "lin", false},
+        {"a blank id", " ", "lin", false},
+        {"only a user name", pf::Value(), "lin", false},
+        {"a text id", "10001", pf::Value(), true},
+        {"a number id", 10001, "lin", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginState::clear();
+        // Registered defaults can hold the null object, which a stored value cannot.
+        pf::UserDefaults::standard().registerDefaults({{"memberId", c.memberId}, {"userName", c.userName}});
+        EXPECT_EQ(LoginState::isLoggedIn(), c.loggedIn);
+        centre->viewWillAppear(false);
+        EXPECT_EQ(rightItemTitle(*centre), c.loggedIn ? "注销" : "登录");
+        centre->tableViewDidSelectRowAtIndexPath(*centre->tableView(), pf::IndexPath::forRow(1, 0));
+        advance(1);
+        EXPECT_EQ(presentedTop<LoginViewController>() != nullptr, !c.loggedIn);
+        EXPECT_EQ(dynamic_cast<CollectionViewController*>(nav->topViewController()) != nullptr, c.loggedIn);
+        if (presented()) presented()->dismissViewController(false);
+        if (nav->viewControllers().size() > 1) nav->popToRootViewController(false);
+        advance(1);
+    }
+    pf::UserDefaults::standard().registerDefaults({});
+}
+
+TEST_F(LoginFlowTest, TheCentreGreetsALoginOnceHoweverOftenItAppearedAndNotAfterItLeft) {
+    LoginState::store("lin", memberId);
+    for (int i = 0; i < 3; ++i) {
+        centre->viewWillAppear(false);
+        centre->viewDidAppear(false);
+    }
+    EXPECT_TRUE(centre->observesLoginSuccess());
+    LoginState::postLoginSuccess();
+    EXPECT_EQ(toasts(), QStringList{"登录成功"});
+    advance(2);
+
+    // Opening the login screen while logged in closes it at once with a greeting.
+    centre->loginBtnClicked();
+    advance(0.5);
+    EXPECT_EQ(presented(), nullptr);
+    EXPECT_EQ(loginSuccesses, 2);
+    EXPECT_EQ(toasts(), QStringList{"登录成功"});
+    advance(2);
+
+    nav->pushViewController(std::make_shared<pf::ViewController>(), false);
+    EXPECT_FALSE(centre->observesLoginSuccess());
+    LoginState::postLoginSuccess();
+    EXPECT_TRUE(toasts().isEmpty());
+}
+
+}  // namespace
