@@ -2,14 +2,16 @@
 // when it starts (editing the field later does not change it), a new search starting at page 1
 // with the answers of the one before dropped, the toasts of an empty keyword and an empty page, a
 // page that never answered asked again, the rows (distance order, the keyword picked out) and what
-// a row opens.
+// a row opens; and the result screen of one keyword with each kind's telephone, stars and distance.
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "src/config/AppCache.h"
 #include "src/guides/RaudersDetailsViewController.h"
 #include "src/home/ContentModelRouting.h"
 #include "src/news/NewsDetailViewController.h"
 #include "src/search/SearchCell.h"
+#include "src/search/SearchResultViewController.h"
 #include "src/search/SearchViewController.h"
+#include "src/widgets/ImageTitleContentCell.h"
 #include "tests/src/guides/EditorialFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -242,6 +244,58 @@ TEST_F(SearchTest, RowsAreInDistanceOrderPickOutTheKeywordAndOpenTheirDetails) {
         nav->popViewController(false);
         window->layoutIfNeeded();
     }
+}
+
+TEST_F(SearchTest, TheResultScreenAsksForItsKeywordAloneAndShowsEachKindsTelephoneStarsAndDistance) {
+    AppCache::setCurrentLocationLat(pf::Value(30.25));
+    AppCache::setCurrentLocationLng(pf::Value(120.16));
+    server.answer("GET", kSearch, Answer::json(R"({"pager":{"pageNo":1,"totalPage":1},"list":[
+        {"id":"2101","title":"湖滨饭店","modelId":"11","attr":{"addr":"湖滨路1号","orderPhone":"0571-1","hotelType":"4","lat":"30.26","lng":"120.16"}},
+        {"id":"2001","title":"渠湖","modelId":"10","attr":{"addr":"湖滨","hotline":"12301","lat":"30.251","lng":"120.161"}},
+        {"id":"2102","title":"青年旅舍","modelId":"11","attr":{"lat":"30.27","lng":"120.16"}},
+        {"id":"3031","title":"云雾茶","modelId":"12","attr":{"lat":"30.35","lng":"120.16"}}]})"));
+    auto screen = std::make_shared<SearchResultViewController>();
+    screen->setKeyword("茶 & 湖");
+    show(screen);
+    ASSERT_TRUE(answered(kSearch));
+    EXPECT_EQ(queries(kSearch), (std::vector<Fields>{{{"q", "茶 & 湖"}}}));
+    EXPECT_EQ(shownTitle(*screen), "搜索结果");
+    EXPECT_EQ(screen->mask(), nullptr);  // removed from the screen, and gone
+    screen->tableView()->setFrame({0, 64, 320, 800});
+    window->layoutIfNeeded();
+
+    const struct {
+        const char* title;
+        const char* tel;
+        std::optional<int> stars;  // shown for hotels only
+        const char* distance;
+    } rows[] = {
+        {"渠湖", "12301", std::nullopt, "距离0.1km"},
+        {"湖滨饭店", "0571-1", 4, "距离1.1km"},
+        {"青年旅舍", "无", 0, "距离2.2km"},
+        {"云雾茶", "", std::nullopt, "距离11.1km"},
+    };
+    ASSERT_EQ(screen->results().size(), std::size(rows));
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+        SCOPED_TRACE(rows[i].title);
+        auto* cell = dynamic_cast<ImageTitleContentCell*>(screen->tableView()->cellForRowAtIndexPath({0, i}));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(screen->tableView()->rectForRowAtIndexPath({0, i}).height, 100);
+        EXPECT_EQ(cell->lbName()->text(), QString::fromUtf8(rows[i].title));
+        EXPECT_EQ(cell->lbTel()->text(), QString::fromUtf8(rows[i].tel));
+        EXPECT_EQ(cell->lbDistance()->text(), QString::fromUtf8(rows[i].distance));
+        EXPECT_EQ(cell->showStar(), rows[i].stars.has_value());
+        if (rows[i].stars) EXPECT_EQ(cell->star(), *rows[i].stars);
+    }
+
+    // No results: the toast, and the table as it was.
+    server.answer("GET", kSearch, Answer::json(R"({"list":[]})"));
+    screen->reloadData();
+    ASSERT_TRUE(answered(kSearch, 2));
+    pf::ProgressHUD* hud = pf::ProgressHUD::HUDForView(screen->view());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->labelText(), "搜索关键字有误");
+    EXPECT_EQ(screen->results().size(), std::size(rows));
 }
 
 }  // namespace

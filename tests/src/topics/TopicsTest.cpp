@@ -1,6 +1,7 @@
 // The special topics: tab "专题" lists the topics and its back item selects the home tab; a topic
 // shows its banner over the first section and its sections, drops the answer of an earlier request,
-// and each item opens its detail screen by its model (tour lines too, once their screen exists).
+// and each item opens its detail screen by its model (tour lines too, once their screen exists);
+// a topic's text fills the page template with its description, short name and the fixed date.
 #include "platform/ui/controllers/Storyboard.h"
 #include "src/app/MainStoryboard.h"
 #include "src/app/XJTabBarController.h"
@@ -8,11 +9,14 @@
 #include "src/home/ContentModelRouting.h"
 #include "src/news/NewsDetailViewController.h"
 #include "src/store/SpecialTopic.h"
+#include "src/guides/ArticleTemplate.h"
 #include "src/topics/SpecialTopicCell.h"
+#include "src/topics/SpecialTopicInfoController.h"
 #include "src/topics/SpecialTopicListCell.h"
 #include "src/topics/SpecialTopicListViewController.h"
 #include "src/topics/SpecialTopicViewController.h"
 #include "tests/src/guides/EditorialFixture.h"
+#include "tests/support/PageEngine.h"
 
 using namespace editorialtest;
 
@@ -26,6 +30,7 @@ class TopicsTest : public EditorialFixture {
 protected:
     void TearDown() override {
         ContentModelRouting::registerMaker(ContentModelRouting::Destination::TourLineDetail, {});
+        pf::WebView::setEngineFactory({});
         EditorialFixture::TearDown();
     }
     static std::shared_ptr<SpecialTopic> topic(const char* id, const char* name, const QString& image = {}) {
@@ -149,6 +154,37 @@ TEST_F(TopicsTest, ANewRequestDropsTheAnswerOfTheOneBefore) {
     ASSERT_TRUE(answered(kTopic, 2));
     EXPECT_EQ(shownTitle(*screen), "新");
     EXPECT_TRUE(screen->sections().empty());
+}
+
+// A page engine that keeps the scripts the screen runs.
+class ScriptEngine : public lqtest::PageEngine {
+public:
+    QString evaluateJavaScript(pf::WebView&, const QString& script) override {
+        scripts << script;
+        return {};
+    }
+    QStringList scripts;
+};
+
+TEST_F(TopicsTest, ATopicsTextShowsItsDescriptionAndShortNameWithTheFixedDate) {
+    pf::WebView::setEngineFactory([] { return std::make_unique<ScriptEngine>(); });
+    server.answer("POST", kTopic, Answer::json(R"({"name":"春到渠湖","shortName":"桃花'开'了","desc":"<p>湖边\r\n\"十里\"桃花</p>"})"));
+    auto screen = std::make_shared<SpecialTopicInfoController>();
+    screen->setSpecialTopic(topic("5001", "春到渠湖"));
+    show(screen);
+    ASSERT_TRUE(answered(kTopic));
+    drain();
+    EXPECT_EQ(forms(kTopic), (std::vector<Fields>{{{"id", "5001"}}}));
+    EXPECT_EQ(shownTitle(*screen), "春到渠湖");
+    auto* engine = dynamic_cast<ScriptEngine*>(screen->webView()->engine());
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->html(), ArticleTemplate::templateHTML());
+    EXPECT_TRUE(screen->mask()->isHidden());
+    EXPECT_FALSE(screen->webView()->scrollView()->bounces());
+    EXPECT_EQ(engine->scripts, (QStringList{ArticleTemplate::call("showContent", QStringLiteral("<p>湖边\r\n\"十里\"桃花</p>")),
+                                            ArticleTemplate::call("showTitle", QStringLiteral("桃花'开'了")),
+                                            ArticleTemplate::call("showTime", QStringLiteral("时间:  2014-6-27 11:44:59")),
+                                            ArticleTemplate::imageHookScript()}));
 }
 
 }  // namespace
