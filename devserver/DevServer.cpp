@@ -1,5 +1,6 @@
 #include "devserver/DevServer.h"
 
+#include "devserver/SearchRoute.h"
 #include "devserver/TravelServices.h"
 #include "devserver/Chaos.h"
 #include "devserver/DataServices.h"
@@ -182,6 +183,7 @@ struct DevServer::Impl {
     };
     std::vector<Mounted> services;  // in the order added
     std::set<std::string> hiddenFields;
+    std::vector<std::pair<std::string, RouteKind>> routeKinds;
     std::string dataDir;
     std::string logFile;
     std::vector<Request> requests;
@@ -207,6 +209,7 @@ struct DevServer::Impl {
         std::function<Answer(const Request&)> fn;
         std::string dir;
         std::vector<Service> standIns;
+        std::vector<std::pair<std::string, RouteKind>> kinds;
         {
             std::lock_guard<std::mutex> lock(mutex);
             auto it = fixtures.find({r.method, r.path});
@@ -230,6 +233,7 @@ struct DevServer::Impl {
             std::stable_sort(matching.begin(), matching.end(),
                              [](const Mounted* x, const Mounted* y) { return x->prefix.size() > y->prefix.size(); });
             for (const Mounted* m : matching) standIns.push_back(m->service);
+            kinds = routeKinds;
         }
         if (fn) return fn(r);
         const std::string origin = "http://127.0.0.1:" + std::to_string(port) + "/";
@@ -247,7 +251,7 @@ struct DevServer::Impl {
         }
         if (dir.empty()) return notFound(r.path);
         try {
-            return demoAnswer(dir, origin, r);
+            return demoAnswer(dir, origin, r, kinds);
         } catch (const std::exception& e) {
             return Answer::text(std::string("bad demo data: ") + e.what() + "\n", "text/plain", 500);
         }
@@ -333,7 +337,8 @@ struct DevServer::Impl {
 
     // The answer of the demo data folder; `origin` ("http://127.0.0.1:PORT/") replaces the fixed
     // origin in the bodies of routes (not in static files).
-    static Answer demoAnswer(const std::string& dir, const std::string& origin, const Request& r) {
+    static Answer demoAnswer(const std::string& dir, const std::string& origin, const Request& r,
+                             const std::vector<std::pair<std::string, RouteKind>>& kinds) {
         const fs::path root(dir);
         std::string routesText;
         if (readFile(root / "routes.json", routesText)) {
@@ -342,6 +347,18 @@ struct DevServer::Impl {
                 for (const auto& route : routes) {
                     if (!route.is_object() || !routeMatches(route, r)) continue;
                     Answer a;
+                    const auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                                   [&](const auto& k) { return route.contains(k.first); });
+                    if (kind != kinds.end()) {
+                        fs::path rel;
+                        std::string listText;
+                        const std::string file = route[kind->first].get<std::string>();
+                        if (!safeRelative(file, rel) || !readFile(root / rel, listText)) return notFound(file);
+                        const std::optional<std::string> body = kind->second(listText, r);
+                        if (!body) continue;
+                        a.body = withOrigin(*body, origin);
+                        return a;
+                    }
                     if (route.contains("filter")) {
                         fs::path rel;
                         std::string listText;
@@ -432,7 +449,10 @@ struct DevServer::Impl {
     }
 };
 
-DevServer::DevServer() : impl_(std::make_unique<Impl>()) { installTravelServices(*this); }
+DevServer::DevServer() : impl_(std::make_unique<Impl>()) {
+    installTravelServices(*this);
+    installSearchRoute(*this);
+}
 
 DevServer::~DevServer() { stop(); }
 
@@ -551,6 +571,11 @@ void DevServer::removeServices(const std::string& tag) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     auto& list = impl_->services;
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Impl::Mounted& m) { return m.tag == tag; }), list.end());
+}
+
+void DevServer::addRouteKind(const std::string& name, RouteKind kind) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->routeKinds.emplace_back(name, std::move(kind));
 }
 
 void DevServer::setDataDir(const std::string& dir) {

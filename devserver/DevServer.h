@@ -95,6 +95,13 @@ public:
     // A form or query field whose value the request log shows as "***" (passwords, secrets).
     void hideInLog(const std::string& field);
 
+    // A kind of demo-data route (besides "file", "body" and "filter"): a route with the key `name`
+    // names a list file of the data folder, and the kind computes the answer body from that file's
+    // text and the request; no value leaves the request to the routes after it. The server's
+    // set-up installs them; they must be safe to call from any thread.
+    using RouteKind = std::function<std::optional<std::string>(const std::string& listText, const Request&)>;
+    void addRouteKind(const std::string& name, RouteKind kind);
+
     // Demo data folder (see README in resources/demo); "" switches it off. It also mounts the
     // services that compute answers from the folder's data (DataServices.h), tagged "data".
     void setDataDir(const std::string& dir);

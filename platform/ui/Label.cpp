@@ -1,6 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -17,8 +18,15 @@ Label::Label(const Rect& frame) : View(frame) {
 }
 
 void Label::setText(const QString& text) {
-    if (text_ == text) return;
+    if (text_ == text && attributed_.runs().empty()) return;
     text_ = text;
+    attributed_ = AttributedString(text);
+    setNeedsDisplay();
+}
+
+void Label::setAttributedText(const AttributedString& text) {
+    attributed_ = text;
+    text_ = text.string();
     setNeedsDisplay();
 }
 
@@ -73,6 +81,10 @@ Size Label::sizeThatFits(Size size) const {
 void Label::draw(QPainter& painter, const Rect&) const {
     if (text_.isEmpty()) return;
     const Rect b = bounds();
+    if (!attributed_.runs().empty()) {
+        drawAttributed(painter, b);
+        return;
+    }
     Font font = font_;
     if (adjustsFontSize_ && numberOfLines_ == 1) {
         const double w = font.sizeOfText(text_).width;
@@ -91,6 +103,58 @@ void Label::draw(QPainter& painter, const Rect&) const {
                       mode, numberOfLines_, shadowColor_);
     }
     font.drawText(painter, text_, {b.x, y, b.width, h}, alignment_, mode, numberOfLines_, currentTextColor());
+}
+
+// The runs as text formats over one layout, wrapped within the width (one line: no wrapping), the
+// lines that fit the height centred vertically.
+void Label::drawAttributed(QPainter& painter, const Rect& b) const {
+    QList<QTextLayout::FormatRange> formats;
+    for (const AttributedString::Run& run : attributed_.runs()) {
+        QTextLayout::FormatRange range;
+        range.start = run.location;
+        range.length = run.length;
+        const AttributedString::Attributes& a = run.attributes;
+        if (a.font) range.format.setFont(a.font->qfont());
+        if (a.foregroundColor) range.format.setForeground(a.foregroundColor->toQColor());
+        if (a.kernPoints) {
+            QFont spaced = a.font ? a.font->qfont() : font_.qfont();
+            spaced.setLetterSpacing(QFont::AbsoluteSpacing, *a.kernPoints);
+            range.format.setFont(spaced);
+        }
+        formats.push_back(range);
+    }
+    QTextLayout layout(text_, font_.qfont(), Font::metricsDevice());
+    QTextOption option;
+    option.setWrapMode(numberOfLines_ == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    double height = 0;
+    int lines = 0;
+    for (;;) {
+        if (numberOfLines_ > 0 && lines >= numberOfLines_) break;
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(numberOfLines_ == 1 ? 1e6 : b.width);
+        if (lines > 0 && height + line.height() > b.height + 0.01) break;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+        ++lines;
+    }
+    layout.endLayout();
+    const double top = b.y + std::max(0.0, (b.height - height) / 2);
+    painter.save();
+    painter.setClipRect(QRectF(b.x, b.y, b.width, b.height), Qt::IntersectClip);
+    painter.setPen(currentTextColor().toQColor());
+    for (int i = 0; i < lines; ++i) {
+        QTextLine line = layout.lineAt(i);
+        double x = b.x;
+        const double width = line.naturalTextWidth();
+        if (alignment_ == TextAlignment::Center) x = b.x + (b.width - width) / 2;
+        if (alignment_ == TextAlignment::Right) x = b.x + b.width - width;
+        line.draw(&painter, QPointF(x, top));
+    }
+    painter.restore();
 }
 
 }  // namespace pf

@@ -1,7 +1,9 @@
 #pragma once
 // Label: read-only text in a font and colour, on one line or several, centred vertically in its
-// bounds. It takes no touches unless told to.
+// bounds; or an attributed text whose runs give parts of it their own colour, font and letter
+// spacing. It takes no touches unless told to.
 
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 
@@ -13,7 +15,13 @@ public:
     explicit Label(const Rect& frame);
 
     QString text() const { return text_; }
+    // Plain text: any attributed text goes.
     virtual void setText(const QString& text);
+    // The text with its runs (the label's text becomes its string). Without runs it is drawn as
+    // plain text; with runs it wraps at word boundaries within the width, unaligned runs taking the
+    // label's font and colour, and the last line is clipped rather than truncated.
+    const AttributedString& attributedText() const { return attributed_; }
+    void setAttributedText(const AttributedString& text);
     Font font() const { return font_; }
     void setFont(const Font& font);
     Color textColor() const { return textColor_; }
@@ -48,7 +56,10 @@ public:
     void draw(QPainter& painter, const Rect& rect) const override;
 
 private:
+    void drawAttributed(QPainter& painter, const Rect& bounds) const;
+
     QString text_;
+    AttributedString attributed_;
     Font font_ = Font::systemFont(17);
     Color textColor_ = Color::black();
     Color highlightedTextColor_;

@@ -134,6 +134,7 @@ QString WebPageEngine::evaluateJavaScript(WebView& view, const QString& script) 
         QEventLoop* loop = nullptr;
     };
     auto wait = std::make_shared<Wait>();
+    Weak<WebPageEngine> alive(this);
     page_->runScript(script, [wait](const QVariant& v) {
         wait->value = scriptText(v);
         wait->done = true;
@@ -147,7 +148,10 @@ QString WebPageEngine::evaluateJavaScript(WebView& view, const QString& script) 
         wait->loop = nullptr;
     }
     // This engine may be gone by now (its view released while waiting): only `wait` is touched.
-    return wait->done ? wait->value : QString();
+    if (!wait->done) return QString();
+    // The script may have changed the page: its picture is current again once the page has drawn.
+    if (WebPageEngine* self = alive.get(); self && self->shown_ && !self->loading_) self->awaitFrame();
+    return wait->value;
 }
 
 void WebPageEngine::stop(WebView&) {

@@ -12,7 +12,8 @@
 // at once. Scripts run synchronously: the call waits on the run loop (user input held back) for
 // the page's answer, at most `scriptWaitMs`, and answers "" on time-out. While a load is under
 // way, and after it until its picture has been taken (at most `frameWaitMs`), the run loop counts
-// as busy, so screenshots and tests wait for it.
+// as busy, so screenshots and tests wait for it; so it does after a script has run in a loaded page
+// (the script may have changed the page).
 
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/RunLoop.h"

@@ -12,6 +12,7 @@
 #include "src/routes/SurroundingNavViewController.h"
 #include "src/tools/BusViewController.h"
 #include "src/tools/ToolViewController.h"
+#include "src/topics/SpecialTopicViewController.h"
 #include "src/widgets/CustomBar.h"
 
 namespace {
@@ -25,6 +26,7 @@ public:
 std::shared_ptr<pf::ViewController> tabRoot(int index) {
     switch (index) {
     case 0: return std::make_shared<HomeRootViewController>();
+    case 1: return std::make_shared<SpecialTopicViewController>();
     case 2: return std::make_shared<SurroundingViewController>();
     case 3: return std::make_shared<ToolViewController>();
     case 4: return std::make_shared<MemberCenterViewController>();

@@ -1,9 +1,12 @@
 #include "src/app/RequestWiring.h"
 
 #include "src/attractions/AttractionScreens.h"
+#include "src/guides/GuideScreens.h"
+#include "src/news/NewsScreens.h"
 #include "src/nearby/NearbyScreens.h"
 #include "src/net/WebHttpService.h"
 #include "src/routes/RouteScreens.h"
+#include "src/search/SearchScreens.h"
 #include "src/store/TagsService.h"
 #include "src/tools/ToolScreens.h"
 #include "src/tours/TourScreens.h"
@@ -21,6 +24,9 @@ void installAppServices() {
     installScreenAdditions();
     registerAttractionScreens();
     registerToolScreens();
+    registerGuideScreens();
+    registerNewsScreens();
+    registerSearchScreens();
     registerRouteScreens();
     registerTourScreens();
     registerNearbyScreens();

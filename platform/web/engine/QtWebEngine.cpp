@@ -185,8 +185,8 @@ private:
         s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-        // HTML text with the bundle folder as its base shows pictures from the web, as the
-        // phone's web view does; reading local files stays with the request filter.
+        // A page of the bundle (HTML text on the bundle folder) shows pictures from the web, as the
+        // phone's web view does; without this the engine loads nothing remote into a local page.
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
         // Runs before Qt's web engine context goes (post routines run newest first).
         qAddPostRoutine(&QtEngine::teardown);

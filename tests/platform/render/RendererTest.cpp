@@ -92,6 +92,48 @@ TEST_F(RendererTest, DrawsChineseTextInsideTheLabel) {
     EXPECT_EQ(darkOutside, 0);
 }
 
+TEST_F(RendererTest, DrawsTheRunsOfAnAttributedTextInTheirOwnColours) {
+    auto root = box({0, 0, 300, 40}, Color::white());
+    auto label = std::make_shared<Label>(Rect{0, 0, 300, 40});
+    AttributedString text(QStringLiteral("岚渠岚渠岚渠"));
+    text.addAttributes({Color::rgb(255, 0, 0), Font::systemFont(20), std::nullopt}, 2, 2);
+    label->setFont(Font::systemFont(20));
+    label->setAttributedText(text);
+    EXPECT_EQ(label->text(), QStringLiteral("岚渠岚渠岚渠"));
+    root->addSubview(label);
+    const QImage img = Renderer::renderView(*root);
+    // Count strongly red and dark pixels in each third of the text's width.
+    const double glyphs = Font::systemFont(20).sizeOfText(QStringLiteral("岚渠")).width * 2;  // pixels
+    int red[3] = {0, 0, 0}, dark[3] = {0, 0, 0};
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < static_cast<int>(glyphs * 3); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            const int third = std::min(2, static_cast<int>(x / glyphs));
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90) red[third]++;
+            if (c.lightness() < 90) dark[third]++;
+        }
+    }
+    EXPECT_EQ(red[0], 0);
+    EXPECT_GT(red[1], 50);
+    EXPECT_EQ(red[2], 0);
+    EXPECT_GT(dark[0], 50);
+    EXPECT_GT(dark[2], 50);
+
+    // Plain text again: the runs go.
+    label->setText(QStringLiteral("岚渠"));
+    EXPECT_TRUE(label->attributedText().runs().empty());
+}
+
+TEST_F(RendererTest, AttributesOfLaterRunsWinWhereRunsOverlap) {
+    AttributedString text(QStringLiteral("abcdef"), {Color::black(), std::nullopt, 5.0});
+    text.addAttributes({Color::rgb(255, 0, 0), Font::systemFont(15), std::nullopt}, 2, 10);  // clipped to the end
+    text.addAttributes({}, 7, 2);                                                                 // past the end: nothing
+    ASSERT_EQ(text.runs().size(), 2u);
+    EXPECT_EQ(text.runs()[1].length, 4);
+    EXPECT_EQ(text.attributesAt(0), (AttributedString::Attributes{Color::black(), std::nullopt, 5.0}));
+    EXPECT_EQ(text.attributesAt(3), (AttributedString::Attributes{Color::rgb(255, 0, 0), Font::systemFont(15), 5.0}));
+}
+
 TEST_F(RendererTest, WritesTheWholeWindowAsAPng) {
     Screen::main().setFourInch(false);
     auto window = std::make_shared<Window>();

@@ -1,0 +1,64 @@
+#include "src/guides/ArticlePageController.h"
+
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "src/app/XJTabBarController.h"
+#include "src/guides/ArticleTemplate.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+
+void ArticlePageController::loadView() {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::white());
+    webView_ = std::make_shared<pf::WebView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    root->addSubview(webView_);
+    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
+    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
+    root->addSubview(spinner);
+    mask_ = spinner.get();
+    setView(root);
+}
+
+void ArticlePageController::setBackItem() {
+    const QString image = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &ArticlePageController::back));
+}
+
+void ArticlePageController::back() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+void ArticlePageController::hideTabBar() {
+    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
+    if (!tabs) tabs = XJTabBarController::current();
+    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+}
+
+void ArticlePageController::sizeWebView() {
+    if (!webView_ || pf::Screen::main().currentModeSize() == pf::Size{640, 1136}) return;
+    pf::Rect frame = webView_->frame();
+    frame.height = shortWebViewHeight;
+    webView_->setFrame(frame);
+}
+
+void ArticlePageController::prepareWebView() {
+    if (!webView_) return;
+    webView_->setBackgroundColor(pf::Color::white());
+    webView_->setDelegate(this);
+}
+
+void ArticlePageController::stopMask() {
+    if (pf::ActivityIndicatorView* spinner = mask()) {
+        spinner->stopAnimating();
+        spinner->setHidden(true);
+    }
+}
+
+bool ArticlePageController::webViewShouldStartLoadWithRequest(pf::WebView&, const QUrl& url,
+                                                              pf::WebViewNavigationType type) {
+    return ArticleTemplate::shouldStartLoad(url, type);
+}
+
+void ArticlePageController::webViewDidFinishLoad(pf::WebView& view) { pageDidFinishLoad(view); }

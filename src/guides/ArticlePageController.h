@@ -1,0 +1,49 @@
+#pragma once
+// The shape of the screens that show an article on the local page template (guide and news
+// articles, topic texts): a white screen with the web view below the navigation bar and a busy
+// indicator in its middle, the "back" item (pops), and the template's navigation rule for the web
+// view (ArticleTemplate). Each screen asks for its article, loads the template (or a page) and,
+// once the web view has finished loading, fills it (`pageDidFinishLoad`).
+
+#include "platform/ui/controls/ActivityIndicatorView.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Weak.h"
+
+#include <memory>
+
+class ArticlePageController : public pf::ViewController, public pf::WebViewDelegate {
+public:
+    // The web view's height on every screen but the 4-inch one.
+    static constexpr double shortWebViewHeight = 416;
+
+    void loadView() override;
+
+    // Outlets.
+    pf::WebView* webView() const { return webView_.get(); }
+    pf::ActivityIndicatorView* mask() const { return mask_.get(); }
+
+    // Pops the screen.
+    void back();
+
+    bool webViewShouldStartLoadWithRequest(pf::WebView& view, const QUrl& url, pf::WebViewNavigationType type) override;
+    void webViewDidFinishLoad(pf::WebView& view) override;
+
+protected:
+    // The "back" item on the left.
+    void setBackItem();
+    // Hides the app's tab bar (0.8 seconds).
+    void hideTabBar();
+    // The web view's height is 416 points unless the screen is the 4-inch one.
+    void sizeWebView();
+    // White, with this screen as the delegate.
+    void prepareWebView();
+    // Stops the busy indicator and hides it.
+    void stopMask();
+    // The web view has finished loading whatever it holds.
+    virtual void pageDidFinishLoad(pf::WebView& view) = 0;
+
+private:
+    std::shared_ptr<pf::WebView> webView_;
+    pf::Weak<pf::ActivityIndicatorView> mask_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The article page: guide articles, news articles and topic texts are shown on the bundle's local
+// page "trendsinfo.html", loaded as HTML text with the resource folder as its base address; the
+// screens then push the body, the title and the date label into it through its script functions
+// "showContent", "showTitle" and "showTime", and hook a tap on its "videoimg" element.
+//
+// Each call passes its text as one script string literal in JSON string encoding (quotes,
+// backslashes, line breaks, "<" and the line separators escaped), so server text of any kind
+// arrives in the page exactly as sent and can never end the literal or run as script. The page
+// itself shows the body as HTML and the title and date as plain text.
+//
+// Links that a reader follows in an article open in the browser (http and https only) and the page
+// stays; the page navigates nowhere but to web addresses; of the local files it loads only the
+// template. Main run loop only.
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/WebView.h"
+
+#include <QString>
+#include <QUrl>
+
+class ArticleTemplate {
+public:
+    static constexpr const char* fileName = "trendsinfo.html";
+    // The address a tap on the "videoimg" element goes to: this, then the element's "src".
+    static constexpr const char* imageTapPrefix = "lanquguide://openImage:/";
+
+    // The template's text (UTF-8) from the bundle's resource folder; "" when it cannot be read.
+    static QString templateHTML();
+    // The file address of the bundle's resource folder (ending in "/").
+    static QUrl baseURL();
+    // Loads the template into the web view.
+    static void loadTemplate(pf::WebView& view);
+
+    // The text as a script string literal (with its double quotes).
+    [[nodiscard]] static QString scriptLiteral(const QString& text);
+    // "NAME(LITERAL)".
+    [[nodiscard]] static QString call(const QString& function, const QString& argument);
+    // "时间:  " and the date text.
+    [[nodiscard]] static QString dateLabel(const QString& date);
+    // The statement that hooks a tap on "videoimg".
+    [[nodiscard]] static QString imageHookScript();
+
+    // Runs "showContent" with the body, "showTitle" with the title and "showTime" with the date
+    // label (each value read as text; nothing is the empty text), then the image hook.
+    static void fill(pf::WebView& view, const pf::Value& body, const pf::Value& title, const pf::Value& date);
+
+    // Whether the article web view may go to `url`: the template itself, web addresses the app or
+    // the page loads; a link the reader follows opens in the browser when it is a web address and
+    // never loads in place; anything else (other schemes, other local files) is refused.
+    static bool shouldStartLoad(const QUrl& url, pf::WebViewNavigationType type);
+    // Whether a server-given address may be loaded as the page: http and https only.
+    static bool isWebAddress(const QUrl& url);
+};

@@ -1,0 +1,24 @@
+#include "src/guides/GuideScreens.h"
+
+#include "src/guides/RaidersCollectionViewCell.h"
+#include "src/guides/RaidersRootViewController.h"
+#include "src/guides/RaudersCategoryViewController.h"
+#include "src/guides/RaudersDetailsViewController.h"
+#include "src/home/ContentModelRouting.h"
+#include "src/home/HomeRootViewController.h"
+
+void registerGuideScreens() {
+    RaidersRootViewController::registerLayout();
+    RaudersCategoryViewController::registerLayout();
+    RaidersCollectionViewCell::registerLayout();
+    HomeRootViewController::registerScreen(HomeRootViewController::Target::Raiders, [] {
+        return std::make_shared<RaidersRootViewController>(QString::fromLatin1(RaidersRootViewController::layoutName));
+    });
+    ContentModelRouting::registerMaker(ContentModelRouting::Destination::GuideArticle,
+                                       [](const pf::Value& id, const QString& title) {
+                                           auto article = std::make_shared<RaudersDetailsViewController>();
+                                           article->setID(id);
+                                           if (!title.isEmpty()) article->setTitle(title);
+                                           return article;
+                                       });
+}

@@ -1,0 +1,63 @@
+#include "src/guides/RaudersCategoryViewController.h"
+
+#include "platform/ui/Nib.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/NavigationItem.h"
+#include "src/app/XJTabBarController.h"
+#include "src/guides/RaidersService.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+
+void RaudersCategoryViewController::registerLayout() {
+    pf::Nib::registerNib(QString::fromLatin1(layoutName),
+                         [](pf::Responder* owner) { return buildLayout(owner, 64); });
+}
+
+RaudersCategoryViewController::RaudersCategoryViewController(const QString& nibName)
+    : RaidersGridViewController(nibName) {
+    registerLayout();
+    paging_.setPageLimit(1);  // only the first page is ever asked for
+}
+
+void RaudersCategoryViewController::viewWillAppear(bool animated) {
+    RaidersGridViewController::viewWillAppear(animated);
+    const QString image = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &RaudersCategoryViewController::back));
+    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
+    if (!tabs) tabs = XJTabBarController::current();
+    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+}
+
+void RaudersCategoryViewController::viewDidLoad() {
+    RaidersGridViewController::viewDidLoad();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    startMask();
+    loadData();
+}
+
+// One page, one result set at a time: asking again drops the answer of the request before.
+void RaudersCategoryViewController::loadData() {
+    int type = 0;
+    if (index_ == 4) type = 2;
+    if (index_ == 2) type = 1;
+    if (type == 0) return;
+    paging_.setFixedParameters({{QStringLiteral("type"), type}});
+    paging_.startResultSet();
+    const std::optional<PagedQuery::Page> page = paging_.nextPage();
+    if (!page) return;
+    pf::Weak<RaudersCategoryViewController> weak(this);
+    RaidersService::requestFoodShoppingWithPage(1, type, [weak, page = *page](const pf::Value& answer) {
+        RaudersCategoryViewController* self = weak.get();
+        if (!self || !self->paging_.accept(page, answer)) return;
+        if (pf::ActivityIndicatorView* spinner = self->loadActive()) {
+            spinner->stopAnimating();
+            spinner->removeFromSuperview();
+        }
+        self->list_ = answer["list"].toArray();
+        self->reloadGrid();
+    });
+}
+
+void RaudersCategoryViewController::back() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}

@@ -1,0 +1,32 @@
+#include "src/guides/RaudersDetailsViewController.h"
+
+#include "src/guides/ArticleTemplate.h"
+#include "src/guides/RaidersService.h"
+
+void RaudersDetailsViewController::viewDidLoad() {
+    ArticlePageController::viewDidLoad();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    if (mask()) mask()->startAnimating();
+    hideTabBar();
+    sizeWebView();
+    setBackItem();
+    pf::Weak<RaudersDetailsViewController> weak(this);
+    RaidersService::requestFoodShoppingInfoWithID(ID_, [weak](const pf::Value& answer) {
+        if (RaudersDetailsViewController* self = weak.get()) self->loadData(answer);
+    });
+}
+
+void RaudersDetailsViewController::loadData(const pf::Value& answer) {
+    prepareWebView();
+    setTitle(answer["title"].toString());
+    dict_ = answer;
+    if (pf::WebView* web = webView()) {
+        ArticleTemplate::loadTemplate(*web);
+        web->scrollView()->setBounces(false);
+    }
+}
+
+void RaudersDetailsViewController::pageDidFinishLoad(pf::WebView& view) {
+    stopMask();
+    ArticleTemplate::fill(view, dict_["txt"], dict_["title"], dict_["releaseDate"]);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The request of the video list. The answer goes to the callback as it came (and to the log);
+// nothing is stored. With no network nothing is sent and nothing is called back.
+
+#include "platform/foundation/Value.h"
+
+#include <functional>
+
+class AudioService {
+public:
+    using Completion = std::function<void(const pf::Value& answer)>;
+
+    // "member/video.jspx" with the parameters as given.
+    static void requestAudio(const pf::Dictionary& parameters, Completion success);
+};

@@ -1,0 +1,46 @@
+#include "src/news/NewsDetailViewController.h"
+
+#include "src/config/NSObject+NotNull.h"
+#include "src/guides/ArticleTemplate.h"
+#include "src/news/NewsService.h"
+
+void NewsDetailViewController::viewWillAppear(bool animated) {
+    ArticlePageController::viewWillAppear(animated);
+    hideTabBar();
+    setBackItem();
+}
+
+void NewsDetailViewController::viewDidLoad() {
+    ArticlePageController::viewDidLoad();
+    if (mask()) mask()->startAnimating();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    hideTabBar();
+    sizeWebView();
+    pf::Weak<NewsDetailViewController> weak(this);
+    NewsService::requestNewsWithId(sid_, [weak](const pf::Value& answer) {
+        if (NewsDetailViewController* self = weak.get()) self->showNews(answer);
+    });
+}
+
+// A link is loaded only when it is a web address; any other link shows the template.
+void NewsDetailViewController::showNews(const pf::Value& answer) {
+    newsDetail_ = NewsDetail::initWithDictionary(answer.isDictionary() ? answer : pf::Value(pf::Dictionary()));
+    prepareWebView();
+    pf::WebView* web = webView();
+    if (!web) return;
+    const pf::Value& link = answer["link"];
+    const QUrl address(link.toString().trimmed(), QUrl::StrictMode);
+    if (isNotEmpty(link) && ArticleTemplate::isWebAddress(address)) {
+        web->loadRequest(address);
+    } else {
+        ArticleTemplate::loadTemplate(*web);
+    }
+    web->scrollView()->setBounces(false);
+}
+
+void NewsDetailViewController::pageDidFinishLoad(pf::WebView& view) {
+    stopMask();
+    if (!newsDetail_) return;
+    ArticleTemplate::fill(view, newsDetail_->value(QStringLiteral("txt")), newsDetail_->value(QStringLiteral("title")),
+                          newsDetail_->value(QStringLiteral("releaseDate")));
+}

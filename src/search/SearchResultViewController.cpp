@@ -1,0 +1,127 @@
+#include "src/search/SearchResultViewController.h"
+
+#include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "src/config/AppCache.h"
+#include "src/config/NSObject+NotNull.h"
+#include "src/home/ContentModelRouting.h"
+#include "src/search/SearchService.h"
+#include "src/search/SearchViewController.h"
+#include "src/store/BaseDomain.h"
+#include "src/widgets/ImageTitleContentCell.h"
+#include "src/widgets/UIImage+WB.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+namespace {
+
+const QString kCellIdentifier = QStringLiteral("ImageTitleContentCell");
+
+}  // namespace
+
+void SearchResultViewController::loadView() {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::white());
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
+    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
+    root->addSubview(table);
+    root->addSubview(spinner);
+    tableView_ = table.get();
+    mask_ = spinner.get();
+    setView(root);
+}
+
+void SearchResultViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    lastCl_ = {AppCache::getCurrentLocationLat().toDouble(), AppCache::getCurrentLocationLng().toDouble()};
+    results_.clear();
+    setTitle(QStringLiteral("搜索结果"));
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    if (pf::TableView* table = tableView()) table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+    reloadData();
+    if (!pf::Nib::exists(kCellIdentifier)) ImageTitleContentCell::registerLayout();
+    if (pf::TableView* table = tableView()) table->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
+}
+
+// Only the answer of the latest request is taken.
+void SearchResultViewController::reloadData() {
+    if (mask()) mask()->startAnimating();
+    const uint64_t request = ++request_;
+    pf::Weak<SearchResultViewController> weak(this);
+    SearchService::requestSearchResult({{QStringLiteral("q"), keyword_}}, nullptr,
+                                       [weak, request](const pf::Value& result) {
+                                           SearchResultViewController* self = weak.get();
+                                           if (!self || request != self->request_) return;
+                                           if (pf::ActivityIndicatorView* spinner = self->mask()) spinner->removeFromSuperview();
+                                           const pf::Array& records = result["list"].toArray();
+                                           if (records.empty()) {
+                                               showAlertWIthMessage(*self, QStringLiteral("搜索关键字有误"), QString());
+                                               return;
+                                           }
+                                           self->results_ = SearchViewController::sortedByDistance(records, self->lastCl_);
+                                           if (self->tableView()) self->tableView()->reloadData();
+                                       });
+}
+
+void SearchResultViewController::fill(ImageTitleContentCell& cell, const pf::Value& value) {
+    auto record = value.as<BaseDomain>();
+    if (!record) return;
+    auto field = [&](const char* key) { return record->value(QString::fromLatin1(key)); };
+    if (pf::Label* name = cell.lbName()) name->setText(field("title").toString());
+    if (pf::Label* address = cell.lbAddress()) address->setText(field("addr").toString());
+    if (pf::ImageView* image = cell.imageShow()) {
+        image->setImage(nullptr);
+        const pf::Value titleImg = field("titleImg");
+        pf::setImageWithURL(*image, isNotNull(titleImg) ? titleImg.toString() : QString(), imageWithNamed(QStringLiteral("zanwu")));
+    }
+    const QString model = field("modelId").toString();
+    const bool hotel = model == QLatin1String("11");
+    if (pf::Label* tel = cell.lbTel()) {
+        pf::Value phone(QString{});
+        if (hotel) phone = field("orderPhone");
+        if (model == QLatin1String("10") || model == QLatin1String("99")) phone = field("hotline");
+        tel->setText(isNotNull(phone) ? phone.toString() : QStringLiteral("无"));
+    }
+    cell.setShowStar(hotel);
+    if (pf::View* stars = cell.starView()) stars->setHidden(!hotel);
+    if (hotel) cell.setStar(static_cast<int>(field("hotelType").toInt()));
+    if (pf::Label* distance = cell.lbDistance()) {
+        const pf::Value metres = field("distance");
+        distance->setText(isNotNull(metres) ? QString::asprintf("距离%.1fkm", metres.toDouble() / 1000) : QString());
+    }
+}
+
+int SearchResultViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
+    return static_cast<int>(results_.size());
+}
+
+std::shared_ptr<pf::TableViewCell> SearchResultViewController::tableViewCellForRowAtIndexPath(
+    pf::TableView& tableView, const pf::IndexPath& indexPath) {
+    auto cell = std::dynamic_pointer_cast<ImageTitleContentCell>(tableView.dequeueReusableCell(kCellIdentifier, indexPath));
+    if (!cell) return std::make_shared<pf::TableViewCell>();
+    cell->setSelectionStyle(pf::TableViewCellSelectionStyle::None);
+    const int row = indexPath.row;
+    if (row >= 0 && row < static_cast<int>(results_.size())) fill(*cell, results_[static_cast<size_t>(row)]);
+    return cell;
+}
+
+std::optional<double> SearchResultViewController::tableViewHeightForRowAtIndexPath(pf::TableView&,
+                                                                                 const pf::IndexPath&) {
+    return 100.0;
+}
+
+void SearchResultViewController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
+    const int row = indexPath.row;
+    if (row < 0 || row >= static_cast<int>(results_.size())) return;
+    auto record = results_[static_cast<size_t>(row)].as<BaseDomain>();
+    if (!record) return;
+    const pf::Value modelId = record->value(QStringLiteral("modelId"));
+    const bool guide = ContentModelRouting::destinationFor(modelId) == ContentModelRouting::Destination::GuideArticle;
+    ContentModelRouting::open(navigationController(), modelId, record->value(QStringLiteral("sid")),
+                              guide ? record->value(QStringLiteral("title")).toString() : QString());
+}

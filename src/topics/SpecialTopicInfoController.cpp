@@ -1,0 +1,39 @@
+#include "src/topics/SpecialTopicInfoController.h"
+
+#include "src/guides/ArticleTemplate.h"
+#include "src/topics/SpecialTopicService.h"
+
+void SpecialTopicInfoController::viewWillAppear(bool animated) {
+    ArticlePageController::viewWillAppear(animated);
+    setBackItem();
+}
+
+void SpecialTopicInfoController::viewDidLoad() {
+    ArticlePageController::viewDidLoad();
+    if (!specialTopic_) return;
+    setTitle(specialTopic_->value(QStringLiteral("name")).toString());
+    pf::Weak<SpecialTopicInfoController> weak(this);
+    SpecialTopicService::requestSpecialTopicWithId(specialTopic_->value(QStringLiteral("sid")),
+                                                   [weak](const pf::Value& answer) {
+                                                       if (SpecialTopicInfoController* self = weak.get()) {
+                                                           self->showInfo(answer);
+                                                       }
+                                                   });
+}
+
+void SpecialTopicInfoController::showInfo(const pf::Value& answer) {
+    if (mask()) mask()->startAnimating();
+    prepareWebView();
+    dict_ = answer;
+    if (pf::WebView* web = webView()) {
+        ArticleTemplate::loadTemplate(*web);
+        web->scrollView()->setBounces(false);
+        web->scrollView()->setShowsVerticalScrollIndicator(false);
+    }
+}
+
+// The busy indicator goes once the page is filled.
+void SpecialTopicInfoController::pageDidFinishLoad(pf::WebView& view) {
+    stopMask();
+    ArticleTemplate::fill(view, dict_["desc"], dict_["shortName"], pf::Value(QString::fromLatin1(fixedDate)));
+}

@@ -1,0 +1,124 @@
+#include "src/topics/SpecialTopicListViewController.h"
+
+#include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
+#include "src/home/ContentModelRouting.h"
+#include "src/topics/SpecialTopicListCell.h"
+#include "src/topics/SpecialTopicService.h"
+#include "src/widgets/UIImage+WB.h"
+
+namespace {
+
+std::shared_ptr<pf::Label> headingLabel(const pf::Rect& frame, const QString& text) {
+    auto label = std::make_shared<pf::Label>(frame);
+    label->setText(text);
+    label->setTextAlignment(pf::TextAlignment::Center);
+    label->setFont(pf::Font::boldSystemFont(16));
+    label->setTextColor(pf::Color::rgb(89, 167, 58));
+    label->setBackgroundColor(pf::Color::clear());
+    return label;
+}
+
+}  // namespace
+
+SpecialTopicListViewController::SpecialTopicListViewController() {
+    SpecialTopicListCell::registerLayout();
+    // One request at a time: a new one drops the answer of the one before.
+    request_.setPageLimit(1);
+}
+
+void SpecialTopicListViewController::loadView() {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+    table->setBackgroundColor(pf::Color::rgb(244, 244, 240));
+    table->setDataSource(this);
+    table->setDelegate(this);
+    root->addSubview(table);
+    tableView_ = table.get();
+    setView(root);
+}
+
+void SpecialTopicListViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    reloadData();
+}
+
+void SpecialTopicListViewController::reloadData() {
+    if (!ST_) return;
+    request_.startResultSet();
+    const std::optional<PagedQuery::Page> page = request_.nextPage();
+    if (!page) return;
+    pf::Weak<SpecialTopicListViewController> weak(this);
+    SpecialTopicService::requestSpecialTopicWithId(
+        ST_->value(QStringLiteral("sid")), [weak, page = *page](const pf::Value& answer) {
+            SpecialTopicListViewController* self = weak.get();
+            if (!self || !self->request_.accept(page, answer)) return;
+            self->setTitle(answer["name"].toString());
+            self->sections_ = answer["topicList"].toArray();
+            if (self->tableView()) self->tableView()->reloadData();
+        });
+}
+
+const pf::Value& SpecialTopicListViewController::itemAt(const pf::IndexPath& indexPath) const {
+    static const pf::Value none;
+    if (indexPath.section < 0 || indexPath.section >= static_cast<int>(sections_.size())) return none;
+    return sections_[static_cast<size_t>(indexPath.section)]["list"].at(indexPath.row);
+}
+
+int SpecialTopicListViewController::numberOfSectionsInTableView(pf::TableView&) {
+    return static_cast<int>(sections_.size());
+}
+
+int SpecialTopicListViewController::tableViewNumberOfRowsInSection(pf::TableView&, int section) {
+    if (section < 0 || section >= static_cast<int>(sections_.size())) return 0;
+    return sections_[static_cast<size_t>(section)]["list"].count();
+}
+
+std::shared_ptr<pf::TableViewCell> SpecialTopicListViewController::tableViewCellForRowAtIndexPath(
+    pf::TableView& tableView, const pf::IndexPath& indexPath) {
+    auto cell = SpecialTopicListCell::cellWithTableView(tableView);
+    if (!cell) return std::make_shared<pf::TableViewCell>();
+    if (pf::Label* title = cell->titleText()) title->setText(itemAt(indexPath)["title"].toString());
+    return cell;
+}
+
+std::optional<double> SpecialTopicListViewController::tableViewHeightForRowAtIndexPath(pf::TableView&,
+                                                                                     const pf::IndexPath&) {
+    return SpecialTopicListCell::rowHeight;
+}
+
+std::optional<double> SpecialTopicListViewController::tableViewHeightForHeaderInSection(pf::TableView&, int section) {
+    return section == 0 ? firstHeaderHeight : headerHeight;
+}
+
+std::shared_ptr<pf::View> SpecialTopicListViewController::tableViewViewForHeaderInSection(pf::TableView&,
+                                                                                           int section) {
+    const double width = view()->bounds().width;
+    const QString heading =
+        section >= 0 && section < static_cast<int>(sections_.size()) ? sections_[static_cast<size_t>(section)]["colume"].toString()
+                                                                     : QString();
+    auto header = std::make_shared<pf::View>(pf::Rect{0, 0, width, section == 0 ? firstHeaderHeight : headerHeight});
+    header->setBackgroundColor(pf::Color::rgb(244, 244, 240));
+    if (section == 0) {
+        auto banner = std::make_shared<pf::ImageView>(pf::Rect{0, 0, width, bannerHeight});
+        banner->setContentMode(pf::ContentMode::ScaleAspectFill);
+        banner->setClipsToBounds(true);
+        pf::setImageWithURL(*banner, ST_ ? ST_->value(QStringLiteral("titleImg")).toString() : QString(),
+                            imageWithNamed(QStringLiteral("zanwu")));
+        header->addSubview(banner);
+        header->addSubview(headingLabel({0, 155, width, 40}, heading));
+    } else {
+        header->addSubview(headingLabel({0, -5, width, 40}, heading));
+    }
+    return header;
+}
+
+void SpecialTopicListViewController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
+    const pf::Value& item = itemAt(indexPath);
+    ContentModelRouting::open(navigationController(), item["modelId"], item["id"], item["title"].toString(), true);
+}

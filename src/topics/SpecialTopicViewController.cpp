@@ -1,0 +1,112 @@
+#include "src/topics/SpecialTopicViewController.h"
+
+#include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/NavigationItem.h"
+#include "src/app/XJTabBarController.h"
+#include "src/store/SpecialTopic.h"
+#include "src/topics/SpecialTopicCell.h"
+#include "src/topics/SpecialTopicListViewController.h"
+#include "src/topics/SpecialTopicService.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/UIImage+WB.h"
+
+namespace {
+
+XJTabBarController* tabsOf(pf::ViewController& screen) {
+    auto* tabs = dynamic_cast<XJTabBarController*>(screen.tabBarController());
+    return tabs ? tabs : XJTabBarController::current();
+}
+
+}  // namespace
+
+SpecialTopicViewController::SpecialTopicViewController() { SpecialTopicCell::registerLayout(); }
+
+void SpecialTopicViewController::loadView() {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::rgb(226, 226, 226));
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
+    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
+    root->addSubview(table);
+    root->addSubview(spinner);
+    tableView_ = table.get();
+    mask_ = spinner.get();
+    setView(root);
+}
+
+void SpecialTopicViewController::viewWillAppear(bool animated) {
+    pf::ViewController::viewWillAppear(animated);
+    const QString image = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &SpecialTopicViewController::back));
+    if (XJTabBarController* tabs = tabsOf(*this)) tabs->hideXJTabBarWithDuration(0.8);
+}
+
+void SpecialTopicViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setTitle(QStringLiteral("专题"));
+    list_.clear();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    if (mask()) mask()->startAnimating();
+    if (pf::TableView* table = tableView()) {
+        table->setBackgroundColor(pf::Color::rgb(226, 226, 226));
+        table->setOpaque(true);
+        table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+    }
+    pf::Weak<SpecialTopicViewController> weak(this);
+    SpecialTopicService::requestSpecialTopicWithPage(1, [weak](const pf::Value& records) {
+        SpecialTopicViewController* self = weak.get();
+        if (!self) return;
+        self->list_ = records.toArray();
+        if (pf::ActivityIndicatorView* spinner = self->mask()) {
+            spinner->stopAnimating();
+            spinner->removeFromSuperview();
+        }
+        if (self->tableView()) self->tableView()->reloadData();
+    });
+}
+
+void SpecialTopicViewController::back() {
+    if (XJTabBarController* tabs = tabsOf(*this)) tabs->setXJTabBarSelectedIndex(0);
+}
+
+int SpecialTopicViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
+    return static_cast<int>(list_.size());
+}
+
+std::shared_ptr<pf::TableViewCell> SpecialTopicViewController::tableViewCellForRowAtIndexPath(
+    pf::TableView& tableView, const pf::IndexPath& indexPath) {
+    auto cell = SpecialTopicCell::cellWithTableView(tableView);
+    if (!cell) return std::make_shared<pf::TableViewCell>();
+    cell->setSelectionStyle(pf::TableViewCellSelectionStyle::None);
+    const int row = indexPath.row;
+    auto topic = row >= 0 && row < static_cast<int>(list_.size()) ? list_[static_cast<size_t>(row)].as<SpecialTopic>()
+                                                                   : nullptr;
+    if (!topic) return cell;
+    if (pf::ImageView* image = cell->imageV()) {
+        pf::setImageWithURL(*image, topic->value(QStringLiteral("titleImg")).toString(), imageWithNamed(QStringLiteral("zanwu")));
+    }
+    cell->setTitleText(topic->value(QStringLiteral("name")).toString());
+    return cell;
+}
+
+std::optional<double> SpecialTopicViewController::tableViewHeightForRowAtIndexPath(pf::TableView&,
+                                                                                 const pf::IndexPath&) {
+    return 190.0;
+}
+
+void SpecialTopicViewController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
+    const int row = indexPath.row;
+    if (row < 0 || row >= static_cast<int>(list_.size())) return;
+    auto topic = list_[static_cast<size_t>(row)].as<SpecialTopic>();
+    if (!topic) return;
+    auto next = std::make_shared<SpecialTopicListViewController>();
+    next->setST(topic);
+    if (pf::NavigationController* nav = navigationController()) nav->pushViewController(next, true);
+}

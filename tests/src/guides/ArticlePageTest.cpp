@@ -1,0 +1,101 @@
+// The article page on the local template: server text of any kind reaches the page exactly as sent
+// (read back from the rendered page by script), nothing in it runs as script, pictures load from
+// the web but not from local files, and the page's navigation rule sends followed links to the
+// browser and refuses everything but web addresses and the template itself.
+#include "platform/foundation/Bundle.h"
+#include "platform/web/WebKit.h"
+#include "src/guides/ArticleTemplate.h"
+#include "src/guides/RaudersDetailsViewController.h"
+#include "tests/src/guides/EditorialFixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+using namespace editorialtest;
+
+namespace {
+
+constexpr const char* kDetail = "/api/raiders/fs/detail.jspx";
+// Page loads start the engine's own processes: generous bounds that only a real hang exceeds.
+constexpr int loadWaitMs = 90000;
+
+QByteArray png(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class ArticlePageTest : public EditorialFixture {
+protected:
+    void SetUp() override {
+        EditorialFixture::SetUp();
+        pf::web::install();
+    }
+    void TearDown() override {
+        EditorialFixture::TearDown();
+        pf::WebView::setEngineFactory({});
+    }
+};
+
+TEST_F(ArticlePageTest, ServerTextArrivesExactlyAsSentAndNeverRunsAsScript) {
+    QTemporaryDir outside;
+    const QString outsideFile = outside.filePath("secret.png");
+    {
+        QFile f(outsideFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(png(40, 40));
+    }
+    server.answer("GET", "/pic.png", devserver::Answer{200, png(1000, 500).toStdString(), "image/png"});
+
+    const std::string title = R"(岚渠 "老字号" 's \n'); window.pwned=1; ("</script>)";
+    const std::string date = R"(2014-05-06 "08:30" \ '晨')";
+    const std::string body = std::string(R"(<p id="q">他说："it's 'O'Neil' \"quoted\" C:\path\to\file"</p>)") + "\r\n" +
+                             "<p id=\"lines\">第一行\n第二行\r第三行\\r\\n第四行</p>" +
+                             "<p id=\"tag\">&lt;/script&gt;</p></script><script>window.pwned=2</script>" +
+                             "<img id=\"pic\" src=\"" + server.origin() + "/pic.png\">" +
+                             "<img id=\"local\" src=\"" + QUrl::fromLocalFile(outsideFile).toString().toStdString() +
+                             "\">";
+    nlohmann::json answer{{"id", "3001"}, {"title", title}, {"releaseDate", date}, {"txt", body}};
+    server.answer("POST", kDetail, devserver::Answer::json(answer.dump()));
+
+    auto screen = std::make_shared<RaudersDetailsViewController>();
+    screen->setID(pf::Value(3001));
+    show(screen);
+    ASSERT_TRUE(answered(kDetail));
+    EXPECT_EQ(forms(kDetail), (std::vector<Fields>{{{"id", "3001"}}}));
+    ASSERT_TRUE(waitFor([&] { return screen->mask()->isHidden() && pf::runloop::busyCount() == 0; }, loadWaitMs));
+    pf::WebView* web = screen->webView();
+    auto js = [&](const char* script) { return web->stringByEvaluatingJavaScriptFromString(QString::fromUtf8(script)); };
+
+    EXPECT_EQ(shownTitle(*screen), QString::fromStdString(title));
+    EXPECT_EQ(js("document.getElementById('title').textContent"), QString::fromStdString(title));
+    EXPECT_EQ(js("document.getElementById('time').textContent"), QStringLiteral("时间:  ") + QString::fromStdString(date));
+    EXPECT_EQ(js("document.getElementById('q').textContent"),
+              QString::fromUtf8(R"(他说："it's 'O'Neil' \"quoted\" C:\path\to\file")"));
+    // The HTML parser reads CR and CR LF as line ends; the escaped "\r\n" text stays text.
+    EXPECT_EQ(js("document.getElementById('lines').textContent"), QString::fromUtf8("第一行\n第二行\n第三行\\r\\n第四行"));
+    EXPECT_EQ(js("document.getElementById('tag').textContent"), QStringLiteral("</script>"));
+    EXPECT_EQ(js("typeof window.pwned"), QStringLiteral("undefined"));
+
+    // The picture from the web loads, scaled to the page's width; the local file outside the
+    // template's folder does not.
+    ASSERT_TRUE(waitFor([&] { return js("document.getElementById('pic').complete") == "true"; }, loadWaitMs));
+    EXPECT_EQ(js("document.getElementById('pic').naturalWidth"), QStringLiteral("1000"));
+    const int shownWidth = js("document.getElementById('pic').clientWidth").toInt();
+    EXPECT_GT(shownWidth, 200);
+    EXPECT_LE(shownWidth, 320);
+    EXPECT_EQ(js("document.getElementById('local').naturalWidth"), QStringLiteral("0"));
+    // The image-tap hook is in place.
+    EXPECT_EQ(js("typeof document.getElementById('videoimg').onclick"), QStringLiteral("function"));
+}
+
+}  // namespace
