@@ -7,6 +7,7 @@
 #include "src/app/XJTabBarController.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/member/MemberCenterViewController.h"
+#include "src/tools/FlightInfoViewController.h"
 #include "src/tools/ToolViewController.h"
 #include "src/widgets/CustomBar.h"
 
@@ -44,4 +45,7 @@ void MainStoryboard::registerScenes() {
         return tabs;
     });
     pf::Storyboard::setInitialScene(QStringLiteral("Main"), QStringLiteral("XJTabBarController"));
+    // Screens that no other screen opens, reachable by their names.
+    pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("FlightInfoViewController"),
+                                  [](pf::Storyboard&) { return std::make_shared<FlightInfoViewController>(); });
 }
