@@ -232,6 +232,161 @@ std::optional<Answer> flightSite(const Request& r) {
     return html("单程查询", body);
 }
 
+// ---- the travel data service: trains and flight plans -------------------------------------------
+
+struct TrainRun {
+    const char* number;
+    const char* type;
+    const char* timeName;  // what kind of timetable: "始发" or "过路"
+    const char* from;      // where the whole run starts and ends
+    const char* to;
+    const char* departs;
+    const char* arrives;
+    const char* takes;
+    const char* distance;
+};
+// The trains of the travel site's station page, with their whole runs.
+const TrainRun kTrains[] = {
+    {"G7512", "高速动车", "始发", "岚渠", "新港南", "07:15", "09:02", "1小时47分", "286"},
+    {"D3105", "动车组", "过路", "上海虹桥", "云溪", "09:40", "12:10", "2小时30分", "318"},
+    {"K8416", "快速", "始发", "岚渠", "渠江北", "13:25", "18:51", "5小时26分", "402"},
+    {"G7526", "高速动车", "过路", "杭州东", "新港南", "17:05", "18:49", "1小时44分", "286"},
+};
+
+Json trainJson(const TrainRun& t, const std::string& start, const std::string& end) {
+    return {{"arriveTime", t.arrives},         {"distance", t.distance},
+            {"endStation", end},               {"startStation", start},
+            {"startTime", t.departs},          {"taketime", t.takes},
+            {"totalendStation", t.to},         {"totalStartStation", t.from},
+            {"trains", t.number},              {"trainTimeName", t.timeName},
+            {"trainTypeName", t.type}};
+}
+
+Json dataAnswer(const Json& result) {
+    return {{"resultcode", "200"}, {"reason", "Successed!"}, {"result", result}, {"error_code", 0}};
+}
+Json dataError(const char* code, const char* reason, int error) {
+    return {{"resultcode", code}, {"reason", reason}, {"result", nullptr}, {"error_code", error}};
+}
+
+// The airports of the flight plans, by city.
+const char* airportOf(const std::string& city) {
+    static const std::pair<const char*, const char*> airports[] = {
+        {"岚渠", "LQU"}, {"北京", "PEK"}, {"上海", "SHA"}, {"广州", "CAN"}, {"深圳", "SZX"}, {"成都", "CTU"}};
+    for (const auto& [name, code] : airports) {
+        if (city == name) return code;
+    }
+    return nullptr;
+}
+
+struct FlightRun {
+    const char* flight;
+    const char* departs;
+    const char* arrives;
+    int price;
+    const char* craft;
+    const char* meal;
+    const char* rate;  // the fare's discount on the standard price, in tenths
+};
+// The flights of the travel site's one-way page.
+const FlightRun kFlights[] = {
+    {"LQ8123", "08:05", "10:20", 680, "320", "S", "5.5"},
+    {"LQ8131", "12:40", "14:55", 520, "738", "S", "4.2"},
+    {"LQ8147", "19:30", "21:45", 450, "321", "N", "3.6"},
+};
+
+Json flightJson(const FlightRun& f, const char* from, const char* to, const std::string& date, int index) {
+    const std::string day = date.empty() ? std::string() : date + " ";
+    const int standard = 1240;
+    return {{"adultOilFee", "50"},
+            {"adultTax", "50"},
+            {"airlineDibitCode", "LQ"},
+            {"arriveAirportBuildingID", "T2"},
+            {"arriveAirportCode", to},
+            {"arriveTime", day + f.arrives},
+            {"babyOilFee", "0"},
+            {"babyStandardPrice", std::to_string(standard / 10)},
+            {"babyTax", "0"},
+            {"beforeFlyDate", "0"},
+            {"canAirlineCounter", "T"},
+            {"canNoDefer", "F"},
+            {"canPost", "T"},
+            {"canSendGet", "F"},
+            {"canUpGrade", "F"},
+            {"canseparateSale", "T"},
+            {"childOilFee", "0"},
+            {"childStandardPrice", std::to_string(standard / 2)},
+            {"childTax", "0"},
+            {"craftType", f.craft},
+            {"deliverTicketType", "1"},
+            {"departAirportBuildingID", "T1"},
+            {"departAirportCode", from},
+            {"departTime", day + f.departs},
+            {"displaySubclass", "Y"},
+            {"endnote", "不得签转"},
+            {"flight", f.flight},
+            {"flightClass", "Y"},
+            {"inventoryType", "FIX"},
+            {"isFlyMan", "F"},
+            {"isLowestCZSpecialPrice", "F"},
+            {"isLowestPrice", index == 2 ? "T" : "F"},
+            {"mealType", f.meal},
+            {"needApplyString", "F"},
+            {"nonend", "T"},
+            {"nonref", "F"},
+            {"nonrer", "F"},
+            {"onlyOwnCity", "F"},
+            {"outOfAirlineCounterTime", "22:00"},
+            {"outOfPostTime", "18:00"},
+            {"outOfSendGetTime", "18:00"},
+            {"price", std::to_string(f.price)},
+            {"priceType", "NormalPrice"},
+            {"productSource", "1"},
+            {"productType", "Normal"},
+            {"quantity", "9"},
+            {"rate", f.rate},
+            {"recommend", "0"},
+            {"refnote", "起飞前收取票面价20%的退票费"},
+            {"refundFeeFormulaID", "0"},
+            {"remarks", ""},
+            {"rernote", "起飞前收取票面价10%的变更费"},
+            {"routeIndex", std::to_string(index)},
+            {"standardPrice", std::to_string(standard)},
+            {"stopTimes", "0"},
+            {"subClass", "Y"},
+            {"ticketType", "1"}};
+}
+
+std::optional<Answer> travelData(const Request& r) {
+    const std::string prefix = "/travel-data/";
+    if (r.method != "GET" || r.path.rfind(prefix, 0) != 0) return std::nullopt;
+    const std::string what = r.path.substr(prefix.size());
+    if (what != "train/s2s" && what != "train/s" && what != "plan/s2s") return std::nullopt;
+    if (r.queryValue("key").empty()) return json(dataError("101", "错误的请求KEY", 10001));
+    if (what == "train/s") {
+        const std::string name = r.queryValue("name");
+        if (name.empty()) return json(dataError("201", "车次不能为空", 202101));
+        for (const TrainRun& t : kTrains) {
+            if (name == t.number) return json(dataAnswer(trainJson(t, t.from, t.to)));
+        }
+        return json(dataError("202", "查询不到车次的相关信息", 202102));
+    }
+    const std::string start = r.queryValue("start"), end = r.queryValue("end");
+    if (start.empty() || end.empty()) return json(dataError("201", "出发地和目的地不能为空", 202103));
+    if (what == "train/s2s") {
+        Json list = Json::array();
+        for (const TrainRun& t : kTrains) list.push_back(trainJson(t, start, end));
+        return json(dataAnswer(list));
+    }
+    const char* from = airportOf(start);
+    const char* to = airportOf(end);
+    if (!from || !to || start == end) return json(dataError("202", "查询不到航线信息", 202104));
+    Json list = Json::array();
+    int index = 0;
+    for (const FlightRun& f : kFlights) list.push_back(flightJson(f, from, to, r.queryValue("date"), ++index));
+    return json(dataAnswer(list));
+}
+
 // ---- the enterprise directory and the coach stations -------------------------------------------
 
 struct Entry {
@@ -327,7 +482,7 @@ std::optional<Answer> officialPages(const Request& r) {
 
 void installTravelServices(DevServer& server) {
     for (auto service : {&weatherIndex, &olderWeather, &pushList, &busData, &busSite, &trainSite, &flightSite,
-                         &contentChannels, &officialPages}) {
+                         &travelData, &contentChannels, &officialPages}) {
         server.addService(service);
     }
 }

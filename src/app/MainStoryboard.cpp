@@ -11,6 +11,7 @@
 #include "src/routes/RouteScreens.h"
 #include "src/routes/SurroundingNavViewController.h"
 #include "src/tools/BusViewController.h"
+#include "src/tools/FlightInfoViewController.h"
 #include "src/tools/ToolViewController.h"
 #include "src/topics/SpecialTopicViewController.h"
 #include "src/widgets/CustomBar.h"
@@ -57,4 +58,6 @@ void MainStoryboard::registerScenes() {
                                   [](pf::Storyboard&) { return makeSurroundingNavScene(); });
     pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("BusViewController"),
                                   [](pf::Storyboard&) { return std::make_shared<BusViewController>(); });
+    pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("FlightInfoViewController"),
+                                  [](pf::Storyboard&) { return std::make_shared<FlightInfoViewController>(); });
 }

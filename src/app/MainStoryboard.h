@@ -1,6 +1,7 @@
 #pragma once
 // Storyboard "Main": the tab bar controller as the initial scene, with the five tab roots, each in
-// its own navigation controller, and the scenes other screens instantiate by identifier.
+// its own navigation controller, the scenes other screens instantiate by identifier, and the
+// screens that nothing opens ("FlightInfoViewController"), reachable by their names.
 
 class MainStoryboard {
 public:

@@ -3,7 +3,7 @@
 // value of the bundle configuration, never written in code and never logged:
 //   "Weather Service", "Weather Key", "Push Server", "Older Weather Site", "Weather City Code",
 //   "Bus Service", "Bus Key", "Bus Site", "Authority Site", "Train Site", "Flight Site",
-//   "Weibo Page".
+//   "Weibo Page", "Travel Data Service", "Train Key", "Flight Key".
 
 #include <QString>
 

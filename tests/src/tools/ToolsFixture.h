@@ -27,6 +27,8 @@ namespace toolstest {
 
 constexpr const char* kWeatherKey = "0123456789abcdef0123456789abcdef";
 constexpr const char* kBusKey = "fedcba9876543210fedcba9876543210";
+constexpr const char* kTrainKey = "00112233445566778899aabbccddeeff";
+constexpr const char* kFlightKey = "ffeeddccbbaa99887766554433221100";
 constexpr const char* kWeatherPath = "/weather-data/weather/index";
 constexpr const char* kContentList = "/api/content/list.jspx";
 
@@ -52,7 +54,10 @@ protected:
                    {"Authority Site", o + "/"},
                    {"Train Site", o + "/train-site"},
                    {"Flight Site", o + "/flight-site"},
-                   {"Weibo Page", o + "/weibo/lanqu.html"}});
+                   {"Weibo Page", o + "/weibo/lanqu.html"},
+                   {"Travel Data Service", o + "/travel-data"},
+                   {"Train Key", kTrainKey},
+                   {"Flight Key", kFlightKey}});
         installAppServices();
         pf::CameraSource::shared().reset();
         pf::CameraSource::shared().setDeviceFactory([] { return std::unique_ptr<pf::CameraFeed>(); });
