@@ -1,0 +1,144 @@
+// The audio engine on Qt Multimedia: QMediaPlayer (ffmpeg backend) decodes the file to learn its
+// duration, and sounds it on the machine's sound device when there is one.
+
+#include "platform/media/AudioPlayer.h"
+
+#include "platform/foundation/AppHome.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QDir>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QTemporaryFile>
+
+namespace pf {
+
+namespace {
+
+class QtAudioEngine : public AudioEngine {
+public:
+    explicit QtAudioEngine(bool silent) : silent_(silent), alive_(std::make_shared<char>(0)) {}
+
+    ~QtAudioEngine() override {
+        if (player_) {
+            QObject::disconnect(player_.get(), nullptr, nullptr, nullptr);
+            player_->stop();
+        }
+    }
+
+    void load(const QUrl& url, Loaded loaded, Failed failed) override {
+        loaded_ = std::move(loaded);
+        failed_ = std::move(failed);
+        if (url.isLocalFile()) {
+            const QString path = url.toLocalFile();
+            // Reported on the main run loop, never from inside `load`.
+            std::weak_ptr<void> alive = alive_;
+            runloop::postMain([this, alive, path] {
+                if (alive.expired()) return;
+                if (!QFileInfo(path).isReadable()) return fail(QStringLiteral("cannot read ") + path);
+                open(path);
+            });
+            return;
+        }
+        const QString scheme = url.scheme().toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            std::weak_ptr<void> alive = alive_;
+            runloop::postMain([this, alive, scheme] {
+                if (!alive.expired()) fail(QStringLiteral("unsupported address scheme ") + scheme);
+            });
+            return;
+        }
+        HttpClient client;
+        client.setAcceptableContentTypes(std::nullopt);
+        std::weak_ptr<void> alive = alive_;
+        const QString suffix = QFileInfo(url.path()).suffix();
+        client.GET(url.toString(), Dictionary(), [this, alive, suffix](const HttpResponse& response) {
+            if (alive.expired()) return;
+            if (response.failed()) return fail(response.error.text);
+            if (response.body.isEmpty()) return fail(QStringLiteral("empty answer"));
+            // The whole file, kept while this engine lives.
+            QDir().mkpath(home::caches());
+            const QString pattern = home::caches() + QStringLiteral("/audio-XXXXXX") +
+                                    (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+            file_ = std::make_unique<QTemporaryFile>(pattern);
+            if (!file_->open() || file_->write(response.body) != response.body.size() || !file_->flush())
+                return fail(QStringLiteral("cannot keep the downloaded file"));
+            open(file_->fileName());
+        });
+    }
+
+    void play(double fromSeconds) override {
+        if (!output_ || !player_) return;
+        player_->setPosition(static_cast<qint64>(fromSeconds * 1000));
+        player_->play();
+    }
+    void pause() override {
+        if (output_ && player_) player_->pause();
+    }
+    void stop() override {
+        if (output_ && player_) player_->stop();
+    }
+
+private:
+    void open(const QString& path) {
+        player_ = std::make_unique<QMediaPlayer>();
+        if (!silent_ && !QMediaDevices::audioOutputs().isEmpty()) {
+            output_ = std::make_unique<QAudioOutput>();
+            player_->setAudioOutput(output_.get());
+        }
+        QMediaPlayer* player = player_.get();
+        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, [this, player](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::InvalidMedia) return fail(player->errorString());
+            if (status == QMediaPlayer::LoadedMedia && player->duration() > 0) report(player->duration());
+        });
+        QObject::connect(player, &QMediaPlayer::durationChanged, [this, player](qint64 ms) {
+            if (ms > 0 && player->mediaStatus() == QMediaPlayer::LoadedMedia) report(ms);
+        });
+        QObject::connect(player, &QMediaPlayer::errorOccurred, [this](QMediaPlayer::Error, const QString& text) {
+            fail(text);
+        });
+        player->setSource(QUrl::fromLocalFile(path));
+    }
+
+    // Each outcome once, posted so that none arrives from inside a Qt Multimedia call.
+    void report(qint64 durationMs) {
+        if (reported_) return;
+        reported_ = true;
+        std::weak_ptr<void> alive = alive_;
+        runloop::postMain([this, alive, durationMs] {
+            if (!alive.expired() && loaded_) loaded_(static_cast<double>(durationMs) / 1000.0);
+        });
+    }
+    void fail(const QString& error) {
+        if (reported_) return;
+        reported_ = true;
+        std::weak_ptr<void> alive = alive_;
+        const QString text = error.isEmpty() ? QStringLiteral("not a sound file") : error;
+        runloop::postMain([this, alive, text] {
+            if (!alive.expired() && failed_) failed_(text);
+        });
+    }
+
+    bool silent_;
+    bool reported_ = false;
+    Loaded loaded_;
+    Failed failed_;
+    std::unique_ptr<QTemporaryFile> file_;
+    std::unique_ptr<QAudioOutput> output_;
+    std::unique_ptr<QMediaPlayer> player_;
+    std::shared_ptr<char> alive_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioEngine> makeQtAudioEngine(bool silent) {
+    // The ffmpeg backend decodes every file type we ship; Qt 6.4 picks GStreamer unless told.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    return std::make_unique<QtAudioEngine>(silent);
+}
+
+}  // namespace pf
