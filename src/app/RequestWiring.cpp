@@ -1,6 +1,7 @@
 #include "src/app/RequestWiring.h"
 
 #include "src/attractions/AttractionScreens.h"
+#include "src/member/MemberScreens.h"
 #include "src/net/WebHttpService.h"
 #include "src/routes/RouteScreens.h"
 #include "src/store/TagsService.h"
@@ -20,4 +21,5 @@ void installAppServices() {
     registerAttractionScreens();
     registerToolScreens();
     registerRouteScreens();
+    registerMemberScreens();
 }
