@@ -213,6 +213,7 @@ void DownloadViewController::addSoundSubViews(const pf::Value& list) {
         } else {
             row->downBtn()->setTitle(QStringLiteral("下载"), pf::ControlStateNormal);
             row->showBtn()->setUserInteractionEnabled(false);
+            row->showBtn()->setAlpha(0.35);
         }
     }
 }
@@ -272,6 +273,7 @@ void DownloadViewController::startDownload(int index, pf::Button&) {
             r->percentage()->setText(QStringLiteral("100%"));
             r->downBtn()->setTitle(QStringLiteral("下载完成"), pf::ControlStateDisabled);
             r->showBtn()->setUserInteractionEnabled(true);
+            r->showBtn()->setAlpha(1.0);
         });
 }
 

@@ -34,7 +34,9 @@ public:
     void audioPlayerDidFailWithError(pf::AudioPlayer&, const QString&) override {
         if (GuidePlayerDelegate* d = delegate_.get()) d->guidePlayerDidFail();
     }
+    // At the end the player is back at the start, as the phone's player is.
     void audioPlayerDidFinishPlaying(pf::AudioPlayer&, bool successfully) override {
+        player_.stop();
         if (GuidePlayerDelegate* d = delegate_.get()) d->guidePlayerDidFinishPlaying(successfully);
     }
 

@@ -9,12 +9,12 @@
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
-// The table fills the scroll view below the navigation bar.
+// The table fills the scroll view, which the automatic insets move below the navigation bar.
 void MyMessageViewController::loadView() {
     const pf::Rect screen = pf::Screen::main().bounds();
     auto root = std::make_shared<pf::View>(screen);
     root->setBackgroundColor(pf::Color::rgb(234, 235, 236));
-    auto scroll = std::make_shared<pf::ScrollView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    auto scroll = std::make_shared<pf::ScrollView>(screen);
     scroll->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
     auto table = std::make_shared<pf::TableView>(pf::Rect{0, 0, screen.width, screen.height - 64});
     table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);

@@ -29,6 +29,7 @@ void SettingController::loadView() {
 void SettingController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(QStringLiteral("设置"));
+    setAutomaticallyAdjustsScrollViewInsets(false);  // the table starts below the bar itself
     if (pf::TableView* table = settingTableView()) table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
     titles_ = {QStringLiteral("清除缓存"), QStringLiteral("意见反馈")};
     icons_ = {QStringLiteral("setting"), QStringLiteral("Feedback")};

@@ -8,6 +8,7 @@
 #include "devserver/OfflinePackage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/map/MapServices.h"
+#include "platform/media/StandInAudioEngine.h"
 #include "platform/ui/overlays/ActionSheet.h"
 #include "src/map/OfflineMapViewController.h"
 #include "src/member/DownloadCell.h"
@@ -190,6 +191,35 @@ TEST_F(DownloadsTest, AGuideFileInPlaceReadsAsDownloaded) {
     EXPECT_EQ(DownloadViewController::audioFileForId(pf::Value("..")), std::nullopt);
     EXPECT_EQ(DownloadViewController::audioFileForId(pf::Value("")), std::nullopt);
     EXPECT_EQ(DownloadViewController::audioFileForId(pf::Value(12)), guideFile());
+}
+
+TEST_F(DownloadsTest, TheAudioPlayerPlaysADownloadedGuideToItsEnd) {
+    GuidePlayer::setFactory({});
+    pf::StandInAudioEngine::install();
+    QDir().mkpath(SysConfig::getAudioFolderPath());
+    QFile f(guideFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ID3");
+    f.close();
+    pf::StandInAudioEngine::addFile(QUrl::fromLocalFile(guideFile()), 125.7);
+    DownloadViewController* screen = open();
+    tapCentre(screen->soundBtn());
+    tapCentre(screen->soundRows()[0]->showBtn());
+    advance(0.5);
+    EXPECT_EQ(pf::StandInAudioEngine::lastLoaded(), QUrl::fromLocalFile(guideFile()));
+    EXPECT_EQ(screen->timeLabel()->text(), "02:05");
+    tapCentre(screen->voicePlayBtn());
+    EXPECT_TRUE(screen->player()->isPlaying());
+    advance(62.85);
+    EXPECT_NEAR(screen->voiceProgress()->progress(), 0.5, 0.01);
+    advance(70);
+    EXPECT_EQ(screen->voiceProgress()->progress(), 0);
+    EXPECT_FALSE(screen->voicePlayBtn()->isSelected());
+    tapCentre(screen->voiceView()->subviews().back().get());  // the close button
+    advance(0.3);
+    EXPECT_EQ(screen->voiceView()->transform(), pf::AffineTransform::identity());
+    EXPECT_FALSE(screen->isProgressTimerRunning());
+    pf::StandInAudioEngine::reset();
 }
 
 TEST_F(DownloadsTest, TheCityMapDownloadsOpensInTheViewerAndDeletes) {
