@@ -370,6 +370,7 @@ struct DevServer::Impl {
                         return a;
                     }
                     a.status = route.value("status", 200);
+                    a.bytesPerSecond = route.value("bytesPerSecond", 0.0);
                     a.contentType = route.value("contentType", std::string("application/json"));
                     if (route.contains("body")) {
                         a.body = route["body"].is_string() ? route["body"].get<std::string>() : route["body"].dump();
@@ -433,8 +434,28 @@ struct DevServer::Impl {
         }
         res.status = a.status;
         for (const auto& [name, value] : a.headers) res.set_header(name, value);
+        if (a.bytesPerSecond > 0 || a.cutAfter >= 0) {
+            streamBody(a, res);
+            return;
+        }
         res.set_content(a.body, a.contentType.c_str());
         if (a.contentType.empty()) res.headers.erase("Content-Type");
+    }
+
+    // Sends the body in pieces: at the answer's rate, and only up to its cut.
+    void streamBody(const Answer& a, httplib::Response& res) {
+        auto body = std::make_shared<std::string>(a.body);
+        const size_t piece = a.bytesPerSecond > 0 ? std::max<size_t>(1024, static_cast<size_t>(a.bytesPerSecond / 20)) : 16384;
+        const double rate = a.bytesPerSecond;
+        const long long cut = a.cutAfter;
+        res.set_content_provider(body->size(), a.contentType.empty() ? "application/octet-stream" : a.contentType,
+                                 [this, body, piece, rate, cut](size_t offset, size_t length, httplib::DataSink& sink) {
+            if (cut >= 0 && static_cast<long long>(offset) >= cut) return false;  // closes the connection
+            size_t n = std::min(piece, length);
+            if (cut >= 0) n = std::min(n, static_cast<size_t>(cut - static_cast<long long>(offset)));
+            if (rate > 0 && offset > 0 && !wait(static_cast<double>(n) / rate, false)) return false;
+            return sink.write(body->data() + offset, n);
+        });
     }
 
     static Request baseRecord(const httplib::Request& req) {

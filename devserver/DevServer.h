@@ -26,6 +26,9 @@ struct Answer {
     double delaySeconds = 0.0;  // real seconds before answering
     bool never = false;         // hold the request until the server stops (time-out tests)
     std::vector<std::pair<std::string, std::string>> headers = {};  // further headers (a redirect's Location)
+    double bytesPerSecond = 0;  // > 0: the body is sent in pieces at about this rate (real time)
+    long long cutAfter = -1;    // >= 0: the whole body's length is announced, but the connection
+                                // closes after this many bytes of it (a transfer cut short)
 
     static Answer json(std::string body, int status = 200) { return Answer{status, std::move(body), "application/json"}; }
     static Answer text(std::string body, std::string type = "text/html", int status = 200) {

@@ -1,5 +1,7 @@
 #include "devserver/MapService.h"
 
+#include "devserver/OfflinePackage.h"
+
 #include "devserver/MapTiles.h"
 
 #include <nlohmann/json.hpp>
@@ -191,8 +193,10 @@ bool MapService::mount(DevServer& server, const std::string& dataDir, const std:
     auto data = MapData::load(dataDir, error);
     if (!data) return false;
     auto service = std::make_shared<MapService>(std::move(data));
+    service->setOfflineSettings(readOfflineSettings(dataDir));
     server.addService("/map/", [service](const Request& r) { return service->answer(r); }, tag);
     server.addService("/kavrent/temp/geoconv/v1/", [service](const Request& r) { return service->answer(r); }, tag);
+    server.addService("/mobile/webapp/", [service](const Request& r) { return service->answer(r); }, tag);
     return true;
 }
 
@@ -200,6 +204,10 @@ MapService::MapService(std::shared_ptr<const MapData> data)
     : data_(std::move(data)), tiles_(std::make_unique<TileRenderer>(data_, minimumTileZoom, maximumTileZoom)) {}
 
 MapService::~MapService() = default;
+
+void MapService::setOfflineSettings(const OfflineSettings& settings) {
+    offline_ = std::make_unique<OfflinePackages>(data_, *tiles_, settings);
+}
 
 std::optional<Answer> MapService::answer(const Request& r) const {
     const std::string& path = r.path;
@@ -215,6 +223,8 @@ std::optional<Answer> MapService::answer(const Request& r) const {
     if (path == "/map/nominatim/search") return search(r);
     if (path == "/map/nominatim/reverse") return reverse(r);
     if (path == "/map/navi") return navigation(r);
+    if (offline_ && path.rfind("/map/offline/", 0) == 0) return offline_->answer(r);
+    if (after("/mobile/webapp/place/linesearch/", &rest)) return lineSearchPage(rest);
 
     // The coordinate conversion services.
     auto field = [&](const char* key) {
@@ -880,6 +890,31 @@ Answer MapService::reverse(const Request& r) const {
 }
 
 // ---- web navigation -------------------------------------------------------------------------
+
+// The map vendor's mobile line-search page: the bus lines of the city towards the place named after
+// "end=word=" (escaped "%3D" or not), with the site's bottom banner.
+Answer MapService::lineSearchPage(const std::string& rest) const {
+    std::string end;
+    for (const char* marker : {"end=word%3D", "end=word="}) {
+        const size_t at = rest.find(marker);
+        if (at != std::string::npos) {
+            end = rest.substr(at + std::string(marker).size());
+            break;
+        }
+    }
+    std::string body = "<!DOCTYPE html><html lang=\"zh\"><head><meta charset=\"utf-8\"><title>线路查询</title>"
+                       "<meta name=\"viewport\" content=\"width=device-width\"></head><body style=\"margin:0;font:15px sans-serif\">"
+                       "<h2 style=\"margin:8px\">到 " + htmlEscape(end.empty() ? data_->city : end) + " 的线路</h2><ul>";
+    for (const BusLine& line : data_->lines) {
+        if (line.stops.empty()) continue;
+        body += "<li style=\"padding:6px 0\"><b>" + htmlEscape(line.name) + "</b> " + htmlEscape(line.stops.front().name) +
+                " — " + htmlEscape(line.stops.back().name) + "</li>";
+    }
+    body += "</ul><div id=\"common-bottombanner-widget-fis\" style=\"position:fixed;bottom:0;left:0;right:0;"
+            "height:50px;background:#3385ff;color:#fff;text-align:center;line-height:50px\">打开地图客户端，查看更多</div>"
+            "</body></html>";
+    return Answer::text(body, "text/html; charset=utf-8");
+}
 
 Answer MapService::navigation(const Request& r) const {
     LatLng from, to;

@@ -7,8 +7,10 @@
 //   otp/plan                                        OpenTripPlanner's plan API (buses and walks)
 //   nominatim/search, nominatim/reverse             Nominatim (format jsonv2)
 //   navi                                            the web navigation page
+//   offline/cities.json, offline/{id}.mbtiles       the offline city map (OfflinePackage.h)
 //   convert/ag/coord/convert, mars/transgps.aspx     coordinate conversion services
-// and the conversion of the request path "/kavrent/temp/geoconv/v1/". Step instructions and names
+// and the conversion of the request path "/kavrent/temp/geoconv/v1/", and the map vendor's mobile
+// line-search page "/mobile/webapp/place/linesearch/.../end=word%3D{place}". Step instructions and names
 // are Chinese. Called on the server's threads; everything but the tile cache is read-only.
 
 #include "devserver/DevServer.h"
@@ -21,6 +23,8 @@
 namespace devserver::map {
 
 class TileRenderer;
+class OfflinePackages;
+struct OfflineSettings;
 
 class MapService {
 public:
@@ -41,7 +45,10 @@ public:
     Answer reverse(const Request& request) const;
     Answer tile(const std::string& rest) const;
     Answer navigation(const Request& request) const;
+    Answer lineSearchPage(const std::string& rest) const;
     const MapData& data() const { return *data_; }
+    // Serves the offline city map with these settings.
+    void setOfflineSettings(const OfflineSettings& settings);
 
     static constexpr int minimumTileZoom = 10;
     static constexpr int maximumTileZoom = 18;
@@ -49,6 +56,7 @@ public:
 private:
     std::shared_ptr<const MapData> data_;
     std::unique_ptr<TileRenderer> tiles_;
+    std::unique_ptr<OfflinePackages> offline_;
 };
 
 // Google's encoded polyline (5 decimals) of the points.

@@ -155,7 +155,30 @@ std::optional<Answer> MemberService::answer(const Request& r) {
     if (name == "login.jspx") return socialLogin(r);
     if (name == "favDone.jspx") return favouriteDone(r);
     if (name == "favList.jspx") return favouriteList(r);
+    if (name == "updatePwd.jspx") return changePassword(r);
     return std::nullopt;
+}
+
+std::optional<Answer> MemberService::feedback(const Request& r) {
+    if (r.method != "POST" || r.path != feedbackPath) return std::nullopt;
+    const std::string content = r.formValue("content");
+    const std::string mail = r.formValue("mail");
+    if (content.empty()) return refusal("意见不能为空");
+    if (mail.empty()) return refusal("邮箱不能为空");
+    std::lock_guard<std::mutex> lock(mutex_);
+    feedbacks_.push_back({content, mail, r.formValue("type")});
+    return json({{"flag", 1}, {"msg", "提交成功"}});
+}
+
+std::vector<MemberService::Feedback> MemberService::feedbacks() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return feedbacks_;
+}
+
+std::string MemberService::password(long long memberId) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = members_.find(memberId);
+    return it == members_.end() ? std::string() : it->second.password;
 }
 
 MemberService::Member* MemberService::memberById(const std::string& text) {
@@ -204,6 +227,18 @@ Answer MemberService::socialLogin(const Request& r) {
     }
     m->userName = r.formValue("nickname");
     return json({{"result", kSuccess}, {"memberId", m->id}});
+}
+
+// A success carries "flag"; a refusal only the message.
+Answer MemberService::changePassword(const Request& r) {
+    Member* m = memberById(r.formValue("memberId"));
+    if (!m) return refusal("请先登录");
+    if (m->password.empty()) return refusal("第三方账号不能修改密码");
+    if (m->password != r.formValue("origPwd")) return refusal("原密码错误");
+    const std::string newPwd = r.formValue("newPwd");
+    if (newPwd.empty()) return refusal("新密码不能为空");
+    m->password = newPwd;
+    return json({{"flag", 1}, {"msg", "密码修改成功"}});
 }
 
 Answer MemberService::favouriteDone(const Request& r) {

@@ -9,8 +9,11 @@
 //   login.jspx            {type (1 QQ, 2 Sina Weibo), uid, nickname} -> {"result", "memberId"}
 //   favDone.jspx          {cId, operate (1 add, 0 remove), memberId}  -> {"result"}
 //   favList.jspx          {channelId, pageNo, memberId}  -> {"list", "pager"}
+//   updatePwd.jspx        {memberId, origPwd, newPwd}    -> {"flag", "msg"} (the old password must match)
+// and the feedback of "/api/home/feedback.jspx" {content, mail, type} -> {"flag"}, kept in memory.
 //
-// A success carries "result": "success"; a refusal carries no "result", only a "msg". Favourite
+// A success carries "result": "success" (the password change and the feedback: "flag"); a
+// refusal carries no "result", only a "msg". Favourite
 // items come from a catalogue of content items by channel, given by the tests or read from the
 // demo data. Thread-safe: the server calls it on its own threads.
 
@@ -32,6 +35,13 @@ public:
 
     static constexpr const char* pathPrefix = "/api/member/";
     static constexpr int pageSize = 10;
+    static constexpr const char* feedbackPath = "/api/home/feedback.jspx";
+
+    struct Feedback {
+        std::string content;
+        std::string mail;
+        std::string type;
+    };
 
     // An account; answers its member id (ids count up from 10001).
     long long addAccount(const std::string& userName, const std::string& password);
@@ -52,6 +62,12 @@ public:
 
     // The answer to a request of the member interface, or no value for any other request.
     std::optional<Answer> answer(const Request& request);
+    // The answer to a feedback, or no value for any other request.
+    std::optional<Answer> feedback(const Request& request);
+    // The feedback received so far, oldest first.
+    std::vector<Feedback> feedbacks() const;
+    // A member's password ("" for an unknown member or one of a social platform).
+    std::string password(long long memberId) const;
 
 private:
     struct Member {
@@ -71,6 +87,7 @@ private:
     Answer registerAccount(const Request& r);
     Answer loginByUserName(const Request& r);
     Answer socialLogin(const Request& r);
+    Answer changePassword(const Request& r);
     Answer favouriteDone(const Request& r);
     Answer favouriteList(const Request& r);
 
@@ -79,6 +96,7 @@ private:
     std::map<std::string, long long> accounts_;                 // user name -> member id
     std::map<std::pair<int, std::string>, long long> social_;   // (type, uid) -> member id
     std::map<std::string, Content> catalogue_;                  // content id -> item
+    std::vector<Feedback> feedbacks_;
     long long nextId_ = 10001;
 };
 

@@ -13,7 +13,11 @@ bool installMemberServices(DevServer& server, const std::string& dataDir, Member
     }
     server.hideInLog("password");
     server.hideInLog("client_secret");
+    server.hideInLog("origPwd");
+    server.hideInLog("newPwd");
     server.addService([members = services.members](const Request& r) { return members->answer(r); });
+    server.addService(MemberService::feedbackPath,
+                      [members = services.members](const Request& r) { return members->feedback(r); });
     server.addService([oauth = services.oauth](const Request& r) { return oauth->answer(r); });
     server.addService([parse = services.parse](const Request& r) { return parse->answer(r); });
     if (out) *out = services;

@@ -1,6 +1,7 @@
 #include "platform/map/MapServices.h"
 
 #include "platform/map/MapTileSource.h"
+#include "platform/map/OfflineMap.h"
 #include "platform/map/MapView.h"
 
 namespace pf {
@@ -19,8 +20,8 @@ void MapServices::configure(const MapServiceAddresses& addresses) {
     if (addresses.tileUrlTemplate.isEmpty()) {
         MapView::setDefaultTileSource(nullptr);
     } else {
-        MapView::setDefaultTileSource(std::make_shared<RemoteTileSource>(
-            addresses.tileUrlTemplate, addresses.tileMinimumZoom, addresses.tileMaximumZoom));
+        MapView::setDefaultTileSource(std::make_shared<PackageTileSource>(std::make_shared<RemoteTileSource>(
+            addresses.tileUrlTemplate, addresses.tileMinimumZoom, addresses.tileMaximumZoom)));
     }
 }
 

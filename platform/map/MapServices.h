@@ -5,7 +5,8 @@
 //   routes      the OSRM HTTP route API ("{base}route/v1/{profile}/{lon},{lat};...");
 //   transit     OpenTripPlanner's plan API ("{base}plan?fromPlace=...&toPlace=...");
 //   geocoder    Nominatim's "{base}search" and "{base}reverse";
-//   navigation  the navigation app's URL scheme, and a web page for devices without the app.
+//   navigation  the navigation app's URL scheme, and a web page for devices without the app;
+//   offline     a list of cities and their MBTiles packages (OfflineMap.h).
 // An empty address switches its service off: map views show no tiles and searches are refused.
 
 #include <QString>
@@ -21,11 +22,13 @@ struct MapServiceAddresses {
     QString geocoderServer;
     QString navigationAppScheme;  // e.g. "lanqumap" (no "://")
     QString webNavigationUrl;
+    QString offlineServer;  // the offline city maps' list and packages (OfflineMap.h)
 };
 
 class MapServices {
 public:
-    // Keeps the addresses and makes the tile source that new map views draw from.
+    // Keeps the addresses and makes the tile source that new map views draw from: the offline
+    // packages in place, then the online tiles.
     static void configure(const MapServiceAddresses& addresses);
     static const MapServiceAddresses& addresses();
     // No services (tests starting clean).

@@ -7,7 +7,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QSaveFile>
 
 #include <vector>
 
@@ -116,6 +119,167 @@ void track(const std::shared_ptr<Transfer>& transfer) {
     list.push_back(transfer);
 }
 
+// One download in flight: the body goes into a temporary file beside the destination (QSaveFile),
+// which is renamed into place only when the whole body has arrived with an accepted answer.
+struct Download : DownloadTask {
+    HttpClient::Completion completion;
+    HttpClient::Progress progress;
+    std::optional<QSet<QString>> acceptable;
+    QUrl url;
+    QString dest;
+    QPointer<QNetworkReply> reply;
+    std::unique_ptr<QSaveFile> file;
+    Timer timeout;
+    double timeoutInterval = 0;
+    std::unique_ptr<runloop::BusyToken> busy = std::make_unique<runloop::BusyToken>();
+    bool done = false;
+    qint64 received = 0;
+    qint64 expected = -1;
+
+    void cancel() override {
+        if (done) return;
+        HttpResponse r;
+        r.url = url;
+        r.error = {HttpError::Kind::Cancelled, QStringLiteral("The download was cancelled.")};
+        HttpClient::Completion c = std::move(completion);
+        end();
+        if (c) runloop::postMain([c, r] { c(r); });
+    }
+    bool isFinished() const override { return done; }
+    qint64 bytesReceived() const override { return received; }
+    qint64 bytesExpected() const override { return expected; }
+    QString destination() const override { return dest; }
+
+    // Stops everything and throws the temporary file away; calls nothing.
+    void end() {
+        if (done) return;
+        done = true;
+        timeout.cancel();
+        completion = nullptr;
+        progress = nullptr;
+        if (reply) {
+            // Deleting a reply that still runs aborts its transfer.
+            reply->disconnect();
+            reply->deleteLater();
+        }
+        if (file) {
+            file->cancelWriting();
+            file.reset();  // removes the temporary file
+        }
+        busy.reset();
+    }
+
+    void fail(HttpError::Kind kind, const QString& text, int status = 0) {
+        HttpResponse r;
+        r.url = url;
+        r.statusCode = status;
+        r.error = {kind, text};
+        HttpClient::Completion c = std::move(completion);
+        end();
+        if (c) c(r);
+    }
+
+    int status() const {
+        if (!reply) return 0;
+        const QVariant v = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return v.isValid() ? v.toInt() : 0;
+    }
+
+    void armTimeout(const std::shared_ptr<Download>& self) {
+        if (timeoutInterval <= 0) return;
+        std::weak_ptr<Download> weak = self;
+        timeout.start(timeoutInterval, [weak] {
+            if (auto d = weak.lock()) d->fail(HttpError::Kind::TimedOut, QStringLiteral("The request timed out."));
+        });
+    }
+
+    // Writes what has arrived; answers false when the download ended.
+    bool take(const std::shared_ptr<Download>& self) {
+        if (done || !reply) return false;
+        if (expected < 0) {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid()) expected = length.toLongLong();
+        }
+        const QByteArray data = reply->readAll();
+        if (data.isEmpty()) return true;
+        if (file->write(data) != data.size()) {
+            fail(HttpError::Kind::File, QStringLiteral("Cannot write the download: ") + file->errorString());
+            return false;
+        }
+        received += data.size();
+        armTimeout(self);
+        const int s = status();
+        if (progress && s >= 200 && s <= 299) {
+            HttpClient::Progress p = progress;
+            p(received, expected);
+        }
+        return !done;
+    }
+
+    void finished(const std::shared_ptr<Download>& self) {
+        if (!take(self)) return;
+        const int s = status();
+        if (s == 0) {
+            fail(HttpError::Kind::Network, reply->errorString());
+            return;
+        }
+        if (s < 200 || s > 299) {
+            fail(HttpError::Kind::BadStatus,
+                 QStringLiteral("Request failed: %1 (%2)")
+                     .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+                     .arg(s),
+                 s);
+            return;
+        }
+        HttpResponse r;
+        r.url = url;
+        r.statusCode = s;
+        r.headers = reply->rawHeaderPairs();
+        r.mimeType = mimeTypeOf(reply->rawHeader("Content-Type"));
+        if (acceptable && !acceptable->contains(r.mimeType)) {
+            fail(HttpError::Kind::UnacceptableContentType,
+                 QStringLiteral("Request failed: unacceptable content-type: ") + r.mimeType, s);
+            return;
+        }
+        if (reply->error() != QNetworkReply::NoError || (expected >= 0 && received != expected)) {
+            fail(HttpError::Kind::Incomplete,
+                 QStringLiteral("The answer ended after %1 of %2 bytes.").arg(received).arg(expected), s);
+            return;
+        }
+        if (!file->commit()) {
+            file.reset();
+            fail(HttpError::Kind::File, QStringLiteral("Cannot put the download in place."), s);
+            return;
+        }
+        file.reset();
+        HttpClient::Completion c = std::move(completion);
+        end();
+        if (c) c(r);
+    }
+};
+
+std::vector<std::weak_ptr<Download>>& downloadsInFlight() {
+    static std::vector<std::weak_ptr<Download>> list;
+    return list;
+}
+
+void trackDownload(const std::shared_ptr<Download>& download) {
+    static const bool hooked = [] {
+        runloop::addDrainHook([] {
+            auto list = std::move(downloadsInFlight());
+            downloadsInFlight().clear();
+            for (const auto& weak : list) {
+                if (auto d = weak.lock()) d->end();
+            }
+        });
+        return true;
+    }();
+    (void)hooked;
+    auto& list = downloadsInFlight();
+    std::erase_if(list, [](const auto& weak) { return weak.expired(); });
+    list.push_back(download);
+}
+
 }  // namespace
 
 HttpClient::HttpClient() : serializer_(std::make_shared<HTTPRequestSerializer>()) {}
@@ -150,6 +314,48 @@ void HttpClient::GET(const QString& URLString, const Dictionary& parameters, Com
 
 void HttpClient::send(const URLRequest& request, Completion completion) const {
     start(request, acceptable_, true, std::move(completion));
+}
+
+std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, const QString& destination,
+                                                   Progress progress, Completion completion) const {
+    auto d = std::make_shared<Download>();
+    d->completion = std::move(completion);
+    d->progress = std::move(progress);
+    d->acceptable = acceptable_;
+    d->url = request.url;
+    d->dest = destination;
+    d->timeoutInterval = request.timeoutInterval;
+    trackDownload(d);
+
+    auto failLater = [d](HttpError::Kind kind, QString text) {
+        runloop::postMain([d, kind, text] { d->fail(kind, text); });
+        return d;
+    };
+    if (!request.url.isValid() || request.url.isEmpty()) return failLater(HttpError::Kind::BadRequest, QStringLiteral("Invalid address"));
+    const QFileInfo target(destination);
+    if (destination.isEmpty() || target.isDir() || !target.absoluteDir().exists()) {
+        return failLater(HttpError::Kind::File, QStringLiteral("No folder for the download: ") + destination);
+    }
+    d->file = std::make_unique<QSaveFile>(target.absoluteFilePath());
+    d->file->setDirectWriteFallback(false);
+    if (!d->file->open(QIODevice::WriteOnly)) {
+        const QString why = d->file->errorString();
+        d->file.reset();
+        return failLater(HttpError::Kind::File, QStringLiteral("Cannot write the download: ") + why);
+    }
+
+    QNetworkRequest qr(request.url);
+    for (const auto& [field, value] : request.headers) qr.setRawHeader(field, value);
+    qr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    qr.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    qr.setTransferTimeout(0);  // the time-out runs on pf::Clock
+    QNetworkReply* reply = manager().sendCustomRequest(qr, request.httpMethod.toUtf8(), request.httpBody);
+    d->reply = reply;
+    // The connections keep the download alive while it runs; its end disconnects them.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [d] { d->take(d); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [d] { d->finished(d); });
+    d->armTimeout(d);
+    return d;
 }
 
 void HttpClient::sendAsynchronousRequest(const URLRequest& request, Completion completion) {

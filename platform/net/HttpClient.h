@@ -24,6 +24,20 @@
 
 namespace pf {
 
+// A download in flight (see HttpClient::download). Main thread only.
+class DownloadTask {
+public:
+    virtual ~DownloadTask() = default;
+    // Stops the transfer; its completion runs once, on the main run loop, with a Cancelled error,
+    // and nothing is left at the destination. Nothing happens once the download has finished.
+    virtual void cancel() = 0;
+    virtual bool isFinished() const = 0;
+    virtual qint64 bytesReceived() const = 0;
+    // The body's size from Content-Length, or -1 when the server did not say.
+    virtual qint64 bytesExpected() const = 0;
+    virtual QString destination() const = 0;
+};
+
 class HttpClient {
 public:
     using Completion = std::function<void(const HttpResponse&)>;
@@ -48,6 +62,17 @@ public:
 
     // Sends a built request and checks its answer against this client's rules.
     void send(const URLRequest& request, Completion completion) const;
+
+    // Downloads the answer's body into the file `destination`. The body is written to a temporary
+    // file beside it, which is renamed into place only when the whole body has arrived with a 2xx
+    // status (and an accepted content type); a failed, cut short, timed-out or cancelled download
+    // leaves nothing at the destination (a file that was there before stays untouched). The
+    // request's time-out counts from the last data that arrived. `progress` runs on the main run
+    // loop each time data arrives, with the bytes so far and the expected size (-1: unknown);
+    // `completion` runs once, on the main run loop; its response carries no body.
+    using Progress = std::function<void(qint64 bytesReceived, qint64 bytesExpected)>;
+    std::shared_ptr<DownloadTask> download(const URLRequest& request, const QString& destination, Progress progress,
+                                           Completion completion) const;
 
     // Sends a request with no answer checks (any status and type is a success); the completion
     // reports only transport errors and time-outs.

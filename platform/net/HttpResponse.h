@@ -20,6 +20,9 @@ struct HttpError {
         UnacceptableContentType,  // an answer of a content type that the client does not accept
         BadRequest,               // the request could not be built (an invalid address)
         Undecodable,              // set by a reader of the answer whose body it cannot decode
+        Incomplete,               // the answer ended before the whole body arrived
+        Cancelled,                // the caller cancelled the transfer
+        File,                     // a download's file could not be written or put in place
     };
     Kind kind = Kind::None;
     QString text;

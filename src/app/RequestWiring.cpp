@@ -3,6 +3,7 @@
 #include "src/attractions/AttractionScreens.h"
 #include "src/guides/GuideScreens.h"
 #include "src/news/NewsScreens.h"
+#include "src/member/MemberScreens.h"
 #include "src/nearby/NearbyScreens.h"
 #include "src/net/WebHttpService.h"
 #include "src/routes/RouteScreens.h"
@@ -30,4 +31,5 @@ void installAppServices() {
     registerRouteScreens();
     registerTourScreens();
     registerNearbyScreens();
+    registerMemberScreens();
 }

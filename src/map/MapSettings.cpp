@@ -22,6 +22,7 @@ void MapSettings::install() {
     a.geocoderServer = text("Map Geocoder Server");
     a.navigationAppScheme = text("Map App Scheme");
     a.webNavigationUrl = text("Map Web Navigation URL");
+    a.offlineServer = text("Map Offline Server");
     pf::MapServices::configure(a);
 
     // The installed apps: an array of schemes, or one text of schemes separated by commas or blanks.

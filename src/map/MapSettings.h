@@ -1,6 +1,6 @@
 #pragma once
 // The map kit's part of the bundle configuration: the addresses of the map services (tiles, routes,
-// public transport, geocoder, web navigation), the navigation app's URL scheme, the apps that the
+// public transport, geocoder, web navigation, offline city maps), the navigation app's URL scheme, the apps that the
 // device has installed, the city's default map centre and the host of the app's own scheme that
 // the navigation app leads back to. `install` hands them to the map kit at start-up.
 

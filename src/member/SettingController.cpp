@@ -1,0 +1,90 @@
+#include "src/member/SettingController.h"
+
+#include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "src/app/XJTabBarController.h"
+#include "src/member/FeedbackViewController.h"
+#include "src/member/SettingCell.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+SettingController::SettingController() { SettingCell::registerLayout(); }
+
+void SettingController::loadView() {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+    table->setBackgroundColor(pf::Color::rgb(244, 244, 240));
+    table->setDataSource(this);
+    table->setDelegate(this);
+    root->addSubview(table);
+    settingTableView_ = table.get();
+    setView(root);
+}
+
+void SettingController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setTitle(QStringLiteral("设置"));
+    setAutomaticallyAdjustsScrollViewInsets(false);  // the table starts below the bar itself
+    if (pf::TableView* table = settingTableView()) table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+    titles_ = {QStringLiteral("清除缓存"), QStringLiteral("意见反馈")};
+    icons_ = {QStringLiteral("setting"), QStringLiteral("Feedback")};
+}
+
+void SettingController::viewWillAppear(bool animated) {
+    pf::ViewController::viewWillAppear(animated);
+    const QString backImage = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(backImage, pf::EdgeInsets{10, 0, 8, 10}, backImage, this, &SettingController::back));
+    if (XJTabBarController* tabs = XJTabBarController::current()) tabs->hideXJTabBarWithDuration(0.8);
+}
+
+void SettingController::back() {
+    pf::ViewController* stack = navigationController() ? static_cast<pf::ViewController*>(navigationController()) : this;
+    if (pf::ViewController* presenter = stack->presentingViewController()) {
+        presenter->dismissViewController(true);
+    } else {
+        dismissViewController(true);
+    }
+}
+
+void SettingController::clearCache() { pf::RemoteImageLoader::shared().clearCache(); }
+
+int SettingController::tableViewNumberOfRowsInSection(pf::TableView&, int) { return static_cast<int>(titles_.size()); }
+
+std::shared_ptr<pf::TableViewCell> SettingController::tableViewCellForRowAtIndexPath(pf::TableView& tableView,
+                                                                                     const pf::IndexPath& indexPath) {
+    std::shared_ptr<SettingCell> cell = SettingCell::cellWithTableView(tableView);
+    if (!cell) return std::make_shared<pf::TableViewCell>();
+    cell->setSelectionStyle(pf::TableViewCellSelectionStyle::None);
+    if (indexPath.row >= 0 && indexPath.row < titles_.size()) {
+        if (pf::Label* name = cell->name()) name->setText(titles_[indexPath.row]);
+        if (pf::ImageView* icon = cell->icon()) icon->setImage(pf::Image::named(icons_.value(indexPath.row)));
+    }
+    return cell;
+}
+
+std::optional<double> SettingController::tableViewHeightForRowAtIndexPath(pf::TableView&, const pf::IndexPath&) {
+    return 50.0;
+}
+
+void SettingController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
+    if (indexPath.row == 0) {
+        pf::Weak<SettingController> weak(this);
+        showAlertViewWithTitle(*this, QStringLiteral("温馨提示"), QStringLiteral("确定要清除缓存吗？"),
+                               QStringLiteral("取消"), {QStringLiteral("确定")}, nullptr, [weak](int) {
+            SettingController* self = weak.get();
+            if (!self) return;
+            clearCache();
+            showAlertWithMessage(*self, QStringLiteral("清除缓存成功"), QStringLiteral("温馨提示"));
+        });
+    } else if (indexPath.row == 1) {
+        if (pf::NavigationController* nav = navigationController()) {
+            nav->pushViewController(std::make_shared<FeedbackViewController>(), true);
+        }
+    }
+}

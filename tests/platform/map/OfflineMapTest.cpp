@@ -1,0 +1,176 @@
+// The offline-map service against the devserver's offline city (a small package of two zooms):
+// search, download with progress, a cut or paused download, removal, and the map's tiles read
+// from the package with the server gone.
+#include "devserver/MapData.h"
+#include "devserver/MapService.h"
+#include "devserver/MapTiles.h"
+#include "devserver/OfflinePackage.h"
+#include "platform/map/MapServices.h"
+#include "platform/map/MapView.h"
+#include "platform/map/OfflineMap.h"
+#include "platform/net/Reachability.h"
+#include "tests/support/ServerFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace pf;
+
+namespace {
+
+struct Heard : OfflineMapDelegate {
+    void onGetOfflineMapState(int type, int state) override { events.emplace_back(type, state); }
+    std::vector<std::pair<int, int>> events;
+};
+
+class OfflineMapTest : public lqtest::ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        auto data = devserver::map::MapData::load(LQ_SOURCE_DIR "/resources/demo");
+        ASSERT_TRUE(data);
+        service = std::make_shared<devserver::map::MapService>(data);
+        service->setOfflineSettings({7, "岚渠市", 11, 12, 0});
+        server.addService("/map/", [s = service](const devserver::Request& r) { return s->answer(r); });
+        const QString o = QString::fromStdString(server.origin());
+        MapServiceAddresses a;
+        a.tileUrlTemplate = o + "/map/tile/{z}/{x}/{y}@2x.png";
+        a.offlineServer = o + "/map/offline/";
+        MapServices::configure(a);
+        offline.setDelegate(&heard);
+    }
+    void TearDown() override {
+        Reachability::setForcedStatus(std::nullopt);
+        OfflineMapService::reset();
+        MapServices::reset();
+        ServerFixture::TearDown();
+    }
+
+    std::vector<OfflineCityRecord> search(const QString& name) {
+        std::optional<std::vector<OfflineCityRecord>> found;
+        offline.searchCity(name, [&](std::vector<OfflineCityRecord> r) { found = std::move(r); });
+        EXPECT_TRUE(waitFor([&] { return found.has_value(); }));
+        return found.value_or(std::vector<OfflineCityRecord>{});
+    }
+    int ratio() const {
+        auto info = offline.getUpdateInfo(7);
+        return info ? info->ratio : -1;
+    }
+    static QStringList packageFiles() {
+        return QDir(OfflineMapService::packageFolder()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    std::shared_ptr<devserver::map::MapService> service;
+    Heard heard;
+    OfflineMapService offline;
+};
+
+TEST_F(OfflineMapTest, SearchDownloadAndReadTilesWithTheNetworkOff) {
+    const auto found = search("岚渠");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].cityID, 7);
+    EXPECT_EQ(found[0].cityName, "岚渠市");
+    EXPECT_GT(found[0].size, 10000);
+    EXPECT_TRUE(search("别处").empty());
+    ASSERT_EQ(ratio(), 0);
+
+    ASSERT_TRUE(offline.start(7));
+    EXPECT_FALSE(offline.start(7));  // already running
+    ASSERT_TRUE(waitFor([&] { return ratio() == 100; }));
+    auto info = offline.getUpdateInfo(7);
+    EXPECT_EQ(info->status, OfflineMapStatus::Finished);
+    EXPECT_EQ(info->cityName, "岚渠市");
+    EXPECT_EQ(info->size, found[0].size);
+    ASSERT_TRUE(info->pt.has_value());
+    EXPECT_NEAR(info->pt->latitude, 30.2515, 0.001);
+    EXPECT_NEAR(info->pt->longitude, 120.147, 0.001);
+    EXPECT_EQ(packageFiles(), QStringList{"7.mbtiles"});
+    ASSERT_FALSE(heard.events.empty());
+    for (const auto& [kind, city] : heard.events) {
+        EXPECT_EQ(kind, OfflineStateUpdate);
+        EXPECT_EQ(city, 7);
+    }
+
+    // The network goes: the server stops and reachability says none.
+    server.stop();
+    Reachability::setForcedStatus(Reachability::Status::NotReachable);
+    auto source = MapView::defaultTileSource();
+    ASSERT_TRUE(source);
+    const TileKey inPackage = mercator::tileForMapPoint(mercator::mapPointForCoordinate(*info->pt), 12);
+    const TileKey deeper = mercator::tileForMapPoint(mercator::mapPointForCoordinate(*info->pt), 14);
+    EXPECT_FALSE(source->cachedTile(inPackage));
+    std::optional<std::shared_ptr<Image>> packaged, online;
+    source->loadTile(inPackage, [&](std::shared_ptr<Image> tile) { packaged = tile; });
+    source->loadTile(deeper, [&](std::shared_ptr<Image> tile) { online = tile; });
+    ASSERT_TRUE(waitFor([&] { return packaged.has_value() && online.has_value(); }));
+    ASSERT_TRUE(*packaged);
+    EXPECT_EQ((*packaged)->size().width, 512);
+    EXPECT_FALSE(*online);  // not in the package, and no server
+    EXPECT_EQ(source->cachedTile(inPackage), *packaged);
+
+    // The same package is found again, without the server, by a fresh look at the folder.
+    OfflineMapService::reset();
+    const auto again = search("岚渠");
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].cityID, 7);
+    EXPECT_EQ(ratio(), 100);
+
+    ASSERT_TRUE(offline.remove(7));
+    EXPECT_TRUE(packageFiles().isEmpty());
+    EXPECT_FALSE(offline.getUpdateInfo(7).has_value());
+    EXPECT_FALSE(offline.remove(7));
+}
+
+TEST_F(OfflineMapTest, CutOrFailedDownloadLeavesNoPackageAndReportsTheError) {
+    ASSERT_EQ(search("岚渠市").size(), 1u);
+    const std::string package = service->answer({"GET", "/map/offline/7.mbtiles"})->body;
+    struct Case {
+        const char* name;
+        devserver::Answer answer;
+    };
+    devserver::Answer cut = devserver::Answer::text(package, "application/vnd.sqlite3");
+    cut.cutAfter = static_cast<long long>(package.size() / 2);
+    const std::vector<Case> cases = {
+        {"cut half-way", cut},
+        {"not a package", devserver::Answer::text(std::string(5000, 'x'), "application/vnd.sqlite3")},
+        {"server error", devserver::Answer::text("busy", "text/plain", 503)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.answer("GET", "/map/offline/7.mbtiles", c.answer);
+        heard.events.clear();
+        ASSERT_TRUE(offline.start(7));
+        ASSERT_TRUE(waitFor([&] {
+            return std::count(heard.events.begin(), heard.events.end(), std::make_pair(int(OfflineStateError), 7)) == 1;
+        }));
+        pf::runloop::processEvents();
+        EXPECT_EQ(heard.events.back(), std::make_pair(int(OfflineStateUpdate), 7));
+        EXPECT_EQ(ratio(), 0);
+        EXPECT_EQ(offline.getUpdateInfo(7)->status, OfflineMapStatus::None);
+        EXPECT_TRUE(packageFiles().isEmpty()) << packageFiles().join(",").toStdString();
+    }
+}
+
+TEST_F(OfflineMapTest, PauseKeepsTheRatioAndLeavesNoFileUnknownCitiesAreRefused) {
+    EXPECT_FALSE(offline.start(7));  // not searched yet
+    ASSERT_EQ(search("岚渠").size(), 1u);
+    EXPECT_FALSE(offline.start(8));
+    const std::string package = service->answer({"GET", "/map/offline/7.mbtiles"})->body;
+    devserver::Answer slow = devserver::Answer::text(package, "application/vnd.sqlite3");
+    slow.bytesPerSecond = static_cast<double>(package.size()) / 10;  // ten seconds
+    server.answer("GET", "/map/offline/7.mbtiles", slow);
+    ASSERT_TRUE(offline.start(7));
+    ASSERT_TRUE(waitFor([&] { return ratio() > 0; }));
+    const int reached = ratio();
+    EXPECT_LT(reached, 100);
+    ASSERT_TRUE(offline.pause(7));
+    EXPECT_FALSE(offline.pause(7));
+    pf::runloop::processEvents();
+    EXPECT_EQ(offline.getUpdateInfo(7)->status, OfflineMapStatus::Paused);
+    EXPECT_EQ(ratio(), reached);
+    EXPECT_TRUE(packageFiles().isEmpty());
+    ASSERT_TRUE(offline.remove(7));
+    EXPECT_EQ(ratio(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+// The offline downloads: audio guides downloaded into the caches' audio folder and played, and the
+// city's offline map package downloaded, viewed and deleted, against the devserver (a small
+// package of two zooms, 12 and 13).
+#include "MemberFixture.h"
+
+#include "devserver/MapData.h"
+#include "devserver/MapService.h"
+#include "devserver/OfflinePackage.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/map/MapServices.h"
+#include "platform/media/StandInAudioEngine.h"
+#include "platform/ui/overlays/ActionSheet.h"
+#include "src/map/OfflineMapViewController.h"
+#include "src/member/DownloadCell.h"
+#include "src/member/DownloadViewController.h"
+#include "src/member/SoundDownloadView.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using namespace membertest;
+
+// A player that plays on the virtual clock's say-so.
+struct FakePlayer : GuidePlayer {
+    explicit FakePlayer(QString file) : path(std::move(file)) {}
+    void setDelegate(GuidePlayerDelegate* d) override { delegate = pf::Weak<GuidePlayerDelegate>(d); }
+    bool prepareToPlay() override { return true; }
+    bool play() override { return playing = true; }
+    void pause() override { playing = false; }
+    void stop() override {
+        playing = false;
+        now = 0;
+    }
+    bool isPlaying() const override { return playing; }
+    double currentTime() const override { return now; }
+    double duration() const override { return 125.7; }
+    QString path;
+    pf::Weak<GuidePlayerDelegate> delegate;
+    bool playing = false;
+    double now = 0;
+};
+
+class DownloadsTest : public MemberFixture {
+protected:
+    void SetUp() override {
+        MemberFixture::SetUp();
+        auto data = devserver::map::MapData::load(LQ_SOURCE_DIR "/resources/demo");
+        ASSERT_TRUE(data);
+        mapService = std::make_shared<devserver::map::MapService>(data);
+        mapService->setOfflineSettings({1, "岚渠市", 12, 13, 0});  // a map at level 12 draws zoom 13
+        server.addService("/map/", [s = mapService](const devserver::Request& r) { return s->answer(r); });
+        pf::MapServiceAddresses a;
+        a.tileUrlTemplate = origin() + "/map/tile/{z}/{x}/{y}@2x.png";
+        a.offlineServer = origin() + "/map/offline/";
+        pf::MapServices::configure(a);
+        const std::string list = "[{\"id\": \"12\", \"name\": \"望渠塔\", \"audioPath\": \"" + server.origin() +
+                                 "/audio/12.mp3\"}, {\"id\": \"../12\", \"name\": \"坏名字\", \"audioPath\": \"" +
+                                 server.origin() + "/audio/x.mp3\"}]";
+        server.answer("POST", "/api/all_audio_list.jspx", devserver::Answer::json(list));
+        mp3 = std::string(60000, '\0');
+        for (size_t i = 0; i < mp3.size(); ++i) mp3[i] = static_cast<char>(i * 13);
+        server.answer("GET", "/audio/12.mp3", devserver::Answer::text(mp3, "audio/mpeg"));
+        GuidePlayer::setFactory([this](const QString& path) {
+            auto p = std::make_shared<FakePlayer>(path);
+            players.push_back(p);
+            return p;
+        });
+    }
+    void TearDown() override {
+        GuidePlayer::setFactory({});
+        pf::ActionSheet::dismissAll();
+        MemberFixture::TearDown();
+        pf::OfflineMapService::reset();
+        pf::MapServices::reset();
+    }
+
+    DownloadViewController* open() {
+        auto* screen = show<DownloadViewController>();
+        EXPECT_TRUE(waitFor([&] { return !screen->soundRows().empty() && pf::runloop::busyCount() == 0; }));
+        advance(1);
+        window->layoutIfNeeded();
+        return screen;
+    }
+    DownloadCell* cityRow(DownloadViewController* s) {
+        window->layoutIfNeeded();
+        return dynamic_cast<DownloadCell*>(s->tableView()->cellForRowAtIndexPath({0, 0}));
+    }
+    static QString guideFile() { return SysConfig::getAudioFolderPath() + "/12.mp3"; }
+    static QStringList audioFolder() {
+        return QDir(SysConfig::getAudioFolderPath()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    std::shared_ptr<devserver::map::MapService> mapService;
+    std::string mp3;
+    std::vector<std::shared_ptr<FakePlayer>> players;
+};
+
+TEST_F(DownloadsTest, AGuideDownloadsWithProgressIsDoneOnlyWhenCompleteAndPlays) {
+    devserver::Answer slow = devserver::Answer::text(mp3, "audio/mpeg");
+    slow.bytesPerSecond = 120000;  // half a second
+    server.answer("GET", "/audio/12.mp3", slow);
+    DownloadViewController* screen = open();
+    EXPECT_EQ(screen->navigationItem()->title(), "离线下载");
+    tapCentre(screen->soundBtn());
+    EXPECT_FALSE(screen->soundView()->isHidden());
+    EXPECT_TRUE(screen->tableView()->isHidden());
+    ASSERT_EQ(screen->soundRows().size(), 2u);
+    SoundDownloadView* row = screen->soundRows()[0];
+    EXPECT_EQ(row->name()->text(), "望渠塔");
+    EXPECT_EQ(row->downBtn()->title(), "下载");
+    EXPECT_FALSE(row->showBtn()->isUserInteractionEnabled());
+
+    tapCentre(row->downBtn());
+    EXPECT_FALSE(row->downBtn()->isEnabled());
+    ASSERT_TRUE(waitFor([&] { return row->progressBar()->progress() > 0; }));
+    EXPECT_FALSE(row->percentage()->isHidden());
+    EXPECT_TRUE(row->percentage()->text().endsWith("%"));
+    EXPECT_NE(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
+    ASSERT_TRUE(waitFor([&] { return pf::runloop::busyCount() == 0; }));
+    EXPECT_EQ(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
+    EXPECT_TRUE(row->showBtn()->isUserInteractionEnabled());
+    EXPECT_EQ(row->percentage()->text(), "100%");
+    QFile file(guideFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), mp3);
+    EXPECT_EQ(audioFolder(), QStringList{"12.mp3"});
+
+    // Playing: the panel slides up, the total time shows, the progress follows the player.
+    tapCentre(row->showBtn());
+    advance(0.3);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0]->path, guideFile());
+    EXPECT_EQ(screen->timeLabel()->text(), "02:05");
+    EXPECT_EQ(screen->voiceView()->transform(), pf::AffineTransform::translation(0, -screen->voiceView()->frame().height));
+    tapCentre(screen->voicePlayBtn());
+    EXPECT_TRUE(players[0]->playing);
+    EXPECT_TRUE(screen->voicePlayBtn()->isSelected());
+    players[0]->now = 62.85;
+    advance(0.1);
+    EXPECT_NEAR(screen->voiceProgress()->progress(), 0.5, 0.001);
+    tapCentre(screen->voicePlayBtn());
+    EXPECT_FALSE(players[0]->playing);
+    players[0]->delegate.get()->guidePlayerDidFinishPlaying(true);
+    EXPECT_EQ(screen->voiceProgress()->progress(), 0);
+    EXPECT_FALSE(screen->voicePlayBtn()->isSelected());
+}
+
+TEST_F(DownloadsTest, ACutDownloadLeavesNoFileAndNoDoneAndABadIdIsRefused) {
+    devserver::Answer cut = devserver::Answer::text(mp3, "audio/mpeg");
+    cut.cutAfter = static_cast<long long>(mp3.size() / 2);
+    server.answer("GET", "/audio/12.mp3", cut);
+    DownloadViewController* screen = open();
+    tapCentre(screen->soundBtn());
+    SoundDownloadView* row = screen->soundRows()[0];
+    tapCentre(row->downBtn());
+    ASSERT_TRUE(waitFor([&] { return pf::runloop::busyCount() == 0 && !server.requestsTo("/audio/12.mp3").empty(); }));
+    pf::runloop::processEvents();
+    EXPECT_TRUE(audioFolder().isEmpty());
+    EXPECT_NE(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
+    EXPECT_FALSE(row->showBtn()->isUserInteractionEnabled());
+
+    // A guide whose id is not a plain file name is refused and nothing is sent or written.
+    SoundDownloadView* bad = screen->soundRows()[1];
+    tapCentre(bad->downBtn());
+    advance(0.2);
+    EXPECT_EQ(toasts(), QStringList{"该语音无法下载"});
+    EXPECT_TRUE(bad->downBtn()->isEnabled());
+    EXPECT_TRUE(server.requestsTo("/audio/x.mp3").empty());
+    EXPECT_FALSE(QFile::exists(SysConfig::getAudioFolderPath() + "/../12.mp3"));
+
+    // Opened again, the guide offers its download again.
+    DownloadViewController* again = open();
+    tapCentre(again->soundBtn());
+    EXPECT_EQ(again->soundRows()[0]->downBtn()->title(), "下载");
+}
+
+TEST_F(DownloadsTest, AGuideFileInPlaceReadsAsDownloaded) {
+    QDir().mkpath(SysConfig::getAudioFolderPath());
+    QFile f(guideFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ID3");
+    f.close();
+    DownloadViewController* screen = open();
+    SoundDownloadView* row = screen->soundRows()[0];
+    EXPECT_EQ(row->downBtn()->title(), "下载完成");
+    EXPECT_EQ(row->progressBar()->progress(), 1.0);
+    EXPECT_TRUE(row->showBtn()->isUserInteractionEnabled());
+    EXPECT_FALSE(screen->soundRows()[1]->showBtn()->isUserInteractionEnabled());
+    EXPECT_EQ(DownloadViewController::audioFileForId(pf::Value("..")), std::nullopt);
+    EXPECT_EQ(DownloadViewController::audioFileForId(pf::Value("")), std::nullopt);
+    EXPECT_EQ(DownloadViewController::audioFileForId(pf::Value(12)), guideFile());
+}
+
+TEST_F(DownloadsTest, TheAudioPlayerPlaysADownloadedGuideToItsEnd) {
+    GuidePlayer::setFactory({});
+    pf::StandInAudioEngine::install();
+    QDir().mkpath(SysConfig::getAudioFolderPath());
+    QFile f(guideFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ID3");
+    f.close();
+    pf::StandInAudioEngine::addFile(QUrl::fromLocalFile(guideFile()), 125.7);
+    DownloadViewController* screen = open();
+    tapCentre(screen->soundBtn());
+    tapCentre(screen->soundRows()[0]->showBtn());
+    advance(0.5);
+    EXPECT_EQ(pf::StandInAudioEngine::lastLoaded(), QUrl::fromLocalFile(guideFile()));
+    EXPECT_EQ(screen->timeLabel()->text(), "02:05");
+    tapCentre(screen->voicePlayBtn());
+    EXPECT_TRUE(screen->player()->isPlaying());
+    advance(62.85);
+    EXPECT_NEAR(screen->voiceProgress()->progress(), 0.5, 0.01);
+    advance(70);
+    EXPECT_EQ(screen->voiceProgress()->progress(), 0);
+    EXPECT_FALSE(screen->voicePlayBtn()->isSelected());
+    tapCentre(screen->voiceView()->subviews().back().get());  // the close button
+    advance(0.3);
+    EXPECT_EQ(screen->voiceView()->transform(), pf::AffineTransform::identity());
+    EXPECT_FALSE(screen->isProgressTimerRunning());
+    pf::StandInAudioEngine::reset();
+}
+
+TEST_F(DownloadsTest, TheCityMapDownloadsOpensInTheViewerAndDeletes) {
+    DownloadViewController* screen = open();
+    EXPECT_FALSE(screen->tableView()->isHidden());
+    EXPECT_EQ(screen->cityId(), 1);
+    DownloadCell* row = cityRow(screen);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->city()->text(), "岚渠市");
+    EXPECT_FALSE(row->size()->text().isEmpty());
+    EXPECT_EQ(row->downBtn()->title(), "下载");
+    EXPECT_TRUE(row->percentage()->isHidden());
+
+    tapCentre(row->downBtn());
+    ASSERT_TRUE(waitFor([&] { return DownloadViewController::storedRatio() == 100; }));
+    pf::runloop::processEvents();
+    row = cityRow(screen);
+    EXPECT_FALSE(row->downBtn()->isEnabled());
+    EXPECT_EQ(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
+    EXPECT_EQ(screen->ratio(), 100);
+    EXPECT_EQ(row->percentage()->text(), "100%");
+
+    // The row offers the viewer, which centres on the package's centre.
+    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), {0, 0});
+    pf::ActionSheet* sheet = pf::ActionSheet::topSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(0), "查看地图");
+    EXPECT_EQ(sheet->buttonTitleAtIndex(1), "删除");
+    sheet->tapButton(0);
+    advance(1);
+    auto* viewer = dynamic_cast<OfflineMapViewController*>(nav->topViewController());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->navigationItem()->title(), "离线地图");
+    EXPECT_EQ(viewer->cityId(), 1);
+    EXPECT_EQ(viewer->offlineServiceOfMapview(), screen->offlineMap());
+    EXPECT_NEAR(viewer->mapView()->centerCoordinate().latitude, 30.2515, 0.001);
+    EXPECT_NEAR(viewer->mapView()->centerCoordinate().longitude, 120.147, 0.001);
+    EXPECT_EQ(viewer->mapView()->delegate(), viewer);
+    nav->popViewController(false);
+    advance(1);
+
+    // Delete: the package goes and the row offers the download again.
+    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), {0, 0});
+    pf::ActionSheet::topSheet()->tapButton(1);
+    advance(0.2);
+    EXPECT_EQ(toasts(), QStringList{"删除成功"});
+    EXPECT_EQ(DownloadViewController::storedRatio(), 0);
+    EXPECT_TRUE(QDir(pf::OfflineMapService::packageFolder()).entryList(QDir::Files).isEmpty());
+    row = cityRow(screen);
+    EXPECT_TRUE(row->downBtn()->isEnabled());
+    EXPECT_EQ(row->downBtn()->title(), "下载");
+    EXPECT_EQ(row->progressBar()->progress(), 0);
+    EXPECT_TRUE(row->percentage()->isHidden());
+}
+
+TEST_F(DownloadsTest, AStoredRatioWithoutThePackageIsNotBelieved) {
+    pf::UserDefaults::standard().setObject(pf::Value(100), "ratio");
+    DownloadViewController* screen = open();
+    EXPECT_EQ(DownloadViewController::storedRatio(), 0);
+    DownloadCell* row = cityRow(screen);
+    EXPECT_TRUE(row->downBtn()->isEnabled());
+    EXPECT_EQ(row->downBtn()->title(), "下载");
+    screen->tableViewDidSelectRowAtIndexPath(*screen->tableView(), {0, 0});
+    EXPECT_EQ(pf::ActionSheet::topSheet(), nullptr);
+}
+
+TEST_F(DownloadsTest, ADownloadedMapShowsWithTheNetworkOff) {
+    DownloadViewController* screen = open();
+    tapCentre(cityRow(screen)->downBtn());
+    ASSERT_TRUE(waitFor([&] { return DownloadViewController::storedRatio() == 100; }));
+    window.reset();
+    nav.reset();
+
+    // A new run: nothing known but the package on disk; no server, no network.
+    pf::OfflineMapService::reset();
+    server.stop();
+    pf::Reachability::setForcedStatus(pf::Reachability::Status::NotReachable);
+    auto* again = show<DownloadViewController>();
+    ASSERT_TRUE(waitFor([&] { return again->cityId() == 1; }));
+    EXPECT_EQ(DownloadViewController::storedRatio(), 100);
+    EXPECT_FALSE(cityRow(again)->downBtn()->isEnabled());
+
+    auto viewer = std::make_shared<OfflineMapViewController>();
+    viewer->setCityId(1);
+    viewer->setOfflineServiceOfMapview(again->offlineMap());
+    nav->pushViewController(viewer, false);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(waitFor([&] {
+        window->layoutIfNeeded();
+        return pf::runloop::busyCount() == 0;
+    }));
+    advance(0.5);
+    window->layoutIfNeeded();
+    pf::MapView* map = viewer->mapView();
+    const pf::TileKey shown = pf::mercator::tileForMapPoint(pf::mercator::mapPointForCoordinate(map->centerCoordinate()), 13);
+    EXPECT_TRUE(pf::MapView::defaultTileSource()->cachedTile(shown));
+}
+
+}  // namespace
