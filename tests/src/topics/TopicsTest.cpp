@@ -1,10 +1,12 @@
 // The special topics: tab "专题" lists the topics and its back item selects the home tab; a topic
 // shows its banner over the first section and its sections, drops the answer of an earlier request,
-// and each item opens its detail screen by its model (tour lines too, once their screen exists);
+// and each item opens its detail screen by its model;
 // a topic's text fills the page template with its description, short name and the fixed date.
 #include "platform/ui/controllers/Storyboard.h"
 #include "src/app/MainStoryboard.h"
 #include "src/app/XJTabBarController.h"
+#include "src/attractions/GoWhereDetailViewController.h"
+#include "src/attractions/LiveWhereDetailViewController.h"
 #include "src/guides/RaudersDetailsViewController.h"
 #include "src/home/ContentModelRouting.h"
 #include "src/news/NewsDetailViewController.h"
@@ -113,9 +115,9 @@ TEST_F(TopicsTest, ATopicShowsItsBannerAndSectionsAndRoutesEachItemByItsModel) {
         pf::IndexPath row;
         std::function<bool(pf::ViewController*)> opened;  // null: nothing opens
     } cases[] = {
-        {{0, 0}, nullptr},  // attraction, hotel: their screens come with their own issue
-        {{0, 1}, nullptr},
-        {{0, 2}, nullptr},
+        {{0, 0}, [](auto* s) { auto* d = dynamic_cast<GoWhereDetailViewController*>(s); return d && d->ID() == "2021"; }},
+        {{0, 1}, [](auto* s) { auto* d = dynamic_cast<GoWhereDetailViewController*>(s); return d && d->ID() == "2099"; }},
+        {{0, 2}, [](auto* s) { auto* d = dynamic_cast<LiveWhereDetailViewController*>(s); return d && d->ID() == "6007"; }},
         {{1, 0}, [](auto* s) { auto* n = dynamic_cast<NewsDetailViewController*>(s); return n && n->sid() == pf::Value("4007") && shownTitle(*n) == "老街新貌"; }},
         {{1, 1}, [](auto* s) { auto* a = dynamic_cast<RaudersDetailsViewController*>(s); return a && a->ID() == pf::Value("3022") && shownTitle(*a) == "知味观"; }},
         {{1, 2}, [](auto* s) { auto* a = dynamic_cast<RaudersDetailsViewController*>(s); return a && a->ID() == pf::Value("3071"); }},
