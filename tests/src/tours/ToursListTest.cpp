@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 
 using namespace tourstest;
@@ -112,7 +114,13 @@ TEST_F(ToursListTest, ADayFilterStartsANewSetAtPage1AndDropsTheAnswersOfTheOldOn
     tapDay(*screen, 2);  // 三日游: the text "3099"
     EXPECT_FALSE(screen->isShow());
     ASSERT_TRUE(settled(kList, 3));
-    EXPECT_EQ(forms(kList)[2], (Form{{"channelIds", "169"}, {"modelIds", "13"}, {"tagIds", "3099"}, {"pageNo", "1"}}));
+    // The old page and the new set's first page are independent requests: either may arrive first.
+    {
+        const auto sent = forms(kList);
+        const std::vector<Form> lastTwo(sent.end() - 2, sent.end());
+        const Form filtered{{"channelIds", "169"}, {"modelIds", "13"}, {"tagIds", "3099"}, {"pageNo", "1"}};
+        EXPECT_EQ(std::count(lastTwo.begin(), lastTwo.end(), filtered), 1);
+    }
     EXPECT_EQ(titles(*screen), (QStringList{"p1.0 tag=3099", "p1.1 tag=3099"}));
     EXPECT_EQ(screen->page(), 2);
 
