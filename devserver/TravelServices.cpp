@@ -481,6 +481,8 @@ std::optional<Answer> officialPages(const Request& r) {
 }  // namespace
 
 void installTravelServices(DevServer& server) {
+    // The public services' API keys stay out of the request log.
+    server.hideInLog("key");
     for (auto service : {&weatherIndex, &olderWeather, &pushList, &busData, &busSite, &trainSite, &flightSite,
                          &travelData, &contentChannels, &officialPages}) {
         server.addService(service);

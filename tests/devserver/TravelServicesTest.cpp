@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -169,4 +170,16 @@ TEST_F(TravelServicesTest, FixturesComeFirstAndOtherChannelsReachTheDemoData) {
     EXPECT_EQ(postJson("/api/content/list.jspx", "channelIds=363")["list"][0]["title"], "岚渠汽车客运中心");
     server.answer("POST", "/api/content/list.jspx", Answer::json(R"({"list":[{"title":"fixture"}]})"));
     EXPECT_EQ(postJson("/api/content/list.jspx", "channelIds=363")["list"][0]["title"], "fixture");
+}
+
+TEST_F(TravelServicesTest, TheRequestLogHidesTheApiKeys) {
+    QTemporaryDir dir;
+    const std::string log = dir.filePath("requests.log").toStdString();
+    server.setLogFile(log);
+    getJson("/weather-data/weather/index?cityname=" + escaped("岚渠") + "&key=s3cretkey&format=2");
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"key\":\"***\""), std::string::npos);
+    EXPECT_EQ(text.str().find("s3cretkey"), std::string::npos);
 }
