@@ -59,6 +59,9 @@ const std::thread::id g_mainThread = std::this_thread::get_id();
 
 const QEvent::Type kWake = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+// Ended background work hands over here; main takes it over once the pool says it is done.
+const char g_workEnded = 0;
+
 // A background job as the pool runs it: handed over by main, taken over by the worker before
 // anything of it is read.
 class Work : public QRunnable {
@@ -67,6 +70,8 @@ public:
     void run() override {
         takeOver(this);
         fn_();
+        fn_ = nullptr;
+        handOver(&g_workEnded);
     }
 
 private:
@@ -306,7 +311,11 @@ void drain() {
         const auto hooks = j.drainHooks;
         for (const auto& hook : hooks) hook();
         serveWaitingCallers();
-        if (!j.pool || j.pool->waitForDone(10)) break;
+        if (!j.pool) break;
+        if (j.pool->waitForDone(10)) {
+            takeOver(&g_workEnded);  // what the work wrote is main's now
+            break;
+        }
     }
     // Work that a hook or a waiting caller started meanwhile.
     {
