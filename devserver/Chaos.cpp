@@ -97,7 +97,9 @@ std::string htmlErrorPage() {
 
 // A PNG header that claims a picture of 60000 x 60000 pixels.
 std::string hugePngHeader() {
-    std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0", 33);
+    // The signature, then the header chunk: its length (13), its type and its 13 bytes.
+    static const char header[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\xea\x60\0\0\xea\x60\x08\x06\0\0\0";
+    std::string png(header, sizeof header - 1);
     png += std::string("\0\0\0\0", 4);  // a wrong checksum
     return png;
 }

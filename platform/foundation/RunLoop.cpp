@@ -21,21 +21,62 @@
 #include <unordered_map>
 #include <vector>
 
+// ThreadSanitizer does not see Qt's own locking (Qt is not built with it), so it does not see that
+// an event posted on one thread and handled on another, or a semaphore released on main and
+// acquired on a worker, orders what came before against what comes after. These tell it.
+#if defined(__SANITIZE_THREAD__)
+#define LQ_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LQ_TSAN 1
+#endif
+#endif
+#ifdef LQ_TSAN
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
 namespace pf::runloop {
 
 namespace {
 
-std::atomic<int> g_busy{0};
+// Hand-over through Qt: `handOver` before the object goes to Qt, `takeOver` once it comes back.
+inline void handOver([[maybe_unused]] const void* object) {
+#ifdef LQ_TSAN
+    __tsan_release(const_cast<void*>(object));
+#endif
+}
+inline void takeOver([[maybe_unused]] const void* object) {
+#ifdef LQ_TSAN
+    __tsan_acquire(const_cast<void*>(object));
+#endif
+}
 
-// Bumped by main before each hand-over to the pool and read by the worker first: the hand-over is
-// ordered by this atomic as well as by the pool's own locking, so race detectors (which do not see
-// Qt's locking) see it too.
-std::atomic<uint64_t> g_handOver{0};
+std::atomic<int> g_busy{0};
 
 // Static initialisation runs on the process's main thread, the one that makes the application.
 const std::thread::id g_mainThread = std::this_thread::get_id();
 
 const QEvent::Type kWake = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Ended background work hands over here; main takes it over once the pool says it is done.
+const char g_workEnded = 0;
+
+// A background job as the pool runs it: handed over by main, taken over by the worker before
+// anything of it is read.
+class Work : public QRunnable {
+public:
+    explicit Work(std::function<void()> fn) : fn_(std::move(fn)) {}
+    void run() override {
+        takeOver(this);
+        fn_();
+        fn_ = nullptr;
+        handOver(&g_workEnded);
+    }
+
+private:
+    std::function<void()> fn_;
+};
 
 // One function posted to main; `done` is released once it has run or has been dropped.
 struct Item {
@@ -81,7 +122,9 @@ Jobs& jobs() {
 }
 
 void release(Item& item) {
-    if (item.done) item.done->release();
+    if (!item.done) return;
+    handOver(item.done.get());
+    item.done->release();
 }
 
 // Runs the oldest posted item (main only).
@@ -99,6 +142,7 @@ void runOne() {
 }
 
 bool Dispatcher::event(QEvent* e) {
+    takeOver(e);
     if (e->type() != kWake) return QObject::event(e);
     runOne();
     return true;
@@ -200,7 +244,9 @@ void postMain(std::function<void()> fn) {
         return;
     }
     q.items.push_back(Item{std::move(fn), nullptr});
-    QCoreApplication::postEvent(q.dispatcher, new QEvent(kWake));
+    QEvent* wake = new QEvent(kWake);
+    handOver(wake);
+    QCoreApplication::postEvent(q.dispatcher, wake);
 }
 
 void background(std::function<void()> work, std::function<void()> thenOnMain) {
@@ -222,13 +268,12 @@ void background(std::function<void()> work, std::function<void()> thenOnMain) {
     auto job = std::make_unique<Job>();
     job->thenOnMain = std::move(thenOnMain);
     j.inFlight.emplace(id, std::move(job));
-    QRunnable* runnable = QRunnable::create([id, work = std::move(work)]() mutable {
-        (void)g_handOver.load(std::memory_order_acquire);
+    auto* runnable = new Work([id, work = std::move(work)]() mutable {
         work();
         work = nullptr;  // what the work captured goes here, on its own thread
         postMain([id] { finishJob(id); });
     });
-    g_handOver.fetch_add(1, std::memory_order_release);
+    handOver(runnable);
     j.pool->start(runnable);
 }
 
@@ -243,9 +288,12 @@ void syncMain(std::function<void()> fn) {
         std::lock_guard lock(q.mutex);
         if (!q.dispatcher) return;
         q.items.push_back(Item{std::move(fn), done});
-        QCoreApplication::postEvent(q.dispatcher, new QEvent(kWake));
+        QEvent* wake = new QEvent(kWake);
+        handOver(wake);
+        QCoreApplication::postEvent(q.dispatcher, wake);
     }
     done->acquire();
+    takeOver(done.get());
 }
 
 void drain() {
@@ -263,7 +311,11 @@ void drain() {
         const auto hooks = j.drainHooks;
         for (const auto& hook : hooks) hook();
         serveWaitingCallers();
-        if (!j.pool || j.pool->waitForDone(10)) break;
+        if (!j.pool) break;
+        if (j.pool->waitForDone(10)) {
+            takeOver(&g_workEnded);  // what the work wrote is main's now
+            break;
+        }
     }
     // Work that a hook or a waiting caller started meanwhile.
     {

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace pf {
 
@@ -93,13 +94,23 @@ bool Value::toBool() const {
     }
 }
 
+namespace {
+// A double as an integer: its whole part, held at the integers' ends when it lies beyond them (a
+// plain conversion of such a number is undefined); not a number or an infinity gives 0.
+int64_t wholePart(double d) {
+    if (!std::isfinite(d)) return 0;
+    if (d >= 9223372036854775808.0) return std::numeric_limits<int64_t>::max();
+    if (d < -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(d);
+}
+}  // namespace
+
 int64_t Value::toInt() const {
     switch (kind()) {
     case Kind::Bool: return std::get<bool>(v_) ? 1 : 0;
     case Kind::Int: return std::get<int64_t>(v_);
     case Kind::Double: {
-        const double d = std::get<double>(v_);
-        return std::isfinite(d) ? static_cast<int64_t>(d) : 0;
+        return wholePart(std::get<double>(v_));
     }
     case Kind::String: {
         const QString s = std::get<QString>(v_).trimmed();
@@ -107,7 +118,7 @@ int64_t Value::toInt() const {
         const qlonglong i = s.toLongLong(&ok);
         if (ok) return i;
         const double d = s.toDouble(&ok);
-        return ok && std::isfinite(d) ? static_cast<int64_t>(d) : 0;
+        return ok ? wholePart(d) : 0;
     }
     default: return 0;
     }

@@ -49,7 +49,7 @@ public:
     void set(const QString& key, Value value);
     void remove(const QString& key);
     // Room for `n` entries, so that filling the dictionary does not grow it step by step.
-    void reserve(int n) { items_.reserve(static_cast<size_t>(n)); }
+    void reserve(int n);
     std::vector<QString> keys() const;
 
     using Item = std::pair<QString, Value>;
@@ -156,5 +156,6 @@ QString numberText(double d);
 // Defined once Value is complete (clang needs the element type to size the vector).
 inline int Dictionary::count() const { return static_cast<int>(items_.size()); }
 inline bool Dictionary::isEmpty() const { return items_.empty(); }
+inline void Dictionary::reserve(int n) { items_.reserve(static_cast<size_t>(n)); }
 
 }  // namespace pf

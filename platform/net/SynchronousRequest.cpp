@@ -41,8 +41,9 @@ Active& active() {
 // Aborts the reply on the thread it lives on (the caller's); the caller's wait then ends.
 void abortOn(Guard& guard) {
     if (guard.finished || !guard.reply) return;
-    QNetworkReply* reply = guard.reply;
-    QMetaObject::invokeMethod(reply, [reply] { reply->abort(); }, Qt::QueuedConnection);
+    // By the slot's name: Qt makes and runs the call itself, so nothing of ours crosses threads
+    // through Qt's queue unseen by ThreadSanitizer.
+    QMetaObject::invokeMethod(guard.reply, "abort", Qt::QueuedConnection);
 }
 
 void abortAll() {

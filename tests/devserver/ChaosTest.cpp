@@ -87,7 +87,14 @@ TEST(ChaosTest, SpoilsPictures) {
         if (a.body == picture.body) seen.insert("unchanged");
         else if (a.body.empty()) seen.insert("empty");
         else if (a.body.size() < picture.body.size() && a.body.rfind("\x89PNG", 0) != 0 && a.body[0] != '<') seen.insert("cut");
-        else if (a.body.rfind("\x89PNG", 0) == 0) seen.insert("huge header");
+        else if (a.body.rfind("\x89PNG", 0) == 0) {
+            seen.insert("huge header");
+            // The signature (8 bytes), the header chunk's length, type and 13 bytes, a checksum: no
+            // more (the bytes after the header once came from beyond its text).
+            EXPECT_EQ(a.body.size(), 8u + 4 + 4 + 13 + 4);
+            EXPECT_EQ(a.body.substr(8, 8), std::string("\0\0\0\rIHDR", 8));
+            EXPECT_EQ(a.body.substr(16, 8), std::string("\0\0\xea\x60\0\0\xea\x60", 8)) << "60000 x 60000";
+        }
         else if (a.body.size() == picture.body.size()) seen.insert("flipped");
         else if (a.body.find("html") != std::string::npos) seen.insert("html");
     }

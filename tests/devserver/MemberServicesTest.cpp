@@ -267,7 +267,8 @@ TEST(MemberDemoTest, TheDemoAccountKeepsAttractionsAndHotelsWithTheirHotlines) {
     list.method = "POST";
     list.path = "/api/member/favList.jspx";
     list.form = {{"channelId", "233"}, {"pageNo", "1"}, {"memberId", std::to_string(id)}};
-    for (const Json& item : Json::parse(members.answer(list)->body)["list"]) {
+    const Json favourites = Json::parse(members.answer(list)->body);  // held: the loop reads into it
+    for (const Json& item : favourites["list"]) {
         EXPECT_FALSE(item["attr"].value("hotline", "").empty()) << item.value("title", "");
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 using pf::Value;
@@ -55,6 +56,23 @@ TEST(Value, ReadersOfTheWrongKindAnswerEmpty) {
     EXPECT_EQ(Value(0.1 + 0.2).toString(), "0.30000000000000004");
     EXPECT_EQ(Value("42").toInt(), 42);
     EXPECT_EQ(Value(3), Value(3.0));
+}
+
+TEST(Value, NumbersBeyondTheIntegersReadAsTheirEnds) {
+    constexpr int64_t top = std::numeric_limits<int64_t>::max();
+    constexpr int64_t bottom = std::numeric_limits<int64_t>::min();
+    const struct {
+        Value value;
+        int64_t expected;
+    } cases[] = {
+        {Value(1e300), top},          {Value(-1e300), bottom},     {Value("1e300"), top},
+        {Value("-1e19"), bottom},     {Value(9.3e18), top},        {Value(-9223372036854775808.0), bottom},
+        {Value(-2.9), -2},            {Value("nan"), 0},           {Value(std::numeric_limits<double>::infinity()), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.description().toStdString());
+        EXPECT_EQ(c.value.toInt(), c.expected);
+    }
 }
 
 TEST(Json, DecodesEveryKindIncludingBareTopLevelValues) {

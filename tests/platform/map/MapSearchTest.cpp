@@ -274,7 +274,7 @@ TEST_F(MapSearchTest, NearbyPlacesComeAPageAtATime) {
         EXPECT_EQ(p.city, "岚渠市");
         EXPECT_FALSE(p.uid.isEmpty());
     }
-    const auto& request = server.requestsTo("/map/nominatim/search").back();
+    const devserver::Request request = server.requestsTo("/map/nominatim/search").back();  // a copy: the list is a temporary
     EXPECT_EQ(request.queryValue("bounded"), "1");
     EXPECT_EQ(request.queryValue("limit"), "2");
     EXPECT_EQ(request.queryValue("q"), "酒店");

@@ -100,6 +100,9 @@ TEST_F(ShareKitTest, AUserSignsInOnceOnTheConsentPageThenTheKeptAuthorisationAns
         auto first = ask(c.platform);
         lqtest::PageEngine* page = consentPage();
         ASSERT_NE(page, nullptr);
+        // The page's engine goes with its view once the flow lets the view go: held here so that
+        // what it was offered can be read after the flow has ended.
+        const std::shared_ptr<pf::View> keep = ShareKit::currentAuthorization()->webView()->shared();
         EXPECT_TRUE(consentShown());
         EXPECT_TRUE(page->html().contains(c.nickname));
         const QUrlQuery sent(page->pageUrl());
