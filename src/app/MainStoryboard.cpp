@@ -5,6 +5,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "src/app/XJTabBarController.h"
+#include "src/attractions/GoToWhereController.h"
+#include "src/config/SysConfig.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/member/MemberCenterViewController.h"
 #include "src/nearby/SurroundingViewController.h"
@@ -12,6 +14,8 @@
 #include "src/routes/SurroundingNavViewController.h"
 #include "src/tools/BusViewController.h"
 #include "src/tools/FlightInfoViewController.h"
+#include "src/tools/LongDistanceInfoViewController.h"
+#include "src/tools/TravelingViewController.h"
 #include "src/tools/ToolViewController.h"
 #include "src/topics/SpecialTopicViewController.h"
 #include "src/widgets/CustomBar.h"
@@ -60,4 +64,14 @@ void MainStoryboard::registerScenes() {
                                   [](pf::Storyboard&) { return std::make_shared<BusViewController>(); });
     pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("FlightInfoViewController"),
                                   [](pf::Storyboard&) { return std::make_shared<FlightInfoViewController>(); });
+    pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("LongDistanceInfoViewController"),
+                                  [](pf::Storyboard&) { return std::make_shared<LongDistanceInfoViewController>(); });
+    pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("TravelingViewController"),
+                                  [](pf::Storyboard&) { return std::make_shared<TravelingViewController>(); });
+    // The older attraction detail, of the attraction "Older Detail Attraction" of the configuration.
+    pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("GoToWhereController"), [](pf::Storyboard&) {
+        auto screen = std::make_shared<GoToWhereController>();
+        screen->setID(SysConfig::getValue(QStringLiteral("Older Detail Attraction")).toString());
+        return screen;
+    });
 }

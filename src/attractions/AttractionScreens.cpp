@@ -1,5 +1,6 @@
 #include "src/attractions/AttractionScreens.h"
 
+#include "src/attractions/GoToWhereController.h"
 #include "src/attractions/GoWhereDetailViewController.h"
 #include "src/attractions/GoWhereViewController.h"
 #include "src/attractions/LiveWhereDetailViewController.h"
@@ -16,6 +17,7 @@ QString idText(const pf::Value& id) { return id.isString() ? id.toString() : id.
 void registerAttractionScreens() {
     BaseHotSpotViewController::registerLayouts();
     GoWhereDetailViewController::registerLayouts();
+    GoToWhereController::registerLayouts();
     LiveWhereDetailViewController::registerLayout();
     HomeRootViewController::registerScreen(HomeRootViewController::Target::GoWhere,
                                            [] { return std::make_shared<GoWhereViewController>(); });

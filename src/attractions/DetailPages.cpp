@@ -2,6 +2,9 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UrlOpener.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 
 #include <QDir>
@@ -65,4 +68,52 @@ void DetailPages::hideLoading(std::shared_ptr<pf::ProgressHUD>& hud) {
     if (!hud) return;
     hud->hide(true);
     hud.reset();
+}
+
+// ---- pieces of the layouts ------------------------------------------------------------------
+
+namespace {
+const pf::Color kDetailGreen = pf::Color::rgb(89, 167, 58);
+const pf::Color kDetailGrey = pf::Color::rgb(102, 102, 102);
+const pf::Color kDetailPageBackground = pf::Color::rgb(244, 244, 240);
+}  // namespace
+
+std::shared_ptr<pf::Label> DetailPages::makeLabel(const pf::Rect& frame, double size, const pf::Color& color, bool bold) {
+    auto label = std::make_shared<pf::Label>(frame);
+    label->setFont(bold ? pf::Font::boldSystemFont(size) : pf::Font::systemFont(size));
+    label->setTextColor(color);
+    label->setBackgroundColor(pf::Color::clear());
+    return label;
+}
+
+std::shared_ptr<pf::View> DetailPages::makeFactRow(double height, const QString& caption) {
+    auto row = std::make_shared<pf::View>(pf::Rect{0, 0, 320, height});
+    row->setBackgroundColor(pf::Color::clear());
+    if (!caption.isEmpty()) {
+        auto label = makeLabel({10, 10, 74, 18}, 14, kDetailGrey);
+        label->setText(caption);
+        row->addSubview(label);
+    }
+    auto line = std::make_shared<pf::View>(pf::Rect{10, height - 1, 300, 1});
+    line->setBackgroundColor(pf::Color::rgb(232, 232, 232));
+    line->setAutoresizingMask(pf::AutoresizingFlexibleTopMargin);
+    row->addSubview(line);
+    return row;
+}
+
+std::shared_ptr<pf::View> DetailPages::makeSection(double height, const QString& title,
+                                                   std::shared_ptr<pf::Label>* titleLabel) {
+    auto section = std::make_shared<pf::View>(pf::Rect{0, 0, 320, height});
+    section->setBackgroundColor(pf::Color::white());
+    auto gap = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 8});
+    gap->setBackgroundColor(kDetailPageBackground);
+    section->addSubview(gap);
+    auto mark = std::make_shared<pf::View>(pf::Rect{10, 17, 3, 16});
+    mark->setBackgroundColor(kDetailGreen);
+    section->addSubview(mark);
+    auto label = makeLabel({20, 14, 290, 22}, 16, pf::Color::black(), true);
+    label->setText(title);
+    section->addSubview(label);
+    if (titleLabel) *titleLabel = label;
+    return section;
 }

@@ -12,8 +12,11 @@
 #include <memory>
 
 namespace pf {
+class Color;
+class Label;
 class ProgressHUD;
 class View;
+struct Rect;
 }
 
 class DetailPages {
@@ -44,4 +47,14 @@ public:
     static void showLoading(std::shared_ptr<pf::ProgressHUD>& hud, pf::View* view);
     // Hides the overlay, if there is one.
     static void hideLoading(std::shared_ptr<pf::ProgressHUD>& hud);
+
+    // Pieces of the detail pages' layouts.
+    // A label of the system font (bold when asked) on a clear background.
+    static std::shared_ptr<pf::Label> makeLabel(const pf::Rect& frame, double size, const pf::Color& color,
+                                                bool bold = false);
+    // A row of facts, 320 wide: the grey caption on the left and a thin line along the bottom.
+    static std::shared_ptr<pf::View> makeFactRow(double height, const QString& caption);
+    // A section of the page: white, below an 8-point gap of the page's colour, with its title.
+    static std::shared_ptr<pf::View> makeSection(double height, const QString& title,
+                                                 std::shared_ptr<pf::Label>* titleLabel);
 };

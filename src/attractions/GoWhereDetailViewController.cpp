@@ -49,47 +49,6 @@ bool textNotEmpty(const QString& text) { return isNotEmpty(pf::Value(text)); }
 
 QString textOrEmpty(const pf::Value& value) { return isNotNull(value) ? value.toString() : QString(); }
 
-std::shared_ptr<pf::Label> makeLabel(const pf::Rect& frame, double size, const pf::Color& color, bool bold = false) {
-    auto label = std::make_shared<pf::Label>(frame);
-    label->setFont(bold ? pf::Font::boldSystemFont(size) : pf::Font::systemFont(size));
-    label->setTextColor(color);
-    label->setBackgroundColor(pf::Color::clear());
-    return label;
-}
-
-// A row of the basic facts: the grey caption on the left and a thin line along the bottom.
-std::shared_ptr<pf::View> makeRow(double height, const QString& caption) {
-    auto row = std::make_shared<pf::View>(pf::Rect{0, 0, 320, height});
-    row->setBackgroundColor(pf::Color::clear());
-    if (!caption.isEmpty()) {
-        auto label = makeLabel({10, 10, 74, 18}, 14, kGrey);
-        label->setText(caption);
-        row->addSubview(label);
-    }
-    auto line = std::make_shared<pf::View>(pf::Rect{10, height - 1, 300, 1});
-    line->setBackgroundColor(pf::Color::rgb(232, 232, 232));
-    line->setAutoresizingMask(pf::AutoresizingFlexibleTopMargin);
-    row->addSubview(line);
-    return row;
-}
-
-// A section of the page: white, below an 8-point gap of the page's colour, with its title.
-std::shared_ptr<pf::View> makeSection(double height, const QString& title, std::shared_ptr<pf::Label>* titleLabel) {
-    auto section = std::make_shared<pf::View>(pf::Rect{0, 0, 320, height});
-    section->setBackgroundColor(pf::Color::white());
-    auto gap = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 8});
-    gap->setBackgroundColor(kPageBackground);
-    section->addSubview(gap);
-    auto mark = std::make_shared<pf::View>(pf::Rect{10, 17, 3, 16});
-    mark->setBackgroundColor(kGreen);
-    section->addSubview(mark);
-    auto label = makeLabel({20, 14, 290, 22}, 16, pf::Color::black(), true);
-    label->setText(title);
-    section->addSubview(label);
-    if (titleLabel) *titleLabel = label;
-    return section;
-}
-
 std::shared_ptr<pf::Button> makeRowButton(const pf::Rect& frame, const QString& title) {
     auto button = std::make_shared<pf::Button>(frame);
     button->setTitle(title);
@@ -107,12 +66,6 @@ std::shared_ptr<pf::Button> makeIconButton(const pf::Rect& frame, const QString&
     auto button = std::make_shared<pf::Button>(frame);
     button->setImage(imageWithNamed(image));
     return button;
-}
-
-// A sub-attraction's coordinate: its own "lat"/"lng", else those of its "attr".
-pf::LocationCoordinate2D itemCoordinate(const pf::Value& item) {
-    const pf::Value& source = isNotEmpty(item["lat"]) ? item : item["attr"];
-    return {source["lat"].toDouble(), source["lng"].toDouble()};
 }
 
 // A record as a value of a list.
@@ -154,38 +107,38 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
     auto baseinfo = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 0});
 
     // Category.
-    auto jiebie = makeRow(36, QStringLiteral("类　　别："));
-    auto leibie = makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
+    auto jiebie = DetailPages::makeFactRow(36, QStringLiteral("类　　别："));
+    auto leibie = DetailPages::makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
     jiebie->addSubview(leibie);
     // Price and its note; `set` is the price's badge, given up for a long note.
-    auto piaojia = makeRow(58, QStringLiteral("门　　票："));
-    auto piaoJia = makeLabel({84, 10, 170, 18}, 14, pf::Color::rgb(230, 100, 20), true);
-    auto piaoJiaDesc = makeLabel({84, 30, 226, 18}, 12, kGrey);
-    auto setBadge = makeLabel({262, 10, 48, 18}, 11, kGreen);
+    auto piaojia = DetailPages::makeFactRow(58, QStringLiteral("门　　票："));
+    auto piaoJia = DetailPages::makeLabel({84, 10, 170, 18}, 14, pf::Color::rgb(230, 100, 20), true);
+    auto piaoJiaDesc = DetailPages::makeLabel({84, 30, 226, 18}, 12, kGrey);
+    auto setBadge = DetailPages::makeLabel({262, 10, 48, 18}, 11, kGreen);
     setBadge->setText(QStringLiteral("门票须知"));
     setBadge->setTextAlignment(pf::TextAlignment::Right);
     for (auto& v : {piaoJia, piaoJiaDesc, setBadge}) piaojia->addSubview(v);
     // Opening time.
-    auto shijian = makeRow(36, QStringLiteral("开放时间："));
-    auto kaifang = makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
+    auto shijian = DetailPages::makeFactRow(36, QStringLiteral("开放时间："));
+    auto kaifang = DetailPages::makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
     shijian->addSubview(kaifang);
     // Telephone with the call button.
-    auto dianhua = makeRow(44, QStringLiteral("联系电话："));
-    auto lianxi = makeLabel({84, 10, 180, 18}, 14, pf::Color::black());
+    auto dianhua = DetailPages::makeFactRow(44, QStringLiteral("联系电话："));
+    auto lianxi = DetailPages::makeLabel({84, 10, 180, 18}, 14, pf::Color::black());
     dianhua->addSubview(lianxi);
     auto call = makeIconButton({272, 4, 36, 36}, QStringLiteral("telByTool"));
     call->setImageEdgeInsets({4, 4, 4, 4});
     dianhua->addSubview(call);
     // Address, distance and the map button.
-    auto dizhi = makeRow(62, QStringLiteral("地　　址："));
-    auto address = makeLabel({84, 10, 180, 18}, 14, pf::Color::black());
+    auto dizhi = DetailPages::makeFactRow(62, QStringLiteral("地　　址："));
+    auto address = DetailPages::makeLabel({84, 10, 180, 18}, 14, pf::Color::black());
     address->setNumberOfLines(2);
-    auto distance = makeLabel({84, 40, 180, 16}, 12, kGrey);
+    auto distance = DetailPages::makeLabel({84, 40, 180, 16}, 12, kGrey);
     distance->setAlpha(0);
     auto map = makeIconButton({272, 12, 36, 36}, QStringLiteral("detail_map"));
     for (auto& v : std::initializer_list<std::shared_ptr<pf::View>>{address, distance, map}) dizhi->addSubview(v);
     // The row of buttons: media (tags 1 to 3), nearby, tour line, booking.
-    auto bottom = makeRow(50, QString());
+    auto bottom = DetailPages::makeFactRow(50, QString());
     const QStringList titles = {QStringLiteral("语音"), QStringLiteral("视频"), QStringLiteral("全景"),
                                 QStringLiteral("周边"), QStringLiteral("线路"), QStringLiteral("预订")};
     std::vector<std::shared_ptr<pf::Button>> buttons;
@@ -203,8 +156,8 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
     all->layer().borderColor = pf::Color::rgb(101, 169, 81);
 
     // The introduction: the label and "see more" stand where the page will be measured.
-    auto jieshao = makeSection(kSectionTitleBottom + 90, QStringLiteral("景点介绍"), nullptr);
-    auto jieshaoLabel = makeLabel({10, kSectionTitleBottom, 300, 60}, 14, pf::Color::black());
+    auto jieshao = DetailPages::makeSection(kSectionTitleBottom + 90, QStringLiteral("景点介绍"), nullptr);
+    auto jieshaoLabel = DetailPages::makeLabel({10, kSectionTitleBottom, 300, 60}, 14, pf::Color::black());
     jieshaoLabel->setNumberOfLines(3);
     auto seeMore = std::make_shared<pf::Button>(pf::Rect{110, kSectionTitleBottom + 60, 100, 30});
     seeMore->setTitle(QStringLiteral("查看更多"));
@@ -217,14 +170,14 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
     }
 
     // The sub-attractions.
-    auto tuijie = makeSection(kChildSectionExtra, QStringLiteral("推荐景点"), nullptr);
+    auto tuijie = DetailPages::makeSection(kChildSectionExtra, QStringLiteral("推荐景点"), nullptr);
     auto table = std::make_shared<pf::TableView>(pf::Rect{0, 44, 320, 0});
     table->setScrollEnabled(false);
     tuijie->addSubview(table);
 
     // The travel tips.
     std::shared_ptr<pf::Label> tipsTitle;
-    auto tieshi = makeSection(kSectionTitleBottom + 60 + kTipsBottomPadding, QStringLiteral("旅游贴士"), &tipsTitle);
+    auto tieshi = DetailPages::makeSection(kSectionTitleBottom + 60 + kTipsBottomPadding, QStringLiteral("旅游贴士"), &tipsTitle);
     auto tipsWeb = std::make_shared<pf::WebView>(pf::Rect{10, kSectionTitleBottom, 300, 60});
     tieshi->addSubview(tipsWeb);
 
@@ -236,7 +189,7 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
     play->setImage(imageWithNamed(QStringLiteral("detail_pause")), pf::ControlStateSelected);
     auto progress = std::make_shared<pf::ProgressView>(pf::Rect{50, 22, 180, 2});
     progress->setProgressTintColor(kGreen);
-    auto time = makeLabel({236, 14, 44, 18}, 12, pf::Color::white());
+    auto time = DetailPages::makeLabel({236, 14, 44, 18}, 12, pf::Color::white());
     time->setText(QStringLiteral("00:00"));
     auto close = std::make_shared<pf::Button>(pf::Rect{284, 8, 30, 30});
     close->setTitle(QStringLiteral("×"));
@@ -608,20 +561,7 @@ std::shared_ptr<pf::TableViewCell> GoWhereDetailViewController::tableViewCellFor
     pf::TableView& table, const pf::IndexPath& indexPath) {
     auto cell = ZijingdianCell::cellWithTableView(table);
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(childAttractionData_.size())) return cell;
-    const pf::Value& item = childAttractionData_[static_cast<size_t>(indexPath.row)];
-    if (cell->name()) cell->name()->setText(item["title"].toString());
-    if (cell->address()) cell->address()->setText(item["attr"]["addr"].toString());
-    if (pf::ImageView* image = cell->image()) {
-        image->setImage(nullptr);
-        if (isNotNull(item["titleImg"])) {
-            setImageWithUrlStringUnAppendingUrl(*image, item["titleImg"].toString(), QStringLiteral("zanwu"));
-        }
-    }
-    if (cell->distance()) {
-        const pf::LocationCoordinate2D at = itemCoordinate(item);
-        cell->distance()->setText(
-            QString::asprintf("距离%.1fkm", HotSpotRow::distanceInMeters(userLocal_, at) / 1000));
-    }
+    cell->showItem(childAttractionData_[static_cast<size_t>(indexPath.row)], userLocal_);
     return cell;
 }
 

@@ -2,6 +2,9 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
+#include "src/attractions/HotSpotRow.h"
+#include "src/config/NSObject+NotNull.h"
+#include "src/widgets/UIImageView+AFNLocal.h"
 
 namespace {
 
@@ -11,6 +14,12 @@ std::shared_ptr<pf::Label> makeLabel(const pf::Rect& frame, const pf::Font& font
     label->setTextColor(color);
     label->setBackgroundColor(pf::Color::clear());
     return label;
+}
+
+// A sub-attraction's coordinate: its own "lat"/"lng", else those of its "attr".
+pf::LocationCoordinate2D itemCoordinate(const pf::Value& item) {
+    const pf::Value& source = isNotEmpty(item["lat"]) ? item : item["attr"];
+    return {source["lat"].toDouble(), source["lng"].toDouble()};
 }
 
 }  // namespace
@@ -52,4 +61,19 @@ std::shared_ptr<ZijingdianCell> ZijingdianCell::cellWithTableView(pf::TableView&
         if (auto cell = std::dynamic_pointer_cast<ZijingdianCell>(top)) return cell;
     }
     return std::make_shared<ZijingdianCell>();
+}
+
+void ZijingdianCell::showItem(const pf::Value& item, pf::LocationCoordinate2D user) {
+    if (name()) name()->setText(item["title"].toString());
+    if (address()) address()->setText(item["attr"]["addr"].toString());
+    if (pf::ImageView* picture = image()) {
+        picture->setImage(nullptr);
+        if (isNotNull(item["titleImg"])) {
+            setImageWithUrlStringUnAppendingUrl(*picture, item["titleImg"].toString(), QStringLiteral("zanwu"));
+        }
+    }
+    if (distance()) {
+        distance()->setText(
+            QString::asprintf("距离%.1fkm", HotSpotRow::distanceInMeters(user, itemCoordinate(item)) / 1000));
+    }
 }

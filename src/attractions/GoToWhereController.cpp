@@ -1,0 +1,421 @@
+#include "src/attractions/GoToWhereController.h"
+
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "platform/ui/Screen.h"
+#include "src/app/XJTabBarController.h"
+#include "src/attractions/DetailPages.h"
+#include "src/attractions/HotSpotRow.h"
+#include "src/attractions/HotspotService.h"
+#include "src/attractions/ZijingdianCell.h"
+#include "src/config/AppCache.h"
+#include "src/config/NSObject+NotNull.h"
+#include "src/member/FavouriteToggle.h"
+#include "src/store/BaseDao.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/UIImage+WB.h"
+#include "src/widgets/UIView+Utils.h"
+
+namespace {
+
+const pf::Color kPageBackground = pf::Color::rgb(244, 244, 240);
+const QString kHotspotPic = QStringLiteral("HotspotPic");
+constexpr double kTabBarHideSeconds = 0.8;
+constexpr double kStripHeight = 177;
+constexpr double kProgressInterval = 0.1;
+
+bool textNotEmpty(const QString& text) { return isNotEmpty(pf::Value(text)); }
+
+QString textOrEmpty(const pf::Value& value) { return isNotNull(value) ? value.toString() : QString(); }
+
+QString textOrNone(const pf::Value& value) { return isNotNull(value) ? value.toString() : QStringLiteral("无"); }
+
+}  // namespace
+
+// ---- layout ---------------------------------------------------------------------------------
+
+void GoToWhereController::registerLayouts() {
+    pf::Nib::registerNib(QString::fromLatin1(layoutName), &GoToWhereController::buildLayout);
+    ZijingdianCell::registerLayout();
+}
+
+std::vector<std::shared_ptr<pf::View>> GoToWhereController::buildLayout(pf::Responder* owner) {
+    auto* self = dynamic_cast<GoToWhereController*>(owner);
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(kPageBackground);
+    root->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+
+    auto page = std::make_shared<pf::ScrollView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    page->setBackgroundColor(kPageBackground);
+    page->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+    root->addSubview(page);
+
+    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
+    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
+    spinner->setHidesWhenStopped(true);
+    spinner->startAnimating();
+    root->addSubview(spinner);
+
+    auto photoShow = std::make_shared<pf::View>(pf::Rect{0, 0, 320, kStripHeight});
+    photoShow->setBackgroundColor(pf::Color::rgb(226, 226, 222));
+    photoShow->setClipsToBounds(true);
+
+    const pf::Color grey = pf::Color::rgb(102, 102, 102);
+    auto factRow = [](double height, const QString& caption) {
+        auto row = DetailPages::makeFactRow(height, caption);
+        row->setBackgroundColor(pf::Color::rgb(250, 250, 250));
+        return row;
+    };
+    auto level = factRow(36, QStringLiteral("类　　别："));
+    auto levelLabel = DetailPages::makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
+    level->addSubview(levelLabel);
+    auto price = factRow(58, QStringLiteral("门　　票："));
+    auto priceLabel = DetailPages::makeLabel({84, 10, 226, 18}, 14, pf::Color::rgb(230, 100, 20), true);
+    auto priceDetail = DetailPages::makeLabel({84, 30, 226, 18}, 12, grey);
+    price->addSubview(priceLabel);
+    price->addSubview(priceDetail);
+    auto time = factRow(36, QStringLiteral("开放时间："));
+    auto timeLabel = DetailPages::makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
+    time->addSubview(timeLabel);
+    auto phone = factRow(36, QStringLiteral("联系电话："));
+    auto phoneLabel = DetailPages::makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
+    phone->addSubview(phoneLabel);
+    auto address = factRow(62, QStringLiteral("地　　址："));
+    auto addressLabel = DetailPages::makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
+    addressLabel->setNumberOfLines(2);
+    auto distanceLabel = DetailPages::makeLabel({84, 40, 226, 16}, 12, grey);
+    distanceLabel->setAlpha(0);
+    address->addSubview(addressLabel);
+    address->addSubview(distanceLabel);
+    // The strip below the facts: nothing on this screen acts on it.
+    auto buttons = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 8});
+    buttons->setBackgroundColor(kPageBackground);
+
+    // The introduction: its page fills the section but for a margin.
+    auto detail = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 120});
+    detail->setBackgroundColor(pf::Color::white());
+    auto detailWeb = std::make_shared<pf::WebView>(pf::Rect{10, 10, 300, 90});
+    detail->addSubview(detailWeb);
+
+    auto zijingdian = DetailPages::makeSection(kChildSectionExtra, QStringLiteral("推荐景点"), nullptr);
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 44, 320, 0});
+    table->setScrollEnabled(false);
+    zijingdian->addSubview(table);
+
+    auto lvyoutieshi = DetailPages::makeSection(100, QStringLiteral("旅游贴士"), nullptr);
+    auto tipsWeb = std::make_shared<pf::WebView>(pf::Rect{10, 40, 300, 60});
+    lvyoutieshi->addSubview(tipsWeb);
+
+    // The audio panel: below the visible area; nothing brings it up.
+    auto audio = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 133});
+    audio->setBackgroundColor(pf::Color::rgb(40, 40, 40, 0.92));
+
+    if (self) {
+        self->scrollView_ = page.get();
+        self->mask_ = spinner.get();
+        self->photoShowView_ = photoShow;
+        self->levelView_ = level;
+        self->priceView_ = price;
+        self->timeView_ = time;
+        self->phoneView_ = phone;
+        self->addressView_ = address;
+        self->buttonView_ = buttons;
+        self->detailView_ = detail;
+        self->zijingdianView_ = zijingdian;
+        self->lvyoutieshiView_ = lvyoutieshi;
+        self->audioView_ = audio;
+        self->levelLabel_ = levelLabel.get();
+        self->priceLabel_ = priceLabel.get();
+        self->priceDetail_ = priceDetail.get();
+        self->timeLabel_ = timeLabel.get();
+        self->phoneLabel_ = phoneLabel.get();
+        self->addressLabel_ = addressLabel.get();
+        self->distanceLabel_ = distanceLabel.get();
+        self->detailWebView_ = detailWeb.get();
+        self->lvyoutieshiWebView_ = tipsWeb.get();
+        self->zitableView_ = table.get();
+    }
+    return {root,    photoShow, level,  price,      time,        phone, address,
+            buttons, detail,    zijingdian, lvyoutieshi, audio};
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+GoToWhereController::GoToWhereController() : pf::ViewController(QString::fromLatin1(layoutName)) {
+    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayouts();
+}
+
+GoToWhereController::~GoToWhereController() {
+    pf::Clock::cancel(timer_);
+    pf::Clock::cancel(measureTimer_);
+    if (pf::WebView* web = detailWebView()) web->setDelegate(nullptr);
+}
+
+pf::Value GoToWhereController::field(const QString& key) const {
+    return hotspotData_ ? hotspotData_->value(key) : pf::Value();
+}
+
+QString GoToWhereController::joinedTags() const {
+    QStringList names;
+    for (const pf::Value& tag : tags_.toArray()) {
+        const QString name = tag["tagName"].toString();
+        if (!name.isEmpty()) names << name;
+    }
+    return names.join(QLatin1Char('/'));
+}
+
+void GoToWhereController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
+    if (!tabs) tabs = XJTabBarController::current();
+    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
+    userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
+                  static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};
+    const QString back = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &GoToWhereController::back));
+    loadData();
+    DetailPages::showLoading(hud_, view());
+    DetailPages::hideLoading(hud_);
+    if (audioView_) {
+        audioView_->setFrame({0, view()->bounds().height, 320, audioView_->frame().height});
+        view()->addSubview(audioView_);
+    }
+    pf::Weak<GoToWhereController> weak(this);
+    timer_ = pf::Clock::schedule(
+        kProgressInterval,
+        [weak] {
+            if (GoToWhereController* self = weak.get()) self->playProgress();
+        },
+        kProgressInterval);
+}
+
+void GoToWhereController::viewDidDisappear(bool animated) {
+    pf::ViewController::viewDidDisappear(animated);
+    audioPlayerDidFinishPlaying(false);  // the player (never made) is stopped
+}
+
+void GoToWhereController::back() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+void GoToWhereController::didFavorBtnClicked() {
+    if (favorBtn_) FavouriteToggle::toggle(*this, *favorBtn_, pf::Value(ID_));
+}
+
+// ---- the detail -----------------------------------------------------------------------------
+
+void GoToWhereController::loadData() {
+    BaseDao::deleteEntityByName(kHotspotPic);  // a new set starts without the old pictures
+    pf::Weak<GoToWhereController> weak(this);
+    HotspotService::requestHotspotDetailById(ID_, HotspotService::kAttractionType, [weak](const pf::Value& answer) {
+        GoToWhereController* self = weak.get();
+        if (!self) return;
+        self->hotspotData_ = answer["HotspotAll"].as<BaseDomain>();
+        if (!self->hotspotData_) return;
+        if (isNotEmpty(answer["tags"])) self->tags_ = answer["tags"];
+        if (isNotEmpty(answer["strokeLines"])) self->strokeLines_ = answer["strokeLines"];
+        self->imageList_ = BaseDao::selectByNameAndPredicate(
+            kHotspotPic, pf::Predicate::withFormat(QStringLiteral("title==%@"), {self->field(QStringLiteral("title"))}));
+        self->initScrollView();
+    });
+}
+
+void GoToWhereController::initScrollView() {
+    lastY_ = 0;
+    initWithPhotoShowView();
+    initWithLevelView();
+    initWithDetailView();
+    loadChildData();
+    initWithLvyoutieshiView();
+}
+
+void GoToWhereController::initWithPhotoShowView() {
+    QStringList urls;
+    for (const auto& picture : imageList_) urls << picture->value(QStringLiteral("imgPath")).toString();
+    if (imageScrollView_) imageScrollView_->removeFromSuperview();
+    // The strip's taps go nowhere: no delegate.
+    imageScrollView_ = std::make_shared<ImageScrollView>(pf::Rect{0, 0, 320, kStripHeight}, urls);
+    if (photoShowView_) photoShowView_->addSubview(imageScrollView_);
+    favorBtn_ = std::make_shared<pf::Button>(pf::Rect{280, 5, 40, 40});
+    favorBtn_->setImage(imageWithNamed(QStringLiteral("hotspot_btn_favor")));
+    favorBtn_->setImage(imageWithNamed(QStringLiteral("hotspot_btn_favorselect")), pf::ControlStateSelected);
+    favorBtn_->addTarget(this, &GoToWhereController::didFavorBtnClicked, pf::ControlEventTouchUpInside);
+    imageScrollView_->addSubview(favorBtn_);
+    setTitle(field(QStringLiteral("title")).toString());
+}
+
+void GoToWhereController::initWithLevelView() {
+    if (levelLabel()) levelLabel()->setText(textNotEmpty(liebie_) ? liebie_ : joinedTags());
+    const pf::Value ticket = field(QStringLiteral("ticket"));
+    if (priceLabel()) priceLabel()->setText(isNotEmpty(ticket) ? ticket.toString() : QStringLiteral("无"));
+    if (priceDetail()) priceDetail()->setText(textOrNone(field(QStringLiteral("txt1"))));
+    if (timeLabel()) {
+        timeLabel()->setText(QStringLiteral("%1-%2").arg(textOrEmpty(field(QStringLiteral("openTimeStart"))),
+                                                         textOrEmpty(field(QStringLiteral("openTimeEnd")))));
+    }
+    if (phoneLabel()) phoneLabel()->setText(textOrNone(field(QStringLiteral("phone"))));
+    if (pf::Label* address = addressLabel()) {
+        address->setText(textOrNone(field(QStringLiteral("addr"))));
+        const pf::Size fit = address->sizeThatFits({address->frame().width, 40});
+        address->setFrame({address->frame().x, address->frame().y, address->frame().width, std::min(40.0, fit.height)});
+    }
+    if (pf::Label* distance = distanceLabel()) {
+        distance->setText(HotSpotRow::distanceText(field(QStringLiteral("lat")), field(QStringLiteral("lng")), userLocal_));
+        distance->setAlpha(1);
+    }
+}
+
+void GoToWhereController::initWithDetailView() {
+    pf::WebView* web = detailWebView();
+    if (!web) return;
+    web->setBackgroundColor(pf::Color::white());
+    web->setDelegate(this);
+    web->scrollView()->setClipsToBounds(false);
+    web->scrollView()->setScrollEnabled(false);
+    DetailPages::loadHTML(*web, field(QStringLiteral("txt")).toString());
+}
+
+void GoToWhereController::loadChildData() {
+    pf::Weak<GoToWhereController> weak(this);
+    HotspotService::requestChildAttractionById(ID_, [weak](const pf::Value& list) {
+        GoToWhereController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* mask = self->mask()) {
+            mask->stopAnimating();
+            mask->setHidden(true);
+        }
+        self->childAttractionData_.clear();
+        for (const pf::Value& item : list.toArray()) self->childAttractionData_.push_back(item);
+        const double rows = kChildRowHeight * static_cast<double>(self->childAttractionData_.size());
+        if (pf::TableView* table = self->zitableView()) {
+            setHeight(*table, rows);
+            table->setDelegate(self);
+            table->setDataSource(self);
+            table->reloadSections({0});
+        }
+        if (self->zijingdianView_) setHeight(*self->zijingdianView_, rows + kChildSectionExtra);
+        self->initWithZijingdianView();
+    });
+}
+
+void GoToWhereController::initWithZijingdianView() {
+    if (pf::TableView* table = zitableView()) {
+        table->registerNib(pf::Nib::named(QString::fromLatin1(ZijingdianCell::layoutName)),
+                           QString::fromLatin1(ZijingdianCell::layoutName));
+        table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+    }
+}
+
+// ---- the page -------------------------------------------------------------------------------
+
+double GoToWhereController::currentYByAddView(pf::View& view, double lastY) {
+    if (pf::ScrollView* page = scrollView()) {
+        if (view.superview() != page) page->addSubview(std::static_pointer_cast<pf::View>(view.shared_from_this()));
+    }
+    setTop(view, lastY);
+    return lastY + height(view);
+}
+
+void GoToWhereController::layouScrollView() {
+    auto notEmpty = [this](const char* key) { return isNotEmpty(field(QString::fromLatin1(key))); };
+    auto place = [this](const std::shared_ptr<pf::View>& view, bool shown, double y) {
+        if (!view) return y;
+        if (!shown) {
+            view->removeFromSuperview();
+            return y;
+        }
+        return currentYByAddView(*view, y);
+    };
+    double y = 0;
+    y = place(photoShowView_, true, y);
+    y = place(levelView_, textNotEmpty(liebie_) || textNotEmpty(joinedTags()), y);
+    y = place(priceView_, notEmpty("ticket") && notEmpty("txt1"), y);
+    y = place(timeView_, notEmpty("openTimeStart") || notEmpty("openTimeEnd"), y);
+    y = place(phoneView_, notEmpty("phone"), y);
+    y = place(addressView_, notEmpty("addr"), y);
+    y = place(buttonView_, true, y);
+    y = place(detailView_, true, y);
+    // A section without content leaves the page for good.
+    if (zijingdianView_) {
+        if (!childAttractionData_.empty()) {
+            y = currentYByAddView(*zijingdianView_, y);
+        } else {
+            zijingdianView_->removeFromSuperview();
+            zijingdianView_.reset();
+        }
+    }
+    if (lvyoutieshiView_) {
+        if (!lvyoutieshiString_.isEmpty()) {
+            y = currentYByAddView(*lvyoutieshiView_, y);
+        } else {
+            lvyoutieshiView_->removeFromSuperview();
+            lvyoutieshiView_.reset();
+        }
+    }
+    lastY_ = y;
+    if (pf::WebView* web = detailWebView(); web && web->delegate()) DetailPages::showLoading(hud_, view());
+    if (pf::ScrollView* page = scrollView()) page->setContentSize({kPageWidth, y});
+    laidOut_ = true;
+}
+
+// ---- the introduction page ------------------------------------------------------------------
+
+bool GoToWhereController::webViewShouldStartLoadWithRequest(pf::WebView& view, const QUrl& url,
+                                                            pf::WebViewNavigationType type) {
+    return DetailPages::shouldStartLoad(view, url, type);
+}
+
+void GoToWhereController::webViewDidFinishLoad(pf::WebView& web) {
+    if (&web != detailWebView() || measureTimer_) return;
+    pf::Weak<GoToWhereController> weak(this);
+    pf::Weak<pf::WebView> weakWeb(&web);
+    measureTimer_ = pf::Clock::schedule(kMeasureDelay, [weak, weakWeb] {
+        GoToWhereController* self = weak.get();
+        pf::WebView* w = weakWeb.get();
+        if (self && w) self->delayedDidFinish(*w);
+    });
+}
+
+void GoToWhereController::delayedDidFinish(pf::WebView& web) {
+    web.setDelegate(nullptr);
+    const double h = web.stringByEvaluatingJavaScriptFromString(QStringLiteral("document.body.offsetHeight")).toDouble();
+    setHeight(web, web.sizeThatFits({0, 0}).height);
+    setHeight(web, h + 20);
+    if (detailView_) setHeight(*detailView_, height(web) + 20);
+    web.stopLoading();
+    if (pf::ScrollView* page = scrollView()) page->setContentSize({pf::Screen::main().bounds().width, lastY_});
+    layouScrollView();
+}
+
+// ---- sub-attractions ------------------------------------------------------------------------
+
+int GoToWhereController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
+    return static_cast<int>(childAttractionData_.size());
+}
+
+std::shared_ptr<pf::TableViewCell> GoToWhereController::tableViewCellForRowAtIndexPath(pf::TableView& table,
+                                                                                      const pf::IndexPath& indexPath) {
+    auto cell = ZijingdianCell::cellWithTableView(table);
+    if (indexPath.row >= 0 && indexPath.row < static_cast<int>(childAttractionData_.size())) {
+        cell->showItem(childAttractionData_[static_cast<size_t>(indexPath.row)], userLocal_);
+    }
+    return cell;
+}
+
+std::optional<double> GoToWhereController::tableViewHeightForRowAtIndexPath(pf::TableView&, const pf::IndexPath&) {
+    return kChildRowHeight;
+}
+
+void GoToWhereController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(childAttractionData_.size())) return;
+    pf::NavigationController* nav = navigationController();
+    if (!nav) return;
+    auto child = std::make_shared<GoToWhereController>();
+    child->setID(childAttractionData_[static_cast<size_t>(indexPath.row)]["id"].toString());
+    child->setLiebie(joinedTags());
+    nav->pushViewController(child, true);
+}
