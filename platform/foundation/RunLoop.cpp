@@ -141,6 +141,13 @@ void runOne() {
     release(item);
 }
 
+// Asks main to run the oldest posted item; the event is handed over to Qt's queue.
+void wake(Dispatcher* dispatcher) {
+    QEvent* event = new QEvent(kWake);
+    handOver(event);
+    QCoreApplication::postEvent(dispatcher, event);
+}
+
 bool Dispatcher::event(QEvent* e) {
     takeOver(e);
     if (e->type() != kWake) return QObject::event(e);
@@ -244,9 +251,7 @@ void postMain(std::function<void()> fn) {
         return;
     }
     q.items.push_back(Item{std::move(fn), nullptr});
-    QEvent* wake = new QEvent(kWake);
-    handOver(wake);
-    QCoreApplication::postEvent(q.dispatcher, wake);
+    wake(q.dispatcher);
 }
 
 void background(std::function<void()> work, std::function<void()> thenOnMain) {
@@ -288,9 +293,7 @@ void syncMain(std::function<void()> fn) {
         std::lock_guard lock(q.mutex);
         if (!q.dispatcher) return;
         q.items.push_back(Item{std::move(fn), done});
-        QEvent* wake = new QEvent(kWake);
-        handOver(wake);
-        QCoreApplication::postEvent(q.dispatcher, wake);
+        wake(q.dispatcher);
     }
     done->acquire();
     takeOver(done.get());

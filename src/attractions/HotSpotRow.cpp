@@ -24,9 +24,10 @@ double HotSpotRow::distanceInMeters(pf::LocationCoordinate2D from, pf::LocationC
     return 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
+QString HotSpotRow::distanceText(double metres) { return QString::asprintf("距离%.1fkm", metres / 1000); }
+
 QString HotSpotRow::distanceText(const pf::Value& lat, const pf::Value& lng, pf::LocationCoordinate2D user) {
-    const double metres = distanceInMeters({lat.toDouble(), lng.toDouble()}, user);
-    return QString::asprintf("距离%.1fkm", metres / 1000);
+    return distanceText(distanceInMeters({lat.toDouble(), lng.toDouble()}, user));
 }
 
 std::optional<int> HotSpotRow::starsForHotelClass(const pf::Value& hotelType) {

@@ -17,6 +17,8 @@ class HotSpotRow {
 public:
     // The great-circle distance in metres.
     static double distanceInMeters(pf::LocationCoordinate2D from, pf::LocationCoordinate2D to);
+    // "距离%.1fkm" of a distance in metres.
+    static QString distanceText(double metres);
     // "距离%.1fkm" of the distance from the user to the record's "lat" and "lng" (read as numbers).
     static QString distanceText(const pf::Value& lat, const pf::Value& lng, pf::LocationCoordinate2D user);
 

@@ -73,7 +73,6 @@ void ZijingdianCell::showItem(const pf::Value& item, pf::LocationCoordinate2D us
         }
     }
     if (distance()) {
-        distance()->setText(
-            QString::asprintf("距离%.1fkm", HotSpotRow::distanceInMeters(user, itemCoordinate(item)) / 1000));
+        distance()->setText(HotSpotRow::distanceText(HotSpotRow::distanceInMeters(user, itemCoordinate(item))));
     }
 }

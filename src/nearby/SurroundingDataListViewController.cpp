@@ -95,10 +95,7 @@ std::shared_ptr<pf::TableViewCell> SurroundingDataListViewController::tableViewC
     const pf::Value hotline = fieldOf(item, QStringLiteral("hotline"));
     // A reused row shows nothing of its earlier item: empty values clear their labels.
     if (cell->name()) cell->name()->setText(isNotEmpty(title) ? title.toString() : QString());
-    if (cell->distance()) {
-        const double metres = HotSpotRow::distanceInMeters(userLocal_, {lat.toDouble(), lng.toDouble()});
-        cell->distance()->setText(QString::asprintf("距离%.1fkm", metres / 1000));
-    }
+    if (cell->distance()) cell->distance()->setText(HotSpotRow::distanceText(lat, lng, userLocal_));
     if (cell->address()) cell->address()->setText(isNotEmpty(addr) ? addr.toString() : QString());
     cell->telString = isNotEmpty(hotline) ? hotline.toString() : fieldOf(item, QStringLiteral("orderPhone")).toString();
     cell->coordinateArray = pf::Array{pf::Value(lat.toDouble()), pf::Value(lng.toDouble()), title};

@@ -4,6 +4,7 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "src/config/AppCache.h"
+#include "src/attractions/HotSpotRow.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/home/ContentModelRouting.h"
 #include "src/search/SearchService.h"
@@ -92,7 +93,7 @@ void SearchResultViewController::fill(ImageTitleContentCell& cell, const pf::Val
     if (hotel) cell.setStar(static_cast<int>(field("hotelType").toInt()));
     if (pf::Label* distance = cell.lbDistance()) {
         const pf::Value metres = field("distance");
-        distance->setText(isNotNull(metres) ? QString::asprintf("距离%.1fkm", metres.toDouble() / 1000) : QString());
+        distance->setText(isNotNull(metres) ? HotSpotRow::distanceText(metres.toDouble()) : QString());
     }
 }
 
