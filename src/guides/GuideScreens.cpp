@@ -1,6 +1,7 @@
 #include "src/guides/GuideScreens.h"
 
 #include "src/guides/RaidersCollectionViewCell.h"
+#include "src/guides/RaudersCategoryCell.h"
 #include "src/guides/RaidersRootViewController.h"
 #include "src/guides/RaudersCategoryViewController.h"
 #include "src/guides/RaudersDetailsViewController.h"
@@ -11,6 +12,7 @@ void registerGuideScreens() {
     RaidersRootViewController::registerLayout();
     RaudersCategoryViewController::registerLayout();
     RaidersCollectionViewCell::registerLayout();
+    RaudersCategoryCell::registerLayout();
     HomeRootViewController::registerScreen(HomeRootViewController::Target::Raiders, [] {
         return std::make_shared<RaidersRootViewController>(QString::fromLatin1(RaidersRootViewController::layoutName));
     });

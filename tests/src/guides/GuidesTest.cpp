@@ -4,6 +4,7 @@
 #include "platform/ui/lists/CollectionView.h"
 #include "src/attractions/LiveWhereViewController.h"
 #include "src/guides/RaidersCollectionViewCell.h"
+#include "src/guides/RaudersCategoryCell.h"
 #include "src/guides/RaidersFoodViewController.h"
 #include "src/guides/RaidersRootViewController.h"
 #include "src/guides/RaudersCategoryViewController.h"
@@ -205,3 +206,19 @@ TEST_F(GuidesTest, TheTipsGridAsksForItsChannelAtOnce) {
 }
 
 }  // namespace
+
+TEST(RaudersCategoryCellTest, LayoutWiresEveryOutletAndShareDoesNothing) {
+    auto cell = RaudersCategoryCell::fromLayout();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->reuseIdentifier(), QStringLiteral("RaudersCategoryCell"));
+    ASSERT_TRUE(cell->titleLabel() && cell->favLabel() && cell->favBtn() && cell->text() && cell->shareBtn() && cell->imageV());
+    for (pf::View* v : std::initializer_list<pf::View*>{cell->titleLabel(), cell->favLabel(), cell->favBtn(), cell->text(),
+                                                        cell->shareBtn(), cell->imageV()}) {
+        const pf::Rect f = v->frame();
+        EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.x + f.width <= 320 && f.y + f.height <= RaudersCategoryCell::height)
+            << f.x << "," << f.y;
+    }
+    cell->titleLabel()->setText(QStringLiteral("茶园"));
+    cell->shareBtn()->sendActionsForControlEvents(pf::ControlEventTouchUpInside);
+    EXPECT_EQ(cell->titleLabel()->text(), QStringLiteral("茶园"));
+}
