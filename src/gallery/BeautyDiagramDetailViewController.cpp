@@ -1,5 +1,6 @@
 #include "src/gallery/BeautyDiagramDetailViewController.h"
 
+#include "platform/net/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/PhotoAlbum.h"
@@ -73,6 +74,22 @@ BeautyDiagramDetailViewController::BeautyDiagramDetailViewController()
 }
 
 BeautyDiagramDetailViewController::~BeautyDiagramDetailViewController() = default;
+
+std::shared_ptr<BeautyDiagramDetailViewController> BeautyDiagramDetailViewController::makeScene() {
+    auto screen = std::make_shared<BeautyDiagramDetailViewController>();
+    const QString name = SysConfig::getValue(QStringLiteral("Gallery Detail Name")).toString();
+    screen->setImageinfo({name, 0, 0});
+    pf::Weak<BeautyDiagramDetailViewController> weak(screen.get());
+    pf::RemoteImageLoader::shared().loadImage(
+        SysConfig::getValue(QStringLiteral("Gallery Detail Picture")).toString(),
+        [weak, name](std::shared_ptr<pf::Image> image) {
+            BeautyDiagramDetailViewController* self = weak.get();
+            if (!self || !image || image->isNull()) return;
+            self->setImageinfo({name, image->size().width, image->size().height});
+            self->setImg(std::move(image));
+        });
+    return screen;
+}
 
 void BeautyDiagramDetailViewController::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);

@@ -35,6 +35,9 @@ public:
     };
 
     BeautyDiagramDetailViewController();
+    // The screen of the scene: the picture at the configured address ("Gallery Detail Picture")
+    // with its configured name ("Gallery Detail Name"), shown once it has loaded.
+    static std::shared_ptr<BeautyDiagramDetailViewController> makeScene();
     ~BeautyDiagramDetailViewController() override;
 
     const PictureInfo& imageinfo() const { return imageinfo_; }

@@ -49,10 +49,9 @@ std::vector<std::shared_ptr<pf::View>> PhotoViewController::buildLayout(pf::Resp
     auto* self = dynamic_cast<PhotoViewController*>(owner);
     const pf::Rect screen = pf::Screen::main().bounds();
     const double w = screen.width;
-    // The tool bar's place in the layout: shown 60 pt higher, flush with the bottom edge, on
-    // either screen (the 4-inch screen adds its own 80 pt at load).
-    const double toolY = pf::Screen::main().isFourInch() ? screen.height - toolBarHeight + 60 - 80
-                                                         : screen.height - toolBarHeight + 60;
+    // The tool bar's place in the layout: shown 60 pt higher, flush with the bottom edge (the
+    // 4-inch screen's 80 pt at load only take it further down until then).
+    const double toolY = screen.height - toolBarHeight + 60;
     auto root = std::make_shared<pf::View>(screen);
     root->setBackgroundColor(pf::Color::black());
 
