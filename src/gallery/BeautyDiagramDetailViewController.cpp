@@ -35,8 +35,9 @@ void BeautyDiagramDetailViewController::registerLayout() {
     pf::Nib::registerNib(QString::fromLatin1(layoutName), &BeautyDiagramDetailViewController::buildLayout);
 }
 
-// The tool bar sits at the bottom of the 4-inch screen; on the 3.5-inch screen it starts 100 pt
-// lower and the screen moves it up by 100 pt at load.
+// The tool bar sits just above the tab bar's place at the bottom of the 4-inch screen (the screen
+// keeps the tab bar of the stack it is pushed on); on the 3.5-inch screen it starts 100 pt lower
+// and the screen moves it up by 100 pt at load.
 std::vector<std::shared_ptr<pf::View>> BeautyDiagramDetailViewController::buildLayout(pf::Responder* owner) {
     auto* self = dynamic_cast<BeautyDiagramDetailViewController*>(owner);
     const pf::Rect screen = pf::Screen::main().bounds();
@@ -45,7 +46,7 @@ std::vector<std::shared_ptr<pf::View>> BeautyDiagramDetailViewController::buildL
     auto imageV = std::make_shared<pf::ImageView>(pf::Rect{0, 0, screen.width, 0});
     imageV->setContentMode(pf::ContentMode::ScaleToFill);
     root->addSubview(imageV);
-    const double toolY = screen.height - toolBarHeight + (pf::Screen::main().isFourInch() ? 0 : 100);
+    const double toolY = screen.height - tabBarHeight - toolBarHeight + (pf::Screen::main().isFourInch() ? 0 : 100);
     auto toolView = std::make_shared<pf::View>(pf::Rect{0, toolY, screen.width, toolBarHeight});
     toolView->setBackgroundColor(pf::Color::white(0.0, 0.6));
     auto back = toolButton({0, 0, 80, toolBarHeight}, QStringLiteral("返回"));

@@ -24,6 +24,7 @@ class BeautyDiagramDetailViewController : public pf::ViewController, public pf::
 public:
     static constexpr const char* layoutName = "BeautyDiagramDetailViewController";
     static constexpr double toolBarHeight = 44;
+    static constexpr double tabBarHeight = 49;  // the app's tab bar, left in place below
     static constexpr double shareResultSeconds = 2;
     static void registerLayout();
 

@@ -85,7 +85,7 @@ TEST_F(BeautyDiagramDetailTest, TheSceneShowsTheConfiguredPictureAcrossTheWidthA
     EXPECT_TRUE(nav->isNavigationBarHidden());
     EXPECT_EQ(d.imageinfo().desc, QStringLiteral("渠湖风景区"));
     EXPECT_EQ(d.imageV()->frame(), (pf::Rect{0, 0, 320, 160}));
-    EXPECT_EQ(d.toolView()->frame(), (pf::Rect{0, 568 - 44, 320, 44}));
+    EXPECT_EQ(d.toolView()->frame(), (pf::Rect{0, 568 - 49 - 44, 320, 44}));
 
     d.saveToAlbum();
     EXPECT_EQ(pf::AlertView::topAlert(), nullptr);  // the album answers later
@@ -111,7 +111,7 @@ TEST_F(BeautyDiagramDetailTest, OnTheSmallerScreenTheToolBarMovesUpAndAPictureWi
     d->setImageinfo({QStringLiteral("无尺寸"), 0, 0});
     d->setImg(pf::Image::filled({200, 400}, pf::Color::white()));
     d->loadViewIfNeeded();
-    EXPECT_EQ(d->toolView()->frame(), (pf::Rect{0, 480 - 44, 320, 44}));
+    EXPECT_EQ(d->toolView()->frame(), (pf::Rect{0, 480 - 49 - 44, 320, 44}));
     EXPECT_EQ(d->imageV()->frame(), (pf::Rect{0, 0, 320, 640}));
 }
 
