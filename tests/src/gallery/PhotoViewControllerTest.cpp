@@ -314,4 +314,24 @@ TEST_F(PhotoViewerTest, ShareOffersThePlatformsAndSendsThePictureOnScreen) {
     EXPECT_EQ(pf::ProgressHUD::HUDForView(viewer->view()), nullptr);
 }
 
+TEST_F(PhotoViewerTest, ATurnToLandscapeKeepsThePictureOnScreenAndLaysTheBarsOutWide) {
+    PhotoViewController& v = open(4, 2);
+    v.willRotateToInterfaceOrientation(pf::DeviceOrientation::LandscapeLeft, 0.3);
+    EXPECT_FALSE(v.isHorizontal());
+    v.willAnimateRotationToInterfaceOrientation(pf::DeviceOrientation::LandscapeLeft, 0.3);
+    EXPECT_TRUE(v.isHorizontal());
+    EXPECT_DOUBLE_EQ(v.titleView()->frame().width, 568);
+    EXPECT_EQ(v.toolView()->frame(), (pf::Rect{0, 300, 568, 44}));
+    EXPECT_DOUBLE_EQ(v.pageScrollView()->contentOffset().x, 2 * 340);
+    ASSERT_NE(v.pageForIndex(2), nullptr);
+    EXPECT_EQ(v.pageForIndex(2)->frame(), (pf::Rect{690, 0, 320, 320}));
+    EXPECT_DOUBLE_EQ(v.pageForIndex(2)->minimumZoomScale(), 1);
+    EXPECT_DOUBLE_EQ(v.pageForIndex(2)->maximumZoomScale(), 2.5);
+    // Scrolling keeps the landscape pages.
+    v.pageScrollView()->setContentOffset({3 * 340, 0});
+    ASSERT_NE(v.pageForIndex(3), nullptr);
+    EXPECT_DOUBLE_EQ(v.pageForIndex(3)->frame().height, 320);
+    EXPECT_EQ(v.tagName()->text(), QStringLiteral("第4张"));
+}
+
 }  // namespace
