@@ -288,4 +288,42 @@ TEST_F(MemberServicesTest, TheRequestLogHidesPasswordsAndSecrets) {
     EXPECT_EQ(text.str().find("k3y"), std::string::npos);
 }
 
+TEST_F(MemberServicesTest, TheShareServiceRecordsASharedPictureAndRefusesWhatItCannotTake) {
+    const std::string png("\x89PNG\r\n\x1a\n....", 12);
+    struct Case {
+        const char* name;
+        std::string path;
+        httplib::MultipartFormDataItems items;
+        int status;
+        std::string error;
+    } cases[] = {
+        {"a share with a picture", "/share/qzone/share",
+         {{"client_id", "100200", "", ""}, {"client_secret", "s", "", ""}, {"title", " ", "", ""},
+          {"media_type", "news", "", ""}, {"image", png, "share.png", "image/png"}},
+         200, ""},
+        {"no secret", "/share/weibo/share", {{"client_id", "3000", "", ""}}, 400, "invalid_client"},
+        {"not a picture", "/share/wechat/share",
+         {{"client_id", "wx", "", ""}, {"client_secret", "s", "", ""}, {"image", "<html>", "share.jpg", "image/jpeg"}},
+         400, "invalid_image"},
+        {"another platform", "/share/facebook/share", {{"client_id", "1", "", ""}, {"client_secret", "s", "", ""}}, 404,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto res = client().Post(c.path, c.items);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+        if (!c.error.empty()) {
+            EXPECT_EQ(Json::parse(res->body, nullptr, false).value("error", ""), c.error);
+        }
+    }
+    const auto shares = services.shares->shares();
+    ASSERT_EQ(shares.size(), 1u);
+    EXPECT_EQ(shares[0].platform, "qzone");
+    EXPECT_EQ(shares[0].clientId, "100200");
+    EXPECT_EQ(shares[0].title, " ");
+    EXPECT_EQ(shares[0].imageType, "image/png");
+    EXPECT_EQ(shares[0].imageBytes, png.size());
+}
+
 }  // namespace
