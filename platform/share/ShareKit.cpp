@@ -3,7 +3,11 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/MultipartFormData.h"
 #include "platform/share/AuthorizationFlow.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/overlays/ActionSheet.h"
 
 #include <QUrl>
 
@@ -23,6 +27,8 @@ struct State {
     std::map<ShareKit::Platform, QString> tokens;  // access tokens, in memory only
     std::shared_ptr<AuthorizationFlow> flow;
     bool qqClientInstalled = true;
+    std::vector<ShareType> lastSheet;
+    QString lastTip;
 };
 
 State& state() {
@@ -226,6 +232,225 @@ void ShareKit::setQQClientInstalled(bool installed) { state().qqClientInstalled 
 
 const std::vector<ShareKit::Registration>& ShareKit::registrations() { return state().registrations; }
 QStringList ShareKit::handledURLs() { return state().handled; }
+
+// ---- sharing --------------------------------------------------------------------------------
+
+ShareImage ShareImage::jpeg(const Image& image, double quality) {
+    if (image.isNull()) return {};
+    return {image.jpegData(quality), QStringLiteral("image/jpeg")};
+}
+
+ShareImage ShareImage::png(const Image& image) {
+    if (image.isNull()) return {};
+    return {image.pngData(), QStringLiteral("image/png")};
+}
+
+ShareUnit ShareContent::resolved(ShareType type) const {
+    ShareUnit out;
+    auto it = units.find(type);
+    const ShareUnit unit = it == units.end() ? ShareUnit{} : it->second;
+    out.mediaTypeCode = unit.mediaTypeCode;
+    out.content = unit.content.value_or(content.isEmpty() ? defaultContent : content);
+    out.title = unit.title.value_or(title);
+    out.url = unit.url.value_or(url);
+    out.description = unit.description.value_or(description);
+    out.comment = unit.comment;
+    out.summary = unit.summary;
+    out.image = unit.image.value_or(image);
+    out.thumbImage = unit.thumbImage;
+    out.type = unit.type.value_or(mediaType);
+    return out;
+}
+
+namespace {
+
+struct Credentials {
+    QString key;
+    QString secret;
+};
+
+// The registered credentials a platform shares with, or none.
+std::optional<Credentials> credentialsFor(ShareType type) {
+    ShareKit::Platform wanted;
+    switch (type) {
+    case ShareType::SinaWeibo: wanted = ShareKit::Platform::SinaWeibo; break;
+    case ShareType::QQSpace:
+    case ShareType::QQ: wanted = ShareKit::Platform::QZone; break;  // QQ shares with the QZone application
+    case ShareType::WeixinSession:
+    case ShareType::WeixinTimeline: wanted = ShareKit::Platform::WeChat; break;
+    default: return std::nullopt;
+    }
+    const auto& regs = state().registrations;
+    for (size_t i = regs.size(); i-- > 0;) {
+        if (regs[i].platform == wanted && !regs[i].appKey.isEmpty()) return Credentials{regs[i].appKey, state().secrets[i]};
+    }
+    return std::nullopt;
+}
+
+QString mediaTypeName(PublishContentMediaType type) {
+    switch (type) {
+    case PublishContentMediaType::Text: return QStringLiteral("text");
+    case PublishContentMediaType::Image: return QStringLiteral("image");
+    case PublishContentMediaType::News: return QStringLiteral("news");
+    case PublishContentMediaType::Music: return QStringLiteral("music");
+    case PublishContentMediaType::Video: return QStringLiteral("video");
+    }
+    return QStringLiteral("text");
+}
+
+QString fileNameOf(const ShareImage& image, const QString& stem) {
+    return stem + (image.mimeType == QLatin1String("image/png") ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+}
+
+void finishShare(ShareType type, ResponseState outcome, const QString& error, bool tips, const ShareResult& result) {
+    if (tips) {
+        state().lastTip = outcome == ResponseState::Success  ? QStringLiteral("分享成功")
+                          : outcome == ResponseState::Cancel ? QStringLiteral("取消分享")
+                                                             : QStringLiteral("分享失败");
+    }
+    if (result) result(type, outcome, error);
+}
+
+// The sheet's answer: keeps what a choice needs while the sheet is on show.
+class ShareSheetAnswer : public ActionSheetDelegate {
+public:
+    std::vector<ShareType> platforms;
+    ShareContent content;
+    AuthOptions authOptions;
+    bool tips = false;
+    ShareResult result;
+    std::shared_ptr<ShareSheetAnswer> self;  // alive until the sheet has answered
+
+    void actionSheetClickedButtonAtIndex(ActionSheet& sheet, int index) override {
+        auto keep = std::move(self);
+        if (index >= 0 && index < static_cast<int>(platforms.size())) {
+            ShareKit::shareContent(platforms[index], content, authOptions, tips, result);
+        } else {
+            const ShareType first = platforms.empty() ? ShareType::SinaWeibo : platforms.front();
+            ShareResult r = result;
+            runloop::postMain([first, r] {
+                if (r) r(first, ResponseState::Cancel, QString());
+            });
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<ShareType> ShareKit::getShareListWithType(std::initializer_list<ShareType> types) { return types; }
+
+QString ShareKit::nameOfShareType(ShareType type) {
+    switch (type) {
+    case ShareType::SinaWeibo: return QStringLiteral("新浪微博");
+    case ShareType::TencentWeibo: return QStringLiteral("腾讯微博");
+    case ShareType::QQSpace: return QStringLiteral("QQ空间");
+    case ShareType::WeixinSession: return QStringLiteral("微信好友");
+    case ShareType::WeixinTimeline: return QStringLiteral("微信朋友圈");
+    case ShareType::QQ: return QStringLiteral("QQ");
+    }
+    return QString();
+}
+
+QString ShareKit::folderOfShareType(ShareType type) {
+    switch (type) {
+    case ShareType::SinaWeibo: return QStringLiteral("weibo");
+    case ShareType::TencentWeibo: return QStringLiteral("tweibo");
+    case ShareType::QQSpace: return QStringLiteral("qzone");
+    case ShareType::WeixinSession:
+    case ShareType::WeixinTimeline: return QStringLiteral("wechat");
+    case ShareType::QQ: return QStringLiteral("qq");
+    }
+    return QString();
+}
+
+ActionSheet* ShareKit::showShareActionSheet(ViewController* container, const std::vector<ShareType>& shareList,
+                                            const ShareContent& content, bool statusBarTips,
+                                            const AuthOptions& authOptions, const ShareOptions* shareOptions,
+                                            ShareResult result) {
+    if (!container || !container->view()) return nullptr;
+    const std::vector<ShareType>& list =
+        shareOptions && !shareOptions->oneKeyShareList.empty() ? shareOptions->oneKeyShareList : shareList;
+    auto answer = std::make_shared<ShareSheetAnswer>();
+    for (ShareType t : list) {
+        if (t == ShareType::QQ && ((shareOptions && shareOptions->qqButtonHidden) || !isQQApiAvailable())) continue;
+        if (t == ShareType::WeixinSession && shareOptions && shareOptions->wxSessionButtonHidden) continue;
+        if (t == ShareType::WeixinTimeline && shareOptions && shareOptions->wxTimelineButtonHidden) continue;
+        answer->platforms.push_back(t);
+    }
+    answer->content = content;
+    answer->authOptions = authOptions;
+    answer->tips = statusBarTips;
+    answer->result = std::move(result);
+    answer->self = answer;
+    QStringList titles;
+    for (ShareType t : answer->platforms) titles << nameOfShareType(t);
+    auto sheet = std::make_shared<ActionSheet>(shareOptions ? shareOptions->title : QString(), answer.get(),
+                                               QStringLiteral("取消"), QString(), titles);
+    state().lastSheet = answer->platforms;
+    sheet->showInView(container->view());
+    return sheet.get();
+}
+
+void ShareKit::shareContent(ShareType type, const ShareContent& content, const AuthOptions&, bool statusBarTips,
+                            ShareResult result) {
+    const std::optional<Credentials> credentials = credentialsFor(type);
+    if (!credentials || state().service.isEmpty()) {
+        const QString why = credentials ? QStringLiteral("no share service address")
+                                        : QStringLiteral("the platform is not registered for sharing");
+        runloop::postMain([type, why, statusBarTips, result] {
+            finishShare(type, ResponseState::Fail, why, statusBarTips, result);
+        });
+        return;
+    }
+    if (statusBarTips) state().lastTip = QStringLiteral("分享中...");
+    const ShareUnit unit = content.resolved(type);
+    Dictionary fields;
+    fields.set(QStringLiteral("client_id"), Value(credentials->key));
+    fields.set(QStringLiteral("client_secret"), Value(credentials->secret));
+    if (type == ShareType::WeixinSession || type == ShareType::WeixinTimeline) {
+        fields.set(QStringLiteral("scene"),
+                   Value(type == ShareType::WeixinTimeline ? QStringLiteral("timeline") : QStringLiteral("session")));
+    }
+    fields.set(QStringLiteral("text"), Value(unit.content.value_or(QString())));
+    fields.set(QStringLiteral("title"), Value(unit.title.value_or(QString())));
+    fields.set(QStringLiteral("url"), Value(unit.url.value_or(QString())));
+    fields.set(QStringLiteral("description"), Value(unit.description.value_or(QString())));
+    fields.set(QStringLiteral("media_type"), Value(mediaTypeName(unit.type.value_or(PublishContentMediaType::Text))));
+    if (unit.mediaTypeCode) fields.set(QStringLiteral("media_type_code"), Value(QString::number(*unit.mediaTypeCode)));
+    if (unit.comment) fields.set(QStringLiteral("comment"), Value(*unit.comment));
+    if (unit.summary) fields.set(QStringLiteral("summary"), Value(*unit.summary));
+    const ShareImage image = unit.image.value_or(ShareImage{});
+    const ShareImage thumb = unit.thumbImage.value_or(ShareImage{});
+    HttpClient client;
+    client.setAcceptableContentTypes(std::nullopt);
+    client.POST(
+        state().service + folderOfShareType(type) + QStringLiteral("/share"), fields,
+        [image, thumb](MultipartFormData& form) {
+            if (!image.isNull()) {
+                form.appendPartWithFileData(image.data, QStringLiteral("image"), fileNameOf(image, QStringLiteral("share")),
+                                            image.mimeType);
+            }
+            if (!thumb.isNull()) {
+                form.appendPartWithFileData(thumb.data, QStringLiteral("thumb"), fileNameOf(thumb, QStringLiteral("thumb")),
+                                            thumb.mimeType);
+            }
+        },
+        [type, statusBarTips, result](const HttpResponse& response) {
+            const bool ok = !response.failed() && response.statusCode >= 200 && response.statusCode < 300;
+            QString error;
+            if (!ok) {
+                const std::optional<Value> answer = json::decode(response.body);
+                error = answer ? (*answer)["error"].toString() : QString();
+                if (error.isEmpty()) error = response.error.text;
+                if (error.isEmpty()) error = QStringLiteral("HTTP %1").arg(response.statusCode);
+            }
+            finishShare(type, ok ? ResponseState::Success : ResponseState::Fail, error, statusBarTips, result);
+        });
+}
+
+std::vector<ShareType> ShareKit::lastSheetPlatforms() { return state().lastSheet; }
+
+QString ShareKit::lastStatusBarTip() { return state().lastTip; }
 
 void ShareKit::reset() { state() = State(); }
 

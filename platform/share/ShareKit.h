@@ -9,16 +9,100 @@
 // the platform until its authorisation is cancelled, so a later call asks the service directly.
 // QQ signs in with the QZone credentials and its callback scheme "tencent<key>"; Sina Weibo with
 // its own credentials and registered redirect address. Completions run once, on the main run loop.
+//
+// Sharing: a share content (text, default text, an image as JPEG or PNG, title, link,
+// description, media type) with custom units that change what one platform gets (a unit's value
+// that is not given is inherited from the content), a share list of platforms, and the share
+// action sheet that offers them on a screen. The chosen platform's share is sent to the platforms'
+// share service ("<folder>/share" under the service address, multipart, with the platform's
+// registered credentials) and its answer gives the result: success, failure or cancel.
 
+#include "platform/ui/Weak.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace pf {
 
 class AuthorizationFlow;
+class Image;
+class ViewController;
+class ActionSheet;
+
+// The platforms a share can go to.
+enum class ShareType { SinaWeibo, TencentWeibo, QQSpace, WeixinSession, WeixinTimeline, QQ };
+enum class PublishContentMediaType { Text, Image, News, Music, Video };
+// A share's result; Begin is reported to no one by the stand-in but kept for callers' switches.
+enum class ResponseState { Begin, Success, Fail, Cancel };
+
+// An encoded picture of a share.
+struct ShareImage {
+    QByteArray data;
+    QString mimeType;  // "image/jpeg" or "image/png"
+    bool isNull() const { return data.isEmpty(); }
+    static ShareImage jpeg(const Image& image, double quality);
+    static ShareImage png(const Image& image);
+};
+
+// What one platform gets in place of the content's values; a value left out is inherited.
+struct ShareUnit {
+    std::optional<int> mediaTypeCode;  // the platform's own code of the media type
+    std::optional<QString> content;
+    std::optional<QString> title;
+    std::optional<QString> url;
+    std::optional<QString> description;
+    std::optional<QString> comment;
+    std::optional<QString> summary;
+    std::optional<ShareImage> image;
+    std::optional<ShareImage> thumbImage;
+    std::optional<PublishContentMediaType> type;
+};
+
+struct ShareContent {
+    QString content;
+    QString defaultContent;  // sent when the text is empty
+    ShareImage image;
+    QString title;
+    QString url;
+    QString description;
+    PublishContentMediaType mediaType = PublishContentMediaType::Text;
+    std::map<ShareType, ShareUnit> units;
+
+    void addWeixinTimelineUnit(const ShareUnit& unit) { units[ShareType::WeixinTimeline] = unit; }
+    void addQQSpaceUnit(const ShareUnit& unit) { units[ShareType::QQSpace] = unit; }
+    void addSinaWeiboUnit(const ShareUnit& unit) { units[ShareType::SinaWeibo] = unit; }
+    // What goes to the platform: its unit's values, the others from the content.
+    ShareUnit resolved(ShareType type) const;
+};
+
+// How the kit asks for a platform's authorisation before a share.
+struct AuthOptions {
+    bool autoAuth = true;
+    bool allowCallback = false;
+    int viewStyle = 0;
+    bool showBranding = true;
+    bool modalAuthView = false;
+    Weak<Trackable> viewDelegate;
+};
+
+// How the share sheet looks and what it offers.
+struct ShareOptions {
+    QString title;
+    std::vector<ShareType> oneKeyShareList;
+    bool qqButtonHidden = false;
+    bool wxSessionButtonHidden = false;
+    bool wxTimelineButtonHidden = false;
+    bool autoShowKeyboard = true;
+};
+
+// A share's end, on the main run loop: the platform, the state and (on failure) a reason.
+using ShareResult = std::function<void(ShareType type, ResponseState state, const QString& error)>;
 
 class ShareKit {
 public:
@@ -67,6 +151,30 @@ public:
     // the device has the QQ client (a device setting, on by default).
     static bool isQQApiAvailable();
     static void setQQClientInstalled(bool installed);
+
+    // ---- sharing ----
+    static std::vector<ShareType> getShareListWithType(std::initializer_list<ShareType> types);
+    // The platform's name as the share sheet shows it.
+    static QString nameOfShareType(ShareType type);
+    // The platform's folder on the share service ("weibo", "tweibo", "qzone", "wechat", "qq").
+    static QString folderOfShareType(ShareType type);
+    // Shows the share action sheet on the container's screen with the platforms of the list
+    // (less those the options hide; QQ also when the QQ client cannot be used) and "取消". A
+    // chosen platform is shared to; cancelling reports Cancel. Answers the sheet, or null when there
+    // is nothing to show it on.
+    static ActionSheet* showShareActionSheet(ViewController* container, const std::vector<ShareType>& shareList,
+                                             const ShareContent& content, bool statusBarTips,
+                                             const AuthOptions& authOptions, const ShareOptions* shareOptions,
+                                             ShareResult result);
+    // Shares to one platform: a platform without registered credentials or no share service
+    // fails at once; otherwise the service's answer decides (2xx success, anything else failure).
+    static void shareContent(ShareType type, const ShareContent& content, const AuthOptions& authOptions,
+                             bool statusBarTips, ShareResult result);
+    // The platforms the last share sheet offered, in its order.
+    static std::vector<ShareType> lastSheetPlatforms();
+    // The status-bar tip of the last share sent ("分享中..."; then "分享成功" or "分享失败"), when
+    // tips were asked for.
+    static QString lastStatusBarTip();
 
     static const std::vector<Registration>& registrations();
     static QStringList handledURLs();

@@ -7,6 +7,7 @@
 #include "src/app/XJTabBarController.h"
 #include "src/attractions/GoToWhereController.h"
 #include "src/config/SysConfig.h"
+#include "src/gallery/BeautyDiagramDetailViewController.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/member/MemberCenterViewController.h"
 #include "src/nearby/SurroundingViewController.h"
@@ -74,4 +75,7 @@ void MainStoryboard::registerScenes() {
         screen->setID(SysConfig::getValue(QStringLiteral("Older Detail Attraction")).toString());
         return screen;
     });
+    // The single gallery picture with save and share, of the configured picture.
+    pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("BeautyDiagramDetailViewController"),
+                                  [](pf::Storyboard&) { return BeautyDiagramDetailViewController::makeScene(); });
 }
