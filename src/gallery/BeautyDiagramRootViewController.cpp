@@ -9,6 +9,7 @@
 #include "src/app/XJTabBarController.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/gallery/BeautyService.h"
+#include "src/gallery/PhotoViewController.h"
 #include "src/net/PagedList.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
@@ -292,4 +293,9 @@ void BeautyDiagramRootViewController::imageClicked(const std::shared_ptr<ImageIn
         input.regional.push_back(picture->tags);
     }
     lastViewerInput_ = input;
+
+    auto viewer = std::make_shared<PhotoViewController>(input.imgUrls, this, input.pageIndex);
+    viewer->setPicTitleArray(input.picTitles);
+    viewer->setRegionalArray(input.regional);
+    presentViewController(viewer, true);
 }

@@ -77,7 +77,7 @@ public:
     ImageWaterView* waterView() const { return waterView_.get(); }
     // A page of the current result set is on its way or being prepared.
     bool isLoading() const { return loading_; }
-    // What the last tap on a picture handed to the viewer.
+    // What the last tap on a picture handed to the viewer (presented modally, animated).
     const ViewerInput& lastViewerInput() const { return lastViewerInput_; }
 
 private:

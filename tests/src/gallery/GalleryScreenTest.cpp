@@ -10,6 +10,7 @@
 #include "src/app/XJTabBarController.h"
 #include "src/gallery/BeautyDiagramRootViewController.h"
 #include "src/gallery/BeautyDiagramViewController.h"
+#include "src/gallery/PhotoViewController.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "tests/src/guides/EditorialFixture.h"
@@ -177,6 +178,17 @@ TEST_F(GalleryScreenTest, TheFirstPageBecomesTheWallAndTheFilterAndFailedDownloa
     EXPECT_EQ(input.imgUrls[1], screen->arrayImage()[1]->thumbUrl);
     ASSERT_EQ(input.regional.size(), 3u);
     EXPECT_EQ(input.regional[2].toString(), "tc");
+
+    auto* viewer = dynamic_cast<PhotoViewController*>(screen->presentedViewController());
+    ASSERT_NE(viewer, nullptr) << "the viewer is presented";
+    EXPECT_EQ(viewer->pageIndex(), 2);
+    EXPECT_EQ(viewer->imageArray(), input.imgUrls);
+    EXPECT_EQ(viewer->picTitleArray(), input.picTitles);
+    EXPECT_EQ(viewer->regionalArray(), input.regional);
+    advance(1);
+    window->layoutIfNeeded();
+    EXPECT_EQ(viewer->currentPag(), 2) << "it opens on the tapped picture";
+    EXPECT_NE(viewer->pageForIndex(2), nullptr);
 }
 
 TEST_F(GalleryScreenTest, AnAreaChangesOnlyTheSpotsAndASpotReloadsTheWallFromItsFirstPage) {
