@@ -1,6 +1,7 @@
 #include "src/app/RequestWiring.h"
 
 #include "src/attractions/AttractionScreens.h"
+#include "src/gallery/GalleryScreens.h"
 #include "src/guides/GuideScreens.h"
 #include "src/news/NewsScreens.h"
 #include "src/member/MemberScreens.h"
@@ -32,4 +33,5 @@ void installAppServices() {
     registerTourScreens();
     registerNearbyScreens();
     registerMemberScreens();
+    registerGalleryScreens();
 }

@@ -7,8 +7,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -81,6 +83,14 @@ QString localRelativePath(const QUrl& url) {
     const QString host = url.host();
     if (usable(host)) parts.prepend(host);
     return parts.join('/');
+}
+
+// Whether the bytes decode as an image.
+bool isPicture(const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    return !reader.read().isNull();
 }
 
 }  // namespace
@@ -248,12 +258,14 @@ QString saveImage(const QString& address) {
     if (relative.isEmpty()) return {};
     const QDir documents(pf::home::documents());
     const QString path = documents.filePath(relative);
-    if (QFileInfo(path).isFile()) return path;
+    if (QFileInfo(path).isFile() && QImageReader(path).canRead()) return path;
 
     pf::URLRequest request;
     request.url = url;
     const pf::HttpResponse response = pf::sendSynchronousRequest(request);
     if (response.failed() || response.statusCode < 200 || response.statusCode > 299) return {};
+    // Only a picture is kept: an error page or a cut-off file is no download.
+    if (!isPicture(response.body)) return {};
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return {};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(response.body) != response.body.size() || !file.commit()) {

@@ -61,7 +61,8 @@ pf::View* waitView();
 QString getDataSizeString(int size);
 // The text without its markup tags ("<...>").
 QString filterHTML(const QString& text);
-// The local copy of an image under Documents (its address's host and path segments), loaded with
-// a blocking request when missing; the path, or "" when the load or the write fails. For the
-// background queue.
+// The local copy of an image under Documents (its address's host and path segments; empty, "."
+// and ".." segments dropped, so it never leaves the folder), loaded with a blocking request when
+// missing; the path, or "" when the load fails (no 2xx answer, or not a picture) or the write
+// fails. For the background queue.
 QString saveImage(const QString& address);

@@ -6,8 +6,10 @@
 #include "platform/foundation/AppHome.h"
 #include "src/widgets/UIViewController+Addons.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,6 +18,17 @@
 namespace {
 
 using devserver::Answer;
+
+// A small PNG picture of one colour.
+QByteArray picture(int width = 4, int height = 3) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 class SaveImageTest : public screentest::ScreenFixture {
 protected:
@@ -49,12 +62,13 @@ protected:
 };
 
 TEST_F(SaveImageTest, DownloadsOnceIntoDocumentsByHostAndPath) {
-    server.answer("GET", "/gallery/2014/a.jpg", Answer::text("JPEGBYTES", "image/jpeg"));
+    const QByteArray bytes = picture();
+    server.answer("GET", "/gallery/2014/a.jpg", Answer::text(bytes.toStdString(), "image/png"));
     const QString expected = QDir(pf::home::documents()).filePath("127.0.0.1/gallery/2014/a.jpg");
     EXPECT_EQ(saveInBackground(address("/gallery/2014/a.jpg")), expected);
     QFile file(expected);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("JPEGBYTES"));
+    EXPECT_EQ(file.readAll(), bytes);
 
     EXPECT_EQ(saveInBackground(address("/gallery/2014/a.jpg")), expected);
     EXPECT_EQ(server.requestsTo("/gallery/2014/a.jpg").size(), 1u) << "a file already there is not loaded again";
@@ -63,7 +77,11 @@ TEST_F(SaveImageTest, DownloadsOnceIntoDocumentsByHostAndPath) {
 TEST_F(SaveImageTest, FailedDownloadAnswersEmptyAndWritesNothing) {
     server.answer("GET", "/gallery/missing.jpg", Answer::text("<html>404</html>", "text/html", 404));
     server.answer("GET", "/gallery/broken.jpg", Answer::text("oops", "text/html", 500));
+    // 200 answers that are no picture: an error page, and a picture cut off after its header.
+    server.answer("GET", "/gallery/page.jpg", Answer::text("<html>sorry</html>", "image/jpeg"));
+    server.answer("GET", "/gallery/cut.jpg", Answer::text(picture(40, 30).left(20).toStdString(), "image/png"));
     const QString cases[] = {address("/gallery/missing.jpg"), address("/gallery/broken.jpg"),
+                             address("/gallery/page.jpg"), address("/gallery/cut.jpg"),
                              "http://127.0.0.1:1/gallery/refused.jpg", "", "not an address",
                              address("/")};
     for (const QString& url : cases) EXPECT_EQ(saveInBackground(url), "") << url.toStdString();
@@ -83,7 +101,7 @@ TEST_F(SaveImageTest, DotSegmentsNeverLeadOutOfDocuments) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        server.answer("GET", c.served, Answer::text("X", "image/jpeg"));
+        server.answer("GET", c.served, Answer::text(picture().toStdString(), "image/png"));
         const QString path = saveInBackground(address(c.path));
         EXPECT_EQ(path, QDir(pf::home::documents()).filePath(c.local));
         EXPECT_TRUE(QFileInfo(path).isFile());

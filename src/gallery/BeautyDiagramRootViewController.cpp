@@ -1,0 +1,301 @@
+#include "src/gallery/BeautyDiagramRootViewController.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/NavigationItem.h"
+#include "platform/ui/lists/InfiniteScrollingTrigger.h"
+#include "platform/ui/Screen.h"
+#include "src/app/XJTabBarController.h"
+#include "src/config/NSObject+NotNull.h"
+#include "src/gallery/BeautyService.h"
+#include "src/gallery/PhotoViewController.h"
+#include "src/net/PagedList.h"
+#include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kTabBarHideSeconds = 0.8;
+constexpr double kPanelSlideSeconds = 0.5;
+constexpr double kPanelShift = 320;
+
+bool isFourInch() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
+
+XJTabBarController* tabsOf(pf::ViewController& screen) {
+    auto* tabs = dynamic_cast<XJTabBarController*>(screen.tabBarController());
+    return tabs ? tabs : XJTabBarController::current();
+}
+
+}  // namespace
+
+// What the download job of one answer hands back: the local path of each item of the answer's
+// "list", in order; "" where the download failed or the result set ended first.
+struct BeautyDiagramRootViewController::Prepared {
+    QStringList paths;
+};
+
+BeautyDiagramRootViewController::BeautyDiagramRootViewController() = default;
+
+BeautyDiagramRootViewController::~BeautyDiagramRootViewController() {
+    // Downloads still waiting for this screen need not happen.
+    setOver_->store(true);
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+void BeautyDiagramRootViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    const QString filterImage = QStringLiteral("shaixuan");
+    navigationItem()->setRightBarButtonItem(itemWithImage(filterImage, pf::EdgeInsets{10, 38, 8, -4}, filterImage,
+                                                          this, &BeautyDiagramRootViewController::filter));
+    regionalArray_.clear();
+    arrayImage_.clear();
+    pageNumber_ = 1;
+    scenicNumber_ = 1;
+
+    hud_ = std::make_shared<pf::ProgressHUD>(view());
+    view()->addSubview(hud_);
+    hud_->setLabelText(QStringLiteral("正在加载..."));
+    hud_->hide(false);
+
+    if (XJTabBarController* tabs = tabsOf(*this)) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
+
+    // Just beyond the right edge of the screen; closed, it is hidden too, or its shadow would show
+    // along the edge.
+    filterView_ = std::make_shared<FilterView>(pf::Rect{320, 64, 320, 0});
+    filterView_->setDelegate(this);
+    filterView_->setHidden(true);
+    view()->addSubview(filterView_);
+
+    reloadData();
+}
+
+void BeautyDiagramRootViewController::viewWillAppear(bool animated) {
+    pf::ViewController::viewWillAppear(animated);
+    if (pf::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, false);
+    navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("美图")));
+    const QString backImage = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(backImage, pf::EdgeInsets{10, 0, 8, 10}, backImage, this, &BeautyDiagramRootViewController::back));
+}
+
+void BeautyDiagramRootViewController::back() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+// ---- pages ----------------------------------------------------------------------------------
+
+void BeautyDiagramRootViewController::startResultSet() {
+    ++resultSet_;
+    loading_ = false;
+    setOver_->store(true);
+    setOver_ = std::make_shared<std::atomic<bool>>(false);
+}
+
+void BeautyDiagramRootViewController::reloadData() {
+    // One page at a time: a page on its way (or being prepared) is appended when it is ready.
+    if (loading_) return;
+    loading_ = true;
+    if (hud_) {
+        view()->bringSubviewToFront(hud_.get());
+        hud_->show(true);
+    }
+    const bool spot = !ID_.isEmpty();
+    const int page = spot ? scenicNumber_ : pageNumber_;
+    const uint64_t set = resultSet_;
+    pf::Weak<BeautyDiagramRootViewController> weak(this);
+    BeautyService::requestBeautyPic(page, spot ? pf::Value(ID_) : pf::Value(),
+                                    [weak, set](const pf::Value& answer) {
+                                        BeautyDiagramRootViewController* self = weak.get();
+                                        if (self && set == self->resultSet_) self->received(set, answer);
+                                    });
+}
+
+// The pictures of the answer are downloaded on the background queue; the job has only its own
+// list of addresses and its own list of paths, and stops once its result set is over.
+void BeautyDiagramRootViewController::received(uint64_t set, const pf::Value& answer) {
+    if (!isNotEmpty(answer)) {
+        // Nothing came: the overlay stays, and the same page may be asked again.
+        loading_ = false;
+        return;
+    }
+    QStringList addresses;
+    for (const pf::Value& item : answer["list"].toArray()) addresses << item["imgPath"].toString();
+    auto out = std::make_shared<Prepared>();
+    auto over = setOver_;
+    pf::Weak<BeautyDiagramRootViewController> weak(this);
+    pf::runloop::background(
+        [addresses, out, over] {
+            for (const QString& address : addresses) out->paths << (over->load() ? QString() : saveImage(address));
+        },
+        [weak, set, answer, out] {
+            BeautyDiagramRootViewController* self = weak.get();
+            if (self && set == self->resultSet_) self->prepared(answer, *out);
+        });
+}
+
+void BeautyDiagramRootViewController::prepared(const pf::Value& answer, const Prepared& prepared) {
+    loading_ = false;
+    if (hud_) hud_->hide(true);
+    ImageInfoList fresh;
+    const pf::Array& items = answer["list"].toArray();
+    for (size_t i = 0; i < items.size() && i < static_cast<size_t>(prepared.paths.size()); ++i) {
+        const QString& path = prepared.paths[static_cast<qsizetype>(i)];
+        // A picture that did not download, or is no picture, is left out.
+        if (path.isEmpty()) continue;
+        auto info = ImageInfo::initWithDic(pf::Value(pf::Dictionary{{QStringLiteral("imgPath"), path},
+                                                                    {QStringLiteral("name"), items[i]["name"]},
+                                                                    {QStringLiteral("tags"), items[i]["mTag"]}}));
+        if (!info->hasImage()) continue;
+        fresh.push_back(info);
+        arrayImage_.push_back(info);
+    }
+    if (!ID_.isEmpty()) {
+        if (scenicNumber_ == 1 || !waterView_) {
+            showWaterView();
+        } else {
+            waterView_->loadNextPage(fresh);
+        }
+        ++scenicNumber_;
+    } else {
+        if (pageNumber_ == 1 || !waterView_) {
+            if (pageNumber_ == 1) buildFilterSections(answer["areaList"]);
+            showWaterView();
+        } else {
+            waterView_->loadNextPage(fresh);
+        }
+        ++pageNumber_;
+    }
+    if (PagedList::isLastPage(answer) && waterView_) {
+        if (auto* trigger = pf::InfiniteScrollingTrigger::triggerOf(waterView_.get())) {
+            trigger->setShowsInfiniteScrolling(false);
+        }
+    }
+}
+
+void BeautyDiagramRootViewController::showWaterView() {
+    const pf::Rect frame{5, 64, 310, isFourInch() ? 568.0 : 480.0};
+    if (waterView_) waterView_->removeFromSuperview();
+    waterView_ = std::make_shared<ImageWaterView>(arrayImage_, frame);
+    pf::Weak<BeautyDiagramRootViewController> weak(this);
+    pf::Weak<ImageWaterView> wall(waterView_.get());
+    pf::InfiniteScrollingTrigger::attach(waterView_.get(), [weak, wall] {
+        if (BeautyDiagramRootViewController* self = weak.get()) self->reloadData();
+        pf::Clock::schedule(kTriggerStopSeconds, [wall] {
+            if (ImageWaterView* w = wall.get()) {
+                if (auto* trigger = pf::InfiniteScrollingTrigger::triggerOf(w)) trigger->stopAnimating();
+            }
+        });
+    });
+    waterView_->setImageDelegate(this);
+    view()->insertSubview(waterView_, 0);
+}
+
+// ---- filter ---------------------------------------------------------------------------------
+
+void BeautyDiagramRootViewController::buildFilterSections(const pf::Value& areaList) {
+    if (!filterView_) return;
+    for (const auto& subview : std::vector<std::shared_ptr<pf::View>>(filterView_->subviews())) subview->removeFromSuperview();
+    for (const pf::Value& area : areaList.toArray()) {
+        pf::Dictionary entry;
+        entry.set(QStringLiteral("name"), area["title"]);
+        regionalArray_.emplace_back(std::move(entry));
+    }
+    allScenicArray_ = areaList;
+    scenicArray_ = areaList.toArray().empty() ? pf::Value() : areaList.toArray().front()["list"];
+    filterView_->setNeedsLayout();
+}
+
+void BeautyDiagramRootViewController::filter() {
+    if (!filterView_) return;
+    FilterView* panel = filterView_.get();
+    const bool show = !isShow_;
+    if (show) {
+        view()->bringSubviewToFront(panel);
+        panel->setHidden(false);
+    }
+    pf::Weak<BeautyDiagramRootViewController> weak(this);
+    pf::View::animate(
+        kPanelSlideSeconds,
+        [panel, show] { panel->setTransform(pf::AffineTransform::translation(show ? -kPanelShift : kPanelShift, 0)); },
+        [weak](bool) {
+            BeautyDiagramRootViewController* self = weak.get();
+            if (self && !self->isShow_ && self->filterView_) self->filterView_->setHidden(true);
+        });
+    isShow_ = show;
+}
+
+int BeautyDiagramRootViewController::numberOfSectionsInFilterView(FilterView&) { return 2; }
+
+int BeautyDiagramRootViewController::filterViewNumberOfRowsInSections(FilterView&, int section) {
+    if (section == 0) return static_cast<int>(regionalArray_.size());
+    if (section == 1) return static_cast<int>(scenicArray_.toArray().size());
+    return 0;
+}
+
+QString BeautyDiagramRootViewController::filterViewContentOfSectionAtSection(FilterView&, int section) {
+    return section == 0 ? QStringLiteral("区域") : QStringLiteral("景点");
+}
+
+QString BeautyDiagramRootViewController::filterViewContentOfItemAtIndexPath(FilterView&,
+                                                                            const pf::IndexPath& indexPath) {
+    const size_t row = static_cast<size_t>(std::max(indexPath.row, 0));
+    if (indexPath.section == 0) return row < regionalArray_.size() ? regionalArray_[row]["name"].toString() : QString();
+    if (indexPath.section == 1) {
+        const pf::Array& spots = scenicArray_.toArray();
+        return row < spots.size() ? spots[row]["name"].toString() : QString();
+    }
+    return {};
+}
+
+void BeautyDiagramRootViewController::filterViewDidSelectedAtIndexPathWithSelStatus(FilterView& view,
+                                                                                    const pf::IndexPath& indexPath,
+                                                                                    bool) {
+    if (indexPath.row < 0) return;
+    const size_t row = static_cast<size_t>(indexPath.row);
+    if (indexPath.section == 0) {
+        // Another area: only the spot section changes, and no spot of it is chosen yet.
+        if (SeletionButton* spot = view.itemLastSelected().value(QStringLiteral("1")).get()) spot->setIsSelected(false);
+        for (const auto& subview : std::vector<std::shared_ptr<pf::View>>(view.subviews())) subview->removeFromSuperview();
+        const pf::Array& areas = allScenicArray_.toArray();
+        scenicArray_ = row < areas.size() ? areas[row]["list"] : pf::Value();
+        view.setNeedsLayout();
+        return;
+    }
+    if (indexPath.section != 1) return;
+    const pf::Array& spots = scenicArray_.toArray();
+    if (row >= spots.size()) return;
+    ID_ = spots[row]["qid"].toString();
+    scenicNumber_ = 1;
+    if (waterView_) waterView_->removeFromSuperview();
+    waterView_.reset();
+    arrayImage_.clear();
+    startResultSet();
+    reloadData();
+    if (isShow_) filter();
+}
+
+// ---- viewer ---------------------------------------------------------------------------------
+
+void BeautyDiagramRootViewController::imageClicked(const std::shared_ptr<ImageInfo>& info) {
+    const auto it = std::find(arrayImage_.begin(), arrayImage_.end(), info);
+    if (it == arrayImage_.end()) return;
+    ViewerInput input;
+    input.pageIndex = static_cast<int>(it - arrayImage_.begin());
+    for (const auto& picture : arrayImage_) {
+        input.imgUrls << picture->thumbUrl;
+        input.picTitles << picture->desc;
+        input.regional.push_back(picture->tags);
+    }
+    lastViewerInput_ = input;
+
+    auto viewer = std::make_shared<PhotoViewController>(input.imgUrls, this, input.pageIndex);
+    viewer->setPicTitleArray(input.picTitles);
+    viewer->setRegionalArray(input.regional);
+    presentViewController(viewer, true);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The photo gallery "美图": the pictures of the content server as a two-column waterfall wall that
+// loads the next page when the user scrolls to its end, with a filter panel (areas, then the
+// scenic spots of the chosen area) that narrows the wall to one spot. A tap on a picture opens the
+// photo viewer on every picture loaded so far.
+//
+// Every picture of an answer is first downloaded into Documents on the background queue (one
+// after another, the job working only on its own list); the pictures come back to the main run
+// loop in one hand-back, which builds the wall or appends to it. A picture that could not be
+// downloaded or read is left out. Each mode (the whole gallery, one spot) has its own page
+// counter; choosing a spot starts a new result set: answers and downloads of the older set are
+// dropped. One page is asked at a time.
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "src/gallery/ImageInfo.h"
+#include "src/gallery/ImageWaterView.h"
+#include "src/widgets/FilterView.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class BeautyDiagramRootViewController : public pf::ViewController,
+                                        public FilterViewDelegate,
+                                        public ImageClickDelegate {
+public:
+    // What the photo viewer gets for a tapped picture: the local paths, the names and the tags of
+    // every picture loaded so far, and the tapped picture's index among them.
+    struct ViewerInput {
+        QStringList imgUrls;
+        QStringList picTitles;
+        pf::Array regional;
+        int pageIndex = -1;
+    };
+    // The seconds after which the wall's infinite-scrolling indicator stops.
+    static constexpr double kTriggerStopSeconds = 1.0;
+
+    BeautyDiagramRootViewController();
+    ~BeautyDiagramRootViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    // Asks for the next page of the current mode (nothing while a page is on its way).
+    void reloadData();
+    // Builds a new wall from the pictures loaded so far and puts it below the filter panel.
+    void showWaterView();
+    // Shows or hides the filter panel (0.5 seconds).
+    void filter();
+    void back();
+
+    void imageClicked(const std::shared_ptr<ImageInfo>& info) override;
+
+    int numberOfSectionsInFilterView(FilterView& view) override;
+    int filterViewNumberOfRowsInSections(FilterView& view, int section) override;
+    QString filterViewContentOfSectionAtSection(FilterView& view, int section) override;
+    QString filterViewContentOfItemAtIndexPath(FilterView& view, const pf::IndexPath& indexPath) override;
+    void filterViewDidSelectedAtIndexPathWithSelStatus(FilterView& view, const pf::IndexPath& indexPath,
+                                                       bool selected) override;
+
+    const ImageInfoList& arrayImage() const { return arrayImage_; }
+    int pageNumber() const { return pageNumber_; }
+    int scenicNumber() const { return scenicNumber_; }
+    const QString& ID() const { return ID_; }
+    const pf::Array& regionalArray() const { return regionalArray_; }
+    const pf::Value& allScenicArray() const { return allScenicArray_; }
+    const pf::Value& scenicArray() const { return scenicArray_; }
+    FilterView* filterView() const { return filterView_.get(); }
+    bool isShow() const { return isShow_; }
+    pf::ProgressHUD* hud() const { return hud_.get(); }
+    ImageWaterView* waterView() const { return waterView_.get(); }
+    // A page of the current result set is on its way or being prepared.
+    bool isLoading() const { return loading_; }
+    // What the last tap on a picture handed to the viewer (presented modally, animated).
+    const ViewerInput& lastViewerInput() const { return lastViewerInput_; }
+
+private:
+    struct Prepared;
+    void received(uint64_t resultSet, const pf::Value& answer);
+    void prepared(const pf::Value& answer, const Prepared& prepared);
+    void buildFilterSections(const pf::Value& areaList);
+    // A new result set: answers and downloads of earlier sets are dropped.
+    void startResultSet();
+
+    ImageInfoList arrayImage_;
+    int pageNumber_ = 1;
+    int scenicNumber_ = 1;
+    QString ID_;
+    pf::Array regionalArray_;
+    pf::Value allScenicArray_;
+    pf::Value scenicArray_;
+    std::shared_ptr<FilterView> filterView_;
+    bool isShow_ = false;
+    std::shared_ptr<pf::ProgressHUD> hud_;
+    std::shared_ptr<ImageWaterView> waterView_;
+
+    uint64_t resultSet_ = 0;
+    bool loading_ = false;
+    // Set when the result set a download job belongs to is over: the job stops downloading.
+    std::shared_ptr<std::atomic<bool>> setOver_ = std::make_shared<std::atomic<bool>>(false);
+    ViewerInput lastViewerInput_;
+};

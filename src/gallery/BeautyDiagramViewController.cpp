@@ -1,0 +1,123 @@
+#include "src/gallery/BeautyDiagramViewController.h"
+
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "src/app/XJTabBarController.h"
+#include "src/gallery/BeautyDiagramRootViewController.h"
+#include "src/gallery/BeautyService.h"
+#include "src/net/PagedList.h"
+#include "src/topics/SpecialTopicCell.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/UIImageView+AFNLocal.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+namespace {
+
+bool isFourInch() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
+
+XJTabBarController* tabsOf(pf::ViewController& screen) {
+    auto* tabs = dynamic_cast<XJTabBarController*>(screen.tabBarController());
+    return tabs ? tabs : XJTabBarController::current();
+}
+
+}  // namespace
+
+BeautyDiagramViewController::BeautyDiagramViewController() { SpecialTopicCell::registerLayout(); }
+
+BeautyDiagramViewController::~BeautyDiagramViewController() {
+    if (footer_) footer_->remove();
+}
+
+// The scene's layout: a white screen with the activity indicator `mask` in its middle.
+void BeautyDiagramViewController::loadView() {
+    const pf::Rect screen = pf::Screen::main().bounds();
+    auto root = std::make_shared<pf::View>(screen);
+    root->setBackgroundColor(pf::Color::white());
+    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
+    spinner->setCenter({screen.width / 2, screen.height / 2});
+    root->addSubview(spinner);
+    mask_ = spinner.get();
+    setView(root);
+}
+
+void BeautyDiagramViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setTitle(QStringLiteral("美图"));
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    const double height = view()->frame().height - (isFourInch() ? 64 : 152);
+    tableView_ = std::make_shared<pf::TableView>(pf::Rect{0, 64, 320, height});
+    tableView_->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    view()->insertSubview(tableView_, 0);
+    table_ = tableView_.get();
+
+    pf::Weak<BeautyDiagramViewController> weak(this);
+    footer_ = pf::LoadMoreFooter::attach(tableView_.get(), [weak] {
+        if (BeautyDiagramViewController* self = weak.get()) self->loadMore();
+    });
+    footer_->setRefreshingText(QStringLiteral("正在帮你加载中..."));
+    footer_->beginRefreshing();
+}
+
+void BeautyDiagramViewController::viewWillAppear(bool animated) {
+    pf::ViewController::viewWillAppear(animated);
+    const QString image = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &BeautyDiagramViewController::back));
+    if (XJTabBarController* tabs = tabsOf(*this)) tabs->hideXJTabBarWithDuration(0.8);
+}
+
+void BeautyDiagramViewController::back() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+void BeautyDiagramViewController::loadMore() {
+    if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
+    pf::Weak<BeautyDiagramViewController> weak(this);
+    BeautyService::requestBeautyPic(page_, pf::Value(), [weak](const pf::Value& answer) {
+        BeautyDiagramViewController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* spinner = self->mask()) spinner->removeFromSuperview();
+        for (const pf::Value& item : answer["list"].toArray()) self->rows_.push_back(item);
+        if (pf::TableView* table = self->table()) table->reloadData();
+        if (self->footer_) self->footer_->endRefreshing();
+        ++self->page_;
+        if (PagedList::isLastPage(answer) && self->footer_) {
+            self->footer_->remove();
+            self->footer_.reset();
+        }
+    });
+}
+
+int BeautyDiagramViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
+    return static_cast<int>(rows_.size());
+}
+
+std::shared_ptr<pf::TableViewCell> BeautyDiagramViewController::tableViewCellForRowAtIndexPath(
+    pf::TableView& tableView, const pf::IndexPath& indexPath) {
+    auto cell = SpecialTopicCell::cellWithTableView(tableView);
+    if (!cell) return std::make_shared<pf::TableViewCell>();
+    cell->setBackgroundColor(pf::Color::white());
+    cell->setSelectionStyle(pf::TableViewCellSelectionStyle::None);
+    const int row = indexPath.row;
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return cell;
+    const pf::Value& item = rows_[static_cast<size_t>(row)];
+    if (pf::ImageView* image = cell->imageV()) {
+        setImageWithUrlStringUnAppendingUrl(*image, item["imgPath"].toString(), QStringLiteral("zanwu"));
+    }
+    if (pf::Label* title = cell->title()) title->setText(item["name"].toString());
+    return cell;
+}
+
+std::optional<double> BeautyDiagramViewController::tableViewHeightForRowAtIndexPath(pf::TableView&,
+                                                                                  const pf::IndexPath&) {
+    return rowHeight;
+}
+
+void BeautyDiagramViewController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath&) {
+    if (pf::NavigationController* nav = navigationController()) {
+        nav->pushViewController(std::make_shared<BeautyDiagramRootViewController>(), true);
+    }
+}

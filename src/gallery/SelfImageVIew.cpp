@@ -1,0 +1,27 @@
+#include "src/gallery/SelfImageVIew.h"
+
+#include "platform/ui/Touch.h"
+
+SelfImageVIew::SelfImageVIew(std::shared_ptr<ImageInfo> info, double y, int, double columnWidth)
+    : data_(std::move(info)) {
+    const double w = columnWidth - 4;
+    const double h = data_ && data_->width > 0 ? data_->height * w / data_->width : 0;
+    setFrame({0, y, columnWidth, h + 4});
+    setBackgroundColor(pf::Color::clear());
+
+    imageView_ = std::make_shared<pf::ImageView>(pf::Rect{2, 2, w, h});
+    imageView_->setBackgroundColor(pf::Color::white());
+    if (data_) imageView_->setImage(data_->image());
+    addSubview(imageView_);
+
+    caption_ = std::make_shared<pf::Label>(pf::Rect{2, h - 16, w, 20});
+    caption_->setTextColor(pf::Color::white());
+    caption_->setTextAlignment(pf::TextAlignment::Center);
+    caption_->setBackgroundColor(pf::Color::clear());
+    if (data_) caption_->setText(data_->desc);
+    addSubview(caption_);
+}
+
+void SelfImageVIew::touchesBegan(const pf::Touch&) {
+    if (ImageDelegate* d = delegate_.get()) d->clickImage(*this);
+}

@@ -1,0 +1,361 @@
+// The gallery screen against the loopback server: the first page becomes the wall and the filter,
+// pictures are downloaded into Documents (a failed download or a non-picture is left out, a ".."
+// address stays in the folder), the filter's area changes only the spots, a spot starts a new
+// result set from page 1 (older answers and downloads are dropped), a late page is appended once,
+// and a tap hands the viewer every picture with the tapped one's index.
+#include "platform/foundation/AppHome.h"
+#include "platform/ui/controllers/Storyboard.h"
+#include "platform/ui/lists/InfiniteScrollingTrigger.h"
+#include "src/app/MainStoryboard.h"
+#include "src/app/XJTabBarController.h"
+#include "src/gallery/BeautyDiagramRootViewController.h"
+#include "src/gallery/BeautyDiagramViewController.h"
+#include "src/gallery/PhotoViewController.h"
+#include "src/home/HomeRootViewController.h"
+#include "src/widgets/CustomNavigationTitleView.h"
+#include "tests/src/guides/EditorialFixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+
+#include <set>
+
+using namespace editorialtest;
+
+namespace {
+
+using devserver::Answer;
+constexpr const char* kGallery = "/api/member/meidu.jspx";
+
+QByteArray png(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class GalleryScreenTest : public EditorialFixture {
+protected:
+    struct Pic {
+        std::string path;  // as written in the answer, after the origin
+        std::string name;
+        std::string tag;
+    };
+    // Serves a picture of that size at the path.
+    void servePicture(const std::string& path, int width, int height) {
+        server.answer("GET", path, Answer::text(png(width, height).toStdString(), "image/png"));
+    }
+    std::string page(const std::vector<Pic>& pics, int pageNo, int totalPage, bool areas = false) const {
+        std::string list;
+        for (const Pic& p : pics) {
+            if (!list.empty()) list += ",";
+            list += R"({"imgPath":")" + server.origin() + p.path + R"(","name":")" + p.name + R"(","mTag":")" + p.tag + R"("})";
+        }
+        std::string out = R"({"list":[)" + list + R"(],"pager":{"pageNo":)" + std::to_string(pageNo) +
+                          R"(,"totalPage":)" + std::to_string(totalPage) + "}";
+        if (areas) {
+            out += R"(,"areaList":[{"title":"湖滨区","list":[{"name":"渠湖","qid":"2001"},{"name":"望渠塔","qid":"2002"}]},)"
+                   R"({"title":"岚山区","list":[{"name":"慈岚寺","qid":"2006"},{"name":"凤鸣山","qid":"2012"},{"name":"落霞亭","qid":"2017"}]}])";
+        }
+        return out + "}";
+    }
+    // The gallery's pages by "page" and "qid" (none: the whole gallery); those `held` says wait
+    // for `release`.
+    void answerPages(std::map<std::pair<std::string, std::string>, std::string> pages,
+                     std::function<bool(const std::string& page, const std::string& qid)> held = {}) {
+        holdAnswers(
+            "POST", kGallery,
+            [held](const devserver::Request& r) { return held && held(r.formValue("page"), r.formValue("qid")); },
+            [pages](const devserver::Request& r) {
+                const auto it = pages.find({r.formValue("page"), r.formValue("qid")});
+                return it == pages.end() ? Answer::json(R"({"list":[]})") : Answer::json(it->second);
+            });
+    }
+    // The standard whole gallery: page 1 of 2 with three pictures and the areas, page 2 with two.
+    void standardGallery(std::function<bool(const std::string&, const std::string&)> held = {}) {
+        servePicture("/g/a.png", 400, 300);
+        servePicture("/g/b.png", 400, 600);
+        servePicture("/g/c.png", 400, 300);
+        servePicture("/g/d.png", 300, 300);
+        servePicture("/g/e.png", 400, 200);
+        servePicture("/s/1.png", 400, 500);
+        servePicture("/s/2.png", 400, 300);
+        servePicture("/s/3.png", 400, 300);
+        answerPages({{{"1", ""}, page({{"/g/a.png", "甲", "ta"}, {"/g/b.png", "乙", "tb"}, {"/g/c.png", "丙", "tc"}}, 1, 2, true)},
+                     {{"2", ""}, page({{"/g/d.png", "丁", "td"}, {"/g/e.png", "戊", "te"}}, 2, 2)},
+                     {{"1", "2012"}, page({{"/s/1.png", "凤一", "s1"}, {"/s/2.png", "凤二", "s2"}}, 1, 2)},
+                     {{"2", "2012"}, page({{"/s/3.png", "凤三", "s3"}}, 2, 2)}},
+                    std::move(held));
+    }
+    static QStringList names(const BeautyDiagramRootViewController& screen) {
+        QStringList out;
+        for (const auto& info : screen.arrayImage()) out << info->desc;
+        return out;
+    }
+    static QStringList tileNames(const BeautyDiagramRootViewController& screen) {
+        QStringList out;
+        if (!screen.waterView()) return out;
+        for (const auto& tile : screen.waterView()->tiles()) out << tile->data()->desc;
+        return out;
+    }
+    // Waits until the screen has no page on its way and every transfer and job is done.
+    bool ready(BeautyDiagramRootViewController& screen) {
+        return waitFor([&] { return !screen.isLoading() && pf::runloop::busyCount() == 0; });
+    }
+    std::vector<std::pair<std::string, std::string>> pagesAsked() const {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const auto& r : server.requestsTo(kGallery)) out.emplace_back(r.formValue("page"), r.formValue("qid"));
+        return out;
+    }
+    // Scrolls the wall to its end, where its trigger asks for the next page.
+    static void scrollToEnd(ImageWaterView& wall) {
+        wall.setContentOffset({0, wall.contentSize().height - wall.bounds().height + 30});
+        wall.setContentOffset({0, 0});
+    }
+    // A real tap on a choice of the open filter panel.
+    void tapChoice(BeautyDiagramRootViewController& screen, int row, int section) {
+        window->layoutIfNeeded();
+        SeletionButton* choice = screen.filterView()->itemAtIndexPath(pf::IndexPath::forRow(row, section));
+        ASSERT_NE(choice, nullptr);
+        const pf::Rect b = choice->bounds();
+        window->tap(choice->convertPoint({b.width / 2, b.height / 2}, nullptr));
+    }
+};
+
+TEST_F(GalleryScreenTest, TheFirstPageBecomesTheWallAndTheFilterAndFailedDownloadsAreLeftOut) {
+    servePicture("/g/a.png", 400, 300);
+    servePicture("/g/b.png", 400, 600);
+    servePicture("/x/c.png", 300, 300);  // "/g/../../x/c.png" arrives here
+    server.answer("GET", "/g/missing.png", Answer::text("<html>404</html>", "text/html", 404));
+    server.answer("GET", "/g/page.png", Answer::text("<html>sorry</html>", "text/html"));
+    answerPages({{{"1", ""}, page({{"/g/a.png", "甲", "ta"}, {"/g/missing.png", "缺", "tm"}, {"/g/b.png", "乙", "tb"},
+                                   {"/g/page.png", "页", "tp"}, {"/g/../../x/c.png", "丙", "tc"}},
+                                  1, 3, true)}});
+    auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+    ASSERT_TRUE(answered(kGallery));
+    ASSERT_TRUE(ready(*screen));
+
+    EXPECT_EQ(pagesAsked(), (std::vector<std::pair<std::string, std::string>>{{"1", ""}}));
+    EXPECT_FALSE(server.requestsTo(kGallery).front().hasForm("qid"));
+    auto* title = dynamic_cast<CustomNavigationTitleView*>(screen->navigationItem()->titleView().get());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->label()->text(), "美图");
+    EXPECT_FALSE(screen->hud()->isShowing());
+
+    EXPECT_EQ(names(*screen), (QStringList{"甲", "乙", "丙"}));
+    EXPECT_EQ(tileNames(*screen), (QStringList{"甲", "乙", "丙"}));
+    const QString documents = QDir(pf::home::documents()).absolutePath() + "/";
+    for (const auto& info : screen->arrayImage()) {
+        EXPECT_TRUE(QDir::cleanPath(info->thumbUrl).startsWith(documents)) << info->thumbUrl.toStdString();
+    }
+    EXPECT_TRUE(screen->arrayImage()[2]->thumbUrl.endsWith("/g/x/c.png")) << screen->arrayImage()[2]->thumbUrl.toStdString();
+    EXPECT_EQ(screen->pageNumber(), 2);
+
+    ImageWaterView* wall = screen->waterView();
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->frame(), (pf::Rect{5, 64, 310, 568}));
+    EXPECT_EQ(wall->superview()->subviews().front().get(), wall) << "the lowest subview";
+    EXPECT_EQ(wall->columnWidth(), 155);
+    EXPECT_TRUE(pf::InfiniteScrollingTrigger::triggerOf(wall)->showsInfiniteScrolling());
+
+    ASSERT_EQ(screen->regionalArray().size(), 2u);
+    EXPECT_EQ(screen->regionalArray()[1]["name"].toString(), "岚山区");
+    EXPECT_EQ(screen->scenicArray().toArray().size(), 2u) << "the first area's spots";
+
+    // A tap on the third tile opens the viewer on the third picture of all.
+    SelfImageVIew* third = wall->tiles()[2].get();
+    const pf::Rect b = third->bounds();
+    window->touchDown(third->convertPoint({b.width / 2, b.height / 2}, nullptr));
+    window->touchUp(third->convertPoint({b.width / 2, b.height / 2}, nullptr));
+    const auto& input = screen->lastViewerInput();
+    EXPECT_EQ(input.pageIndex, 2);
+    EXPECT_EQ(input.picTitles, (QStringList{"甲", "乙", "丙"}));
+    ASSERT_EQ(input.imgUrls.size(), 3);
+    EXPECT_EQ(input.imgUrls[1], screen->arrayImage()[1]->thumbUrl);
+    ASSERT_EQ(input.regional.size(), 3u);
+    EXPECT_EQ(input.regional[2].toString(), "tc");
+
+    auto* viewer = dynamic_cast<PhotoViewController*>(screen->presentedViewController());
+    ASSERT_NE(viewer, nullptr) << "the viewer is presented";
+    EXPECT_EQ(viewer->pageIndex(), 2);
+    EXPECT_EQ(viewer->imageArray(), input.imgUrls);
+    EXPECT_EQ(viewer->picTitleArray(), input.picTitles);
+    EXPECT_EQ(viewer->regionalArray(), input.regional);
+    advance(1);
+    window->layoutIfNeeded();
+    EXPECT_EQ(viewer->currentPag(), 2) << "it opens on the tapped picture";
+    EXPECT_NE(viewer->pageForIndex(2), nullptr);
+}
+
+TEST_F(GalleryScreenTest, AnAreaChangesOnlyTheSpotsAndASpotReloadsTheWallFromItsFirstPage) {
+    standardGallery();
+    auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+    ASSERT_TRUE(answered(kGallery));
+    ASSERT_TRUE(ready(*screen));
+    auto wholeWall = screen->waterView()->sharedAs<ImageWaterView>();
+
+    screen->filter();
+    advance(0.5);
+    ASSERT_TRUE(screen->isShow());
+    EXPECT_EQ(screen->filterView()->transform(), pf::AffineTransform::translation(-320, 0));
+    tapChoice(*screen, 1, 0);  // "岚山区"
+    drain();
+    EXPECT_EQ(screen->scenicArray().toArray().size(), 3u);
+    window->layoutIfNeeded();
+    ASSERT_NE(screen->filterView()->itemAtIndexPath(pf::IndexPath::forRow(2, 1)), nullptr);
+    EXPECT_EQ(screen->filterView()->itemAtIndexPath(pf::IndexPath::forRow(2, 1))->titleLabel()->text(), "落霞亭");
+    EXPECT_EQ(screen->filterView()->itemAtIndexPath(pf::IndexPath::forRow(0, 0))->titleLabel()->text(), "湖滨区");
+    EXPECT_EQ(screen->regionalArray().size(), 2u);
+    EXPECT_EQ(screen->waterView(), wholeWall.get()) << "the wall stays";
+    EXPECT_EQ(server.requestsTo(kGallery).size(), 1u) << "an area sends nothing";
+    EXPECT_TRUE(screen->isShow());
+
+    tapChoice(*screen, 1, 1);  // "凤鸣山"
+    EXPECT_EQ(screen->ID(), "2012");
+    EXPECT_FALSE(screen->isShow()) << "the panel closes";
+    ASSERT_TRUE(answered(kGallery, 2));
+    ASSERT_TRUE(ready(*screen));
+    advance(0.5);
+    EXPECT_TRUE(screen->filterView()->isHidden());
+    EXPECT_EQ(pagesAsked().back(), (std::pair<std::string, std::string>{"1", "2012"}));
+    EXPECT_NE(screen->waterView(), wholeWall.get());
+    EXPECT_EQ(wholeWall->superview(), nullptr) << "the whole gallery's wall is gone";
+    EXPECT_EQ(names(*screen), (QStringList{"凤一", "凤二"}));
+    EXPECT_EQ(tileNames(*screen), (QStringList{"凤一", "凤二"}));
+    EXPECT_EQ(screen->scenicNumber(), 2);
+    EXPECT_EQ(screen->pageNumber(), 2) << "the whole gallery's counter keeps its value";
+
+    scrollToEnd(*screen->waterView());
+    ASSERT_TRUE(answered(kGallery, 3));
+    ASSERT_TRUE(ready(*screen));
+    EXPECT_EQ(pagesAsked().back(), (std::pair<std::string, std::string>{"2", "2012"}));
+    EXPECT_EQ(tileNames(*screen), (QStringList{"凤一", "凤二", "凤三"}));
+    EXPECT_FALSE(pf::InfiniteScrollingTrigger::triggerOf(screen->waterView())->showsInfiniteScrolling())
+        << "page 2 of 2 was the last";
+}
+
+TEST_F(GalleryScreenTest, AnAnswerOfTheOlderSetAddsNothingOnceASpotIsChosen) {
+    standardGallery([](const std::string& page, const std::string& qid) { return page == "2" && qid.empty(); });
+    auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+    ASSERT_TRUE(answered(kGallery));
+    ASSERT_TRUE(ready(*screen));
+    scrollToEnd(*screen->waterView());
+    ASSERT_TRUE(heldWaiting());
+    EXPECT_EQ(pagesAsked().back(), (std::pair<std::string, std::string>{"2", ""}));
+
+    // "岚山区", then "凤鸣山", while page 2 of the whole gallery is on its way.
+    FilterView& panel = *screen->filterView();
+    screen->filterViewDidSelectedAtIndexPathWithSelStatus(panel, pf::IndexPath::forRow(1, 0), true);
+    screen->filterViewDidSelectedAtIndexPathWithSelStatus(panel, pf::IndexPath::forRow(1, 1), true);
+    ASSERT_TRUE(waitFor([&] { return tileNames(*screen) == QStringList{"凤一", "凤二"}; }));
+    release();
+    ASSERT_TRUE(waitFor([&] { return pf::runloop::busyCount() == 0; }));
+    drain();
+    EXPECT_EQ(names(*screen), (QStringList{"凤一", "凤二"}));
+    EXPECT_EQ(tileNames(*screen), (QStringList{"凤一", "凤二"}));
+    EXPECT_EQ(screen->scenicNumber(), 2);
+    EXPECT_TRUE(server.requestsTo("/g/d.png").empty()) << "the older page's pictures are not even downloaded";
+}
+
+TEST_F(GalleryScreenTest, DownloadsOfAnOlderSetStopAndItsPicturesNeverReachTheWall) {
+    servePicture("/g/a.png", 400, 300);
+    servePicture("/s/2.png", 400, 300);
+    // The spot's first picture is held at the server while its job downloads it.
+    holdAnswers("GET", "/s/1.png", [](const devserver::Request&) { return true; },
+                [](const devserver::Request&) { return Answer::text(png(400, 500).toStdString(), "image/png"); });
+    server.answerWith("POST", kGallery, [this](const devserver::Request& r) {
+        if (r.formValue("qid") == "2012") return Answer::json(page({{"/s/1.png", "凤一", "s1"}, {"/s/2.png", "凤二", "s2"}}, 1, 1));
+        if (r.formValue("qid") == "2002") return Answer::json(page({}, 1, 1));
+        return Answer::json(page({{"/g/a.png", "甲", "ta"}}, 1, 2, true));
+    });
+    auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+    ASSERT_TRUE(answered(kGallery));
+    ASSERT_TRUE(ready(*screen));
+
+    FilterView& panel = *screen->filterView();
+    screen->filterViewDidSelectedAtIndexPathWithSelStatus(panel, pf::IndexPath::forRow(1, 0), true);
+    screen->filterViewDidSelectedAtIndexPathWithSelStatus(panel, pf::IndexPath::forRow(1, 1), true);
+    ASSERT_TRUE(heldWaiting());
+    // Another area's spot while the first spot's pictures are on their way.
+    screen->filterViewDidSelectedAtIndexPathWithSelStatus(panel, pf::IndexPath::forRow(0, 0), true);
+    screen->filterViewDidSelectedAtIndexPathWithSelStatus(panel, pf::IndexPath::forRow(1, 1), true);
+    EXPECT_EQ(screen->ID(), "2002");
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kGallery).size() >= 3; }));
+    release();
+    ASSERT_TRUE(waitFor([&] { return pf::runloop::busyCount() == 0 && !screen->isLoading(); }));
+    drain();
+    EXPECT_TRUE(names(*screen).isEmpty());
+    EXPECT_TRUE(tileNames(*screen).isEmpty());
+    EXPECT_TRUE(server.requestsTo("/s/2.png").empty()) << "the job stopped after the picture it was loading";
+}
+
+TEST_F(GalleryScreenTest, APageThatArrivesLateIsAppendedOnce) {
+    standardGallery([](const std::string& page, const std::string& qid) { return page == "2" && qid.empty(); });
+    auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+    ASSERT_TRUE(answered(kGallery));
+    ASSERT_TRUE(ready(*screen));
+    ImageWaterView* wall = screen->waterView();
+    scrollToEnd(*wall);
+    ASSERT_TRUE(heldWaiting());
+    EXPECT_TRUE(screen->hud()->isShowing());
+    // The trigger's indicator stops after a second; the user reaches the end again and again.
+    advance(1);
+    scrollToEnd(*wall);
+    advance(1);
+    scrollToEnd(*wall);
+    screen->reloadData();
+    release();
+    ASSERT_TRUE(answered(kGallery, 2));
+    ASSERT_TRUE(ready(*screen));
+    EXPECT_EQ(pagesAsked(), (std::vector<std::pair<std::string, std::string>>{{"1", ""}, {"2", ""}}));
+    EXPECT_EQ(screen->waterView(), wall);
+    EXPECT_EQ(tileNames(*screen), (QStringList{"甲", "乙", "丙", "丁", "戊"}));
+    EXPECT_EQ(screen->arrayImage().size(), 5u);
+    EXPECT_EQ(screen->pageNumber(), 3);
+    EXPECT_FALSE(screen->hud()->isShowing());
+}
+
+TEST_F(GalleryScreenTest, TheHomeButtonAndTheListSceneOpenTheGalleryWithTheDemoPictures) {
+    server.setDataDir(std::string(LQ_SOURCE_DIR) + "/resources/demo");
+    MainStoryboard::registerScenes();
+    auto made = HomeRootViewController::makeScreen(HomeRootViewController::Target::BeautyDiagram);
+    ASSERT_NE(std::dynamic_pointer_cast<BeautyDiagramRootViewController>(made), nullptr) << "the home page's \"美图\"";
+    show(made);
+    auto* gallery = topAs<BeautyDiagramRootViewController>();
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_TRUE(waitFor([&] { return gallery->waterView() && !gallery->isLoading() && pf::runloop::busyCount() == 0; }));
+    EXPECT_GE(gallery->waterView()->tiles().size(), 8u);
+    std::set<double> heights;
+    for (const auto& tile : gallery->waterView()->tiles()) heights.insert(tile->frame().height);
+    EXPECT_GE(heights.size(), 3u) << "pictures of several shapes make a waterfall";
+    EXPECT_GE(gallery->regionalArray().size(), 2u);
+    for (const pf::Value& area : gallery->allScenicArray().toArray()) {
+        EXPECT_FALSE(area["list"].toArray().empty()) << area["title"].toString().toStdString();
+        for (const pf::Value& spot : area["list"].toArray()) EXPECT_FALSE(spot["qid"].toString().isEmpty());
+    }
+    // A spot of the demo has pictures of its own.
+    gallery->filterViewDidSelectedAtIndexPathWithSelStatus(*gallery->filterView(), pf::IndexPath::forRow(0, 1), true);
+    ASSERT_TRUE(waitFor([&] { return gallery->waterView() && !gallery->isLoading() && pf::runloop::busyCount() == 0; }));
+    EXPECT_FALSE(gallery->arrayImage().empty());
+    nav->popViewController(false);
+
+    auto list = pf::Storyboard::named("Main")->instantiateViewController("BeautyDiagramViewController");
+    auto* scene = dynamic_cast<BeautyDiagramViewController*>(list.get());
+    ASSERT_NE(scene, nullptr);
+    nav->pushViewController(list, false);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return !scene->rows().empty() && pf::runloop::busyCount() == 0; }));
+    EXPECT_EQ(server.requestsTo(kGallery).back().formValue("page"), "1");
+    EXPECT_FALSE(server.requestsTo(kGallery).back().hasForm("qid"));
+    EXPECT_TRUE(!scene->mask() || !scene->mask()->superview()) << "the indicator is gone";
+    EXPECT_EQ(scene->table()->rectForRowAtIndexPath({0, 0}).height, 190);
+    scene->table()->tapRowAtIndexPath({0, 0});
+    drain();
+    EXPECT_NE(topAs<BeautyDiagramRootViewController>(), nullptr);
+}
+
+}  // namespace

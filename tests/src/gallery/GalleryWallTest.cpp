@@ -1,0 +1,144 @@
+// The gallery wall: tiles sized from the pictures' files, each into the shorter column (the second
+// on equal heights), columns half the wall's width, the content height after the first and after
+// appended pages, pictures without an image left off, and a tile that reacts as a touch begins.
+#include "platform/foundation/AppHome.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "src/gallery/ImageWaterView.h"
+#include "tests/support/Fixture.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GalleryWallTest : public lqtest::Fixture {
+protected:
+    // A picture file of the size under Documents, read back as the gallery reads it.
+    std::shared_ptr<ImageInfo> picture(int width, int height, const QString& name = QStringLiteral("图")) {
+        const QString path = QDir(pf::home::documents()).filePath(QStringLiteral("p%1.png").arg(++files_));
+        QDir().mkpath(pf::home::documents());
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        EXPECT_TRUE(image.save(path));
+        return ImageInfo::initWithDic(pf::Value(pf::Dictionary{
+            {QStringLiteral("imgPath"), path}, {QStringLiteral("name"), name}, {QStringLiteral("tags"), QStringLiteral("t")}}));
+    }
+    ImageInfoList pictures(const std::vector<std::pair<int, int>>& sizes) {
+        ImageInfoList out;
+        for (const auto& [w, h] : sizes) out.push_back(picture(w, h));
+        return out;
+    }
+    // The column (1 or 2) each tile went into, in order.
+    static std::vector<int> columns(const ImageWaterView& wall) {
+        std::vector<int> out;
+        for (const auto& tile : wall.tiles()) out.push_back(tile->superview() == wall.firstView() ? 1 : 2);
+        return out;
+    }
+    int files_ = 0;
+};
+
+TEST_F(GalleryWallTest, ATileTakesItsHeightFromThePictureAndHalfTheWallsWidth) {
+    auto info = picture(400, 300, QStringLiteral("渠湖"));
+    EXPECT_EQ(info->width, 400);
+    EXPECT_EQ(info->height, 300);
+    EXPECT_EQ(info->description(), QStringLiteral("thumbURL:%1 width:400.000000 height:300.000000").arg(info->thumbUrl));
+
+    ImageWaterView wall({info}, {0, 64, 320, 568});
+    ASSERT_EQ(wall.tiles().size(), 1u);
+    SelfImageVIew& tile = *wall.tiles().front();
+    EXPECT_EQ(wall.columnWidth(), 160);
+    EXPECT_EQ(tile.frame(), (pf::Rect{0, 0, 160, 121}));
+    EXPECT_EQ(tile.imageView()->frame(), (pf::Rect{2, 2, 156, 117}));
+    EXPECT_EQ(tile.caption()->frame(), (pf::Rect{2, 101, 156, 20}));
+    EXPECT_EQ(tile.caption()->text(), "渠湖");
+    EXPECT_EQ(tile.imageView()->image(), info->image());
+    EXPECT_EQ(wall.secondView()->frame().x, 160);
+
+    // The screen's wall is 310 wide: its columns are 155, so nothing lies beyond its right edge.
+    ImageWaterView narrow({info}, {5, 64, 310, 568});
+    EXPECT_EQ(narrow.columnWidth(), 155);
+    EXPECT_EQ(narrow.secondView()->frame(), (pf::Rect{155, 0, 155, 0}));
+    EXPECT_EQ(narrow.tiles().front()->frame().width, 155);
+    EXPECT_DOUBLE_EQ(narrow.tiles().front()->frame().height, 300.0 * 151 / 400 + 4);
+    EXPECT_LE(narrow.secondView()->frame().x + narrow.secondView()->frame().width, narrow.frame().width);
+}
+
+TEST_F(GalleryWallTest, EachTileGoesToTheShorterColumnAndTheSecondOnEqualHeights) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> sizes;
+        std::vector<int> columns;
+        double contentHeight;  // the taller column + 70
+    };
+    const Case cases[] = {
+        {"three equal", {{400, 300}, {400, 300}, {400, 300}}, {1, 2, 2}, 242 + 70},
+        {"a tall second", {{400, 300}, {400, 600}, {400, 300}, {400, 300}}, {1, 2, 1, 2}, 359 + 70},
+        {"first column strictly shorter", {{400, 600}, {400, 300}, {400, 300}, {400, 100}}, {1, 2, 2, 1}, 281 + 70},
+        {"empty first page", {}, {}, 71},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageWaterView wall(pictures(c.sizes), {0, 64, 320, 568});
+        EXPECT_EQ(columns(wall), c.columns);
+        EXPECT_EQ(wall.countImage(), static_cast<int>(c.sizes.size()));
+        EXPECT_DOUBLE_EQ(wall.contentSize().height, c.contentHeight);
+    }
+}
+
+TEST_F(GalleryWallTest, AppendedPagesContinueTheColumnsAndEndTheContentAtTheTallerColumn) {
+    ImageWaterView wall(pictures({{400, 300}, {400, 300}, {400, 300}}), {0, 64, 320, 568});
+    ASSERT_EQ(wall.contentSize().height, 312);
+    wall.loadNextPage(pictures({{400, 300}}));
+    EXPECT_EQ(columns(wall), (std::vector<int>{1, 2, 2, 1}));
+    EXPECT_EQ(wall.tiles().back()->frame().y, 121);
+    EXPECT_EQ(wall.countImage(), 4);
+    EXPECT_EQ(wall.contentSize().height, 242) << "no margin after an appended page";
+    wall.loadNextPage(pictures({{400, 600}, {400, 300}}));
+    EXPECT_EQ(columns(wall), (std::vector<int>{1, 2, 2, 1, 2, 1}));
+    EXPECT_EQ(wall.contentSize().height, 480);
+    EXPECT_EQ(wall.arrayImage().size(), 6u);
+
+    wall.refreshView(pictures({{400, 300}}));
+    EXPECT_EQ(wall.countImage(), 1);
+    EXPECT_EQ(wall.contentSize().height, 191);
+}
+
+TEST_F(GalleryWallTest, APictureWithoutAnImageStaysOffTheWall) {
+    auto missing = ImageInfo::initWithDic(pf::Value(pf::Dictionary{{QStringLiteral("imgPath"), QString()},
+                                                                   {QStringLiteral("name"), QStringLiteral("坏")}}));
+    EXPECT_EQ(missing->width, 0);
+    EXPECT_FALSE(missing->hasImage());
+    ImageInfoList list = pictures({{400, 300}});
+    list.insert(list.begin(), missing);
+    ImageWaterView wall(list, {0, 64, 320, 568});
+    EXPECT_EQ(wall.countImage(), 1);
+    EXPECT_EQ(columns(wall), std::vector<int>{1});
+    wall.loadNextPage({missing});
+    EXPECT_EQ(wall.countImage(), 1);
+}
+
+class Taps : public ImageClickDelegate {
+public:
+    void imageClicked(const std::shared_ptr<ImageInfo>& info) override { tapped.push_back(info); }
+    ImageInfoList tapped;
+};
+
+TEST_F(GalleryWallTest, ATileReportsItsPictureAsSoonAsATouchBegins) {
+    ImageInfoList list = pictures({{400, 300}, {400, 300}});
+    auto wall = std::make_shared<ImageWaterView>(list, pf::Rect{0, 64, 320, 504});
+    Taps taps;
+    wall->setImageDelegate(&taps);
+    pf::Window window(pf::Screen::main().bounds());
+    window.addSubview(wall);
+    window.makeKeyAndVisible();
+    window.touchDown({240, 64 + 50});
+    ASSERT_EQ(taps.tapped.size(), 1u) << "before the touch ends";
+    EXPECT_EQ(taps.tapped.front(), list[1]);
+    window.touchUp({240, 64 + 50});
+    EXPECT_EQ(taps.tapped.size(), 1u);
+}
+
+}  // namespace
