@@ -201,3 +201,48 @@ TEST_F(VideoPlayerTest, TheMoviePlayerGoesFullScreenAndBackWithItsNotifications)
 }
 
 }  // namespace
+
+namespace {
+
+// The Qt Multimedia engine decoding a real demo clip, headless, in real time.
+class QtVideoEngineTest : public lqtest::Fixture {};
+
+TEST_F(QtVideoEngineTest, DecodesADemoClipToItsEnd) {
+    pf::PlayerItem::setEngineFactory(nullptr);
+    auto engine = pf::makeQtVideoEngine();
+    bool ready = false, ended = false;
+    QString error;
+    double duration = -1, loaded = -1;
+    pf::Size size;
+    int frames = 0;
+    pf::VideoEngine::Callbacks callbacks;
+    callbacks.ready = [&](pf::MediaTime d, pf::Size s) {
+        ready = true;
+        duration = d.isNumeric() ? d.seconds : -2;
+        size = s;
+    };
+    callbacks.failed = [&](const QString& e) { error = e.isEmpty() ? QStringLiteral("failed") : e; };
+    callbacks.loaded = [&](double s) { loaded = s; };
+    callbacks.frame = [&] { ++frames; };
+    callbacks.ended = [&] { ended = true; };
+    engine->load(QUrl::fromLocalFile(lqtest::sourcePath(QStringLiteral("resources/demo/static/video/3002.avi"))),
+                 std::move(callbacks));
+    ASSERT_TRUE(pf::runloop::runUntil([&] { return ready || !error.isEmpty(); }, 20000));
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_NEAR(duration, 4.0, 0.2);
+    EXPECT_EQ(size, (pf::Size{320, 180}));
+    pf::runloop::runUntil([&] { return loaded >= 0; }, 5000);
+    EXPECT_NEAR(loaded, duration, 1e-9) << "a file on the machine is loaded whole";
+
+    engine->play(0);
+    ASSERT_TRUE(pf::runloop::runUntil([&] { return ended || !error.isEmpty(); }, 30000));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_GE(frames, 16) << "most of the 32 frames reach the sink";
+    const QImage last = engine->currentFrame();
+    ASSERT_FALSE(last.isNull());
+    EXPECT_EQ(last.size(), QSize(320, 180));
+    // The scene, not a blank picture: its pixels vary.
+    EXPECT_NE(last.pixelColor(10, 170), last.pixelColor(160, 20));
+}
+
+}  // namespace
