@@ -2,6 +2,7 @@
 
 #include "src/attractions/AttractionScreens.h"
 #include "src/guides/GuideScreens.h"
+#include "src/media/MediaScreens.h"
 #include "src/news/NewsScreens.h"
 #include "src/member/MemberScreens.h"
 #include "src/nearby/NearbyScreens.h"
@@ -32,4 +33,5 @@ void installAppServices() {
     registerTourScreens();
     registerNearbyScreens();
     registerMemberScreens();
+    registerMediaScreens();
 }
