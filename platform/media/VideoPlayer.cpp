@@ -205,6 +205,7 @@ void Player::start() {
     startedAt_ = Clock::now();
     if (item_->engine()) item_->engine()->play(offset_);
     armStop();
+    for (auto& [id, periodic] : timeObservers_) armPeriodic(id, *periodic);
     tellTimeObservers();
 }
 
@@ -212,6 +213,7 @@ void Player::halt() {
     if (running_) offset_ = currentTime();
     running_ = false;
     stopTimer_.cancel();
+    for (auto& [id, periodic] : timeObservers_) periodic->timer.cancel();
 }
 
 void Player::armStop() {
@@ -263,9 +265,16 @@ Player::TimeObserverId Player::addPeriodicTimeObserver(double interval, TimeObse
     const TimeObserverId id = nextTimeObserver_++;
     auto periodic = std::make_unique<Periodic>();
     periodic->fn = std::move(observer);
+    periodic->interval = std::max(0.01, interval);
+    if (running_) armPeriodic(id, *periodic);
+    timeObservers_[id] = std::move(periodic);
+    return id;
+}
+
+void Player::armPeriodic(TimeObserverId id, Periodic& periodic) {
     Weak<Player> weak(this);
-    periodic->timer.start(
-        std::max(0.01, interval),
+    periodic.timer.start(
+        periodic.interval,
         [weak, id] {
             Player* self = weak.get();
             if (!self || !self->running_) return;
@@ -274,9 +283,7 @@ Player::TimeObserverId Player::addPeriodicTimeObserver(double interval, TimeObse
             TimeObserver fn = it->second->fn;
             fn(self->currentTime());
         },
-        std::max(0.01, interval));
-    timeObservers_[id] = std::move(periodic);
-    return id;
+        periodic.interval);
 }
 
 void Player::removeTimeObserver(TimeObserverId id) { timeObservers_.erase(id); }

@@ -158,8 +158,9 @@ public:
     // The item's current time in seconds (0 without an item).
     double currentTime() const;
 
-    // Calls `observer` with the current time every `interval` seconds while the player plays,
-    // and when playback starts, stops or jumps; on the main run loop.
+    // Calls `observer` with the current time every `interval` seconds while time runs (counted
+    // from when it started to run), and when playback starts, stops or jumps; on the main run
+    // loop. Nothing is scheduled on the clock while the player stands still.
     TimeObserverId addPeriodicTimeObserver(double interval, TimeObserver observer);
     void removeTimeObserver(TimeObserverId id);
     int timeObserverCount() const { return static_cast<int>(timeObservers_.size()); }
@@ -167,11 +168,13 @@ public:
 private:
     struct Periodic {
         TimeObserver fn;
+        double interval = 1;
         Timer timer;
     };
 
     void start();
     void halt();
+    void armPeriodic(TimeObserverId id, Periodic& periodic);
     void armStop();
     void reachedStop();
     void itemChanged(PlayerItem::Key key);

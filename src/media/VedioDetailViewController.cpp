@@ -24,8 +24,11 @@ void VedioDetailViewController::viewDidLoad() {
 void VedioDetailViewController::viewWillDisappear(bool animated) {
     pf::ViewController::viewWillDisappear(animated);
     if (AppDelegate* app = AppDelegate::shared()) app->isFullScreen = false;
-    // Leaving the screen stops the clip and its clocks, and the interface goes back to portrait.
+    // Leaving the screen stops the clip and its clocks; the device this screen turned goes back to
+    // portrait, and the interface with it.
     if (jzPlayer_) jzPlayer_->shutDown();
+    if (pf::Device::isLandscape(pf::Device::current().orientation()))
+        pf::Application::shared().rotate(pf::DeviceOrientation::Portrait);
     pf::Application::shared().attemptRotationToDeviceOrientation();
 }
 

@@ -85,6 +85,7 @@ TEST_F(VideoPlayerTest, BecomesReadyPlaysOnTheClockAndEnds) {
     const size_t reported = times.size();
     advance(3.0);
     EXPECT_EQ(times.size(), reported) << "no reports once playback stopped";
+    EXPECT_EQ(pf::Clock::pendingCount(), 0) << "nothing waits on the clock while the player stands still";
 }
 
 TEST_F(VideoPlayerTest, WaitsForTheBufferAndGoesOnWhenMoreIsLoaded) {
@@ -193,6 +194,7 @@ TEST_F(VideoPlayerTest, TheMoviePlayerGoesFullScreenAndBackWithItsNotifications)
     movie.play();
     advance(7.0);
     EXPECT_EQ(movie.playbackState(), pf::MoviePlaybackState::Stopped);
+    EXPECT_EQ(pf::Clock::pendingCount(), 0) << "a finished movie player lets the run loop settle";
     // Playing; in full screen; paused by Done; out of full screen; playing; stopped at the end.
     EXPECT_EQ(heard, (QStringList{"PlaybackStateDidChangeNotification", "DidEnterFullscreenNotification",
                                   "PlaybackStateDidChangeNotification", "DidExitFullscreenNotification",

@@ -125,9 +125,9 @@ TEST_F(VideoTest, TheClipLoadsPlaysAndShowsItsTime) {
     advance(0.5);
     EXPECT_TRUE(p->loadView()->isHidden());
     EXPECT_DOUBLE_EQ(p->loadProgressView()->progress(), 1.0);
-    advance(3.5);  // the progress ticks every second: the last at 4 s, 3.5 s into the clip
+    advance(3.5);  // the progress ticks every second of playback: the last 3 s into the clip
     EXPECT_EQ(p->playTime()->text(), "00:00:03/00:00:10");
-    EXPECT_NEAR(p->progressBar()->value(), 0.35, 1e-9);
+    EXPECT_NEAR(p->progressBar()->value(), 0.3, 1e-9);
 
     // Paused, the slider moves the time; released, playback stays paused.
     p->OnPlayBtn(p->playBtn());
@@ -252,8 +252,8 @@ TEST_F(VideoTest, LeavingTheScreenStopsPlaybackAndTurnsBack) {
     nav->popViewController(false);
     drain();
     EXPECT_FALSE(delegate->isFullScreen);
-    EXPECT_EQ(pf::Application::shared().statusBarOrientation(), pf::InterfaceOrientation::Portrait)
-        << "back to portrait, although the device still lies on its side";
+    EXPECT_EQ(pf::Application::shared().statusBarOrientation(), pf::InterfaceOrientation::Portrait);
+    EXPECT_EQ(pf::Device::current().orientation(), pf::DeviceOrientation::Portrait);
     advance(pf::Application::rotationDuration);
     EXPECT_EQ(window->bounds(), (pf::Rect{0, 0, 320, 568}));
     EXPECT_EQ(p->player()->rate(), 0);
