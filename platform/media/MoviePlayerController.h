@@ -31,15 +31,15 @@ enum class MovieFinishReason { PlaybackEnded, PlaybackError, UserExited };
 class MoviePlayerController : public virtual Trackable {
 public:
     static inline const QString playbackStateDidChangeNotification =
-        QStringLiteral("MPMoviePlayerPlaybackStateDidChangeNotification");
-    static inline const QString playbackDidFinishNotification = QStringLiteral("MPMoviePlayerPlaybackDidFinishNotification");
+        QStringLiteral("MoviePlayerPlaybackStateDidChangeNotification");
+    static inline const QString playbackDidFinishNotification = QStringLiteral("MoviePlayerPlaybackDidFinishNotification");
     static inline const QString willEnterFullscreenNotification =
-        QStringLiteral("MPMoviePlayerWillEnterFullscreenNotification");
+        QStringLiteral("MoviePlayerWillEnterFullscreenNotification");
     static inline const QString didEnterFullscreenNotification =
-        QStringLiteral("MPMoviePlayerDidEnterFullscreenNotification");
+        QStringLiteral("MoviePlayerDidEnterFullscreenNotification");
     static inline const QString willExitFullscreenNotification =
-        QStringLiteral("MPMoviePlayerWillExitFullscreenNotification");
-    static inline const QString didExitFullscreenNotification = QStringLiteral("MPMoviePlayerDidExitFullscreenNotification");
+        QStringLiteral("MoviePlayerWillExitFullscreenNotification");
+    static inline const QString didExitFullscreenNotification = QStringLiteral("MoviePlayerDidExitFullscreenNotification");
     static constexpr double fullscreenAnimationDuration = 0.3;
 
     // A player for the clip (an invalid URL gives a player that fails when asked to play).

@@ -168,7 +168,7 @@ TEST_F(VideoPlayerTest, TheMoviePlayerGoesFullScreenAndBackWithItsNotifications)
                                 pf::MoviePlayerController::didEnterFullscreenNotification,
                                 pf::MoviePlayerController::didExitFullscreenNotification,
                                 pf::MoviePlayerController::playbackDidFinishNotification})
-        center.addObserver(name, [&heard, name](const pf::Value&) { heard << name.mid(13); });
+        center.addObserver(name, [&heard, name](const pf::Value&) { heard << name.mid(11); /* without "MoviePlayer" */ });
 
     auto host = place(std::make_shared<pf::View>(pf::Rect{0, 0, 320, 568}));
     pf::MoviePlayerController movie(clip);
