@@ -3,6 +3,7 @@
 #include "src/attractions/AttractionScreens.h"
 #include "src/gallery/GalleryScreens.h"
 #include "src/guides/GuideScreens.h"
+#include "src/media/MediaScreens.h"
 #include "src/news/NewsScreens.h"
 #include "src/member/MemberScreens.h"
 #include "src/nearby/NearbyScreens.h"
@@ -34,4 +35,5 @@ void installAppServices() {
     registerNearbyScreens();
     registerMemberScreens();
     registerGalleryScreens();
+    registerMediaScreens();
 }

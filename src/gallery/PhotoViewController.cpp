@@ -376,7 +376,7 @@ void PhotoViewController::showShareResult(bool succeeded) {
 
 // ---- rotation -------------------------------------------------------------------------------
 
-void PhotoViewController::willRotateToInterfaceOrientation(pf::DeviceOrientation, double) {
+void PhotoViewController::willRotateToInterfaceOrientation(pf::InterfaceOrientation, double) {
     isHorizontal_ = 0;
     if (titleView_) {
         pf::Rect f = titleView_->frame();
@@ -403,7 +403,7 @@ void PhotoViewController::willRotateToInterfaceOrientation(pf::DeviceOrientation
     }
 }
 
-void PhotoViewController::willAnimateRotationToInterfaceOrientation(pf::DeviceOrientation, double) {
+void PhotoViewController::willAnimateRotationToInterfaceOrientation(pf::InterfaceOrientation, double) {
     if (titleView_) {
         pf::Rect f = titleView_->frame();
         f.width = 568;

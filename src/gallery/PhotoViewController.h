@@ -101,8 +101,8 @@ public:
     void sharePic();
 
     // Rotation (only when the window allows another orientation than portrait).
-    void willRotateToInterfaceOrientation(pf::DeviceOrientation orientation, double duration);
-    void willAnimateRotationToInterfaceOrientation(pf::DeviceOrientation orientation, double duration);
+    void willRotateToInterfaceOrientation(pf::InterfaceOrientation orientation, double duration) override;
+    void willAnimateRotationToInterfaceOrientation(pf::InterfaceOrientation orientation, double duration) override;
 
     void viewDidLoad() override;
     unsigned supportedInterfaceOrientations() const override { return pf::OrientationMaskAll; }

@@ -316,9 +316,9 @@ TEST_F(PhotoViewerTest, ShareOffersThePlatformsAndSendsThePictureOnScreen) {
 
 TEST_F(PhotoViewerTest, ATurnToLandscapeKeepsThePictureOnScreenAndLaysTheBarsOutWide) {
     PhotoViewController& v = open(4, 2);
-    v.willRotateToInterfaceOrientation(pf::DeviceOrientation::LandscapeLeft, 0.3);
+    v.willRotateToInterfaceOrientation(pf::InterfaceOrientation::LandscapeLeft, 0.3);
     EXPECT_FALSE(v.isHorizontal());
-    v.willAnimateRotationToInterfaceOrientation(pf::DeviceOrientation::LandscapeLeft, 0.3);
+    v.willAnimateRotationToInterfaceOrientation(pf::InterfaceOrientation::LandscapeLeft, 0.3);
     EXPECT_TRUE(v.isHorizontal());
     EXPECT_DOUBLE_EQ(v.titleView()->frame().width, 568);
     EXPECT_EQ(v.toolView()->frame(), (pf::Rect{0, 300, 568, 44}));
