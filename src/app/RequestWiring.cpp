@@ -3,6 +3,7 @@
 #include "src/attractions/AttractionScreens.h"
 #include "src/guides/GuideScreens.h"
 #include "src/news/NewsScreens.h"
+#include "src/panorama/PanoramaScreens.h"
 #include "src/member/MemberScreens.h"
 #include "src/nearby/NearbyScreens.h"
 #include "src/net/WebHttpService.h"
@@ -32,4 +33,5 @@ void installAppServices() {
     registerTourScreens();
     registerNearbyScreens();
     registerMemberScreens();
+    registerPanoramaScreens();
 }
