@@ -92,6 +92,7 @@ std::string typeForExtension(const fs::path& path) {
         {".htm", "text/html"},       {".json", "application/json"}, {".txt", "text/plain"},
         {".css", "text/css"},        {".js", "text/javascript"},    {".mp3", "audio/mpeg"},
         {".mp4", "video/mp4"},       {".plist", "application/xml"}, {".zip", "application/zip"},
+        {".avi", "video/x-msvideo"},
     };
     auto it = types.find(lower(path.extension().string()));
     return it == types.end() ? "application/octet-stream" : it->second;

@@ -50,15 +50,23 @@ public:
             if (avail.height() < b.height * 2 + 80) zoom_ = 1.0;
         }
         // The window's own device pixel ratio keeps the image sharp on dense displays.
-        setFixedSize(static_cast<int>(b.width * zoom_), static_cast<int>(b.height * zoom_));
+        fitToWindow();
         setWindowTitle(QStringLiteral("Lanqu Guide"));
         setFocusPolicy(Qt::StrongFocus);
         frameTimer_.setInterval(33);
-        QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { update(); });
+        QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] {
+            fitToWindow();  // the screen turns with the interface
+            update();
+        });
         frameTimer_.start();
     }
 
 protected:
+    void fitToWindow() {
+        const Rect b = window_.bounds();
+        const QSize size(static_cast<int>(b.width * zoom_), static_cast<int>(b.height * zoom_));
+        if (size != this->size()) setFixedSize(size);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         const QImage frame = Renderer::renderWindow(window_, 2.0 * devicePixelRatioF());

@@ -1,7 +1,9 @@
 #include "platform/ui/Application.h"
 
 #include "platform/foundation/UrlOpener.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Telephone.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controllers/Storyboard.h"
 
 namespace pf {
@@ -58,29 +60,84 @@ unsigned Application::supportedInterfaceOrientations() const {
                                                                          Window::keyWindow());
 }
 
+namespace {
+
+// The interface orientation that follows a device orientation, with its mask; false for face up,
+// face down and unknown.
+bool interfaceFor(DeviceOrientation orientation, InterfaceOrientation* target, unsigned* mask) {
+    switch (orientation) {
+        case DeviceOrientation::Portrait: *target = InterfaceOrientation::Portrait; *mask = OrientationMaskPortrait; return true;
+        case DeviceOrientation::PortraitUpsideDown:
+            *target = InterfaceOrientation::PortraitUpsideDown;
+            *mask = OrientationMaskPortraitUpsideDown;
+            return true;
+        case DeviceOrientation::LandscapeLeft:
+            *target = InterfaceOrientation::LandscapeRight;
+            *mask = OrientationMaskLandscapeRight;
+            return true;
+        case DeviceOrientation::LandscapeRight:
+            *target = InterfaceOrientation::LandscapeLeft;
+            *mask = OrientationMaskLandscapeLeft;
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
 bool Application::rotate(DeviceOrientation orientation) {
     Device::current().setOrientation(orientation);
     InterfaceOrientation target;
     unsigned mask;
-    switch (orientation) {
-        case DeviceOrientation::Portrait: target = InterfaceOrientation::Portrait; mask = OrientationMaskPortrait; break;
-        case DeviceOrientation::PortraitUpsideDown:
-            target = InterfaceOrientation::PortraitUpsideDown;
-            mask = OrientationMaskPortraitUpsideDown;
-            break;
-        case DeviceOrientation::LandscapeLeft:
-            target = InterfaceOrientation::LandscapeRight;
-            mask = OrientationMaskLandscapeRight;
-            break;
-        case DeviceOrientation::LandscapeRight:
-            target = InterfaceOrientation::LandscapeLeft;
-            mask = OrientationMaskLandscapeLeft;
-            break;
-        default: return false;
-    }
+    if (!interfaceFor(orientation, &target, &mask)) return false;
     if ((supportedInterfaceOrientations() & mask) == 0) return false;
-    orientation_ = target;
+    turnInterface(target);
     return true;
+}
+
+bool Application::attemptRotationToDeviceOrientation() {
+    const InterfaceOrientation before = orientation_;
+    InterfaceOrientation target;
+    unsigned mask;
+    const unsigned allowed = supportedInterfaceOrientations();
+    if (interfaceFor(Device::current().orientation(), &target, &mask) && (allowed & mask) != 0) {
+        turnInterface(target);
+    } else {
+        unsigned current = OrientationMaskPortrait;
+        switch (orientation_) {
+            case InterfaceOrientation::Portrait: current = OrientationMaskPortrait; break;
+            case InterfaceOrientation::PortraitUpsideDown: current = OrientationMaskPortraitUpsideDown; break;
+            case InterfaceOrientation::LandscapeLeft: current = OrientationMaskLandscapeLeft; break;
+            case InterfaceOrientation::LandscapeRight: current = OrientationMaskLandscapeRight; break;
+        }
+        if ((allowed & current) == 0) turnInterface(InterfaceOrientation::Portrait);
+    }
+    return orientation_ != before;
+}
+
+void Application::turnInterface(InterfaceOrientation target) {
+    if (target == orientation_) return;
+    const InterfaceOrientation from = orientation_;
+    orientation_ = target;
+    Window* window = Window::keyWindow();
+    if (!window) return;
+    ViewController* root = window->rootViewController();
+    const double duration = View::areAnimationsEnabled() ? rotationDuration : 0.0;
+    if (root) root->dispatchRotation(ViewController::RotationStep::Will, target, duration);
+    const Rect screen = Screen::main().bounds();
+    const Rect turned = isLandscape(target) ? Rect{0, 0, screen.height, screen.width} : screen;
+    Weak<ViewController> weakRoot(root);
+    View::animate(
+        duration,
+        [window, turned, weakRoot, target, duration] {
+            window->setFrame(turned);
+            window->layoutIfNeeded();
+            if (ViewController* r = weakRoot.get())
+                r->dispatchRotation(ViewController::RotationStep::WillAnimate, target, duration);
+        },
+        [weakRoot, from](bool) {
+            if (ViewController* r = weakRoot.get()) r->dispatchRotation(ViewController::RotationStep::Did, from, 0);
+        });
 }
 
 void Application::reset() {

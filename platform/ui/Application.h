@@ -33,8 +33,6 @@ public:
     }
 };
 
-enum class InterfaceOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
-
 class Application {
 public:
     static Application& shared();
@@ -69,13 +67,24 @@ public:
 
     // The orientations allowed now: the delegate's answer for the key window.
     unsigned supportedInterfaceOrientations() const;
-    // Turns the device; the interface follows when the orientation is allowed. Answers whether it did.
+    // Turns the device; the interface follows when the orientation is allowed (answers whether
+    // it did). Turning the interface turns the key window: its bounds become the turned screen
+    // (568 × 320 points in landscape on the 4-inch screen), the views of its screens follow, and
+    // the visible view controllers hear willRotate, then willAnimateRotation (inside the rotation's
+    // animation, once their views have the new size) and, when it is over, didRotate.
     bool rotate(DeviceOrientation orientation);
+    // Brings the interface in line with the device and the orientations allowed now: it follows
+    // the device where allowed, and goes back to portrait when its orientation is no longer
+    // allowed. Answers whether it turned.
+    bool attemptRotationToDeviceOrientation();
+    static constexpr double rotationDuration = 0.3;
 
     // Forgets the delegate and state (tests).
     void reset();
 
 private:
+    void turnInterface(InterfaceOrientation target);
+
     std::shared_ptr<ApplicationDelegate> delegate_;
     bool statusBarHidden_ = false;
     InterfaceOrientation orientation_ = InterfaceOrientation::Portrait;

@@ -19,6 +19,13 @@ enum InterfaceOrientationMask : unsigned {
     OrientationMaskAllButUpsideDown = (1u << 1) | (1u << 3) | (1u << 4),
 };
 
+// How the interface is turned (the status bar's side). A device turned to landscape left shows the
+// interface landscape right, and the other way round.
+enum class InterfaceOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+inline bool isLandscape(InterfaceOrientation o) {
+    return o == InterfaceOrientation::LandscapeLeft || o == InterfaceOrientation::LandscapeRight;
+}
+
 class Device {
 public:
     static Device& current();

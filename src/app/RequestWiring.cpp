@@ -2,6 +2,7 @@
 
 #include "src/attractions/AttractionScreens.h"
 #include "src/guides/GuideScreens.h"
+#include "src/media/MediaScreens.h"
 #include "src/news/NewsScreens.h"
 #include "src/panorama/PanoramaScreens.h"
 #include "src/member/MemberScreens.h"
@@ -33,5 +34,6 @@ void installAppServices() {
     registerTourScreens();
     registerNearbyScreens();
     registerMemberScreens();
+    registerMediaScreens();
     registerPanoramaScreens();
 }

@@ -207,7 +207,22 @@ TEST_F(EditorialAnswersTest, SearchNarrowsByModelAndChannelAndEveryAddressIsServ
     // Gallery and video answers are there for their screens.
     EXPECT_FALSE(post("/api/member/meidu.jspx", {{"page", "1"}})["areaList"].empty());
     EXPECT_FALSE(post("/api/member/meidu.jspx", {{"page", "1"}, {"qid", "2001"}})["list"].empty());
-    EXPECT_TRUE(post("/api/member/video.jspx", {})["list"].is_array());
+    // The video list names clips with their posters; each clip is an AVI film served as one.
+    const json videos = post("/api/member/video.jspx", {});
+    ASSERT_GE(videos["list"].size(), 3u);
+    for (const json& v : videos["list"]) {
+        SCOPED_TRACE(v.dump());
+        EXPECT_FALSE(v["name"].get<std::string>().empty());
+        const std::string clip = v["videoPath"];
+        ASSERT_EQ(clip.rfind(origin, 0), 0u);
+        httplib::Client c("127.0.0.1", server.port());
+        auto res = c.Get(clip.substr(origin.size() - 1));
+        ASSERT_TRUE(res && res->status == 200);
+        EXPECT_EQ(res->get_header_value("Content-Type"), "video/x-msvideo");
+        EXPECT_EQ(res->body.substr(0, 4), "RIFF");
+        EXPECT_EQ(res->body.substr(8, 4), "AVI ");
+        EXPECT_LE(res->body.size(), 300u * 1000u);
+    }
 
     // Every whole address in every answer so far is served at this server's origin.
     std::set<std::string> addresses;

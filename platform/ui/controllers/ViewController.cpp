@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -106,6 +107,25 @@ void ViewController::endAppearanceTransition() {
         return;
     }
     for (ViewController* c : childrenForAppearance()) c->endAppearanceTransition();
+}
+
+// ---- rotation -------------------------------------------------------------------------------
+
+InterfaceOrientation ViewController::interfaceOrientation() const { return Application::shared().statusBarOrientation(); }
+
+void ViewController::dispatchRotation(RotationStep step, InterfaceOrientation orientation, double duration) {
+    Weak<ViewController> self(this);
+    switch (step) {
+        case RotationStep::Will: willRotateToInterfaceOrientation(orientation, duration); break;
+        case RotationStep::WillAnimate: willAnimateRotationToInterfaceOrientation(orientation, duration); break;
+        case RotationStep::Did: didRotateFromInterfaceOrientation(orientation); break;
+    }
+    if (!self) return;
+    std::vector<Weak<ViewController>> next;
+    for (ViewController* c : childrenForAppearance()) next.emplace_back(c);
+    if (presented_) next.emplace_back(presented_.get());
+    for (auto& c : next)
+        if (ViewController* v = c.get()) v->dispatchRotation(step, orientation, duration);
 }
 
 // ---- title and items ------------------------------------------------------------------------

@@ -102,6 +102,15 @@ public:
     void setEdgesForExtendedLayout(unsigned edges) { edges_ = edges; }
 
     virtual unsigned supportedInterfaceOrientations() const { return OrientationMaskPortrait; }
+    // Rotation of the interface (Application::rotate): before it, inside its animation once the
+    // view has its new size, and after it (with the orientation it came from).
+    virtual void willRotateToInterfaceOrientation(InterfaceOrientation orientation, double duration) {}
+    virtual void willAnimateRotationToInterfaceOrientation(InterfaceOrientation orientation, double duration) {}
+    virtual void didRotateFromInterfaceOrientation(InterfaceOrientation fromOrientation) {}
+    InterfaceOrientation interfaceOrientation() const;
+    // Tells this controller, its visible children and the screen it presents.
+    enum class RotationStep { Will, WillAnimate, Did };
+    void dispatchRotation(RotationStep step, InterfaceOrientation orientation, double duration);
     virtual bool shouldAutorotate() const { return true; }
     virtual bool prefersStatusBarHidden() const { return false; }
 

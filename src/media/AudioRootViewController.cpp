@@ -1,0 +1,112 @@
+#include "src/media/AudioRootViewController.h"
+
+#include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Nib.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBar.h"
+#include "platform/ui/controllers/TabBarController.h"
+#include "src/app/XJTabBarController.h"
+#include "src/config/NSObject+NotNull.h"
+#include "src/media/AudioRootCell.h"
+#include "src/media/AudioService.h"
+#include "src/media/VedioDetailViewController.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+void AudioRootViewController::registerLayout() {
+    pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder* owner) {
+        const pf::Rect screen = pf::Screen::main().bounds();
+        auto root = std::make_shared<pf::View>(screen);
+        root->setBackgroundColor(pf::Color::rgb(236, 236, 236));
+        auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+        table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+        root->addSubview(table);
+        if (auto* self = dynamic_cast<AudioRootViewController*>(owner)) {
+            self->tableView_ = table.get();
+            table->setDataSource(self);
+            table->setDelegate(self);
+        }
+        return std::vector<std::shared_ptr<pf::View>>{root};
+    });
+}
+
+AudioRootViewController::AudioRootViewController() : pf::ViewController(QString::fromLatin1(layoutName)) {
+    registerLayout();
+    AudioRootCell::registerLayout();
+}
+
+void AudioRootViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    setAutomaticallyAdjustsScrollViewInsets(false);
+    setTitle(QStringLiteral("视频"));
+    dataList_.clear();
+    if (pf::TableView* t = tableView()) {
+        t->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+        t->setBackgroundColor(pf::Color::rgb(236, 236, 236));
+    }
+    pf::Weak<AudioRootViewController> weak(this);
+    AudioService::requestAudio(pf::Dictionary(), [weak](const pf::Value& answer) {
+        AudioRootViewController* self = weak.get();
+        if (!self) return;
+        if (isNotEmpty(answer)) {
+            const pf::Value& list = answer.isDictionary() ? answer[QStringLiteral("list")] : pf::Value();
+            self->dataList_ = list.isArray() ? list.toArray() : pf::Array();
+            if (self->tableView()) self->tableView()->reloadData();
+        } else {
+            showAlertWIthMessage(*self, QStringLiteral("暂无数据"), QString());
+        }
+    });
+}
+
+void AudioRootViewController::viewWillAppear(bool animated) {
+    pf::ViewController::viewWillAppear(animated);
+    const QString image = QStringLiteral("back");
+    navigationItem()->setLeftBarButtonItem(
+        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &AudioRootViewController::back));
+    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
+    if (!tabs) tabs = XJTabBarController::current();
+    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+}
+
+void AudioRootViewController::viewDidAppear(bool animated) {
+    pf::ViewController::viewDidAppear(animated);
+    if (pf::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, false);
+    if (pf::TabBarController* tabs = tabBarController()) tabs->tabBar()->setHidden(true);
+}
+
+void AudioRootViewController::back() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+int AudioRootViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
+    return static_cast<int>(dataList_.size());
+}
+
+std::shared_ptr<pf::TableViewCell> AudioRootViewController::tableViewCellForRowAtIndexPath(pf::TableView& tableView,
+                                                                                           const pf::IndexPath& indexPath) {
+    std::shared_ptr<AudioRootCell> cell = AudioRootCell::cellWithTableView(tableView);
+    if (!cell) return std::make_shared<pf::TableViewCell>();
+    cell->setSelectionStyle(pf::TableViewCellSelectionStyle::None);
+    const int row = indexPath.row;
+    if (row < 0 || row >= static_cast<int>(dataList_.size())) return cell;
+    const pf::Value& entry = dataList_[static_cast<size_t>(row)];
+    const pf::Value& imgPath = entry[QStringLiteral("imgPath")];
+    if (cell->bgImageView() && isNotEmpty(imgPath))
+        pf::setImageWithURL(*cell->bgImageView(), imgPath.toString(), pf::Image::named(QStringLiteral("zanwu")));
+    if (cell->titleText()) cell->titleText()->setText(entry[QStringLiteral("name")].toString());
+    return cell;
+}
+
+std::optional<double> AudioRootViewController::tableViewHeightForRowAtIndexPath(pf::TableView&, const pf::IndexPath&) {
+    return AudioRootCell::rowHeight;
+}
+
+void AudioRootViewController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
+    const int row = indexPath.row;
+    if (row < 0 || row >= static_cast<int>(dataList_.size())) return;
+    auto detail = std::make_shared<VedioDetailViewController>();
+    detail->setVedioURL(dataList_[static_cast<size_t>(row)][QStringLiteral("videoPath")].toString());
+    if (pf::NavigationController* nav = navigationController()) nav->pushViewController(detail, true);
+}

@@ -1,0 +1,78 @@
+#include "src/media/VedioDetailViewController.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "src/app/AppDelegate.h"
+#include "src/media/Singleton.h"
+
+VedioDetailViewController::VedioDetailViewController() { setHidesBottomBarWhenPushed(true); }
+
+void VedioDetailViewController::viewDidLoad() {
+    pf::ViewController::viewDidLoad();
+    if (pf::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(true, true);
+    view()->setBackgroundColor(pf::Color{0.695, 0.831, 0.498, 1});
+    if (AppDelegate* app = AppDelegate::shared()) app->isFullScreen = true;
+    pf::Weak<VedioDetailViewController> weak(this);
+    pf::runloop::postMain([weak] {
+        if (VedioDetailViewController* self = weak.get()) self->initJZPlayer();
+    });
+}
+
+void VedioDetailViewController::viewWillDisappear(bool animated) {
+    pf::ViewController::viewWillDisappear(animated);
+    if (AppDelegate* app = AppDelegate::shared()) app->isFullScreen = false;
+    // Leaving the screen stops the clip and its clocks, and the interface goes back to portrait.
+    if (jzPlayer_) jzPlayer_->shutDown();
+    pf::Application::shared().attemptRotationToDeviceOrientation();
+}
+
+void VedioDetailViewController::initJZPlayer() {
+    if (jzPlayer_) return;
+    const pf::Rect screen = pf::Screen::main().bounds();
+    jzPlayer_ = std::make_shared<JZVideoPlayerView>(pf::Rect{0, 0, screen.width, screen.height}, vedioURL_);
+    jzPlayer_->setDelegate(this);
+    view()->addSubview(jzPlayer_);
+    jzPlayer_->play();
+}
+
+void VedioDetailViewController::playerViewZoomButtonClicked(JZVideoPlayerView&) {
+    const pf::DeviceOrientation now = pf::Device::current().orientation();
+    pf::Application::shared().rotate(pf::Device::isLandscape(now) ? pf::DeviceOrientation::Portrait
+                                                                  : pf::DeviceOrientation::LandscapeLeft);
+}
+
+void VedioDetailViewController::JZOnBackBtn() {
+    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+}
+
+void VedioDetailViewController::willRotateToInterfaceOrientation(pf::InterfaceOrientation orientation, double) {
+    if (!jzPlayer_) return;
+    const double w = view()->frame().width, h = view()->frame().height;
+    pf::View::animate(0, [this, orientation, w, h] {
+        switch (orientation) {
+            case pf::InterfaceOrientation::LandscapeLeft: jzPlayer_->setFrame({0, 0, h, w}); break;
+            case pf::InterfaceOrientation::LandscapeRight:
+                str = Singleton::GetInstance().singleValue;
+                if (str == QLatin1String("fullscreen")) {
+                    jzPlayer_->setFrame({0, 0, h, w});
+                    Singleton::GetInstance().singleValue = QStringLiteral("Nonfullscreen");
+                } else {
+                    jzPlayer_->setFrame({0, 0, w, h});
+                }
+                break;
+            case pf::InterfaceOrientation::Portrait: jzPlayer_->setFrame({0, 0, h, 568}); break;
+            case pf::InterfaceOrientation::PortraitUpsideDown: break;
+        }
+    });
+}
+
+void VedioDetailViewController::didRotateFromInterfaceOrientation(pf::InterfaceOrientation) {
+    // Whatever the turn, the player ends up filling the screen's view.
+    if (jzPlayer_) {
+        jzPlayer_->setFrame(view()->bounds());
+        jzPlayer_->setNeedsLayout();
+    }
+}

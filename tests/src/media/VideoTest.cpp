@@ -1,0 +1,272 @@
+// The video list and the video screen: the list shows the clips the server names and opens one;
+// the video screen plays it on the player stand-in (clock-driven): spinner until ready, time text
+// and slider every second, seeking, the bottom bar's auto-hide, the zoom to landscape and back, and
+// leaving the screen stops playback.
+#include "platform/media/StandInVideoEngine.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "src/app/AppDelegate.h"
+#include "src/media/AudioRootCell.h"
+#include "src/media/AudioRootViewController.h"
+#include "src/media/JZVideoPlayerView.h"
+#include "src/media/Singleton.h"
+#include "src/media/VedioDetailViewController.h"
+#include "tests/src/guides/EditorialFixture.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace editorialtest;
+
+namespace {
+
+using devserver::Answer;
+constexpr const char* kVideoList = "/api/member/video.jspx";
+const QString kClip = QStringLiteral("http://video.test/3001.avi");
+
+class VideoTest : public EditorialFixture {
+protected:
+    void SetUp() override {
+        EditorialFixture::SetUp();
+        pf::Device::current().reset();
+        pf::Application::shared().reset();
+        delegate = std::make_shared<AppDelegate>();
+        pf::Application::shared().setDelegate(delegate);
+        Singleton::reset();
+        pf::StandInVideoEngine::reset();
+        pf::StandInVideoEngine::install();
+        pf::StandInVideoEngine::addClip(QUrl(kClip), 10.0, 0.5);
+    }
+    void TearDown() override {
+        window.reset();
+        nav.reset();
+        pf::StandInVideoEngine::reset();
+        pf::Application::shared().reset();
+        pf::Device::current().reset();
+        Singleton::reset();
+        EditorialFixture::TearDown();
+    }
+    // The video screen for a clip, on screen with its player made.
+    std::shared_ptr<VedioDetailViewController> openClip(const QString& url = kClip) {
+        auto screen = std::make_shared<VedioDetailViewController>();
+        screen->setVedioURL(url);
+        show(screen);
+        drain();
+        return screen;
+    }
+    // A tap in the middle of the player's view (on the picture).
+    void tapPicture(JZVideoPlayerView& p) {
+        const pf::Rect r = p.convertRect(p.bounds(), nullptr);
+        window->tap({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    std::shared_ptr<AppDelegate> delegate;
+};
+
+TEST_F(VideoTest, TheTimeTextIsHoursMinutesSeconds) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {3725, "01:02:05"}, {59, "00:00:59"}, {100 * 3600 + 5, "100:00:05"}, {59.9, "00:00:59"}, {0, "00:00:00"},
+        {std::numeric_limits<double>::quiet_NaN(), "00:00:00"}, {std::numeric_limits<double>::infinity(), "00:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(JZVideoPlayerView::getStringFromCMTime(c.seconds), c.text);
+    }
+}
+
+TEST_F(VideoTest, TheListShowsTheClipsAndOpensOne) {
+    server.answer("POST", kVideoList, Answer::json(R"({"list":[
+        {"name":"渠湖晨光","imgPath":"","videoPath":"http://video.test/3001.avi"},
+        {"name":"望渠塔夕照","imgPath":"http://127.0.0.1:1/3002.jpg","videoPath":"http://video.test/3002.avi"}]})"));
+    auto list = show(std::make_shared<AudioRootViewController>());
+    ASSERT_TRUE(answered(kVideoList));
+    drain();
+    EXPECT_EQ(forms(kVideoList), std::vector<Fields>{Fields{}});
+    EXPECT_EQ(shownTitle(*list), "视频");
+    pf::TableView* table = list->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}).height, 175);
+    auto* cell = dynamic_cast<AudioRootCell*>(table->cellForRowAtIndexPath({0, 1}));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->titleText()->text(), "望渠塔夕照");
+
+    table->tapRowAtIndexPath({0, 1});
+    drain();
+    auto* video = topAs<VedioDetailViewController>();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->vedioURL(), "http://video.test/3002.avi");
+}
+
+TEST_F(VideoTest, AnEmptyAnswerShowsNoData) {
+    server.answer("POST", kVideoList, Answer::json(R"({})"));
+    auto list = show(std::make_shared<AudioRootViewController>());
+    ASSERT_TRUE(answered(kVideoList));
+    drain();
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
+    pf::ProgressHUD* toast = pf::ProgressHUD::HUDForView(list->view());
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->labelText(), "暂无数据");
+}
+
+TEST_F(VideoTest, TheClipLoadsPlaysAndShowsItsTime) {
+    auto screen = openClip();
+    EXPECT_TRUE(delegate->isFullScreen) << "the window may turn while the video screen is on";
+    JZVideoPlayerView* p = screen->player();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->frame(), (pf::Rect{0, 0, 320, 568}));
+    EXPECT_EQ(p->playerLayer()->frame(), (pf::Rect{0, 0, 320, 568}));
+    EXPECT_FALSE(p->loadView()->isHidden()) << "the spinner until the clip is ready";
+    EXPECT_EQ(p->playTime()->text(), "00:00:00/00:00:00") << "no length is shown while it is unknown";
+    EXPECT_TRUE(p->playBtn()->isSelected());
+
+    advance(0.5);
+    EXPECT_TRUE(p->loadView()->isHidden());
+    EXPECT_DOUBLE_EQ(p->loadProgressView()->progress(), 1.0);
+    advance(3.5);  // the progress ticks every second: the last at 4 s, 3.5 s into the clip
+    EXPECT_EQ(p->playTime()->text(), "00:00:03/00:00:10");
+    EXPECT_NEAR(p->progressBar()->value(), 0.35, 1e-9);
+
+    // Paused, the slider moves the time; released, playback stays paused.
+    p->OnPlayBtn(p->playBtn());
+    EXPECT_FALSE(p->isPlaying);
+    p->progressBar()->setValue(0.8);
+    p->progressBarChanged(p->progressBar());
+    p->progressBarChangeEnded(p->progressBar());
+    EXPECT_DOUBLE_EQ(p->player()->currentTime(), 8.0);
+    advance(2.0);
+    EXPECT_EQ(p->player()->rate(), 0);
+    EXPECT_DOUBLE_EQ(p->player()->currentTime(), 8.0);
+    EXPECT_FALSE(p->playBtn()->isSelected());
+}
+
+TEST_F(VideoTest, AnEmptyBufferWaitsAndPlaysOnWhenMoreIsLoaded) {
+    pf::StandInVideoEngine::addClip(QUrl(kClip), 10.0, 0.5, 2.0);
+    auto screen = openClip();
+    JZVideoPlayerView* p = screen->player();
+    advance(3.0);
+    EXPECT_TRUE(p->playerIsBuffering);
+    EXPECT_DOUBLE_EQ(p->player()->currentTime(), 2.0);
+    pf::StandInVideoEngine::loadMore(QUrl(kClip), 6.0);
+    EXPECT_FALSE(p->playerIsBuffering);
+    EXPECT_DOUBLE_EQ(p->loadProgressView()->progress(), 0.6);
+    advance(1.0);
+    EXPECT_NEAR(p->player()->currentTime(), 3.0, 1e-9);
+}
+
+TEST_F(VideoTest, WithoutAValidAddressThereIsNoMediaItem) {
+    for (const char* url : {"", "not an address", "http://"}) {
+        SCOPED_TRACE(url);
+        auto screen = openClip(QString::fromUtf8(url));
+        JZVideoPlayerView* p = screen->player();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->playerItem(), nullptr);
+        advance(2.0);
+        EXPECT_FALSE(p->loadView()->isHidden());
+        EXPECT_EQ(p->playTime()->text(), "00:00:00/00:00:00");
+    }
+    EXPECT_EQ(pf::StandInVideoEngine::loadCount(), 0);
+}
+
+TEST_F(VideoTest, TheBottomBarHidesOnATapAndFiveSecondsAfterShowing) {
+    auto screen = openClip();
+    JZVideoPlayerView* p = screen->player();
+    advance(0.5);
+    EXPECT_FALSE(p->playerHUDBottomView()->isHidden());
+    EXPECT_FALSE(p->isTimerRunning()) << "at start the bar shows without a timer";
+    tapPicture(*p);
+    EXPECT_TRUE(p->playerHUDBottomView()->isHidden());
+    EXPECT_FALSE(p->playerHUDTopView()->isHidden()) << "the top bar never hides";
+    tapPicture(*p);
+    EXPECT_FALSE(p->playerHUDBottomView()->isHidden());
+    advance(3.0);
+    // Moving the slider does not restart the running timer.
+    p->progressBarChanged(p->progressBar());
+    p->progressBarChangeEnded(p->progressBar());
+    advance(1.9);
+    EXPECT_FALSE(p->playerHUDBottomView()->isHidden());
+    advance(0.2);
+    EXPECT_TRUE(p->playerHUDBottomView()->isHidden());
+    EXPECT_FALSE(p->isTimerRunning());
+    // A tap on an empty part of the bar toggles it too.
+    tapPicture(*p);
+    const pf::Rect bar = p->playerHUDBottomView()->convertRect(p->playerHUDBottomView()->bounds(), nullptr);
+    window->tap({bar.x + 250, bar.y + 5});
+    EXPECT_TRUE(p->playerHUDBottomView()->isHidden());
+}
+
+TEST_F(VideoTest, ZoomTurnsToLandscapeAndBackTurnsToPortrait) {
+    auto screen = openClip();
+    JZVideoPlayerView* p = screen->player();
+    advance(0.5);
+    p->OnZoomBtn(p->zoomBtn());
+    EXPECT_TRUE(p->zoomBtn()->isSelected());
+    EXPECT_EQ(pf::Device::current().orientation(), pf::DeviceOrientation::LandscapeLeft);
+    EXPECT_EQ(pf::Application::shared().statusBarOrientation(), pf::InterfaceOrientation::LandscapeRight);
+    EXPECT_EQ(Singleton::GetInstance().singleValue, "Nonfullscreen") << "read and written back on the turn";
+    advance(pf::Application::rotationDuration);
+    window->layoutIfNeeded();
+    EXPECT_EQ(window->bounds(), (pf::Rect{0, 0, 568, 320}));
+    EXPECT_EQ(p->frame(), (pf::Rect{0, 0, 568, 320})) << "the player fills the landscape screen";
+    EXPECT_EQ(p->playerLayer()->frame(), (pf::Rect{0, 0, 568, 320}));
+    EXPECT_EQ(p->playerHUDBottomView()->frame(), (pf::Rect{0, 276, 568, 44}));
+    EXPECT_EQ(p->zoomBtn()->frame(), (pf::Rect{541, 10, 20, 20}));
+    EXPECT_TRUE(p->isFullScreen);
+
+    // Back in full screen: portrait again, the screen stays.
+    p->OnBackBtn(p->backBtn());
+    advance(pf::Application::rotationDuration);
+    window->layoutIfNeeded();
+    EXPECT_EQ(pf::Application::shared().statusBarOrientation(), pf::InterfaceOrientation::Portrait);
+    EXPECT_EQ(p->frame(), (pf::Rect{0, 0, 320, 568}));
+    EXPECT_EQ(p->playerHUDBottomView()->frame(), (pf::Rect{0, 524, 320, 44}));
+    EXPECT_FALSE(p->isFullScreen);
+    EXPECT_EQ(top(), screen.get());
+
+    // On the 3.5-inch screen the player follows the view too, not a fixed height.
+    nav.reset();
+    window.reset();
+    pf::Screen::main().setFourInch(false);
+    pf::Device::current().reset();
+    auto small = openClip();
+    advance(0.5);
+    small->player()->OnZoomBtn(small->player()->zoomBtn());
+    advance(pf::Application::rotationDuration);
+    small->player()->OnBackBtn(small->player()->backBtn());
+    advance(pf::Application::rotationDuration);
+    EXPECT_EQ(small->player()->frame(), (pf::Rect{0, 0, 320, 480}));
+}
+
+TEST_F(VideoTest, LeavingTheScreenStopsPlaybackAndTurnsBack) {
+    auto screen = openClip();
+    JZVideoPlayerView* p = screen->player();
+    advance(0.5);
+    tapPicture(*p);
+    tapPicture(*p);  // the auto-hide timer runs
+    p->OnZoomBtn(p->zoomBtn());
+    advance(pf::Application::rotationDuration);
+    ASSERT_EQ(window->bounds().width, 568);
+
+    nav->popViewController(false);
+    drain();
+    EXPECT_FALSE(delegate->isFullScreen);
+    EXPECT_EQ(pf::Application::shared().statusBarOrientation(), pf::InterfaceOrientation::Portrait)
+        << "back to portrait, although the device still lies on its side";
+    advance(pf::Application::rotationDuration);
+    EXPECT_EQ(window->bounds(), (pf::Rect{0, 0, 320, 568}));
+    EXPECT_EQ(p->player()->rate(), 0);
+    EXPECT_EQ(p->player()->timeObserverCount(), 0) << "the progress observer is gone";
+    EXPECT_FALSE(p->isTimerRunning());
+    const double stoppedAt = p->player()->currentTime();
+    advance(20.0);
+    EXPECT_DOUBLE_EQ(p->player()->currentTime(), stoppedAt);
+
+    // A player view that goes away leaves nothing running on the clock.
+    screen.reset();
+    p = nullptr;
+    EXPECT_EQ(pf::StandInVideoEngine::liveCount(), 0);
+}
+
+}  // namespace
