@@ -71,7 +71,10 @@ QString AttractionMediaPanel::lengthText(double seconds) {
 
 AttractionMediaPanel::AttractionMediaPanel(GoWhereDetailViewController& screen) : screen_(&screen) {}
 
-AttractionMediaPanel::~AttractionMediaPanel() { timer_.cancel(); }
+AttractionMediaPanel::~AttractionMediaPanel() {
+    timer_.cancel();
+    for (const auto id : observers_) pf::NotificationCenter::defaultCenter().removeObserver(id);
+}
 
 // The audio panel's controls are wired here; the screen has placed the panel below its view.
 void AttractionMediaPanel::screenDidLoad() {
@@ -361,4 +364,37 @@ void AttractionMediaPanel::playProgress() {
 
 // ---- the video ------------------------------------------------------------------------------
 
-void AttractionMediaPanel::playVideo(const QString& address) { lastVideo_ = address; }
+// The player takes the screen's bounds, then the whole window; its state changes and its leaving
+// full screen are heard (for each video played).
+void AttractionMediaPanel::playVideo(const QString& address) {
+    GoWhereDetailViewController* screen = screen_.get();
+    if (!screen) return;
+    play_ = std::make_unique<pf::MoviePlayerController>(QUrl(address));
+    std::shared_ptr<pf::View> movie = play_->viewShared();
+    movie->setFrame(screen->view()->bounds());
+    play_->setControlStyle(pf::MovieControlStyle::Embedded);
+    movie->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+    screen->view()->addSubview(movie);
+    play_->setFullscreen(true);
+    play_->setFullscreen(true, true);
+    play_->play();
+    pf::Weak<AttractionMediaPanel> weak(this);
+    const qint64 id = play_->identifier();
+    auto& centre = pf::NotificationCenter::defaultCenter();
+    observers_.push_back(centre.addObserver(pf::MoviePlayerController::playbackStateDidChangeNotification,
+                                            [weak, id](const pf::Value& object) {
+                                                AttractionMediaPanel* self = weak.get();
+                                                if (self && object.toInt() == id) self->videoStateChange();
+                                            }));
+    observers_.push_back(centre.addObserver(pf::MoviePlayerController::didExitFullscreenNotification,
+                                            [weak, id](const pf::Value& object) {
+                                                AttractionMediaPanel* self = weak.get();
+                                                if (self && self->play_ && object.toInt() == id && self->play_->identifier() == id) {
+                                                    self->exitFullscreen();
+                                                }
+                                            }));
+}
+
+void AttractionMediaPanel::exitFullscreen() {
+    if (play_ && play_->view()) play_->view()->removeFromSuperview();
+}

@@ -8,10 +8,14 @@
 // lists theirs. A guide is read whole on the background queue into the caches folder; the player
 // is made from that file back on main, where everything else happens. The progress timer runs
 // while a guide is loaded in the panel and stops when the panel closes or the screen goes away.
+// A video plays in the platform's movie player, full screen; leaving full screen takes its view
+// off the screen.
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Value.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/media/AudioPlayer.h"
+#include "platform/media/MoviePlayerController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ProgressView.h"
 #include "platform/ui/Label.h"
@@ -65,8 +69,13 @@ public:
     void startVoiceBtn(pf::Button* button);
     void playProgress();
 
-    // The full-screen video of an address. The movie player is not in the app yet: nothing shows.
+    // The full-screen video of an address: a movie player over the screen's view, switched to full
+    // screen and playing.
     void playVideo(const QString& address);
+    // The player left full screen: its view leaves the screen.
+    void exitFullscreen();
+    // The player's playback state changed: nothing more to do.
+    void videoStateChange() {}
 
     void audioPlayerDidBecomeReady(pf::AudioPlayer& player) override;
     void audioPlayerDidFinishPlaying(pf::AudioPlayer& player, bool successfully) override;
@@ -80,7 +89,7 @@ public:
     pf::Label* timeLabel() const { return timeLabel_.get(); }
     pf::Button* closeButton() const { return closeButton_.get(); }
     pf::ProgressHUD* hud() const { return hud_.get(); }
-    QString lastVideo() const { return lastVideo_; }
+    pf::MoviePlayerController* play() const { return play_.get(); }
 
 private:
     void toast();
@@ -98,5 +107,6 @@ private:
     pf::Weak<pf::Button> voicePlayBtn_, closeButton_;
     pf::Weak<pf::ProgressView> voiceProgress_;
     pf::Weak<pf::Label> timeLabel_;
-    QString lastVideo_;
+    std::unique_ptr<pf::MoviePlayerController> play_;
+    std::vector<pf::NotificationCenter::ObserverId> observers_;
 };

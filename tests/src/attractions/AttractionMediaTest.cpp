@@ -5,6 +5,8 @@
 #include "DetailFixture.h"
 
 #include "platform/media/StandInAudioEngine.h"
+#include "platform/media/StandInVideoEngine.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "src/attractions/AttractionMediaPanel.h"
 #include "src/attractions/GoWhereDetailViewController.h"
@@ -28,8 +30,10 @@ protected:
     void SetUp() override {
         DetailFixture::SetUp();
         pf::StandInAudioEngine::install();
+        pf::StandInVideoEngine::install();
     }
     void TearDown() override {
+        pf::StandInVideoEngine::reset();
         pf::StandInAudioEngine::reset();
         DetailFixture::TearDown();
     }
@@ -240,6 +244,31 @@ TEST_F(AttractionMediaTest, ThePanoramaButtonOpensTheAttractionsPanoramas) {
     EXPECT_EQ(panorama->images().size(), screen->imageList().size());
     ASSERT_EQ(server.requestsTo("/api/fv720/list.jspx").size(), 1u);
     EXPECT_EQ(server.requestsTo("/api/fv720/list.jspx").front().formValue("jingquIds"), "2001");
+}
+
+TEST_F(AttractionMediaTest, AVideoPlaysFullScreenAndLeavingFullScreenTakesItOffTheScreen) {
+    const QString clip = origin() + "/video/2001.avi";
+    pf::StandInVideoEngine::addClip(QUrl(clip), 12);
+    GoWhereDetailViewController* screen =
+        open(R"("title":"景区","mediaPath":")" + clip.toStdString() + R"(","txt":"<p data-h=\"100\">介绍</p>","attr":{})");
+    AttractionMediaPanel* part = media(screen);
+    ASSERT_NE(part, nullptr);
+    tapCentre(screen->video());
+    ASSERT_NE(part->play(), nullptr);
+    EXPECT_EQ(part->play()->contentURL(), QUrl(clip));
+    EXPECT_TRUE(part->play()->isFullscreen());
+    EXPECT_EQ(part->play()->view()->superview(), window.get());
+    advance(0.5);
+    EXPECT_EQ(part->play()->view()->frame(), window->bounds());
+    EXPECT_EQ(part->play()->playbackState(), pf::MoviePlaybackState::Playing);
+    EXPECT_TRUE(toasts(screen->view()).isEmpty());
+
+    // "完成" leaves full screen; once it has, the player's view leaves the screen.
+    ASSERT_NE(part->play()->doneButton(), nullptr);
+    tapCentre(part->play()->doneButton());
+    advance(0.5);
+    EXPECT_FALSE(part->play()->isFullscreen());
+    EXPECT_EQ(part->play()->view()->superview(), nullptr);
 }
 
 TEST(AttractionMediaLength, LengthsAreWholeMinutesAndSeconds) {
