@@ -5,6 +5,7 @@
 #include "src/guides/GuideScreens.h"
 #include "src/media/MediaScreens.h"
 #include "src/news/NewsScreens.h"
+#include "src/panorama/PanoramaScreens.h"
 #include "src/member/MemberScreens.h"
 #include "src/nearby/NearbyScreens.h"
 #include "src/net/WebHttpService.h"
@@ -36,4 +37,5 @@ void installAppServices() {
     registerMemberScreens();
     registerGalleryScreens();
     registerMediaScreens();
+    registerPanoramaScreens();
 }

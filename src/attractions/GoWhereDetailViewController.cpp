@@ -54,9 +54,12 @@ std::shared_ptr<pf::Button> makeRowButton(const pf::Rect& frame, const QString& 
     button->setTitle(title);
     button->setTitleColor(kGreen);
     button->setTitleColor(pf::Color::white(), pf::ControlStateSelected);
+    // A media button whose list is shown is green with white text.
+    button->setBackgroundImage(pf::Image::filled({frame.width, frame.height}, kGreen), pf::ControlStateSelected);
     button->titleLabel()->setFont(pf::Font::systemFont(14));
     button->setBackgroundColor(pf::Color::white());
     button->layer().cornerRadius = 4;
+    button->setClipsToBounds(true);
     button->layer().borderWidth = 1;
     button->layer().borderColor = kGreen;
     return button;

@@ -382,8 +382,14 @@ TEST_F(DemoDataTest, EveryAddressInEveryAnswerIsServedAtThisServersOrigin) {
             ASSERT_GE(res->body.size(), 2u);
             EXPECT_EQ(static_cast<unsigned char>(res->body[0]), 0xFF);
             EXPECT_EQ(static_cast<unsigned char>(res->body[1]) & 0xE0, 0xE0);
+        } else if (path.rfind("/video/", 0) == 0) {
+            // Attractions' own videos: the demo clips, AVI files.
+            EXPECT_EQ(type, "video/x-msvideo");
+            ASSERT_GE(res->body.size(), 12u);
+            EXPECT_EQ(res->body.substr(0, 4), "RIFF");
+            EXPECT_EQ(res->body.substr(8, 4), "AVI ");
         } else {
-            EXPECT_EQ(type, "text/html") << "only pictures, audio guides and pages are linked";
+            EXPECT_EQ(type, "text/html") << "only pictures, audio guides, videos and pages are linked";
         }
     }
     EXPECT_GE(images, 60u);

@@ -589,14 +589,20 @@ TEST_F(ServiceAnswersTest, EveryAddressInTheseAnswersIsServed) {
         auto res = c.Get(path);
         ASSERT_TRUE(res);
         ASSERT_EQ(res->status, 200);
-        // The items' booking pages are the only pages linked, the attractions' audio guides the
-        // only sounds; everything else is a picture.
-        if (path.rfind("/booking/", 0) == 0) {
+        // The items' booking and panorama pages are the only pages linked, the attractions' audio
+        // guides the only sounds and their videos the only films; everything else is a picture.
+        if (path.rfind("/booking/", 0) == 0 || path.rfind("/pano/", 0) == 0) {
             EXPECT_EQ(res->get_header_value("Content-Type"), "text/html");
             continue;
         }
         if (path.rfind("/audio/", 0) == 0) {
             EXPECT_EQ(res->get_header_value("Content-Type"), "audio/mpeg");
+            EXPECT_FALSE(res->body.empty());
+            continue;
+        }
+        // Attractions' own videos are demo clips.
+        if (path.rfind("/video/", 0) == 0) {
+            EXPECT_EQ(res->get_header_value("Content-Type"), "video/x-msvideo");
             EXPECT_FALSE(res->body.empty());
             continue;
         }

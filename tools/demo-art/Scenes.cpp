@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -1220,12 +1221,83 @@ QStringList sceneNames() {
     return names;
 }
 
+namespace {
+
+// The mean colour of one row of a picture.
+QColor rowColour(const QImage& image, int y) {
+    double r = 0, g = 0, b = 0;
+    const int w = image.width();
+    for (int x = 0; x < w; ++x) {
+        const QRgb px = image.pixel(x, y);
+        r += qRed(px);
+        g += qGreen(px);
+        b += qBlue(px);
+    }
+    return QColor(static_cast<int>(r / w), static_cast<int>(g / w), static_cast<int>(b / w));
+}
+
+// The equirectangular picture: the scene as a band round the horizon (90° of the 180° from
+// zenith to nadir), drawn over half the width and mirrored over the other half, so that the
+// picture's two ends meet; above it the sky darkens to the zenith, below it the ground to the
+// nadir; the title and caption stand on the ground in front of the first half.
+QImage drawPanorama(const Picture& picture, const SceneInfo& info, Rng& rng, Light light) {
+    const int w = picture.width, h = picture.height;
+    const int bandTop = static_cast<int>(h * 0.25), bandHeight = h / 2;
+    QImage band(w / 2, bandHeight, QImage::Format_RGB32);
+    band.fill(Qt::white);
+    {
+        QPainter p(&band);
+        p.setRenderHint(QPainter::Antialiasing);
+        Canvas canvas{p, static_cast<double>(band.width()), static_cast<double>(bandHeight), rng, paletteFor(light)};
+        info.draw(canvas);
+    }
+    QImage image(w, h, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor top = rowColour(band, 0), bottom = rowColour(band, bandHeight - 1);
+    QLinearGradient skyward(0, 0, 0, bandTop + 1);
+    skyward.setColorAt(0, shade(top, 0.72));
+    skyward.setColorAt(1, top);
+    p.fillRect(QRectF(0, 0, w, bandTop + 1), skyward);
+    QLinearGradient earthward(0, bandTop + bandHeight - 1, 0, h);
+    earthward.setColorAt(0, bottom);
+    earthward.setColorAt(1, shade(bottom, 0.55));
+    p.fillRect(QRectF(0, bandTop + bandHeight - 1, w, h - bandTop - bandHeight + 1), earthward);
+    p.drawImage(QPoint(0, bandTop), band);
+    p.drawImage(QPoint(w / 2, bandTop), band.mirrored(true, false));
+    // The title in front of the viewer at the start (a quarter of the way round).
+    QFont titleFont(fontFamily());
+    titleFont.setPixelSize(std::max(14, h / 22));
+    titleFont.setWeight(QFont::Bold);
+    QFont smallFont(fontFamily());
+    smallFont.setPixelSize(std::max(11, h / 40));
+    const double cx = w / 4.0, base = bandTop + bandHeight * 0.86;
+    p.setFont(titleFont);
+    const QRectF titleBox(cx - w * 0.2, base - titleFont.pixelSize() * 1.3, w * 0.4, titleFont.pixelSize() * 1.5);
+    p.setPen(QColor(0, 0, 0, 130));
+    p.drawText(titleBox.translated(2, 2), Qt::AlignCenter, picture.title);
+    p.setPen(QColor("#ffffff"));
+    p.drawText(titleBox, Qt::AlignCenter, picture.title);
+    if (!picture.caption.isEmpty()) {
+        p.setFont(smallFont);
+        p.setPen(QColor(255, 255, 255, 225));
+        p.drawText(QRectF(cx - w * 0.2, base + h * 0.01, w * 0.4, smallFont.pixelSize() * 1.6), Qt::AlignCenter,
+                   picture.caption);
+    }
+    p.end();
+    return image;
+}
+
+}  // namespace
+
 QImage draw(const Picture& picture) {
     const auto it = scenes().find(picture.scene);
     if (it == scenes().end() || picture.width <= 0 || picture.height <= 0) return {};
     Rng rng(fnv1a(picture.seed.isEmpty() ? picture.title : picture.seed));
     const auto& lights = it->second.lights;
     const Light light = lights[static_cast<size_t>(rng.below(static_cast<int>(lights.size())))];
+    if (picture.panorama) return picture.width >= 4 && picture.height >= 4 ? drawPanorama(picture, it->second, rng, light) : QImage();
     QImage image(picture.width, picture.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);

@@ -17,6 +17,10 @@ struct Picture {
     int width = 640;
     int height = 400;
     bool slide = false;  // the slideshow layout: a larger title with an accent bar
+    // A 360° picture in the equirectangular projection (width twice the height): the scene goes
+    // round the horizon (drawn over half the width, then mirrored, so the two ends meet), the sky
+    // runs up to the zenith and the ground down to the nadir; the title stands below the horizon.
+    bool panorama = false;
 };
 
 // The scenes that draw() knows.

@@ -3,7 +3,7 @@
 //   lanqu-demo-art --scenes                   lists the scenes it knows
 //   --sheet FILE.png also writes every picture of the list at half size on one sheet, for review.
 // JOBS.json is an array of {"file", "scene", "title", "caption", "seed", "width", "height",
-// "slide"}; each picture is written as a JPEG to "file" (folders are made as needed).
+// "slide", "panorama"}; each picture is written as a JPEG to "file" (folders are made as needed).
 // scripts/make-demo writes the job list from resources/demo/city.json and runs this program.
 
 #include "tools/demo-art/Scenes.h"
@@ -38,6 +38,7 @@ bool writeJob(const QJsonObject& job, int quality, QImage* drawn) {
     pic.width = job.value("width").toInt(640);
     pic.height = job.value("height").toInt(400);
     pic.slide = job.value("slide").toBool(false);
+    pic.panorama = job.value("panorama").toBool(false);
     const QString file = job.value("file").toString();
     const QImage image = demoart::draw(pic);
     if (file.isEmpty() || image.isNull()) {
