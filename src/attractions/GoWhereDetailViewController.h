@@ -169,6 +169,8 @@ public:
     void ejectBtnChick(pf::Button* button);
     void back();
     void showAlertWithMessage(const QString& message);
+    // Kept for the layout's older wiring; does nothing.
+    void isDisplay(pf::Button* sender) {}
 
     // Table of sub-attractions.
     int tableViewNumberOfRowsInSection(pf::TableView& tableView, int section) override;
