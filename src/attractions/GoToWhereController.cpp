@@ -380,6 +380,19 @@ void GoToWhereController::webViewDidFinishLoad(pf::WebView& web) {
     });
 }
 
+void GoToWhereController::webViewDidFailLoadWithError(pf::WebView& web, const QString&) {
+    if (&web != detailWebView() || measureTimer_ || laidOut_) return;
+    // Laid out after the same second as a measured page, so the sub-attractions are in as often.
+    pf::Weak<GoToWhereController> weak(this);
+    pf::Weak<pf::WebView> weakWeb(&web);
+    measureTimer_ = pf::Clock::schedule(kMeasureDelay, [weak, weakWeb] {
+        GoToWhereController* self = weak.get();
+        if (!self) return;
+        if (pf::WebView* w = weakWeb.get()) w->setDelegate(nullptr);
+        self->layouScrollView();
+    });
+}
+
 void GoToWhereController::delayedDidFinish(pf::WebView& web) {
     web.setDelegate(nullptr);
     const double h = web.stringByEvaluatingJavaScriptFromString(QStringLiteral("document.body.offsetHeight")).toDouble();

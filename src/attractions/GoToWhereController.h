@@ -136,6 +136,9 @@ public:
     // The introduction page.
     bool webViewShouldStartLoadWithRequest(pf::WebView& view, const QUrl& url, pf::WebViewNavigationType type) override;
     void webViewDidFinishLoad(pf::WebView& view) override;
+    // An introduction that cannot be loaded is not measured: a second later the page is laid out
+    // without measuring it.
+    void webViewDidFailLoadWithError(pf::WebView& view, const QString& error) override;
 
 private:
     static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);

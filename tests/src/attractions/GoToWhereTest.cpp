@@ -1,7 +1,7 @@
 // The older attraction detail against the loopback server with the stand-in page engine: the page
 // laid out once the introduction is measured a second after it loads, what it shows of a record,
 // its sub-attraction rows opening the same screen, a list that comes after the page was laid
-// out, an introduction that fails, and the scenes of the screens that only the storyboard makes.
+// out, an introduction that fails (the page laid out without measuring it), and the scenes of the screens that only the storyboard makes.
 #include "DetailFixture.h"
 
 #include "platform/ui/controllers/Storyboard.h"
@@ -136,7 +136,7 @@ TEST_F(GoToWhereTest, AListThatComesAfterThePageWasLaidOutFillsTheTableButNotThe
     EXPECT_EQ(screen->scrollView()->contentSize().height, height);
 }
 
-TEST_F(GoToWhereTest, AnIntroductionThatFailsIsNeverMeasuredSoThePageStaysEmptyWithoutAnOverlay) {
+TEST_F(GoToWhereTest, AnIntroductionThatFailsIsNotMeasuredButThePageIsStillLaidOutWithoutAnOverlay) {
     children = [](const std::string&) { return devserver::Answer::json(childList(1)); };
     answerDetail("2001", attraction(0) + R"(,"txt":"<p>FAIL</p>")");
     GoToWhereController* screen = open();
@@ -144,9 +144,14 @@ TEST_F(GoToWhereTest, AnIntroductionThatFailsIsNeverMeasuredSoThePageStaysEmptyW
     ASSERT_NE(screen->hotspotData(), nullptr);
     EXPECT_EQ(screen->phoneLabel()->text(), "0571-87020001");
     EXPECT_EQ(screen->childAttractionData().size(), 1u);
-    EXPECT_FALSE(screen->laidOut());
-    EXPECT_EQ(screen->photoShowView()->superview(), nullptr);
     EXPECT_TRUE(HeightEngine::of(screen->detailWebView())->scripts().isEmpty());
+    // The facts and the sub-attraction still show; nothing waits for the page.
+    ASSERT_TRUE(screen->laidOut());
+    EXPECT_EQ(frameOf(screen->photoShowView()), (pf::Rect{0, 0, 320, 177}));
+    ASSERT_NE(screen->zijingdianView(), nullptr);
+    EXPECT_EQ(screen->zijingdianView()->superview(), screen->scrollView());
+    EXPECT_EQ(screen->scrollView()->contentSize().height, screen->lastY());
+    EXPECT_EQ(screen->detailWebView()->delegate(), nullptr);
     EXPECT_EQ(screen->hud(), nullptr);
     EXPECT_EQ(pf::ProgressHUD::HUDForView(screen->view()), nullptr);
 }
