@@ -18,9 +18,23 @@ namespace pf {
 
 namespace {
 
-QNetworkAccessManager& manager() {
+QPointer<QNetworkAccessManager>& managerSlot() {
     static QPointer<QNetworkAccessManager> m;
-    if (!m) m = new QNetworkAccessManager(QCoreApplication::instance());
+    return m;
+}
+
+QNetworkAccessManager& manager() {
+    QPointer<QNetworkAccessManager>& m = managerSlot();
+    if (!m) {
+        m = new QNetworkAccessManager(QCoreApplication::instance());
+        // Goes while the application is still whole (post routines run before it comes apart),
+        // once the transfers in flight have been dropped: going later, with the application's
+        // children, it left the objects of its connections behind.
+        qAddPostRoutine([] {
+            runloop::drain();
+            delete managerSlot().data();
+        });
+    }
     return *m;
 }
 

@@ -172,8 +172,11 @@ TEST_F(DevServerTest, StopReleasesARequestThatIsNeverAnswered) {
     never.never = true;
     server.answer("GET", "/hang", never);
     bool answered = true;
-    std::thread caller([&] {
-        httplib::Client c("127.0.0.1", server.port());
+    // Read here: the caller's request reaches the server through a socket, which orders nothing
+    // for ThreadSanitizer against `stop` clearing the port.
+    const int port = server.port();
+    std::thread caller([&answered, port] {
+        httplib::Client c("127.0.0.1", port);
         c.set_read_timeout(120);
         auto res = c.Get("/hang");
         answered = res && res->status == 200;

@@ -22,6 +22,7 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <memory>
 
 namespace pf::web {
 
@@ -58,6 +59,9 @@ class EnginePage : public QWebEnginePage {
 public:
     EnginePage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
     QtPage* owner = nullptr;  // cleared when the owner goes
+    // Gone with this part of the page, before the engine's own destructor answers the scripts
+    // still running (with no value): their callbacks check it before they touch the page.
+    const std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -334,8 +338,8 @@ void QtPage::pollPainted(int ticket, int left, std::function<void()> done) {
     if (!page || ticket != paintTicket_ || left <= 0) return;
     page->runJavaScript(
         QStringLiteral("window.__pfPainted>=%1").arg(ticket), QWebEngineScript::ApplicationWorld,
-        [page, ticket, left, done = std::move(done)](const QVariant& painted) {
-            if (!page || !page->owner) return;
+        [page, alive = std::weak_ptr<const bool>(page->alive), ticket, left, done = std::move(done)](const QVariant& painted) {
+            if (alive.expired() || !page || !page->owner) return;
             if (painted.toBool()) {
                 done();
                 return;

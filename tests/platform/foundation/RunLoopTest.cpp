@@ -125,6 +125,30 @@ TEST_F(RunLoopTest, WorkAfterADrainRunsAndHandsBackAsUsual) {
     EXPECT_TRUE(waitFor([&] { return handedBack; }));
 }
 
+// A child process started before (as tests start the devserver) leaves the main queue's locking
+// as it was: a worker's post and a drain serving a waiting worker on main stay ordered by the
+// queue's mutex (under ThreadSanitizer, the way Qt starts children used to hide it).
+TEST_F(RunLoopTest, QueueStaysOrderedAfterAChildProcessRan) {
+    QProcess child;
+    child.start(QStringLiteral(LQ_SHUTDOWN_HELPER), {});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+
+    std::atomic<bool> gate{false};
+    std::atomic<bool> served{false};
+    int posted = 0;
+    background([&] {
+        syncMain([&] { served = true; });
+        while (!gate) std::this_thread::yield();
+        postMain([&] { ++posted; });
+    });
+    ASSERT_TRUE(waitFor([&] { return served.load(); }));
+    gate = true;
+    drain();
+    EXPECT_EQ(busyCount(), 0);
+    ASSERT_TRUE(waitFor([&] { return posted == 1; }));
+}
+
 // A program whose application object goes away while background work is still running, and
 // whose worker posts to main once the application has gone.
 TEST_F(RunLoopTest, ShutdownEndsBackgroundWorkAndNeverRunsHandBacksOffMain) {

@@ -119,9 +119,11 @@ TEST_F(LaunchTest, WithNoNetworkTheAlertShowsOnce) {
     };
     find(alert);
     ASSERT_NE(ok, nullptr);
+    // The tap lets the alert go; held here, it can still be asked where it is.
+    const std::shared_ptr<pf::View> held = window.subviews().back();
     window.tap(ok->convertPoint(ok->bounds().center(), nullptr));
     EXPECT_TRUE(pf::AlertView::visibleAlerts().empty());
-    EXPECT_EQ(alert->superview(), nullptr);
+    EXPECT_EQ(held->superview(), nullptr);
 }
 
 TEST_F(LaunchTest, WithTheContentServerDownTheProbeFindsNoNetwork) {

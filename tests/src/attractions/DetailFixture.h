@@ -20,7 +20,9 @@
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace detailtest {
@@ -157,10 +159,30 @@ protected:
             return devserver::Answer::json(R"({"id":")" + r.formValue("id") + R"(",)" + members + "}");
         });
     }
-    // The sub-attraction answer for an id (set before `answerDetail`'s route is asked).
-    std::function<devserver::Answer(const std::string& id)> children = [](const std::string&) {
-        return devserver::Answer::json(R"({"list":[]})");
+    // The sub-attraction answer for an id (set before `answerDetail`'s route is asked). The
+    // server's thread reads it while the test may set the next one: both go through its lock.
+    class ChildAnswer {
+    public:
+        using Fn = std::function<devserver::Answer(const std::string& id)>;
+        ChildAnswer& operator=(Fn fn) {
+            std::lock_guard lock(mutex_);
+            fn_ = std::move(fn);
+            return *this;
+        }
+        devserver::Answer operator()(const std::string& id) const {
+            Fn fn;
+            {
+                std::lock_guard lock(mutex_);
+                fn = fn_;
+            }
+            return fn(id);
+        }
+
+    private:
+        mutable std::mutex mutex_;
+        Fn fn_ = [](const std::string&) { return devserver::Answer::json(R"({"list":[]})"); };
     };
+    ChildAnswer children;
 
     std::shared_ptr<pf::Window> window;
     std::shared_ptr<pf::NavigationController> nav;
