@@ -1,5 +1,6 @@
 // lanqu-demo-video: writes one demo video clip and its poster picture.
 //   lanqu-demo-video CLIP.avi POSTER.jpg SECONDS SCENE TITLE SEED
+// (TITLE is kept for the callers but not drawn: the list writes the name over the poster.)
 // The clip is a slow pan and zoom over a demo-art scene (the same one that the poster shows),
 // 320 × 180 pixels at 8 frames a second, Motion-JPEG in an AVI file, with a running time in a
 // corner; its JPEG quality is lowered until the file stays under 280 KB. The same arguments
@@ -87,13 +88,13 @@ int main(int argc, char** argv) {
     picture.seed = args[6];
     picture.width = 1024;
     picture.height = 640;
-    // The film shows the scene without its title; the poster carries the title.
+    // Neither the film nor the poster carries the title: the list writes the name over the poster.
     demoart::Picture plain = picture;
     plain.title.clear();
     const QImage scene = demoart::draw(plain);
-    picture.width = 640;
-    picture.height = 350;
-    const QImage poster = demoart::draw(picture);
+    plain.width = 640;
+    plain.height = 350;
+    const QImage poster = demoart::draw(plain);
     if (scene.isNull() || poster.isNull()) {
         std::fprintf(stderr, "lanqu-demo-video: unknown scene \"%s\"\n", qPrintable(picture.scene));
         return 1;
