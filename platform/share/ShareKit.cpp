@@ -319,10 +319,8 @@ public:
     AuthOptions authOptions;
     bool tips = false;
     ShareResult result;
-    std::shared_ptr<ShareSheetAnswer> self;  // alive until the sheet has answered
 
     void actionSheetClickedButtonAtIndex(ActionSheet& sheet, int index) override {
-        auto keep = std::move(self);
         if (index >= 0 && index < static_cast<int>(platforms.size())) {
             ShareKit::shareContent(platforms[index], content, authOptions, tips, result);
         } else {
@@ -381,11 +379,12 @@ ActionSheet* ShareKit::showShareActionSheet(ViewController* container, const std
     answer->authOptions = authOptions;
     answer->tips = statusBarTips;
     answer->result = std::move(result);
-    answer->self = answer;
     QStringList titles;
     for (ShareType t : answer->platforms) titles << nameOfShareType(t);
     auto sheet = std::make_shared<ActionSheet>(shareOptions ? shareOptions->title : QString(), answer.get(),
                                                QStringLiteral("取消"), QString(), titles);
+    // The sheet holds its answer: both go together, however the sheet is dismissed.
+    sheet->associated(QStringLiteral("share answer")) = std::shared_ptr<ShareSheetAnswer>(answer);
     state().lastSheet = answer->platforms;
     sheet->showInView(container->view());
     return sheet.get();

@@ -189,6 +189,8 @@ TEST_F(AttractionMediaTest, WithoutSubAttractionsTheAttractionsOwnGuideLoadsAndT
         EXPECT_FALSE(part->timerRunning());
         part->startVoiceBtn(part->voicePlayBtn());
         EXPECT_TRUE(part->timerRunning());
+        // Kept alive past the pop, so its panel can be read after the screen went away.
+        const std::shared_ptr<pf::Responder> keep = screen->shared_from_this();
         nav->popViewController(false);
         settleAll();
         EXPECT_FALSE(part->timerRunning());
