@@ -3,14 +3,11 @@
 
 #include "platform/media/AudioPlayer.h"
 
-#include "platform/foundation/AppHome.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/HttpClient.h"
+#include "platform/media/MediaFile.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
-#include <QDir>
-#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTemporaryFile>
@@ -33,41 +30,10 @@ public:
     void load(const QUrl& url, Loaded loaded, Failed failed) override {
         loaded_ = std::move(loaded);
         failed_ = std::move(failed);
-        if (url.isLocalFile()) {
-            const QString path = url.toLocalFile();
-            // Reported on the main run loop, never from inside `load`.
-            std::weak_ptr<void> alive = alive_;
-            runloop::postMain([this, alive, path] {
-                if (alive.expired()) return;
-                if (!QFileInfo(path).isReadable()) return fail(QStringLiteral("cannot read ") + path);
-                open(path);
-            });
-            return;
-        }
-        const QString scheme = url.scheme().toLower();
-        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-            std::weak_ptr<void> alive = alive_;
-            runloop::postMain([this, alive, scheme] {
-                if (!alive.expired()) fail(QStringLiteral("unsupported address scheme ") + scheme);
-            });
-            return;
-        }
-        HttpClient client;
-        client.setAcceptableContentTypes(std::nullopt);
-        std::weak_ptr<void> alive = alive_;
-        const QString suffix = QFileInfo(url.path()).suffix();
-        client.GET(url.toString(), Dictionary(), [this, alive, suffix](const HttpResponse& response) {
-            if (alive.expired()) return;
-            if (response.failed()) return fail(response.error.text);
-            if (response.body.isEmpty()) return fail(QStringLiteral("empty answer"));
-            // The whole file, kept while this engine lives.
-            QDir().mkpath(home::caches());
-            const QString pattern = home::caches() + QStringLiteral("/audio-XXXXXX") +
-                                    (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
-            file_ = std::make_unique<QTemporaryFile>(pattern);
-            if (!file_->open() || file_->write(response.body) != response.body.size() || !file_->flush())
-                return fail(QStringLiteral("cannot keep the downloaded file"));
-            open(file_->fileName());
+        media::fetchMediaFile(url, QStringLiteral("audio"), alive_, [this](media::MediaFile file) {
+            if (file.path.isEmpty()) return fail(file.error);
+            file_ = std::move(file.download);
+            open(file.path);
         });
     }
 
