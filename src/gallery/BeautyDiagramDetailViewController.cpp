@@ -3,33 +3,11 @@
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "src/config/SysConfig.h"
-
-namespace {
-
-const QString kSavedTitle = QStringLiteral("存储照片成功");
-const QString kSavedMessage = QStringLiteral("您已将照片存储于图片库中，打开照片程序即可查看。");
-const QString kSaveFailedTitle = QStringLiteral("存储照片失败");
-const QString kSaveFailedMessage = QStringLiteral("照片未能存入图片库，请稍后再试。");
-
-void showAlert(const QString& title, const QString& message) {
-    std::make_shared<pf::AlertView>(title, message, nullptr, QStringLiteral("OK"))->show();
-}
-
-std::shared_ptr<pf::Button> toolButton(const pf::Rect& frame, const QString& title) {
-    auto button = std::make_shared<pf::Button>(frame);
-    button->setTitle(title);
-    button->setTitleColor(pf::Color::white());
-    button->titleLabel()->setFont(pf::Font::systemFont(16));
-    return button;
-}
-
-}  // namespace
+#include "src/gallery/GalleryAlbum.h"
 
 void BeautyDiagramDetailViewController::registerLayout() {
     pf::Nib::registerNib(QString::fromLatin1(layoutName), &BeautyDiagramDetailViewController::buildLayout);
@@ -49,9 +27,9 @@ std::vector<std::shared_ptr<pf::View>> BeautyDiagramDetailViewController::buildL
     const double toolY = screen.height - tabBarHeight - toolBarHeight + (pf::Screen::main().isFourInch() ? 0 : 100);
     auto toolView = std::make_shared<pf::View>(pf::Rect{0, toolY, screen.width, toolBarHeight});
     toolView->setBackgroundColor(pf::Color::white(0.0, 0.6));
-    auto back = toolButton({0, 0, 80, toolBarHeight}, QStringLiteral("返回"));
-    auto save = toolButton({(screen.width - 80) / 2, 0, 80, toolBarHeight}, QStringLiteral("保存"));
-    auto share = toolButton({screen.width - 80, 0, 80, toolBarHeight}, QStringLiteral("分享"));
+    auto back = gallery::toolBarButton({0, 0, 80, toolBarHeight}, QStringLiteral("返回"));
+    auto save = gallery::toolBarButton({(screen.width - 80) / 2, 0, 80, toolBarHeight}, QStringLiteral("保存"));
+    auto share = gallery::toolBarButton({screen.width - 80, 0, 80, toolBarHeight}, QStringLiteral("分享"));
     toolView->addSubview(back);
     toolView->addSubview(save);
     toolView->addSubview(share);
@@ -127,20 +105,10 @@ void BeautyDiagramDetailViewController::back() {
 
 void BeautyDiagramDetailViewController::saveToAlbum() {
     if (saving_) return;
-    std::shared_ptr<pf::Image> image = imageV_ ? imageV_->image() : nullptr;
-    if (!image || image->isNull()) {
-        showAlert(kSaveFailedTitle, kSaveFailedMessage);
-        return;
-    }
-    saving_ = true;
     pf::Weak<BeautyDiagramDetailViewController> weak(this);
-    pf::PhotoAlbum::saveImage(*image, [weak](bool saved) {
+    // The album answers later, on the main run loop.
+    saving_ = gallery::savePictureToAlbum(imageV_ ? imageV_->image() : nullptr, [weak] {
         if (auto* self = weak.get()) self->saving_ = false;
-        if (saved) {
-            showAlert(kSavedTitle, kSavedMessage);
-        } else {
-            showAlert(kSaveFailedTitle, kSaveFailedMessage);
-        }
     });
 }
 

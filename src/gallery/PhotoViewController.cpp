@@ -4,38 +4,14 @@
 #include "platform/share/ShareKit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "src/config/SysConfig.h"
+#include "src/gallery/GalleryAlbum.h"
 #include "src/widgets/UIImage+WB.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-const QString kSavedTitle = QStringLiteral("存储照片成功");
-const QString kSavedMessage = QStringLiteral("您已将照片存储于图片库中，打开照片程序即可查看。");
-const QString kSaveFailedTitle = QStringLiteral("存储照片失败");
-const QString kSaveFailedMessage = QStringLiteral("照片未能存入图片库，请稍后再试。");
-const QString kOK = QStringLiteral("OK");
-
-void showAlert(const QString& title, const QString& message) {
-    auto alert = std::make_shared<pf::AlertView>(title, message, nullptr, kOK);
-    alert->show();
-}
-
-std::shared_ptr<pf::Button> barButton(const pf::Rect& frame, const QString& title) {
-    auto button = std::make_shared<pf::Button>(frame);
-    button->setTitle(title);
-    button->setTitleColor(pf::Color::white());
-    button->titleLabel()->setFont(pf::Font::systemFont(16));
-    return button;
-}
-
-}  // namespace
 
 // ---- layout ---------------------------------------------------------------------------------
 
@@ -71,9 +47,9 @@ std::vector<std::shared_ptr<pf::View>> PhotoViewController::buildLayout(pf::Resp
 
     auto toolView = std::make_shared<pf::View>(pf::Rect{0, toolY, w, toolBarHeight});
     toolView->setBackgroundColor(bar);
-    auto back = barButton({0, 0, 80, toolBarHeight}, QStringLiteral("返回"));
-    auto save = barButton({(w - 80) / 2, 0, 80, toolBarHeight}, QStringLiteral("保存"));
-    auto share = barButton({w - 80, 0, 80, toolBarHeight}, QStringLiteral("分享"));
+    auto back = gallery::toolBarButton({0, 0, 80, toolBarHeight}, QStringLiteral("返回"));
+    auto save = gallery::toolBarButton({(w - 80) / 2, 0, 80, toolBarHeight}, QStringLiteral("保存"));
+    auto share = gallery::toolBarButton({w - 80, 0, 80, toolBarHeight}, QStringLiteral("分享"));
     toolView->addSubview(back);
     toolView->addSubview(save);
     toolView->addSubview(share);
@@ -287,20 +263,10 @@ std::shared_ptr<pf::Image> PhotoViewController::imageAtIndex(int index) const {
 
 void PhotoViewController::savePic() {
     if (saving_) return;
-    std::shared_ptr<pf::Image> image = imageAtIndex(currentPag_);
-    if (!image) {
-        showAlert(kSaveFailedTitle, kSaveFailedMessage);
-        return;
-    }
-    saving_ = true;
     pf::Weak<PhotoViewController> weak(this);
-    pf::PhotoAlbum::saveImage(*image, [weak](bool saved) {
+    // The album answers later, on the main run loop.
+    saving_ = gallery::savePictureToAlbum(imageAtIndex(currentPag_), [weak] {
         if (auto* self = weak.get()) self->saving_ = false;
-        if (saved) {
-            showAlert(kSavedTitle, kSavedMessage);
-        } else {
-            showAlert(kSaveFailedTitle, kSaveFailedMessage);
-        }
     });
 }
 
