@@ -52,3 +52,8 @@ XJTabBarController* XJTabBarController::current() {
     pf::Window* window = pf::Window::keyWindow();
     return window ? dynamic_cast<XJTabBarController*>(window->rootViewController()) : nullptr;
 }
+
+XJTabBarController* XJTabBarController::of(pf::ViewController& screen) {
+    auto* tabs = dynamic_cast<XJTabBarController*>(screen.tabBarController());
+    return tabs ? tabs : current();
+}

@@ -23,6 +23,8 @@ public:
 
     // The app's tab bar controller (the window's root), or null.
     static XJTabBarController* current();
+    // The tab bar controller that holds the screen, else the app's; null when there is none.
+    static XJTabBarController* of(pf::ViewController& screen);
 
 private:
     std::shared_ptr<XJTabBar> xjTabBar_;

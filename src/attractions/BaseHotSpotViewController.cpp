@@ -168,8 +168,7 @@ void BaseHotSpotViewController::viewDidLoad() {
     }
     setBackItem();
     if (searchText()) searchText()->setReturnKeyType(pf::ReturnKeyType::Done);
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
     if (pf::TableView* table = tableView()) {
         table->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);

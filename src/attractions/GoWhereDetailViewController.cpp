@@ -285,8 +285,7 @@ QString GoWhereDetailViewController::joinedTags() const {
 void GoWhereDetailViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setAutomaticallyAdjustsScrollViewInsets(false);
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
     userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
                   static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};

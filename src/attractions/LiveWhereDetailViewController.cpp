@@ -174,8 +174,7 @@ pf::Value LiveWhereDetailViewController::field(const QString& key) const {
 void LiveWhereDetailViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setAutomaticallyAdjustsScrollViewInsets(false);
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
     userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
                   static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};

@@ -23,13 +23,6 @@ constexpr double kTabBarHideSeconds = 0.8;
 constexpr double kPanelSlideSeconds = 0.5;
 constexpr double kPanelShift = 320;
 
-bool isFourInch() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
-
-XJTabBarController* tabsOf(pf::ViewController& screen) {
-    auto* tabs = dynamic_cast<XJTabBarController*>(screen.tabBarController());
-    return tabs ? tabs : XJTabBarController::current();
-}
-
 }  // namespace
 
 // What the download job of one answer hands back: the local path of each item of the answer's
@@ -63,7 +56,7 @@ void BeautyDiagramRootViewController::viewDidLoad() {
     hud_->setLabelText(QStringLiteral("正在加载..."));
     hud_->hide(false);
 
-    if (XJTabBarController* tabs = tabsOf(*this)) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
+    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
 
     // Just beyond the right edge of the screen; closed, it is hidden too, or its shadow would show
     // along the edge.
@@ -179,7 +172,7 @@ void BeautyDiagramRootViewController::prepared(const pf::Value& answer, const Pr
 }
 
 void BeautyDiagramRootViewController::showWaterView() {
-    const pf::Rect frame{5, 64, 310, isFourInch() ? 568.0 : 480.0};
+    const pf::Rect frame{5, 64, 310, pf::Screen::main().isFourInch() ? 568.0 : 480.0};
     if (waterView_) waterView_->removeFromSuperview();
     waterView_ = std::make_shared<ImageWaterView>(arrayImage_, frame);
     pf::Weak<BeautyDiagramRootViewController> weak(this);

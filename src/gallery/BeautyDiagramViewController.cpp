@@ -12,17 +12,6 @@
 #include "src/widgets/UIImageView+AFNLocal.h"
 #include "src/widgets/UIViewController+Addons.h"
 
-namespace {
-
-bool isFourInch() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
-
-XJTabBarController* tabsOf(pf::ViewController& screen) {
-    auto* tabs = dynamic_cast<XJTabBarController*>(screen.tabBarController());
-    return tabs ? tabs : XJTabBarController::current();
-}
-
-}  // namespace
-
 BeautyDiagramViewController::BeautyDiagramViewController() { SpecialTopicCell::registerLayout(); }
 
 BeautyDiagramViewController::~BeautyDiagramViewController() {
@@ -45,7 +34,7 @@ void BeautyDiagramViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(QStringLiteral("美图"));
     setAutomaticallyAdjustsScrollViewInsets(false);
-    const double height = view()->frame().height - (isFourInch() ? 64 : 152);
+    const double height = view()->frame().height - (pf::Screen::main().isFourInch() ? 64 : 152);
     tableView_ = std::make_shared<pf::TableView>(pf::Rect{0, 64, 320, height});
     tableView_->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
     tableView_->setDataSource(this);
@@ -66,7 +55,7 @@ void BeautyDiagramViewController::viewWillAppear(bool animated) {
     const QString image = QStringLiteral("back");
     navigationItem()->setLeftBarButtonItem(
         itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &BeautyDiagramViewController::back));
-    if (XJTabBarController* tabs = tabsOf(*this)) tabs->hideXJTabBarWithDuration(0.8);
+    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(0.8);
 }
 
 void BeautyDiagramViewController::back() {

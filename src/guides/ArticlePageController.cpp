@@ -31,13 +31,12 @@ void ArticlePageController::back() {
 }
 
 void ArticlePageController::hideTabBar() {
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
 }
 
 void ArticlePageController::sizeWebView() {
-    if (!webView_ || pf::Screen::main().currentModeSize() == pf::Size{640, 1136}) return;
+    if (!webView_ || pf::Screen::main().isFourInch()) return;
     pf::Rect frame = webView_->frame();
     frame.height = shortWebViewHeight;
     webView_->setFrame(frame);

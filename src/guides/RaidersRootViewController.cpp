@@ -65,8 +65,7 @@ void RaidersRootViewController::viewWillAppear(bool animated) {
     const QString image = QStringLiteral("back");
     navigationItem()->setLeftBarButtonItem(
         itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &RaidersRootViewController::back));
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
 }
 

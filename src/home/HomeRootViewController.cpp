@@ -28,8 +28,6 @@ namespace {
 
 const pf::Color kAccent = pf::Color::rgb(89, 167, 58);
 
-bool isFourInchMode() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
-
 std::map<HomeRootViewController::Target, HomeRootViewController::ScreenMaker>& screens() {
     static std::map<HomeRootViewController::Target, HomeRootViewController::ScreenMaker> m;
     return m;
@@ -182,7 +180,7 @@ void HomeRootViewController::viewDidLoad() {
     iconArray_ = pf::Value(pf::Array{});
     setupIcon();
     initImageFlow();
-    if (!isFourInchMode()) adaptation();
+    if (!pf::Screen::main().isFourInch()) adaptation();
     getTags();
 }
 
@@ -237,7 +235,7 @@ void HomeRootViewController::initImageFlow() {
         self->dataList_ = list.isArray() ? list : pf::Value(pf::Array{});
         QStringList images;
         for (const auto& slide : self->dataList_.toArray()) images << slide["imgKey"].toString();
-        const pf::Rect frame = isFourInchMode() ? pf::Rect(0, 0, 320, 201) : pf::Rect(0, 0, 320, 171);
+        const pf::Rect frame = pf::Screen::main().isFourInch() ? pf::Rect(0, 0, 320, 201) : pf::Rect(0, 0, 320, 171);
         if (self->slideshow_) self->slideshow_->removeFromSuperview();
         self->slideshow_ = std::make_shared<InfiniteScrollView>(frame, images);
         self->slideshow_->setDelegate(self);

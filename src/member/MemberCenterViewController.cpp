@@ -16,15 +16,6 @@
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
-namespace {
-
-XJTabBarController* tabsOf(pf::ViewController& screen) {
-    auto* tabs = dynamic_cast<XJTabBarController*>(screen.tabBarController());
-    return tabs ? tabs : XJTabBarController::current();
-}
-
-}  // namespace
-
 std::map<MemberCenterViewController::Row, MemberCenterViewController::ScreenMaker>& MemberCenterViewController::screens() {
     static std::map<Row, ScreenMaker> s;
     return s;
@@ -64,7 +55,7 @@ void MemberCenterViewController::viewDidLoad() {
 
 void MemberCenterViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    if (XJTabBarController* tabs = tabsOf(*this)) tabs->hideXJTabBarWithDuration(0.8);
+    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(0.8);
     const QString back = QStringLiteral("back");
     navigationItem()->setLeftBarButtonItem(
         itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &MemberCenterViewController::back));
@@ -102,7 +93,7 @@ void MemberCenterViewController::stopObserving() {
 }
 
 void MemberCenterViewController::back() {
-    if (XJTabBarController* tabs = tabsOf(*this)) tabs->setXJTabBarSelectedIndex(0);
+    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->setXJTabBarSelectedIndex(0);
 }
 
 void MemberCenterViewController::loginSuccess() {

@@ -54,7 +54,7 @@ void SurroundingDataListViewController::viewDidLoad() {
     setTitle(QStringLiteral("周边列表"));
     setAutomaticallyAdjustsScrollViewInsets(false);
     if (pf::TableView* table = tableView()) {
-        if (pf::Screen::main().currentModeSize() != pf::Size{640, 1136}) {
+        if (!pf::Screen::main().isFourInch()) {
             pf::Rect f = table->frame();
             f.height -= 88;
             table->setFrame(f);

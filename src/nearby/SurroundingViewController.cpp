@@ -313,7 +313,7 @@ SurroundingViewController::~SurroundingViewController() {
 }
 
 bool SurroundingViewController::isFourInch() const {
-    return pf::Screen::main().currentModeSize() == pf::Size{640, 1136};
+    return pf::Screen::main().isFourInch();
 }
 
 void SurroundingViewController::viewDidLoad() {
@@ -374,8 +374,7 @@ void SurroundingViewController::viewDidLoad() {
 }
 
 void SurroundingViewController::viewWillAppear(bool) {
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
     attachServices();
     if (mapView_) mapView_->viewWillAppear();

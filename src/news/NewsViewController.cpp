@@ -47,8 +47,7 @@ NewsViewController::NewsViewController(const QString& nibName) : pf::ViewControl
 
 void NewsViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
     const QString image = QStringLiteral("back");
     navigationItem()->setLeftBarButtonItem(

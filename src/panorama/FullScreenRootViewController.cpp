@@ -47,8 +47,7 @@ void FullScreenRootViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setAutomaticallyAdjustsScrollViewInsets(false);
     if (pf::CollectionView* grid = collectionImageView()) grid->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
     if (pf::ActivityIndicatorView* spinner = mask()) {
         spinner->setHidden(false);

@@ -18,8 +18,7 @@ QUrl VirtualTourViewController::pageUrl() {
 void VirtualTourViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(QStringLiteral("虚拟游"));
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
     const pf::Rect screen = pf::Screen::main().bounds();
     virtualTourWebView_ = std::make_shared<pf::WebView>(pf::Rect{0, 0, screen.width, screen.height + 44});

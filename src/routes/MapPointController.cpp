@@ -18,7 +18,7 @@ void MapPointController::viewDidLoad() {
 
     const pf::Screen& screen = pf::Screen::main();
     const pf::Rect b = screen.bounds();
-    const bool fourInch = screen.currentModeSize() == pf::Size{640, 1136};
+    const bool fourInch = screen.isFourInch();
     mapView_ = std::make_shared<pf::MapView>(fourInch ? pf::Rect{0, 0, b.width, b.height} : pf::Rect{0, 64, b.width, b.height});
     mapView_->setUserTrackingMode(pf::UserTrackingMode::Follow);
     mapView_->setShowsUserLocation(true);

@@ -19,7 +19,7 @@ RouteMapScreen::RouteMapScreen(const QString& nibName) : pf::ViewController(nibN
 
 RouteMapScreen::~RouteMapScreen() = default;
 
-bool RouteMapScreen::isFourInch() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
+bool RouteMapScreen::isFourInch() { return pf::Screen::main().isFourInch(); }
 
 // The zoom buttons at the right, above where a car route's panel goes on the 4-inch screen.
 std::vector<std::shared_ptr<pf::View>> RouteMapScreen::buildLayout(pf::Responder* owner) {

@@ -97,8 +97,7 @@ void SearchViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(QStringLiteral("搜索"));
     setAutomaticallyAdjustsScrollViewInsets(false);  // the layout places the table below the bars
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
     const QString image = QStringLiteral("back");
     navigationItem()->setLeftBarButtonItem(

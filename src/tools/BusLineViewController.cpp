@@ -16,8 +16,6 @@ namespace {
 
 const QString kCellIdentifier = QStringLiteral("BusLineCell");
 
-bool isFourInchMode() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
-
 }  // namespace
 
 // The line's name under the navigation bar, a green route line under it and the stops below.
@@ -56,7 +54,7 @@ BusLineViewController::BusLineViewController() : pf::ViewController(QString::fro
 void BusLineViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     pf::TableView* table = this->table();
-    if (table && !isFourInchMode()) {
+    if (table && !pf::Screen::main().isFourInch()) {
         pf::Rect f = table->frame();
         f.height -= 88;
         table->setFrame(f);

@@ -17,8 +17,6 @@ const pf::Color kTabGreen = pf::Color::rgb(30, 164, 44);
 const QString kLinePlaceholder = QStringLiteral("请输入线路名称,如55");
 const QString kStationPlaceholder = QStringLiteral("请输入站点名称，如岚渠大厦");
 
-bool isFourInchMode() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
-
 }  // namespace
 
 void BusViewController::registerLayout() {
@@ -59,13 +57,12 @@ BusViewController::BusViewController() : pf::ViewController(QString::fromLatin1(
 void BusViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     pf::TableView* table = this->table();
-    if (table && !isFourInchMode()) {
+    if (table && !pf::Screen::main().isFourInch()) {
         pf::Rect f = table->frame();
         f.height -= 88;
         table->setFrame(f);
     }
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
     setTitle(QStringLiteral("公交查询"));
     if (pf::TextField* field = inputView()) {

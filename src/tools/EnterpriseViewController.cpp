@@ -13,8 +13,6 @@ namespace {
 const pf::Color kGreen = pf::Color::rgb(89, 167, 58);
 const QString kNoTelephone = QStringLiteral("暂无电话信息");
 
-bool isFourInchMode() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
-
 }  // namespace
 
 // The category bar under the navigation bar, the list below it (sized for the 4-inch screen) and
@@ -84,7 +82,7 @@ void EnterpriseViewController::viewDidLoad() {
     list_ = pf::Value(pf::Array{});
     if (pf::TableView* table = tableView()) {
         table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
-        if (!isFourInchMode()) {
+        if (!pf::Screen::main().isFourInch()) {
             pf::Rect f = table->frame();
             f.height -= 88;
             table->setFrame(f);

@@ -14,8 +14,6 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
-bool isFourInchMode() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
-
 std::shared_ptr<pf::Label> caption(const pf::Rect& frame, const QString& text) {
     auto label = std::make_shared<pf::Label>(frame);
     label->setText(text);
@@ -82,7 +80,7 @@ void FlightViewController::touchesBegan(const pf::Touch& touch) {
 
 void FlightViewController::textFieldDidBeginEditing(pf::TextField& field) {
     if (&field != timeInput()) return;
-    if (!isFourInchMode() && mainView()) {
+    if (!pf::Screen::main().isFourInch() && mainView()) {
         pf::Weak<pf::View> main(mainView());
         pf::View::animate(0.3, [main] {
             if (pf::View* v = main.get()) v->setTransform(pf::AffineTransform::translation(0, -80));

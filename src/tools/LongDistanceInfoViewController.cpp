@@ -10,8 +10,6 @@ namespace {
 const QString kHeader = QStringLiteral("LongDistanceHeaderVeiw");
 const QString kCell = QStringLiteral("LongDistanceInfoCell");
 
-bool isFourInchMode() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
-
 // Four columns: destination, departure, ticket price, seats.
 std::shared_ptr<pf::View> columns(double height, bool header) {
     auto row = std::make_shared<pf::View>(pf::Rect{0, 0, 320, height});
@@ -57,7 +55,7 @@ void LongDistanceInfoViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setAutomaticallyAdjustsScrollViewInsets(false);
     if (pf::TableView* table = tableView()) {
-        if (!isFourInchMode()) {
+        if (!pf::Screen::main().isFourInch()) {
             pf::Rect f = table->frame();
             f.height -= 88;
             table->setFrame(f);

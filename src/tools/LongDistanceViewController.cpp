@@ -4,12 +4,6 @@
 #include "src/tools/LongDistanceCell.h"
 #include "src/tools/TrafficService.h"
 
-namespace {
-
-bool isFourInchMode() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
-
-}  // namespace
-
 LongDistanceViewController::LongDistanceViewController() { LongDistanceCell::registerLayout(); }
 
 // The list under the navigation bar, sized for the 4-inch screen.
@@ -32,7 +26,7 @@ void LongDistanceViewController::viewDidLoad() {
     if (pf::TableView* table = tableView()) {
         table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
         table->setBackgroundColor(pf::Color::rgb(236, 236, 236));
-        if (!isFourInchMode()) {
+        if (!pf::Screen::main().isFourInch()) {
             pf::Rect f = table->frame();
             f.height -= 88;
             table->setFrame(f);

@@ -26,8 +26,7 @@ void ScanfViewController::viewWillAppear(bool animated) {
     navigationItem()->setLeftBarButtonItem(
         itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &ScanfViewController::back));
     setTitle(QStringLiteral("扫一扫"));
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
 }
 

@@ -12,15 +12,6 @@
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImage+WB.h"
 
-namespace {
-
-XJTabBarController* tabsOf(pf::ViewController& screen) {
-    auto* tabs = dynamic_cast<XJTabBarController*>(screen.tabBarController());
-    return tabs ? tabs : XJTabBarController::current();
-}
-
-}  // namespace
-
 SpecialTopicViewController::SpecialTopicViewController() { SpecialTopicCell::registerLayout(); }
 
 void SpecialTopicViewController::loadView() {
@@ -45,7 +36,7 @@ void SpecialTopicViewController::viewWillAppear(bool animated) {
     const QString image = QStringLiteral("back");
     navigationItem()->setLeftBarButtonItem(
         itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &SpecialTopicViewController::back));
-    if (XJTabBarController* tabs = tabsOf(*this)) tabs->hideXJTabBarWithDuration(0.8);
+    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(0.8);
 }
 
 void SpecialTopicViewController::viewDidLoad() {
@@ -73,7 +64,7 @@ void SpecialTopicViewController::viewDidLoad() {
 }
 
 void SpecialTopicViewController::back() {
-    if (XJTabBarController* tabs = tabsOf(*this)) tabs->setXJTabBarSelectedIndex(0);
+    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->setXJTabBarSelectedIndex(0);
 }
 
 int SpecialTopicViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

@@ -25,8 +25,6 @@ constexpr double kTableTopPoints = 64;
 constexpr double kTableHeightPoints = 504;
 constexpr double kShorterScreenPoints = 88;
 
-bool isFourInch() { return pf::Screen::main().currentModeSize() == pf::Size{640, 1136}; }
-
 pf::Value dayList() {
     return pf::Value(pf::Array{
         pf::Dictionary{{QStringLiteral("name"), QStringLiteral("一日游")}, {QStringLiteral("value"), 1904}},
@@ -81,7 +79,7 @@ void ToursViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setAutomaticallyAdjustsScrollViewInsets(false);
     pf::TableView* tableView = table();
-    if (tableView && !isFourInch()) {
+    if (tableView && !pf::Screen::main().isFourInch()) {
         pf::Rect frame = tableView->frame();
         frame.height -= kShorterScreenPoints;
         tableView->setFrame(frame);
@@ -123,8 +121,7 @@ void ToursViewController::viewDidLoad() {
 void ToursViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("推荐路线")));
-    auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController());
-    if (!tabs) tabs = XJTabBarController::current();
+    auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
     const QString back = QStringLiteral("back");
     navigationItem()->setLeftBarButtonItem(
