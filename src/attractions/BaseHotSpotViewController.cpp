@@ -331,17 +331,13 @@ void BaseHotSpotViewController::tableViewDidSelectRowAtIndexPath(pf::TableView& 
 // ---- map ------------------------------------------------------------------------------------
 
 void BaseHotSpotViewController::mapShow() {
-    const QString scene = QStringLiteral("SurroundingViewController");
-    auto board = pf::Storyboard::named(QStringLiteral("Main"));
-    if (!board || !board->hasScene(scene) || !navigationController()) return;
-    auto screen = board->instantiateViewController(scene);
-    if (!screen) return;
-    if (auto* input = dynamic_cast<HotSpotMapInput*>(screen.get())) {
-        input->setArray(dataSource_);
-        input->setPhotoIndex(1);
-        input->setDistinguishIndex(hotSpotType_);
-    }
-    navigationController()->pushViewController(screen, true);
+    pf::NavigationController* nav = navigationController();
+    if (!nav) return;
+    openNearbyMap(*nav, [this](HotSpotMapInput& input) {
+        input.setArray(dataSource_);
+        input.setPhotoIndex(1);
+        input.setDistinguishIndex(hotSpotType_);
+    });
 }
 
 // ---- filter ---------------------------------------------------------------------------------

@@ -71,9 +71,6 @@ std::shared_ptr<pf::Button> makeIconButton(const pf::Rect& frame, const QString&
     return button;
 }
 
-// A record as a value of a list.
-pf::Value recordValue(std::shared_ptr<pf::Object> record) { return pf::Value(std::move(record)); }
-
 }  // namespace
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -601,23 +598,9 @@ void GoWhereDetailViewController::location() {
 }
 
 void GoWhereDetailViewController::searchSurrounding() {
-    const QString scene = QStringLiteral("SurroundingViewController");
-    auto board = pf::Storyboard::named(QStringLiteral("Main"));
     pf::NavigationController* nav = navigationController();
-    if (!board || !board->hasScene(scene) || !nav || !hotspotData_) return;
-    auto screen = board->instantiateViewController(scene);
-    if (!screen) return;
-    if (auto* input = dynamic_cast<HotSpotMapInput*>(screen.get())) {
-        pf::Array records;
-        records.push_back(recordValue(hotspotData_));
-        input->setArray(records);
-        pf::Array images;
-        for (const auto& picture : imageList_) images.push_back(recordValue(picture));
-        input->setImageList(images);
-        input->setIndex(2);
-        input->setPhotoIndex(2);
-    }
-    nav->pushViewController(screen, true);
+    if (!nav || !hotspotData_) return;
+    openNearbyMap(*nav, [this](HotSpotMapInput& input) { setDetailItem(input, hotspotData_, imageList_); });
 }
 
 void GoWhereDetailViewController::tourLineBtnClick() {

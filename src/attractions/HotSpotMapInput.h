@@ -7,6 +7,16 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
+class BaseDomain;
+
+namespace pf {
+class NavigationController;
+}
+
 class HotSpotMapInput {
 public:
     virtual ~HotSpotMapInput() = default;
@@ -23,3 +33,11 @@ public:
     // The screen title; empty: "我的周边".
     virtual void setTitleName(const QString& titleName) {}
 };
+
+// Pushes the nearby map (the scene "SurroundingViewController" of storyboard "Main"), animated,
+// after `setUp` has given it its input; nothing when the scene is missing.
+void openNearbyMap(pf::NavigationController& nav, const std::function<void(HotSpotMapInput&)>& setUp);
+
+// The input of a detail screen: its record alone with its pictures, in the detail mode (2, 2).
+void setDetailItem(HotSpotMapInput& input, const std::shared_ptr<BaseDomain>& record,
+                   const std::vector<std::shared_ptr<BaseDomain>>& pictures);

@@ -55,8 +55,6 @@ std::shared_ptr<pf::Button> makeButton(const pf::Rect& frame, const QString& tit
     return button;
 }
 
-pf::Value recordValue(std::shared_ptr<pf::Object> record) { return pf::Value(std::move(record)); }
-
 }  // namespace
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -363,23 +361,9 @@ void LiveWhereDetailViewController::location() {
 }
 
 void LiveWhereDetailViewController::searchSurrounding() {
-    const QString scene = QStringLiteral("SurroundingViewController");
-    auto board = pf::Storyboard::named(QStringLiteral("Main"));
     pf::NavigationController* nav = navigationController();
-    if (!board || !board->hasScene(scene) || !nav || !hotspotData_) return;
-    auto screen = board->instantiateViewController(scene);
-    if (!screen) return;
-    if (auto* input = dynamic_cast<HotSpotMapInput*>(screen.get())) {
-        pf::Array records;
-        records.push_back(recordValue(hotspotData_));
-        input->setArray(records);
-        pf::Array pictures;
-        for (const auto& picture : images_) pictures.push_back(recordValue(picture));
-        input->setImageList(pictures);
-        input->setIndex(2);
-        input->setPhotoIndex(2);
-    }
-    nav->pushViewController(screen, true);
+    if (!nav || !hotspotData_) return;
+    openNearbyMap(*nav, [this](HotSpotMapInput& input) { setDetailItem(input, hotspotData_, images_); });
 }
 
 void LiveWhereDetailViewController::tel() {

@@ -250,31 +250,21 @@ void FullScreenDetailViewController::dingwei() {
         values.set(QStringLiteral("title"), picture["title"]);
         pictures.push_back(recordValue(HotspotPic::initWithDictionary(pf::Value(std::move(values)))));
     }
-    const QString scene = QStringLiteral("SurroundingViewController");
-    auto board = pf::Storyboard::named(QStringLiteral("Main"));
     pf::NavigationController* nav = navigationController();
-    if (!board || !board->hasScene(scene) || !nav) return;
-    auto screen = board->instantiateViewController(scene);
-    if (!screen) return;
-    if (auto* input = dynamic_cast<HotSpotMapInput*>(screen.get())) {
+    if (!nav) return;
+    openNearbyMap(*nav, [&](HotSpotMapInput& input) {
         if (hotspotData_) {
-            pf::Array records;
-            records.push_back(recordValue(hotspotData_));
-            input->setArray(records);
-            pf::Array images;
-            for (const auto& picture : images_) images.push_back(recordValue(picture));
-            input->setImageList(images);
+            setDetailItem(input, hotspotData_, images_);
         } else {
             pf::Array items;
             items.push_back(panoramaMapItem(item));
-            input->setArray(items);
-            input->setImageList(pictures);
+            input.setArray(items);
+            input.setImageList(pictures);
+            input.setIndex(2);
+            input.setPhotoIndex(2);
         }
-        input->setIndex(2);
-        input->setPhotoIndex(2);
-        input->setTitleName(QStringLiteral("地图"));
-    }
-    nav->pushViewController(screen, true);
+        input.setTitleName(QStringLiteral("地图"));
+    });
 }
 
 void FullScreenDetailViewController::back() {
