@@ -117,3 +117,12 @@ std::shared_ptr<pf::View> DetailPages::makeSection(double height, const QString&
     if (titleLabel) *titleLabel = label;
     return section;
 }
+
+QString DetailPages::joinedTagNames(const pf::Value& tags) {
+    QStringList names;
+    for (const pf::Value& tag : tags.toArray()) {
+        const QString name = tag["tagName"].toString();
+        if (!name.isEmpty()) names << name;
+    }
+    return names.join(QLatin1Char('/'));
+}

@@ -4,6 +4,7 @@
 // booking and call buttons may open; and the busy overlay "正在加载..." of a page being measured.
 // Everything on the main run loop.
 
+#include "platform/foundation/Value.h"
 #include "platform/ui/WebView.h"
 
 #include <QString>
@@ -47,6 +48,9 @@ public:
     static void showLoading(std::shared_ptr<pf::ProgressHUD>& hud, pf::View* view);
     // Hides the overlay, if there is one.
     static void hideLoading(std::shared_ptr<pf::ProgressHUD>& hud);
+
+    // The "tagName" of each tag that has one, joined by "/".
+    static QString joinedTagNames(const pf::Value& tags);
 
     // Pieces of the detail pages' layouts.
     // A label of the system font (bold when asked) on a clear background.

@@ -157,14 +157,7 @@ pf::Value GoToWhereController::field(const QString& key) const {
     return hotspotData_ ? hotspotData_->value(key) : pf::Value();
 }
 
-QString GoToWhereController::joinedTags() const {
-    QStringList names;
-    for (const pf::Value& tag : tags_.toArray()) {
-        const QString name = tag["tagName"].toString();
-        if (!name.isEmpty()) names << name;
-    }
-    return names.join(QLatin1Char('/'));
-}
+QString GoToWhereController::joinedTags() const { return DetailPages::joinedTagNames(tags_); }
 
 void GoToWhereController::viewDidLoad() {
     pf::ViewController::viewDidLoad();

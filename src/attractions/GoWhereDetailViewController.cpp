@@ -270,14 +270,7 @@ pf::Value GoWhereDetailViewController::field(const QString& key) const {
     return hotspotData_ ? hotspotData_->value(key) : pf::Value();
 }
 
-QString GoWhereDetailViewController::joinedTags() const {
-    QStringList names;
-    for (const pf::Value& tag : tags_.toArray()) {
-        const QString name = tag["tagName"].toString();
-        if (!name.isEmpty()) names << name;
-    }
-    return names.join(QLatin1Char('/'));
-}
+QString GoWhereDetailViewController::joinedTags() const { return DetailPages::joinedTagNames(tags_); }
 
 void GoWhereDetailViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
