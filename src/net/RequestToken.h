@@ -1,0 +1,63 @@
+#pragma once
+// RequestToken: "only the latest answer counts", and "one request at a time", for a screen's
+// request that it waits on. A screen holds one token per thing it waits on (a result set, a form's
+// submission, a detail record). Starting a request takes a ticket; the answer hands the ticket back
+// through `finish`, which is true exactly once, and only for the ticket of the latest start that
+// was not cancelled: the answer of an older start, a second hand-back of the same ticket and an
+// answer after `cancel` all read false, so the screen drops them. Whatever ends the current ticket
+// (its answer, `cancel`, a newer start) also ends the busy state that the token reports, so a
+// spinner tied to `isBusy` cannot outlive the request it waits on.
+//
+//     RequestToken loading_;
+//
+//     void Screen::reload() {
+//         const RequestToken::Ticket ticket = loading_.start();   // older answers now drop
+//         spinner_->startAnimating();
+//         pf::Weak<Screen> weak(this);
+//         Service::request(parameters, [weak, ticket](const pf::Value& answer) {
+//             Screen* self = weak.get();
+//             if (!self || !self->loading_.finish(ticket)) return;  // an older set's answer
+//             self->spinner_->stopAnimating();
+//             ...
+//         }, [weak, ticket](const pf::HttpError&) {
+//             Screen* self = weak.get();
+//             if (!self || !self->loading_.finish(ticket)) return;
+//             self->spinner_->stopAnimating();
+//             self->showAlertWIthMessage(...);
+//         });
+//     }
+//
+//     void Screen::submit() {                       // a control that sends one at a time
+//         const std::optional<RequestToken::Ticket> ticket = sending_.startUnlessBusy();
+//         if (!ticket) return;                       // one already on its way
+//         ...
+//     }
+//
+// Main run loop only; a token is a plain value of its screen and never fails.
+
+#include <cstdint>
+#include <optional>
+
+class RequestToken {
+public:
+    using Ticket = uint64_t;
+
+    // A new request: the ticket it answers with; every earlier ticket is now stale.
+    [[nodiscard]] Ticket start();
+    // A new request only when none is on its way (a control that sends one at a time).
+    [[nodiscard]] std::optional<Ticket> startUnlessBusy();
+    // No request is waited on any more: every ticket is stale.
+    void cancel();
+
+    // Whether `ticket` is the latest start and its answer has not come in.
+    [[nodiscard]] bool isCurrent(Ticket ticket) const;
+    // The answer of `ticket`: true exactly once, for the current ticket; the request then ends.
+    [[nodiscard]] bool finish(Ticket ticket);
+
+    // A request is on its way: started, and neither answered nor cancelled nor replaced.
+    [[nodiscard]] bool isBusy() const { return busy_; }
+
+private:
+    Ticket latest_ = 0;
+    bool busy_ = false;
+};
