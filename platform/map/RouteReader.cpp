@@ -124,7 +124,11 @@ std::optional<RouteResult> osrm(const Value& doc, RouteMode mode, const RouteSea
     return result;
 }
 
-RouteNode place(const Value& p) { return RouteNode{{number(p["lat"]), number(p["lon"])}, answer::text(p["name"])}; }
+// A place of the plan: its point when it lies inside the world's degrees, else `fallback`.
+RouteNode place(const Value& p, LocationCoordinate2D fallback = {}) {
+    const LocationCoordinate2D at{number(p["lat"]), number(p["lon"])};
+    return RouteNode{RouteSearch::isValidPoint(at) ? at : fallback, answer::text(p["name"])};
+}
 
 std::optional<RouteStep> planLeg(const Value& leg, bool last, const TransitRouteSearchOption& option, double* distance) {
     if (!leg.isDictionary()) return std::nullopt;
@@ -164,8 +168,8 @@ std::optional<RouteResult> plan(const Value& doc, const TransitRouteSearchOption
         if (!it.isDictionary()) continue;
         RouteLine line;
         line.duration = RouteDuration::fromSeconds(amount(it["duration"]));
-        line.starting = place(plan["from"]);
-        line.terminal = place(plan["to"]);
+        line.starting = place(plan["from"], option.from.point);
+        line.terminal = place(plan["to"], option.to.point);
         if (!option.to.name.isEmpty()) line.terminal.title = option.to.name;
         // The legs that can be read; the last of them ends at the destination.
         std::vector<const Value*> legs;
