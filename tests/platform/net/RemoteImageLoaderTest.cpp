@@ -4,10 +4,13 @@
 #include "platform/net/RemoteImageLoader.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/HostilePictures.h"
 #include "tests/support/Fixture.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -207,6 +210,102 @@ TEST_F(RemoteImageLoaderTest, ALoadDroppedByADrainDoesNotHoldUpTheNextLoadOfItsA
     ASSERT_TRUE(waitFor([&] { return answered; }));
     EXPECT_EQ(centreOf(got.get()), QColor(Qt::cyan));
     EXPECT_FALSE(firstAnswered);
+}
+
+}  // namespace
+
+namespace {
+
+// A slideshow picture cut short must not be shown half grey, nor kept for every later start: the
+// transfer's length tells a cut with Content-Length, the picture's own end marker one without.
+TEST_F(RemoteImageLoaderTest, APictureCutShortIsNeitherShownNorKeptAndTheNextLoadFetchesItWhole) {
+    const std::string whole = devserver::hostile::jpeg(600, 400);
+    Answer closedEarly = Answer::text(whole, "image/jpeg");
+    closedEarly.cutAfter = static_cast<long long>(whole.size() * 4 / 10);
+    struct Case {
+        const char* name;
+        Answer answer;
+    } cases[] = {
+        {"connection closed at 40% of its Content-Length", closedEarly},
+        {"a file that was cut before it was served", Answer::text(devserver::hostile::cut(whole, 0.4), "image/jpeg")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loader().clearCache();
+        server.clearRequests();
+        server.answer("GET", "/slides/1.jpg", c.answer);
+        pf::ImageView view;
+        pf::setImageWithURL(view, url("/slides/1.jpg"), placeholder);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(view.image(), placeholder);
+        EXPECT_EQ(loader().cachedImage(url("/slides/1.jpg")), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url("/slides/1.jpg"))));
+
+        server.answer("GET", "/slides/1.jpg", Answer::text(whole, "image/jpeg"));
+        pf::ImageView later;
+        pf::setImageWithURL(later, url("/slides/1.jpg"), placeholder);
+        ASSERT_TRUE(settled());
+        ASSERT_NE(later.image(), placeholder);
+        EXPECT_EQ(later.image()->size(), (pf::Size{600, 400}));
+        EXPECT_EQ(server.requestsTo("/slides/1.jpg").size(), 2u);
+    }
+}
+
+// A picture that an older build kept cut short in the disk cache is dropped and fetched again.
+TEST_F(RemoteImageLoaderTest, ACachedPictureThatDoesNotDecodeIsDroppedAndFetchedAgain) {
+    const std::string whole = devserver::hostile::jpeg(600, 400);
+    server.answer("GET", "/slides/2.jpg", Answer::text(whole, "image/jpeg"));
+    const QString cached = pf::RemoteImageLoader::diskCachePath(url("/slides/2.jpg"));
+    QDir().mkpath(QFileInfo(cached).absolutePath());
+    QFile file(cached);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string half = devserver::hostile::cut(whole, 0.4);
+    file.write(half.data(), static_cast<qint64>(half.size()));
+    file.close();
+
+    pf::ImageView view;
+    pf::setImageWithURL(view, url("/slides/2.jpg"), placeholder);
+    ASSERT_TRUE(settled());
+    ASSERT_NE(view.image(), placeholder);
+    EXPECT_EQ(view.image()->size(), (pf::Size{600, 400}));
+    EXPECT_EQ(server.requestsTo("/slides/2.jpg").size(), 1u);
+    EXPECT_EQ(QFileInfo(cached).size(), static_cast<qint64>(whole.size()));
+}
+
+// A picture is decoded for the view that shows it (its size at two pixels per point, filled or
+// fitted as its content mode says); a larger view decodes it again from the disk cache, and a
+// picture over the pixel cap is refused.
+TEST_F(RemoteImageLoaderTest, PicturesAreDecodedForTheViewThatShowsThemAndHugeOnesAreRefused) {
+    server.answer("GET", "/img/big.png", Answer::text(devserver::hostile::png(2400, 1600), "image/png"));
+    server.answer("GET", "/img/bomb.png", Answer::text(devserver::hostile::pngClaiming(60000, 60000), "image/png"));
+    struct Case {
+        const char* name;
+        pf::Rect frame;
+        pf::ContentMode mode;
+        QSize bitmap;
+    } cases[] = {
+        {"a 100 x 80 row picture that fills its view", {0, 0, 100, 80}, pf::ContentMode::ScaleAspectFill, {240, 160}},
+        {"a 300 x 300 picture fitted to its view", {0, 0, 300, 300}, pf::ContentMode::ScaleAspectFit, {600, 400}},
+        {"a view without a size: the default box", {0, 0, 0, 0}, pf::ContentMode::ScaleToFill, {2048, 1366}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::ImageView view(c.frame);
+        view.setContentMode(c.mode);
+        pf::setImageWithURL(view, url("/img/big.png"), placeholder);
+        ASSERT_TRUE(settled());
+        ASSERT_NE(view.image(), placeholder);
+        EXPECT_EQ(view.image()->bitmap().size(), c.bitmap);
+        EXPECT_NEAR(view.image()->size().width, 2400, 1);
+        EXPECT_NEAR(view.image()->size().height, 1600, 2);
+    }
+    EXPECT_EQ(server.requestsTo("/img/big.png").size(), 1u);
+
+    pf::ImageView bomb({0, 0, 100, 80});
+    pf::setImageWithURL(bomb, url("/img/bomb.png"), placeholder);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(bomb.image(), placeholder);
+    EXPECT_FALSE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url("/img/bomb.png"))));
 }
 
 }  // namespace
