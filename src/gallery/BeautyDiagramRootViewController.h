@@ -83,6 +83,8 @@ public:
 private:
     struct Prepared;
     void received(uint64_t resultSet, const pf::Value& answer);
+    // Starts the next picture of the answer on the background queue, if one is left.
+    void startPicture(uint64_t resultSet, const pf::Value& answer, const std::shared_ptr<Prepared>& out);
     void prepared(const pf::Value& answer, const Prepared& prepared);
     void buildFilterSections(const pf::Value& areaList);
     // A new result set: answers and downloads of earlier sets are dropped.

@@ -12,6 +12,8 @@
 #include "src/attractions/GoWhereDetailViewController.h"
 #include "src/panorama/FullScreenDetailViewController.h"
 
+#include <QFile>
+
 namespace {
 
 using namespace detailtest;
@@ -229,6 +231,38 @@ TEST_F(AttractionMediaTest, AGuideThatCannotBeReadLeavesNoPlayerAndTheLengthAtZe
     EXPECT_FALSE(part->hud()->isShowing());
     tapCentre(part->voicePlayBtn());
     EXPECT_TRUE(part->voicePlayBtn()->isSelected());  // toggles without sound
+    EXPECT_EQ(pf::StandInAudioEngine::loadCount(), 0);
+}
+
+// A guide's address comes from the answer: only a whole sound file from the web becomes a
+// player; a file of the machine is never read, and a cut or wrong answer keeps nothing.
+TEST_F(AttractionMediaTest, OnlyAWholeSoundFileFromTheWebBecomesTheGuide) {
+    devserver::Answer cut = devserver::Answer::text("ID3" + std::string(30000, 's'), "audio/mpeg");
+    cut.cutAfter = 12000;
+    server.answer("GET", "/audio/cut.mp3", cut);
+    server.answer("GET", "/audio/page.mp3", devserver::Answer::text("<html><body>维护中</body></html>", "text/html"));
+    struct Case {
+        const char* name;
+        QString address;
+    } cases[] = {
+        {"a file of the machine", QStringLiteral("file:///etc/passwd")},
+        {"a guide cut short", origin() + "/audio/cut.mp3"},
+        {"a web page in its place", origin() + "/audio/page.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoWhereDetailViewController* screen = open(R"("title":"景区","txt":"<p data-h=\"100\">介绍</p>","attr":{"audio":")" +
+                                                   c.address.toStdString() + R"("})");
+        AttractionMediaPanel* part = media(screen);
+        ASSERT_NE(part, nullptr);
+        tapCentre(screen->audio());
+        ASSERT_TRUE(waitFor([&] { return pf::runloop::busyCount() == 0; }));
+        settleAll();
+        EXPECT_EQ(part->avAudioPlayer(), nullptr);
+        EXPECT_EQ(part->timeLabel()->text(), "00:00");
+        EXPECT_FALSE(part->hud()->isShowing());
+        EXPECT_FALSE(QFile::exists(AttractionMediaPanel::localGuideFile(c.address)));
+    }
     EXPECT_EQ(pf::StandInAudioEngine::loadCount(), 0);
 }
 
