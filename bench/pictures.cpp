@@ -1,0 +1,177 @@
+// Memory with hostile pictures: the app (`lanqu-guide --script`, a fresh home each run) opens a
+// page of the devserver's hostile pictures (devserver/HostilePictures.h), scrolls through it and
+// ends; its peak resident memory is set beside the same session against the demo data in the same
+// run. Cases:
+//  - gallery: the gallery wall of twenty 5600 × 5600 PNGs of about 200 KB (goal: under 150 MB);
+//  - list: the attraction list with ten such pictures as its 100 × 80-point row pictures (goal:
+//    under 120 MB);
+//  - rows: the attraction list of 2,400 rows, each with its own 640 × 400 picture, scrolled to its
+//    end (goal: at most 120 MB).
+#include "devserver/DevServer.h"
+#include "devserver/HostilePictures.h"
+#include "devserver/MemberServices.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+    double seconds = 0;
+    double peakMb = 0;
+    bool ok = false;
+};
+
+// Runs a program to its end; answers its wall time and peak resident memory.
+Run runProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    Run r;
+    r.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+// A devserver with the demo data, and with the hostile pages when asked.
+struct Server {
+    devserver::DevServer server;
+    explicit Server(const devserver::hostile::Pages* pages) {
+        server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
+        devserver::installMemberServices(server, LQ_SOURCE_DIR "/resources/demo", nullptr, nullptr);
+        server.start();
+        if (pages) devserver::hostile::mountPages(server, *pages);
+    }
+};
+
+// The bundle configuration with its loopback addresses on the server's port.
+QString writeConfig(const QTemporaryDir& dir, int port, const QString& name) {
+    QFile in(QStringLiteral(LQ_SOURCE_DIR "/resources/Info.plist"));
+    in.open(QIODevice::ReadOnly);
+    QByteArray plist = in.readAll();
+    plist.replace("http://127.0.0.1:8790/", QByteArray("http://127.0.0.1:") + QByteArray::number(port) + "/");
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(plist);
+    return path;
+}
+
+QString writeScript(const QTemporaryDir& dir, const QString& name, const QStringList& lines) {
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(lines.join('\n').toUtf8() + '\n');
+    return path;
+}
+
+// From the start screen: "美图" (the gallery wall), then down the wall.
+QStringList gallerySession() {
+    QStringList s{"settle", "tap 32 295", "settle", "wait 2", "settle"};
+    for (int i = 0; i < 6; ++i) s << "drag 160 500 160 150" << "settle";
+    return s;
+}
+
+// From the start screen: "去哪玩" (the attraction list), then `drags` flings down the list.
+QStringList listSession(int drags) {
+    QStringList s{"settle", "tap 82 411", "settle", "wait 1", "settle"};
+    for (int i = 0; i < drags; ++i) {
+        s << "drag 160 540 160 80";
+        if (i % 10 == 9) s << "settle";
+    }
+    s << "settle";
+    return s;
+}
+
+void measure(benchmark::State& state, const devserver::hostile::Pages& pages, const QStringList& session) {
+    QTemporaryDir dir;
+    Server hostile(&pages);
+    Server reference(nullptr);
+    const QString hostileConfig = writeConfig(dir, hostile.server.port(), QStringLiteral("hostile.plist"));
+    const QString referenceConfig = writeConfig(dir, reference.server.port(), QStringLiteral("reference.plist"));
+    const std::string script = writeScript(dir, QStringLiteral("session.txt"), session).toStdString();
+
+    double peak = 0, referencePeak = 0, seconds = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const std::string home = dir.filePath(QStringLiteral("home-%1").arg(n)).toStdString();
+        const std::string referenceHome = dir.filePath(QStringLiteral("reference-home-%1").arg(n)).toStdString();
+        const Run app = runProgram({LQ_APP_BIN, "--home", home, "--config", hostileConfig.toStdString(), "--script", script});
+        const Run ref =
+            runProgram({LQ_APP_BIN, "--home", referenceHome, "--config", referenceConfig.toStdString(), "--script", script});
+        if (!app.ok || !ref.ok) {
+            state.SkipWithError("the app failed");
+            break;
+        }
+        peak = std::max(peak, app.peakMb);
+        referencePeak = std::max(referencePeak, ref.peakMb);
+        seconds += app.seconds;
+        ++n;
+    }
+    if (n == 0) return;
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["demo_data_peak_rss_mb"] = referencePeak;
+    state.counters["session_s"] = seconds / n;
+}
+
+void BM_HostileGallery(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.listRows = 0;
+    measure(state, pages, gallerySession());
+}
+BENCHMARK(BM_HostileGallery)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HostileListThumbnails(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.galleryPictures = 0;
+    measure(state, pages, listSession(3));
+}
+BENCHMARK(BM_HostileListThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ListOf2400DistinctPictures(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.galleryPictures = 0;
+    pages.listRows = 2400;
+    pages.hugeRows = 0;
+    measure(state, pages, listSession(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_ListOf2400DistinctPictures)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The hostile pictures are drawn with Qt's painter.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
