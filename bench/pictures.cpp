@@ -91,18 +91,16 @@ QString writeScript(const QTemporaryDir& dir, const QString& name, const QString
     return path;
 }
 
-// From the start screen: "美图" (the gallery wall), then down the wall.
-QStringList gallerySession() {
-    QStringList s{"settle", "tap 32 295", "settle", "wait 2", "settle"};
-    for (int i = 0; i < 6; ++i) s << "drag 160 500 160 150" << "settle";
-    return s;
-}
+// From the start screen: "美图", the gallery wall (every tile of the page is built and loads its
+// picture at once, on screen or not).
+QStringList gallerySession() { return {"settle", "tap 32 295", "settle", "wait 2", "settle"}; }
 
-// From the start screen: "去哪玩" (the attraction list), then `drags` flings down the list.
+// From the start screen: "去哪玩" (the attraction list), then `drags` slow drags of 440 points
+// down the list (a slow drag stops where the finger leaves, so every row passes the screen).
 QStringList listSession(int drags) {
     QStringList s{"settle", "tap 82 411", "settle", "wait 1", "settle"};
     for (int i = 0; i < drags; ++i) {
-        s << "drag 160 540 160 80";
+        s << "drag 160 540 160 100 0.2";
         if (i % 10 == 9) s << "settle";
     }
     s << "settle";
@@ -119,6 +117,7 @@ void measure(benchmark::State& state, const devserver::hostile::Pages& pages, co
 
     double peak = 0, referencePeak = 0, seconds = 0;
     int n = 0;
+    hostile.server.clearRequests();
     for (auto _ : state) {
         const std::string home = dir.filePath(QStringLiteral("home-%1").arg(n)).toStdString();
         const std::string referenceHome = dir.filePath(QStringLiteral("reference-home-%1").arg(n)).toStdString();
@@ -138,6 +137,10 @@ void measure(benchmark::State& state, const devserver::hostile::Pages& pages, co
     state.counters["peak_rss_mb"] = peak;
     state.counters["demo_data_peak_rss_mb"] = referencePeak;
     state.counters["session_s"] = seconds / n;
+    // The hostile pictures the sessions asked for (each run starts with empty caches).
+    size_t pictures = 0;
+    for (const auto& r : hostile.server.requests()) pictures += r.path.rfind("/hostile/", 0) == 0 ? 1 : 0;
+    state.counters["pictures_per_session"] = static_cast<double>(pictures) / n;
 }
 
 void BM_HostileGallery(benchmark::State& state) {
@@ -161,7 +164,7 @@ void BM_ListOf2400DistinctPictures(benchmark::State& state) {
     pages.hugeRows = 0;
     measure(state, pages, listSession(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_ListOf2400DistinctPictures)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListOf2400DistinctPictures)->Arg(560)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
