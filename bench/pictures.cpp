@@ -6,10 +6,15 @@
 //  - list: the attraction list with ten such pictures as its 100 × 80-point row pictures (goal:
 //    under 120 MB);
 //  - rows: the attraction list of 2,400 rows, each with its own 640 × 400 picture, scrolled to its
-//    end (goal: at most 120 MB).
+//    end (goal: at most 120 MB);
+//  - offline map: the nearby map over an offline package (in the app's home) whose tiles are such
+//    5600 × 5600 PNGs, beside the same map over the demo server's tiles.
 #include "devserver/DevServer.h"
 #include "devserver/HostilePictures.h"
 #include "devserver/MemberServices.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/map/MapGeometry.h"
+#include "platform/map/OfflineMap.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -20,6 +25,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -107,7 +114,42 @@ QStringList listSession(int drags) {
     return s;
 }
 
-void measure(benchmark::State& state, const devserver::hostile::Pages& pages, const QStringList& session) {
+// An offline package in the home folder whose tiles, at zooms 11 to 17 within two tiles of the
+// city centre, are all the same huge picture.
+void writeHostilePackage(const QString& home, const std::string& picture) {
+    pf::home::setPath(home);
+    QDir().mkpath(pf::OfflineMapService::packageFolder());
+    const QString path = pf::OfflineMapService::packageFolder() + QStringLiteral("/1.mbtiles");
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) return;
+    sqlite3_exec(db,
+                 "CREATE TABLE metadata (name TEXT, value TEXT);"
+                 "CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB);"
+                 "INSERT INTO metadata VALUES ('name', '岚渠市'), ('minzoom', '11'), ('maxzoom', '17');"
+                 "BEGIN;",
+                 nullptr, nullptr, nullptr);
+    const pf::MapPoint centre = pf::mercator::mapPointForCoordinate({30.25, 120.16});
+    for (int z = 11; z <= 17; ++z) {
+        const pf::TileKey middle = pf::mercator::tileForMapPoint(centre, z);
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                sqlite3_stmt* insert = nullptr;
+                sqlite3_prepare_v2(db, "INSERT INTO tiles VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+                sqlite3_bind_int(insert, 1, z);
+                sqlite3_bind_int(insert, 2, middle.x + dx);
+                sqlite3_bind_int(insert, 3, (1 << z) - 1 - (middle.y + dy));
+                sqlite3_bind_blob(insert, 4, picture.data(), static_cast<int>(picture.size()), SQLITE_STATIC);
+                sqlite3_step(insert);
+                sqlite3_finalize(insert);
+            }
+        }
+    }
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void measure(benchmark::State& state, const devserver::hostile::Pages& pages, const QStringList& session,
+             bool hostilePackage = false) {
     QTemporaryDir dir;
     Server hostile(&pages);
     Server reference(nullptr);
@@ -118,8 +160,10 @@ void measure(benchmark::State& state, const devserver::hostile::Pages& pages, co
     double peak = 0, referencePeak = 0, seconds = 0;
     int n = 0;
     hostile.server.clearRequests();
+    const std::string hugeTile = hostilePackage ? devserver::hostile::png(pages.side, pages.side) : std::string();
     for (auto _ : state) {
         const std::string home = dir.filePath(QStringLiteral("home-%1").arg(n)).toStdString();
+        if (hostilePackage) writeHostilePackage(QString::fromStdString(home), hugeTile);
         const std::string referenceHome = dir.filePath(QStringLiteral("reference-home-%1").arg(n)).toStdString();
         const Run app = runProgram({LQ_APP_BIN, "--home", home, "--config", hostileConfig.toStdString(), "--script", script});
         const Run ref =
@@ -164,6 +208,15 @@ void BM_ListOf2400DistinctPictures(benchmark::State& state) {
     pages.hugeRows = 0;
     measure(state, pages, listSession(static_cast<int>(state.range(0))));
 }
+void BM_HostileOfflineMap(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.galleryPictures = 0;
+    pages.listRows = 0;
+    // From the start screen: tab "周边", the nearby map around the city centre.
+    measure(state, pages, {"settle", "tap 160 545", "settle", "wait 2", "settle"}, true);
+}
+BENCHMARK(BM_HostileOfflineMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK(BM_ListOf2400DistinctPictures)->Arg(560)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
