@@ -76,7 +76,10 @@ std::shared_ptr<Image> RemoteImageLoader::cachedImage(const QString& url, QSize 
 }
 
 void RemoteImageLoader::remember(const QString& key, const std::shared_ptr<Image>& image) {
-    // A larger decoding of the same picture takes the place of a smaller one.
+    // A larger decoding of the same picture takes the place of a smaller one, never the reverse.
+    if (const std::shared_ptr<Image>* held = memory_.object(key)) {
+        if (costOf(**held) >= costOf(*image)) return;
+    }
     memory_.insert(key, new std::shared_ptr<Image>(image), costOf(*image));
 }
 
@@ -206,16 +209,27 @@ void RemoteImageLoader::finish(const QString& key, const std::shared_ptr<Source>
                                const std::shared_ptr<Image>& image) {
     if (image) remember(key, image);
     const std::vector<Waiter> waiting = loading_.take(key);
+    // Loads of a key decoded again for a larger box (main thread only): once is enough, whatever
+    // the decoder gave.
+    static QHash<QString, int> decodedAgain;
+    const bool mayLoadAgain = decodedAgain.value(key) == 0;
     std::vector<Waiter> again;
     for (const Waiter& w : waiting) {
-        if (image && !covers(*image, w.box, w.fit)) {
+        if (image && mayLoadAgain && !covers(*image, w.box, w.fit)) {
             again.push_back(w);
             continue;
         }
         if (w.completion) w.completion(image);
     }
+    if (again.empty()) {
+        decodedAgain.remove(key);
+        return;
+    }
     // Those that came while a smaller decoding was under way load again, for their own box.
+    decodedAgain[key] = 1;
     for (Waiter& w : again) load(key, source, w.box, w.fit, std::move(w.completion));
+    // All answered from the memory cache: nothing of this round is left in flight.
+    if (!loading_.contains(key)) decodedAgain.remove(key);
 }
 
 void RemoteImageLoader::prefetch(const QString& url) { loadImage(url, {}); }
