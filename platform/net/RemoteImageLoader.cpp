@@ -37,6 +37,34 @@ void writeFile(const QString& path, const QByteArray& data) {
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size()) file.commit();
 }
 
+// The disk cache holds at most this many bytes of files, the oldest going first. It is trimmed on
+// the background queue after every so many bytes written, and at the first write into a folder.
+constexpr qint64 kDiskLimitBytes = 128LL * 1024 * 1024;
+constexpr qint64 kTrimEveryBytes = 8LL * 1024 * 1024;
+
+// Removes the oldest files of the folder until it holds at most `limit` bytes. It touches only the
+// folder's files (a load that finds its file gone fetches the picture again).
+void trimFolder(const QString& folder, qint64 limit) {
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
+    qint64 total = 0;
+    for (const QFileInfo& f : files) total += f.size();
+    for (const QFileInfo& f : files) {
+        if (total <= limit) break;
+        if (QFile::remove(f.absoluteFilePath())) total -= f.size();
+    }
+}
+
+// Notes bytes written into the disk cache (main thread only) and trims it when it is time.
+void wroteToDisk(const QString& folder, qint64 bytes) {
+    static QString trimmedFolder;
+    static qint64 sinceTrim = 0;
+    sinceTrim += bytes;
+    if (folder == trimmedFolder && sinceTrim < kTrimEveryBytes) return;
+    trimmedFolder = folder;
+    sinceTrim = 0;
+    runloop::background([folder] { trimFolder(folder, kDiskLimitBytes); });
+}
+
 }  // namespace
 
 // Where a load's bytes come from: an address (disk cache, then the network) or a local file.
@@ -194,13 +222,16 @@ void RemoteImageLoader::fetch(const QString& key, const std::shared_ptr<Source>&
         decodeBox(key, &box, &fit);
         auto decoded = std::make_shared<std::shared_ptr<Image>>();
         const QString path = source->path;
+        const qint64 bytes = r.body.size();
         runloop::background(
             [body = r.body, path, box, fit, decoded] {
                 *decoded = picture::image(body, box, fit);
                 if (*decoded) writeFile(path, body);
             },
-            [this, key, source, decoded] {
-                if (!shuttingDown() && loading_.contains(key)) finish(key, source, *decoded);
+            [this, key, source, decoded, bytes] {
+                if (shuttingDown()) return;
+                if (*decoded) wroteToDisk(diskCacheFolder(), bytes);
+                if (loading_.contains(key)) finish(key, source, *decoded);
             });
     });
 }

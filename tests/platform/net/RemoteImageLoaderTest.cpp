@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -306,6 +307,38 @@ TEST_F(RemoteImageLoaderTest, PicturesAreDecodedForTheViewThatShowsThemAndHugeOn
     ASSERT_TRUE(settled());
     EXPECT_EQ(bomb.image(), placeholder);
     EXPECT_FALSE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url("/img/bomb.png"))));
+}
+
+}  // namespace
+
+namespace {
+
+// The disk cache is bounded in bytes: what an earlier run left beyond the bound goes, the oldest
+// files first, and the picture just fetched stays.
+TEST_F(RemoteImageLoaderTest, TheDiskCacheKeepsWithinItsBoundInBytesTheOldestGoingFirst) {
+    const QDir folder(pf::RemoteImageLoader::diskCacheFolder());
+    QDir().mkpath(folder.path());
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 5; ++i) {
+        QFile old(folder.filePath(QStringLiteral("left-%1").arg(i)));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(old.resize(40LL * 1024 * 1024));  // sparse: no disk is used
+        old.setFileTime(now.addDays(-10 + i), QFileDevice::FileModificationTime);
+    }
+    server.answer("GET", "/img/new.png", picture(Qt::blue));
+    pf::ImageView view;
+    pf::setImageWithURL(view, url("/img/new.png"), placeholder);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(waitFor([&] {
+        qint64 total = 0;
+        for (const QFileInfo& f : folder.entryInfoList(QDir::Files)) total += f.size();
+        return total <= 128LL * 1024 * 1024;
+    }));
+    const QStringList left = folder.entryList(QDir::Files);
+    EXPECT_FALSE(left.contains("left-0")) << "the oldest went first";
+    EXPECT_FALSE(left.contains("left-1"));
+    EXPECT_TRUE(left.contains("left-4"));
+    EXPECT_TRUE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url("/img/new.png"))));
 }
 
 }  // namespace
