@@ -97,7 +97,13 @@ void fetchMediaFile(const QUrl& url, const QString& prefix, qint64 maximumBytes,
     HttpClient client;
     client.setAcceptableContentTypes(std::nullopt);
     client.setBodyCheck([](const QByteArray& firstBytes) { return !firstBytes.isEmpty() && !looksLikeMarkup(firstBytes); });
-    client.download(request, (*target)->fileName(), {}, [alive, target, done](const HttpResponse& response) {
+    // Once nothing waits for the file any more (the player went away), the download stops.
+    auto task = std::make_shared<std::weak_ptr<DownloadTask>>();
+    const auto stopWhenUnwanted = [alive, task](qint64, qint64) {
+        if (!alive.expired()) return;
+        if (auto running = task->lock()) running->cancel();
+    };
+    *task = client.download(request, (*target)->fileName(), stopWhenUnwanted, [alive, target, done](const HttpResponse& response) {
         if (alive.expired()) return;
         if (response.failed()) return done(failure(response.error.text));
         MediaFile file;

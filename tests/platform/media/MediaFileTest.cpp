@@ -126,3 +126,24 @@ TEST_F(MediaFileTest, WhatBeginsAsAWebPageIsNoMediaAndSoundFilesAreToldByTheirSt
 }
 
 }  // namespace
+
+namespace {
+
+// A clip that nobody waits for any more (its player went away) stops downloading and leaves no
+// file behind.
+TEST_F(MediaFileTest, ADownloadThatNobodyWaitsForStops) {
+    std::string clip = "RIFF";
+    clip.resize(2000000, 'v');
+    Answer slow = Answer::text(clip, "video/avi");
+    slow.bytesPerSecond = 100000;  // twenty seconds of real time
+    server.answer("GET", "/video/slow.avi", slow);
+    bool answered = false;
+    pf::media::fetchMediaFile(url("/video/slow.avi"), QStringLiteral("video"), pf::media::maximumVideoBytes, alive,
+                              [&answered](pf::media::MediaFile) { answered = true; });
+    ASSERT_TRUE(waitFor([] { return !downloadsLeft().isEmpty(); }));
+    alive.reset();
+    EXPECT_TRUE(waitFor([] { return downloadsLeft().isEmpty(); }, 5000)) << downloadsLeft().join(",").toStdString();
+    EXPECT_FALSE(answered);
+}
+
+}  // namespace
