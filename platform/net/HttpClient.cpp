@@ -162,6 +162,7 @@ struct Download : DownloadTask {
     Timer rateCheck;
     double minimumBytesPerSecond = 0;
     qint64 receivedAtWindowStart = 0;
+    bool rateArmed = false;
     std::optional<qint64> limit;
     HttpClient::BodyCheck bodyCheck;
     QByteArray firstBytes;
@@ -228,9 +229,11 @@ struct Download : DownloadTask {
         });
     }
 
-    // Every rate window must bring its share of bytes, or the download is too slow to wait for.
+    // Once the body has begun (the wait for the answer is the time-out's), every rate window must
+    // bring its share of bytes, or the download is too slow to wait for.
     void armRateCheck(const std::shared_ptr<Download>& self) {
-        if (minimumBytesPerSecond <= 0) return;
+        if (minimumBytesPerSecond <= 0 || rateArmed) return;
+        rateArmed = true;
         std::weak_ptr<Download> weak = self;
         const double window = URLRequest::rateWindowSeconds;
         rateCheck.start(window, [weak, window] {
@@ -271,6 +274,7 @@ struct Download : DownloadTask {
         }
         received += data.size();
         armTimeout(self);
+        armRateCheck(self);
         const int s = status();
         if (progress && s >= 200 && s <= 299) {
             HttpClient::Progress p = progress;
@@ -433,7 +437,6 @@ std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, co
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [d] { d->take(d); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [d] { d->finished(d); });
     d->armTimeout(d);
-    d->armRateCheck(d);
     return d;
 }
 
