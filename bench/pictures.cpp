@@ -8,7 +8,9 @@
 //  - rows: the attraction list of 2,400 rows, each with its own 640 × 400 picture, scrolled to its
 //    end (goal: at most 120 MB);
 //  - offline map: the nearby map over an offline package (in the app's home) whose tiles are such
-//    5600 × 5600 PNGs, beside the same map over the demo server's tiles.
+//    5600 × 5600 PNGs, beside the same map over the demo server's tiles;
+//  - large clip: the video list's one clip of 200 MB, opened on the video screen (streamed to a
+//    file, not held in memory), beside a demo clip.
 #include "devserver/DevServer.h"
 #include "devserver/HostilePictures.h"
 #include "devserver/MemberServices.h"
@@ -32,6 +34,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,13 @@ Run runProgram(const std::vector<std::string>& args) {
     r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
+}
+
+// The app measured: this build's, or another build's named by LQ_BENCH_APP (to measure a build
+// before a change on the same pages).
+std::string appBinary() {
+    const QByteArray other = qgetenv("LQ_BENCH_APP");
+    return other.isEmpty() ? std::string(LQ_APP_BIN) : other.toStdString();
 }
 
 // A devserver with the demo data, and with the hostile pages when asked.
@@ -149,9 +159,10 @@ void writeHostilePackage(const QString& home, const std::string& picture) {
 }
 
 void measure(benchmark::State& state, const devserver::hostile::Pages& pages, const QStringList& session,
-             bool hostilePackage = false) {
+             bool hostilePackage = false, const std::function<void(devserver::DevServer&)>& more = {}) {
     QTemporaryDir dir;
     Server hostile(&pages);
+    if (more) more(hostile.server);
     Server reference(nullptr);
     const QString hostileConfig = writeConfig(dir, hostile.server.port(), QStringLiteral("hostile.plist"));
     const QString referenceConfig = writeConfig(dir, reference.server.port(), QStringLiteral("reference.plist"));
@@ -165,9 +176,9 @@ void measure(benchmark::State& state, const devserver::hostile::Pages& pages, co
         const std::string home = dir.filePath(QStringLiteral("home-%1").arg(n)).toStdString();
         if (hostilePackage) writeHostilePackage(QString::fromStdString(home), hugeTile);
         const std::string referenceHome = dir.filePath(QStringLiteral("reference-home-%1").arg(n)).toStdString();
-        const Run app = runProgram({LQ_APP_BIN, "--home", home, "--config", hostileConfig.toStdString(), "--script", script});
+        const Run app = runProgram({appBinary(), "--home", home, "--config", hostileConfig.toStdString(), "--script", script});
         const Run ref =
-            runProgram({LQ_APP_BIN, "--home", referenceHome, "--config", referenceConfig.toStdString(), "--script", script});
+            runProgram({appBinary(), "--home", referenceHome, "--config", referenceConfig.toStdString(), "--script", script});
         if (!app.ok || !ref.ok) {
             state.SkipWithError("the app failed");
             break;
@@ -216,6 +227,23 @@ void BM_HostileOfflineMap(benchmark::State& state) {
     measure(state, pages, {"settle", "tap 160 545", "settle", "wait 2", "settle"}, true);
 }
 BENCHMARK(BM_HostileOfflineMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LargeClip(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.galleryPictures = 0;
+    pages.listRows = 0;
+    const auto clip = [](devserver::DevServer& server) {
+        std::string body = "RIFF";
+        body.resize(200u * 1024 * 1024, 'v');
+        server.answer("POST", "/api/member/video.jspx",
+                      devserver::Answer::json(R"({"list":[{"name":"大片","imgPath":"","videoPath":")" + server.origin() +
+                                              R"(/hostile/clip.avi"}]})"));
+        server.answer("GET", "/hostile/clip.avi", devserver::Answer::text(std::move(body), "video/avi"));
+    };
+    // From the start screen: "视频", the first clip, a few seconds on the video screen.
+    measure(state, pages, {"settle", "tap 160 300", "settle", "wait 1", "tap 160 150", "wait 6", "settle"}, false, clip);
+}
+BENCHMARK(BM_LargeClip)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK(BM_ListOf2400DistinctPictures)->Arg(560)->Unit(benchmark::kMillisecond)->Iterations(1);
 

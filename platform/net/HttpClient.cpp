@@ -41,6 +41,9 @@ QNetworkAccessManager& manager() {
 
 using namespace reply_checks;
 
+// How far a download's transfer may read ahead of its file.
+constexpr qint64 kDownloadBufferBytes = 512 * 1024;
+
 QString mimeTypeOf(const QByteArray& contentType) {
     const int semicolon = contentType.indexOf(';');
     return QString::fromLatin1(semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed().toLower();
@@ -431,7 +434,14 @@ std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, co
     qr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     qr.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     qr.setTransferTimeout(0);  // the time-out runs on pf::Clock
-    QNetworkReply* reply = manager().sendCustomRequest(qr, request.httpMethod.toUtf8(), request.httpBody);
+    // A plain GET goes through Qt's own GET: only there does the read buffer below hold the
+    // transfer back (a custom request reads the whole body ahead into memory).
+    const QByteArray method = request.httpMethod.toUtf8().toUpper();
+    QNetworkReply* reply = method == "GET" && request.httpBody.isEmpty()
+                               ? manager().get(qr)
+                               : manager().sendCustomRequest(qr, method, request.httpBody);
+    // The body goes to the file as it comes: Qt reads no further ahead of the file than this.
+    reply->setReadBufferSize(kDownloadBufferBytes);
     d->reply = reply;
     // The connections keep the download alive while it runs; its end disconnects them.
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [d] { d->take(d); });
