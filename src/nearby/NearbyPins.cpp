@@ -44,7 +44,7 @@ void NearbyPins::removeItemPins() {
     searchAnnotations_.clear();
 }
 
-void NearbyPins::drawItems(const pf::Array& items) {
+void NearbyPins::drawItems(const pf::Array& items, Framing framing) {
     removeItemPins();
     if (surroundHotelAnnotation_) mapView_->removeAnnotation(surroundHotelAnnotation_.get());
     std::vector<std::shared_ptr<pf::Annotation>> pins;
@@ -55,6 +55,10 @@ void NearbyPins::drawItems(const pf::Array& items) {
     }
     mapView_->addAnnotations(pins);
     mapView_->setShowsUserLocation(false);
+    if (framing == Framing::AllInView) {
+        showAll();
+        return;
+    }
     const HotspotAllList records = recordsOf(items);
     const bool anyValid = std::any_of(records.begin(), records.end(), [](const auto& r) {
         return mappoints::isValid({r->value(QStringLiteral("lat")).toDouble(), r->value(QStringLiteral("lng")).toDouble()});
@@ -64,6 +68,28 @@ void NearbyPins::drawItems(const pf::Array& items) {
     const pf::LocationCoordinate2D centre = getCenterCoordinateOfHotspots(records);
     const unsigned level = getAutoMapLevel(records, centre) + 2;
     setCenterCoordinate(*mapView_, centre, level, true);
+}
+
+// The box of the pins' valid points with a margin that leaves room for the pins' heads; one point
+// alone at the level of a single item.
+void NearbyPins::showAll() {
+    std::vector<pf::LocationCoordinate2D> points;
+    for (const auto& pin : listHotelArray_) {
+        if (mappoints::isValid(pin->coordinate())) points.push_back(pin->coordinate());
+    }
+    if (points.empty()) return;
+    auto [minLat, maxLat] = std::minmax_element(points.begin(), points.end(),
+                                                [](const auto& a, const auto& b) { return a.latitude < b.latitude; });
+    auto [minLng, maxLng] = std::minmax_element(points.begin(), points.end(),
+                                                [](const auto& a, const auto& b) { return a.longitude < b.longitude; });
+    const double dLat = maxLat->latitude - minLat->latitude, dLng = maxLng->longitude - minLng->longitude;
+    const pf::LocationCoordinate2D centre{(minLat->latitude + maxLat->latitude) / 2, (minLng->longitude + maxLng->longitude) / 2};
+    if (dLat <= 0 && dLng <= 0) {
+        setCenterCoordinate(*mapView_, centre, kItemZoomLevel, true);
+        return;
+    }
+    constexpr double kMargin = 1.5;
+    mapView_->setRegion({centre, {dLat * kMargin, dLng * kMargin}}, true);
 }
 
 void NearbyPins::addSearchResults(const pf::Array& items) {

@@ -2,8 +2,7 @@
 // NearbyPins: the item pins of the nearby map on its map view. The pins of the current items
 // (`listHotelArray`), the pins that a search adds beside them, and the one pin of a detail screen's
 // item (no id, centred at level 14). Drawing a set of items replaces every item pin and moves the
-// map to show the items (the mean centre, the automatic level plus 2; nowhere when none has a
-// valid point). A pin's view shows its kind's image and, when tapped, a callout: HotelPopView for
+// map to show the items (nowhere when none has a valid point). A pin's view shows its kind's image and, when tapped, a callout: HotelPopView for
 // attractions (kinds 1, 2, 4), CustomPaopaoView for every other kind, in the map kit's callout
 // container of 208 × 105 points. Main run loop only.
 
@@ -23,9 +22,13 @@ public:
 
     void setMapView(std::shared_ptr<pf::MapView> mapView) { mapView_ = std::move(mapView); }
 
+    // How the map moves to show drawn items: to their mean centre at their automatic level plus 2
+    // (the map's items), or so that every one is in view with a margin (places found by name).
+    enum class Framing { CloserByTwo, AllInView };
+
     // Every item pin (the items', a search's, the single item's) gives way to the pins of `items`;
-    // the map stops showing the user and moves to show them.
-    void drawItems(const pf::Array& items);
+    // the map stops showing the user and moves as `framing` says.
+    void drawItems(const pf::Array& items, Framing framing = Framing::CloserByTwo);
     // A search's results beside nothing else: the earlier item pins go, each result gets a pin.
     void addSearchResults(const pf::Array& items);
     // The pins of the items and of a search leave the map.
@@ -46,6 +49,8 @@ public:
                                                                  CustomPaopaoViewDelegate* placeDelegate);
 
 private:
+    void showAll();
+
     std::shared_ptr<pf::MapView> mapView_;
     Pins listHotelArray_;
     Pins searchAnnotations_;

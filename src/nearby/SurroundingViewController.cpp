@@ -374,7 +374,8 @@ void SurroundingViewController::searchList(const QString& text) {
     });
 }
 
-// The places of the city whose names hold the keyword (every place for none) become the items.
+// The places of the city whose names hold the keyword (every place for none) become the items,
+// drawn so that the map shows them all.
 void SurroundingViewController::searchPlaces(const QString& keyword) {
     requests_.places(NearbyRequests::cityPlaces(), [this, keyword](const pf::Array& places) {
         pf::Array found;
@@ -387,7 +388,7 @@ void SurroundingViewController::searchPlaces(const QString& keyword) {
             return;
         }
         array_ = found;
-        addAnnotationsWithListData();
+        pins_.drawItems(array_, NearbyPins::Framing::AllInView);
     });
 }
 

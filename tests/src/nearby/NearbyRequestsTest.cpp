@@ -239,6 +239,14 @@ TEST_F(NearbyRequestsTest, TheSearchOfTheTabRootFindsTheCitysPlacesByName) {
     EXPECT_EQ(pinTitles(*screen), tea);
     EXPECT_FALSE(screen->mask()->isAnimating());
     EXPECT_TRUE(toasts(*screen).empty());
+    // The map shows every place found.
+    advance(1.0);
+    pf::MapView& map = *screen->mapView();
+    for (const auto& pin : screen->listHotelArray()) {
+        SCOPED_TRACE(pin->title().toStdString());
+        const pf::Point p = map.convertCoordinateToPoint(pin->coordinate(), &map);
+        EXPECT_TRUE(map.bounds().contains(p)) << p.x << ", " << p.y;
+    }
 
     // The result list lists what was found.
     tapRightBarItem(*screen, 0);

@@ -168,8 +168,10 @@ TEST_F(NearbyRouteTest, ATransitSearchWithoutATripSaysSoAndTheStepListKeepsNothi
         {"no trip", devserver::Answer::json(R"({"error": {"id": 404, "msg": "No trip found.", "message": "PATH_NOT_FOUND", "noPath": true}})")},
         {"a failed planner", devserver::Answer::text("<html>busy</html>", "text/html", 500)},
     };
+    configureMap({}, true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool shots = &c == &cases[0];
         auto screen = nearbyScreen();
         ASSERT_TRUE(settleAll());
         ASSERT_EQ(screen->spendTime(), "10") << "the car route is drawn";
@@ -183,11 +185,13 @@ TEST_F(NearbyRouteTest, ATransitSearchWithoutATripSaysSoAndTheStepListKeepsNothi
         EXPECT_FALSE(screen->mask()->isAnimating());
         EXPECT_TRUE(screen->spendTime().isEmpty());
         EXPECT_TRUE(screen->distance().isEmpty());
+        if (shots) writeShot("nearby-route-no-trip.png");
 
         StepInfoViewController* list = openStepList(*screen);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->tableView()->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "暂无线路查询结果");
         EXPECT_EQ(list->tableView()->numberOfRowsInSection(1), 0);
+        if (shots) writeShot("nearby-route-no-trip-steps.png");
         list->back();
         advance(1);
         server.clearAnswers();
