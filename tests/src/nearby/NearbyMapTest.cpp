@@ -43,7 +43,7 @@ class NearbyMapTest : public NearbyFixture {
 protected:
     // Opens the category panel and taps a category button.
     void chooseCategory(SurroundingViewController& screen, int tag) {
-        if (screen.isShow()) screen.filter();  // the panel slides in
+        if (screen.isShow()) tapRightBarItem(screen, 1);  // the filter item slides the panel in
         advance(1.0);
         pf::Button* button = screen.categoryButton(tag);
         ASSERT_NE(button, nullptr);
@@ -226,7 +226,7 @@ TEST_F(NearbyMapTest, FromAListTheFilterAndTheSearchStartNewSets) {
     EXPECT_EQ(panel.itemAtIndexPath({0, 0})->titleLabel()->text(), "湖滨区");
 
     server.clearRequests();
-    screen->filter();
+    tapRightBarItem(*screen, 0);
     advance(1.0);
     tap(panel.itemAtIndexPath({0, 0}));
     ASSERT_TRUE(settleAll());
@@ -247,7 +247,8 @@ TEST_F(NearbyMapTest, FromAListTheFilterAndTheSearchStartNewSets) {
     EXPECT_EQ(screen->listHotelArray().size(), pins);
     server.clearAnswers();
 
-    // The search: its text and page 1, then the next page when the text stays empty.
+    // The search: its text and page 1, then the next page when the text stays empty. (From a list
+    // the bar's item opens the filter panel, so no control on screen sends the search.)
     server.clearRequests();
     screen->textName()->setText("温泉");
     screen->searchButton();
@@ -262,6 +263,8 @@ TEST_F(NearbyMapTest, FromAListTheFilterAndTheSearchStartNewSets) {
     EXPECT_FALSE(hotels[1].hasForm("search"));
     EXPECT_EQ(hotels[1].formValue("pageNo"), "2");
     EXPECT_TRUE(screen->listHotelArray().empty()) << "the search took the list's pins away";
+    EXPECT_FALSE(screen->searchAnnotations().empty());
+    EXPECT_FALSE(screen->mask()->isAnimating());
 }
 
 TEST_F(NearbyMapTest, CalloutsFollowTheKindAndTheirButtonsOpenTheirScreens) {
@@ -305,7 +308,7 @@ TEST_F(NearbyMapTest, CalloutsFollowTheKindAndTheirButtonsOpenTheirScreens) {
     ASSERT_NE(paopao, nullptr);
     EXPECT_EQ(paopao->name()->text(), "渠湖国际大酒店");
     server.clearRequests();
-    paopao->detailClick();
+    tap(buttonTitled(paopao, "详情"));
     ASSERT_TRUE(settleAll());
     ASSERT_EQ(requestsTo(kDetail).size(), 1u);
     EXPECT_EQ(requestsTo(kDetail)[0].formValue("id"), "6001");
@@ -319,13 +322,13 @@ TEST_F(NearbyMapTest, CalloutsFollowTheKindAndTheirButtonsOpenTheirScreens) {
     paopao = dynamic_cast<CustomPaopaoView*>(openCallout(*screen, "渠湖楼酒家"));
     ASSERT_NE(paopao, nullptr);
     server.answer("POST", kDetail, devserver::Answer::json("{}"));
-    paopao->detailClick();
+    tap(buttonTitled(paopao, "详情"));
     ASSERT_TRUE(waitFor([&] { return !toasts(*screen).empty(); }));
     EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无详情"});
     EXPECT_EQ(nav->topViewController(), screen.get());
     advance(2.0);
     BaseDao::deleteEntityByName("HotspotPic");
-    paopao->imageClick();
+    tap(buttonTitled(paopao, "图片"));
     EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无图片"});
 }
 
@@ -466,7 +469,9 @@ TEST_F(NearbyMapTest, TheAudioPanelLoadsPlaysPausesEndsAndFails) {
     pf::StandInAudioEngine::addFailure(guide);
     tap(screen->playAndStopBtn());
     advance(1.0);
-    screen->soundWithHotelPopView(*pop, "渠湖风景区");
+    pop = dynamic_cast<HotelPopView*>(openCallout(*screen, "渠湖风景区"));
+    ASSERT_NE(pop, nullptr);
+    tap(pop->sound());
     EXPECT_FALSE(screen->playAndStopBtn()->isSelected()) << "a new load resets the button";
     EXPECT_DOUBLE_EQ(screen->progressBar()->progress(), 0.0);
     advance(0.6);
@@ -476,7 +481,9 @@ TEST_F(NearbyMapTest, TheAudioPanelLoadsPlaysPausesEndsAndFails) {
     advance(2.0);
 
     // An attraction without a guide.
-    screen->soundWithHotelPopView(*pop, "翠屿洲");
+    pop = dynamic_cast<HotelPopView*>(openCallout(*screen, "翠屿洲"));
+    ASSERT_NE(pop, nullptr);
+    tap(pop->sound());
     EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无音频"});
     EXPECT_FALSE(screen->hud()->isShowing());
 }
@@ -498,12 +505,12 @@ TEST_F(NearbyMapTest, TheProgressTimerAndTheLocationRunOnlyWhileTheMapIsShown) {
 TEST_F(NearbyMapTest, LocatingBeforeAFixUsesTheStoredLocationOrSaysThereIsNone) {
     pf::LocationSource::shared().configure("off");
     auto screen = show();
-    screen->loctionChick();
+    tap(screen->loctionBtn());
     EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无当前位置信息"});
     advance(2.0);
     AppCache::setCurrentLocationLat(pf::Value(30.2601));
     AppCache::setCurrentLocationLng(pf::Value(120.1702));
-    screen->loctionChick();
+    tap(screen->loctionBtn());
     advance(1.0);
     EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, 30.2601, 1e-3);
     EXPECT_NEAR(screen->mapView()->centerCoordinate().longitude, 120.1702, 1e-3);
@@ -513,7 +520,7 @@ TEST_F(NearbyMapTest, TheResultListShowsDistancesAndItsButtonsNavigateAndCall) {
     AppCache::setCurrentLocationLat(pf::Value(30.25));
     AppCache::setCurrentLocationLng(pf::Value(120.16));
     auto screen = show();
-    screen->mapDataBtnChick();
+    tapRightBarItem(*screen, 0);
     advance(1.0);
     auto* stack = dynamic_cast<pf::NavigationController*>(screen->presentedViewController());
     ASSERT_NE(stack, nullptr);
