@@ -47,13 +47,7 @@ void NearbyPins::removeItemPins() {
 void NearbyPins::drawItems(const pf::Array& items, Framing framing) {
     removeItemPins();
     if (surroundHotelAnnotation_) mapView_->removeAnnotation(surroundHotelAnnotation_.get());
-    std::vector<std::shared_ptr<pf::Annotation>> pins;
-    for (const pf::Value& item : items) {
-        auto pin = annotationFor(item);
-        listHotelArray_.push_back(pin);
-        pins.push_back(pin);
-    }
-    mapView_->addAnnotations(pins);
+    addPins(items, listHotelArray_);
     mapView_->setShowsUserLocation(false);
     if (framing == Framing::AllInView) {
         showAll();
@@ -94,10 +88,14 @@ void NearbyPins::showAll() {
 
 void NearbyPins::addSearchResults(const pf::Array& items) {
     removeItemPins();
+    addPins(items, searchAnnotations_);
+}
+
+void NearbyPins::addPins(const pf::Array& items, Pins& into) {
     std::vector<std::shared_ptr<pf::Annotation>> pins;
     for (const pf::Value& item : items) {
         auto pin = annotationFor(item);
-        searchAnnotations_.push_back(pin);
+        into.push_back(pin);
         pins.push_back(pin);
     }
     mapView_->addAnnotations(pins);

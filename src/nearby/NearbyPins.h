@@ -49,6 +49,8 @@ public:
                                                                  CustomPaopaoViewDelegate* placeDelegate);
 
 private:
+    // One pin per item, kept in `into` and added to the map.
+    void addPins(const pf::Array& items, Pins& into);
     void showAll();
 
     std::shared_ptr<pf::MapView> mapView_;

@@ -18,7 +18,9 @@
 #include "platform/ui/controls/TextField.h"
 #include "src/app/RequestWiring.h"
 #include "src/home/ContentModelRouting.h"
+#include "src/nearby/SurroundingDataListViewController.h"
 #include "src/nearby/SurroundingViewController.h"
+#include "src/store/HotspotAll.h"
 #include "tests/src/net/NetFixture.h"
 
 #include <QString>
@@ -26,9 +28,16 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace nearbytest {
+
+// The content server's paths that the nearby map asks.
+inline const std::string kPlaces = "/api/place/list.jspx";
+inline const std::string kAttractions = "/api/hotspot/list.jspx";
+inline const std::string kHotels = "/api/tools/yp/hotel_list.jspx";
+inline const std::string kDetail = "/api/content/detail.jspx";
 
 // A detail screen stand-in: remembers the id it was opened with.
 class DetailStandIn : public pf::ViewController {
@@ -87,8 +96,8 @@ protected:
     // The host and port of the running server, for a probe that succeeds.
     QString serverHost() const { return QUrl(origin()).authority(); }
 
-    // The map pushed onto a navigation stack in a new window; its first answers are in.
-    std::shared_ptr<SurroundingViewController> show(std::shared_ptr<SurroundingViewController> screen = nullptr) {
+    // The map pushed onto a navigation stack in a new window, its first requests on their way.
+    std::shared_ptr<SurroundingViewController> push(std::shared_ptr<SurroundingViewController> screen = nullptr) {
         if (!screen) screen = std::make_shared<SurroundingViewController>();
         window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
         nav = std::make_shared<pf::NavigationController>(std::make_shared<pf::ViewController>());
@@ -96,6 +105,11 @@ protected:
         window->makeKeyAndVisible();
         nav->pushViewController(screen, false);
         window->layoutIfNeeded();
+        return screen;
+    }
+    // The same once its first answers are in.
+    std::shared_ptr<SurroundingViewController> show(std::shared_ptr<SurroundingViewController> screen = nullptr) {
+        screen = push(std::move(screen));
         settleAll();
         return screen;
     }
@@ -127,6 +141,27 @@ protected:
         ASSERT_LT(index, items.size());
         tap(items[index]->customView().get());
     }
+    // The result list that the bar's list item presents, laid out.
+    SurroundingDataListViewController* openResultList(SurroundingViewController& screen) {
+        tapRightBarItem(screen, 0);
+        advance(1.0);
+        auto* stack = dynamic_cast<pf::NavigationController*>(screen.presentedViewController());
+        if (!stack) return nullptr;
+        window->layoutIfNeeded();
+        return dynamic_cast<SurroundingDataListViewController*>(stack->topViewController());
+    }
+    // The map as a hotel list opens it, with one hotel.
+    static std::shared_ptr<SurroundingViewController> hotelListMap() {
+        auto screen = std::make_shared<SurroundingViewController>();
+        auto hotel = HotspotAll::initWithDictionary(pf::Dictionary{{"id", "6001"}, {"title", "渠湖国际大酒店"},
+                                                                   {"lat", "30.25721"}, {"lng", "120.15603"},
+                                                                   {"hotspotType", 6}});
+        screen->setArray({pf::Value(std::static_pointer_cast<pf::Object>(hotel))});
+        screen->setPhotoIndex(1);
+        screen->setDistinguishIndex(6);
+        return screen;
+    }
+
     // Types into a text field as a user does: a tap on it, then the keys.
     void typeInto(pf::TextField* field, const QString& text) {
         ASSERT_NE(field, nullptr);

@@ -23,10 +23,6 @@ using namespace nearbytest;
 
 namespace {
 
-const std::string kPlaces = "/api/place/list.jspx";
-const std::string kAttractions = "/api/hotspot/list.jspx";
-const std::string kHotels = "/api/tools/yp/hotel_list.jspx";
-const std::string kDetail = "/api/content/detail.jspx";
 
 const char* const kFlags[] = {"jingdianCheck",    "jiudianCheck",  "meishiCheck",
                               "xiuxianyuleCheck", "jiaotongCheck", "shenghuofuwuCheck"};
@@ -207,14 +203,7 @@ TEST_F(NearbyMapTest, FromAListTheFilterAndTheSearchStartNewSets) {
     ASSERT_TRUE(pf::plist::writeFile(pf::Value(hotelTags), pf::home::documents() + "/ZHTags.plist"));
     ASSERT_TRUE(pf::plist::writeFile(pf::Value(attractionTags), pf::home::documents() + "/JDTags.plist"));
 
-    auto screen = std::make_shared<SurroundingViewController>();
-    auto hotel = HotspotAll::initWithDictionary(pf::Dictionary{{"id", "6001"}, {"title", "渠湖国际大酒店"},
-                                                               {"lat", "30.25721"}, {"lng", "120.15603"},
-                                                               {"hotspotType", 6}});
-    screen->setArray({pf::Value(std::static_pointer_cast<pf::Object>(hotel))});
-    screen->setPhotoIndex(1);
-    screen->setDistinguishIndex(6);
-    show(screen);
+    auto screen = show(hotelListMap());
     ASSERT_NE(screen->listFilterView(), nullptr);
     FilterView& panel = *screen->listFilterView();
     panel.layoutIfNeeded();
@@ -344,12 +333,7 @@ TEST_F(NearbyMapTest, FromADetailScreenTheOnePinHasNoIdUntilThePlacesReplaceIt) 
     devserver::Answer late = devserver::Answer::text(places.readAll().toStdString(), "text/javascript");
     late.delaySeconds = 1.0;
     server.answer("POST", kPlaces, late);
-    window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-    nav = std::make_shared<pf::NavigationController>(std::make_shared<pf::ViewController>());
-    window->setRootViewController(nav);
-    window->makeKeyAndVisible();
-    nav->pushViewController(screen, false);
-    window->layoutIfNeeded();
+    push(screen);
     advance(1.0);
     ASSERT_NE(screen->surroundHotelAnnotation(), nullptr);
     EXPECT_NEAR(screen->surroundHotelAnnotation()->coordinate().latitude, 30.2301, 1e-9);
@@ -577,13 +561,8 @@ TEST_F(NearbyMapTest, TheResultListReachesTheScreensBottomOnEitherScreen) {
         SCOPED_TRACE(c.fourInch);
         pf::Screen::main().setFourInch(c.fourInch);
         auto screen = show();
-        tapRightBarItem(*screen, 0);
-        advance(1.0);
-        auto* stack = dynamic_cast<pf::NavigationController*>(screen->presentedViewController());
-        ASSERT_NE(stack, nullptr);
-        auto* list = dynamic_cast<SurroundingDataListViewController*>(stack->topViewController());
+        SurroundingDataListViewController* list = openResultList(*screen);
         ASSERT_NE(list, nullptr);
-        window->layoutIfNeeded();
         pf::TableView* table = list->tableView();
         EXPECT_EQ(table->frame(), c.table);
         EXPECT_EQ(table->frame().maxY(), pf::Screen::main().bounds().height) << "no band below";

@@ -18,10 +18,6 @@ using namespace nearbytest;
 
 namespace {
 
-const std::string kPlaces = "/api/place/list.jspx";
-const std::string kAttractions = "/api/hotspot/list.jspx";
-const std::string kHotels = "/api/tools/yp/hotel_list.jspx";
-const std::string kDetail = "/api/content/detail.jspx";
 const QString kFailed = "网络异常，请稍后再试";
 
 // A place answer as the place server wraps it.
@@ -58,17 +54,6 @@ protected:
                                   {"feaList", pf::Array{pf::Dictionary{{"name", "近景区"}, {"value", "501"}}}}};
         QDir().mkpath(pf::home::documents());
         ASSERT_TRUE(pf::plist::writeFile(pf::Value(tags), pf::home::documents() + "/ZHTags.plist"));
-    }
-    // The map of a hotel list with one hotel.
-    static std::shared_ptr<SurroundingViewController> hotelListMap() {
-        auto screen = std::make_shared<SurroundingViewController>();
-        auto hotel = HotspotAll::initWithDictionary(pf::Dictionary{{"id", "6001"}, {"title", "渠湖国际大酒店"},
-                                                                   {"lat", "30.25721"}, {"lng", "120.15603"},
-                                                                   {"hotspotType", 6}});
-        screen->setArray({pf::Value(std::static_pointer_cast<pf::Object>(hotel))});
-        screen->setPhotoIndex(1);
-        screen->setDistinguishIndex(6);
-        return screen;
     }
     // The category panel slid in with the bar's filter item, then a category tapped.
     void chooseCategory(SurroundingViewController& screen, int tag) {
@@ -129,12 +114,7 @@ TEST_F(NearbyRequestsTest, ASetStartedWhileThePlacesAreOutOwnsTheSpinnerAndTheir
                                            "text/javascript");
         });
         auto screen = c.fromHotelList ? hotelListMap() : std::make_shared<SurroundingViewController>();
-        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-        nav = std::make_shared<pf::NavigationController>(std::make_shared<pf::ViewController>());
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        nav->pushViewController(screen, false);
-        window->layoutIfNeeded();
+        push(screen);
         ASSERT_TRUE(waitFor([&] { return requestsTo(kPlaces).size() == 1; }));
         EXPECT_TRUE(screen->mask()->isAnimating()) << "the opening's places are out";
 
@@ -249,11 +229,7 @@ TEST_F(NearbyRequestsTest, TheSearchOfTheTabRootFindsTheCitysPlacesByName) {
     }
 
     // The result list lists what was found.
-    tapRightBarItem(*screen, 0);
-    advance(1.0);
-    auto* stack = dynamic_cast<pf::NavigationController*>(screen->presentedViewController());
-    ASSERT_NE(stack, nullptr);
-    auto* list = dynamic_cast<SurroundingDataListViewController*>(stack->topViewController());
+    SurroundingDataListViewController* list = openResultList(*screen);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
     list->back();
