@@ -5,7 +5,7 @@
 
 MyMessageCell::MyMessageCell() : pf::TableViewCell(pf::Rect{0, 0, 320, 180}, QString::fromLatin1(reuseIdentifier)) {}
 
-// A white card on the grey list: the title, up to six lines of text, the time at the bottom right.
+// A white card on the grey list: the title, up to five lines of text, the time at the bottom right.
 void MyMessageCell::registerLayout() {
     if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
