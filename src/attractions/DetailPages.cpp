@@ -12,6 +12,7 @@
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/overlays/ProgressHUD.h"
+#include "src/app/XJTabBarController.h"
 #include "src/attractions/HotSpotMapInput.h"
 #include "src/attractions/HotspotService.h"
 #include "src/config/AppCache.h"
@@ -127,6 +128,12 @@ void DetailPages::showOnMap(pf::ViewController& screen, const std::shared_ptr<Ba
     nav->pushViewController(point, true);
 }
 
+pf::LocationCoordinate2D DetailPages::startScreen(pf::ViewController& screen) {
+    screen.setAutomaticallyAdjustsScrollViewInsets(false);
+    if (auto* tabs = XJTabBarController::of(screen)) tabs->hideXJTabBarWithDuration(0.8);
+    return lastLocation();
+}
+
 pf::LocationCoordinate2D DetailPages::lastLocation() {
     return {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
             static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};
@@ -168,6 +175,22 @@ DetailPages::Skeleton DetailPages::makeSkeleton() {
     s.strip->setBackgroundColor(pf::Color::rgb(226, 226, 222));
     s.strip->setClipsToBounds(true);
     return s;
+}
+
+DetailPages::PageInPlace DetailPages::addPageInPlace(pf::View& section, double top) {
+    PageInPlace p;
+    p.label = makeLabel({10, top, 300, 60}, 14, pf::Color::black());
+    p.label->setNumberOfLines(3);
+    p.seeMore = std::make_shared<pf::Button>(pf::Rect{110, top + 60, 100, 30});
+    p.seeMore->setTitle(QStringLiteral("查看更多"));
+    p.seeMore->setTitleColor(kGreen);
+    p.seeMore->titleLabel()->setFont(pf::Font::systemFont(14));
+    p.page = std::make_shared<pf::WebView>(pf::Rect{10, top, 300, 90});
+    p.page->setHidden(true);
+    section.addSubview(p.label);
+    section.addSubview(p.seeMore);
+    section.addSubview(p.page);
+    return p;
 }
 
 void DetailPages::showPageInPlace(pf::Label* label, pf::Button* seeMore, pf::WebView* page, pf::WebViewDelegate* screen) {

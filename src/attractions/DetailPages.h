@@ -84,6 +84,9 @@ public:
     // The map point of the record (its "title" at its "lat" and "lng"), pushed onto the screen's
     // stack; nothing without a record or a stack.
     static void showOnMap(pf::ViewController& screen, const std::shared_ptr<BaseDomain>& record);
+    // What a detail screen does when it loads: no automatic insets (its page lies below the bar
+    // itself) and the tab bar hidden (0.8 seconds); answers the last stored location.
+    static pf::LocationCoordinate2D startScreen(pf::ViewController& screen);
     // The last stored location, each coordinate read as a single-precision number.
     static pf::LocationCoordinate2D lastLocation();
     // The nearby map around the record, pushed onto the screen's stack; nothing without a record
@@ -119,6 +122,14 @@ public:
     // A section of the page: white, below an 8-point gap of the page's colour, with its title.
     static std::shared_ptr<pf::View> makeSection(double height, const QString& title,
                                                  std::shared_ptr<pf::Label>* titleLabel);
+    // A section's short text (three lines, 300 wide) at `top`, "查看更多" below it, and the page that
+    // takes their place once shown (hidden until then), added to the section in that order.
+    struct PageInPlace {
+        std::shared_ptr<pf::Label> label;
+        std::shared_ptr<pf::Button> seeMore;
+        std::shared_ptr<pf::WebView> page;
+    };
+    static PageInPlace addPageInPlace(pf::View& section, double top);
     // A sized page in place of its short label and "查看更多": both hidden, the page shown, white,
     // with the screen as its delegate and no scrolling of its own.
     static void showPageInPlace(pf::Label* label, pf::Button* seeMore, pf::WebView* page, pf::WebViewDelegate* screen);

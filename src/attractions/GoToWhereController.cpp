@@ -4,7 +4,6 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/DetailPages.h"
 #include "src/attractions/HotSpotRow.h"
 #include "src/attractions/HotspotService.h"
@@ -16,7 +15,6 @@
 
 namespace {
 
-constexpr double kTabBarHideSeconds = 0.8;
 constexpr double kPriceRowHeight = 58;  // with a note of one line
 constexpr double kProgressInterval = 0.1;
 
@@ -138,10 +136,7 @@ QString GoToWhereController::joinedTags() const { return DetailPages::joinedTagN
 
 void GoToWhereController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
-    userLocal_ = DetailPages::lastLocation();
+    userLocal_ = DetailPages::startScreen(*this);
     setBackItem(*this);
     loadData();
     DetailPages::showLoading(hud_, view());

@@ -6,7 +6,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/overlays/ProgressHUD.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/DetailPages.h"
 #include "src/attractions/HotSpotRow.h"
 #include "src/attractions/HotspotService.h"
@@ -25,7 +24,6 @@
 namespace {
 
 const QString kAlertTitle = QStringLiteral("温馨提示");
-constexpr double kTabBarHideSeconds = 0.8;
 constexpr double kPriceRowHeight = 58;  // with a note of one line
 constexpr double kSectionTitleBottom = 40;  // a section's title band: an 8-point gap and the title
 constexpr double kTipsBottomPadding = 10;
@@ -129,17 +127,10 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
 
     // The introduction: the label and "see more" stand where the page will be measured.
     auto jieshao = DetailPages::makeSection(kSectionTitleBottom + 90, QStringLiteral("景点介绍"), nullptr);
-    auto jieshaoLabel = DetailPages::makeLabel({10, kSectionTitleBottom, 300, 60}, 14, pf::Color::black());
-    jieshaoLabel->setNumberOfLines(3);
-    auto seeMore = std::make_shared<pf::Button>(pf::Rect{110, kSectionTitleBottom + 60, 100, 30});
-    seeMore->setTitle(QStringLiteral("查看更多"));
-    seeMore->setTitleColor(DetailPages::kGreen);
-    seeMore->titleLabel()->setFont(pf::Font::systemFont(14));
-    auto jieshaoWeb = std::make_shared<pf::WebView>(pf::Rect{10, kSectionTitleBottom, 300, 90});
-    jieshaoWeb->setHidden(true);
-    for (auto& v : std::initializer_list<std::shared_ptr<pf::View>>{jieshaoLabel, seeMore, jieshaoWeb}) {
-        jieshao->addSubview(v);
-    }
+    const DetailPages::PageInPlace intro = DetailPages::addPageInPlace(*jieshao, kSectionTitleBottom);
+    const auto& jieshaoLabel = intro.label;
+    const auto& seeMore = intro.seeMore;
+    const auto& jieshaoWeb = intro.page;
 
     // The sub-attractions.
     auto tuijie = DetailPages::makeSection(kChildSectionExtra, QStringLiteral("推荐景点"), nullptr);
@@ -246,10 +237,7 @@ QString GoWhereDetailViewController::joinedTags() const { return DetailPages::jo
 
 void GoWhereDetailViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
-    userLocal_ = DetailPages::lastLocation();
+    userLocal_ = DetailPages::startScreen(*this);
     setBackItem(*this);
     loadData();
     if (voiceView_) {

@@ -5,7 +5,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/overlays/ProgressHUD.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/DetailPages.h"
 #include "src/attractions/HotSpotRow.h"
 #include "src/attractions/HotspotService.h"
@@ -21,7 +20,6 @@
 namespace {
 
 const QString kAlertTitle = QStringLiteral("温馨提示");
-constexpr double kTabBarHideSeconds = 0.8;
 constexpr double kDescriptionTop = 40;  // below the block's title
 
 std::shared_ptr<pf::Button> makeButton(const pf::Rect& frame, const QString& title) {
@@ -89,17 +87,12 @@ std::vector<std::shared_ptr<pf::View>> LiveWhereDetailViewController::buildLayou
     mark->setBackgroundColor(DetailPages::kGreen);
     auto title = DetailPages::makeLabel({20, 9, 290, 22}, 16, pf::Color::black(), true);
     title->setText(QStringLiteral("酒店介绍"));
-    auto detail = DetailPages::makeLabel({10, kDescriptionTop, 300, 60}, 14, pf::Color::black());
-    detail->setNumberOfLines(3);
-    auto seeMore = std::make_shared<pf::Button>(pf::Rect{110, kDescriptionTop + 60, 100, 30});
-    seeMore->setTitle(QStringLiteral("查看更多"));
-    seeMore->setTitleColor(DetailPages::kGreen);
-    seeMore->titleLabel()->setFont(pf::Font::systemFont(14));
-    auto web = std::make_shared<pf::WebView>(pf::Rect{10, kDescriptionTop, 300, 90});
-    web->setHidden(true);
-    for (const auto& v : std::initializer_list<std::shared_ptr<pf::View>>{mark, title, detail, seeMore, web}) {
-        description->addSubview(v);
-    }
+    description->addSubview(mark);
+    description->addSubview(title);
+    const DetailPages::PageInPlace text = DetailPages::addPageInPlace(*description, kDescriptionTop);
+    const auto& detail = text.label;
+    const auto& seeMore = text.seeMore;
+    const auto& web = text.page;
 
     if (self) {
         self->scrollView_ = page.get();
@@ -144,10 +137,7 @@ pf::Value LiveWhereDetailViewController::field(const QString& key) const {
 
 void LiveWhereDetailViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
-    userLocal_ = DetailPages::lastLocation();
+    userLocal_ = DetailPages::startScreen(*this);
     loadData();
 }
 
