@@ -128,6 +128,16 @@ void DetailPages::showOnMap(pf::ViewController& screen, const std::shared_ptr<Ba
     nav->pushViewController(point, true);
 }
 
+bool DetailPages::keepDetail(const Detail& detail, std::shared_ptr<BaseDomain>& record, pf::Value& tags,
+                             pf::Value& strokeLines, std::vector<std::shared_ptr<BaseDomain>>& pictures) {
+    record = detail.record;
+    if (!record) return false;
+    if (!detail.tags.isNull()) tags = detail.tags;
+    if (!detail.strokeLines.isNull()) strokeLines = detail.strokeLines;
+    pictures = detail.pictures;
+    return true;
+}
+
 pf::LocationCoordinate2D DetailPages::startScreen(pf::ViewController& screen) {
     screen.setAutomaticallyAdjustsScrollViewInsets(false);
     if (auto* tabs = XJTabBarController::of(screen)) tabs->hideXJTabBarWithDuration(0.8);

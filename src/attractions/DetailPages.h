@@ -69,6 +69,10 @@ public:
     // Asks for the record of `id` of the kind `type` (a new set: the stored pictures are deleted
     // first) and hands its detail to `done` on the main run loop.
     static void requestDetail(const QString& id, int type, std::function<void(const Detail&)> done);
+    // Takes an attraction's detail into the screen's fields: the record always; with a record, the
+    // tags and tour lines when given (else they stay) and the pictures. Answers whether a record came.
+    static bool keepDetail(const Detail& detail, std::shared_ptr<BaseDomain>& record, pf::Value& tags,
+                           pf::Value& strokeLines, std::vector<std::shared_ptr<BaseDomain>>& pictures);
 
     // The "tagName" of each tag that has one, joined by "/".
     static QString joinedTagNames(const pf::Value& tags);

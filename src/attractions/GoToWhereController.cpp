@@ -169,12 +169,9 @@ void GoToWhereController::loadData() {
     pf::Weak<GoToWhereController> weak(this);
     DetailPages::requestDetail(ID_, HotspotService::kAttractionType, [weak](const DetailPages::Detail& detail) {
         GoToWhereController* self = weak.get();
-        if (!self) return;
-        self->hotspotData_ = detail.record;
-        if (!self->hotspotData_) return;
-        if (!detail.tags.isNull()) self->tags_ = detail.tags;
-        if (!detail.strokeLines.isNull()) self->strokeLines_ = detail.strokeLines;
-        self->imageList_ = detail.pictures;
+        if (!self || !DetailPages::keepDetail(detail, self->hotspotData_, self->tags_, self->strokeLines_, self->imageList_)) {
+            return;
+        }
         self->initScrollView();
     });
 }
