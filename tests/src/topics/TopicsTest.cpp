@@ -113,7 +113,11 @@ TEST_F(TopicsTest, ATopicShowsItsBannerAndSectionsAndRoutesEachItemByItsModel) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->titleText()->text(), "老街新貌");
 
-    // A tour-line screen, as its issue will register it.
+    // The guide articles' answers are held back: an opened guide shows the title its opener gave
+    // until its answer replaces it.
+    holdAnswers("POST", "/api/raiders/fs/detail.jspx", [](const devserver::Request&) { return true; },
+                [](const devserver::Request&) { return Answer::json("{}"); });
+    // A stand-in for the tour-line screen that the tour screens register.
     std::vector<std::pair<QString, QString>> tourLines;
     ContentModelRouting::registerMaker(ContentModelRouting::Destination::TourLineDetail,
                                        [&](const pf::Value& id, const QString& title) {
