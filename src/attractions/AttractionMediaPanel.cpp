@@ -38,6 +38,25 @@ std::shared_ptr<pf::Button> plainButton(const pf::Rect& frame, const QString& ti
     return button;
 }
 
+// A row's title button (0, 0, 200, 44): its title centred 100 points left of the button's middle,
+// as the list places it, while that keeps it inside the row's margin; a longer title starts at the
+// margin instead and, when it would run into "详情", ends in "…" before it.
+std::shared_ptr<pf::Button> rowTitleButton(const QString& title) {
+    constexpr double margin = 10;
+    constexpr double end = 222;  // a gap before "详情" at 230
+    auto button = plainButton({0, 0, 200, AttractionMediaPanel::rowHeight}, title);
+    const double width = std::ceil(button->titleLabel()->font().sizeOfText(title).width);
+    const double centredLeft = -100 + (300 - width) / 2;
+    if (centredLeft >= margin) {
+        button->setTitleEdgeInsets({0, -100, 0, 0});
+        return button;
+    }
+    button->setContentHorizontalAlignment(pf::ContentHorizontalAlignment::Left);
+    button->setTitleEdgeInsets({0, margin, 0, 200 - end});
+    button->titleLabel()->setLineBreakMode(pf::LineBreakMode::TruncatingTail);
+    return button;
+}
+
 // An entry of the list panel.
 pf::Value entry(const pf::Value& title, const pf::Value& address) {
     pf::Dictionary d;
@@ -191,8 +210,7 @@ void AttractionMediaPanel::voiceVideoOverallWithData(const pf::Array& entries) {
     for (int i = 0; i < n; ++i) {
         const pf::Value& entry = entries[static_cast<size_t>(i)];
         auto row = std::make_shared<pf::View>(pf::Rect{0, rowHeight * i, panelWidth, rowHeight});
-        auto title = plainButton({0, 0, 200, rowHeight}, entry[kEntryTitle].toString());
-        title->setTitleEdgeInsets({0, -100, 0, 0});
+        auto title = rowTitleButton(entry[kEntryTitle].toString());
         title->setTag(i);
         title->addTarget(this, &AttractionMediaPanel::soundBtnChick, pf::ControlEventTouchUpInside);
         auto details = plainButton({230, 0, 60, rowHeight}, QStringLiteral("详情"));

@@ -83,13 +83,7 @@ void BeautyDiagramRootViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     if (pf::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, false);
     navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("美图")));
-    const QString backImage = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(backImage, pf::EdgeInsets{10, 0, 8, 10}, backImage, this, &BeautyDiagramRootViewController::back));
-}
-
-void BeautyDiagramRootViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+    setBackItem(*this);
 }
 
 // ---- pages ----------------------------------------------------------------------------------

@@ -53,7 +53,6 @@ public:
     void showWaterView();
     // Shows or hides the filter panel (0.5 seconds).
     void filter();
-    void back();
 
     void imageClicked(const std::shared_ptr<ImageInfo>& info) override;
 

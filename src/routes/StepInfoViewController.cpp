@@ -70,8 +70,7 @@ void StepInfoViewController::viewDidLoad() {
     setTitle(QStringLiteral("线路信息"));
     if (tableView_) tableView_->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
     setAutomaticallyAdjustsScrollViewInsets(false);
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &StepInfoViewController::back));
+    setBackItem(*this, weakAction(this, &StepInfoViewController::back));
 }
 
 void StepInfoViewController::back() { dismissViewController(true); }

@@ -29,9 +29,7 @@ void SurroundingNavViewController::registerLayout() {
 
 void SurroundingNavViewController::viewDidLoad() {
     setTitle(QStringLiteral("导航"));
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &SurroundingNavViewController::back));
+    setBackItem(*this);
 
     setUpMap(isFourInch() ? view()->frame() : pf::Rect{0, 64, 320, 416});
     addLocateButton(isFourInch() ? pf::Rect{20, 450, 50, 50} : pf::Rect{20, 362, 50, 50});
@@ -93,10 +91,6 @@ QString SurroundingNavViewController::routeTimeText(const pf::RouteDuration& dur
 
 QString SurroundingNavViewController::spendMinutesText(const pf::RouteDuration& duration) {
     return QString::number(duration.totalSeconds() / 60);
-}
-
-void SurroundingNavViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 void SurroundingNavViewController::didUpdateUserLocation(pf::LocationService&, const pf::UserLocation& location) {

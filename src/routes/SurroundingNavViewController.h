@@ -40,7 +40,6 @@ public:
     void viewWillAppear(bool animated) override;
 
     // Actions.
-    void back();
     void lineBtnChick(pf::Button* sender);
     void stepBtnChick();
 
