@@ -1,10 +1,14 @@
 // lanqu-devserver: the local content server on 127.0.0.1.
-//   lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED]
+//   lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] [--hostile-pictures huge|rows]
 // --chaos SEED spoils every answer in a way the seed chooses (hostile-answer testing).
+// --hostile-pictures answers the gallery page and the attraction list with hostile pictures
+// (HostilePictures.h): "huge" gives the gallery twenty 5600 × 5600 PNGs and the list ten rows with
+// such pictures, "rows" gives the list 2,400 rows with a distinct 640 × 400 picture each.
 // Port 0 (the default) takes a free port. Prints "PORT <n>" once it listens, then serves until
 // SIGINT or SIGTERM.
 
 #include "devserver/DevServer.h"
+#include "devserver/HostilePictures.h"
 #include "devserver/MemberServices.h"
 
 #include <QGuiApplication>
@@ -19,7 +23,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED]\n");
+    std::fprintf(stderr,
+                 "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] "
+                 "[--hostile-pictures huge|rows]\n");
     return 2;
 }
 
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string logFile;
     std::optional<uint64_t> chaos;
+    std::optional<devserver::hostile::Pages> hostile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -48,6 +55,16 @@ int main(int argc, char** argv) {
             const unsigned long long n = std::strtoull(value.c_str(), &end, 10);
             if (value.empty() || *end != '\0') return usage();
             chaos = n;
+        } else if (arg == "--hostile-pictures") {
+            devserver::hostile::Pages pages;
+            if (value == "rows") {
+                pages.galleryPictures = 0;
+                pages.listRows = 2400;
+                pages.hugeRows = 0;
+            } else if (value != "huge") {
+                return usage();
+            }
+            hostile = pages;
         } else {
             return usage();
         }
@@ -75,6 +92,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     server.setChaos(chaos);
+    if (hostile) devserver::hostile::mountPages(server, *hostile);
     const int bound = server.start(port);
     if (bound < 0) {
         std::fprintf(stderr, "lanqu-devserver: cannot listen on 127.0.0.1:%d\n", port);

@@ -18,7 +18,7 @@ QString RemoteTileSource::urlForTile(const TileKey& t) const {
 
 std::shared_ptr<Image> RemoteTileSource::cachedTile(const TileKey& tile) const {
     if (!tile.isValid() || template_.isEmpty()) return nullptr;
-    return RemoteImageLoader::shared().cachedImage(urlForTile(tile));
+    return RemoteImageLoader::shared().cachedImage(urlForTile(tile), decodeBox(), PictureFit::Fill);
 }
 
 void RemoteTileSource::loadTile(const TileKey& tile, Completion done) {
@@ -28,7 +28,7 @@ void RemoteTileSource::loadTile(const TileKey& tile, Completion done) {
         });
         return;
     }
-    RemoteImageLoader::shared().loadImage(urlForTile(tile), std::move(done));
+    RemoteImageLoader::shared().loadImage(urlForTile(tile), decodeBox(), PictureFit::Fill, std::move(done));
 }
 
 }  // namespace pf

@@ -10,6 +10,7 @@
 #include "platform/map/MapGeometry.h"
 #include "platform/ui/Image.h"
 
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -21,6 +22,11 @@ class MapTileSource {
 public:
     using Completion = std::function<void(std::shared_ptr<Image> tile)>;
     virtual ~MapTileSource() = default;
+
+    // The pixels a tile is decoded within (filled): a tile drawn 256 points wide at the screen's
+    // two pixels per point. Larger tile pictures are reduced, and those over the picture decoder's
+    // cap are refused.
+    static QSize decodeBox() { return {512, 512}; }
 
     // The tile zooms it has; a map view shows deeper zooms by enlarging the deepest tiles.
     virtual int minimumZoom() const { return 0; }

@@ -6,6 +6,7 @@
 #include "platform/map/MapServices.h"
 #include "platform/map/OfflineCatalogue.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/PictureDecoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,9 +146,11 @@ struct State {
     std::map<int, Active> active;
     std::optional<std::map<int, Installed>> installed;  // read from the folder on first use
     std::vector<OfflineMapService*> handles;
-    // Package tiles read so far, dropped whenever the packages change.
+    // Package tiles read so far, oldest first, at most kTileCacheBytes of pixels; dropped whenever
+    // the packages change.
     std::map<TileKey, std::shared_ptr<Image>> tiles;
     std::deque<TileKey> tileOrder;
+    qint64 tileBytes = 0;
     quint64 generation = 0;
     QString folder;  // the package folder that the state belongs to
 };
@@ -163,6 +166,7 @@ void clearState(State& s) {
     s.generation++;
     s.tiles.clear();
     s.tileOrder.clear();
+    s.tileBytes = 0;
 }
 
 // The state of the current app home (a new home, as each test has, starts afresh).
@@ -176,7 +180,30 @@ State& state() {
     return s;
 }
 
-constexpr size_t kTileCacheLimit = 400;
+// Decoded package tiles kept in memory, in bytes of pixels.
+constexpr qint64 kTileCacheBytes = 24LL * 1024 * 1024;
+
+qint64 bytesOf(const std::shared_ptr<Image>& image) { return image ? image->bitmap().sizeInBytes() : 0; }
+
+// Keeps a tile read from a package, dropping the oldest ones beyond the cache's bytes.
+void keepTile(State& s, const TileKey& tile, const std::shared_ptr<Image>& image) {
+    if (auto it = s.tiles.find(tile); it != s.tiles.end()) {
+        s.tileBytes -= bytesOf(it->second);
+        it->second = image;
+    } else {
+        s.tiles[tile] = image;
+        s.tileOrder.push_back(tile);
+    }
+    s.tileBytes += bytesOf(image);
+    while (s.tileBytes > kTileCacheBytes && s.tileOrder.size() > 1) {
+        const auto old = s.tiles.find(s.tileOrder.front());
+        if (old != s.tiles.end()) {
+            s.tileBytes -= bytesOf(old->second);
+            s.tiles.erase(old);
+        }
+        s.tileOrder.pop_front();
+    }
+}
 
 QString packagePath(int cityID) { return OfflineMapService::packageFolder() + QStringLiteral("/%1.mbtiles").arg(cityID); }
 
@@ -202,6 +229,7 @@ void packagesChanged() {
     s.generation++;
     s.tiles.clear();
     s.tileOrder.clear();
+    s.tileBytes = 0;
 }
 
 void notify(int kind, int cityID) {
@@ -460,12 +488,16 @@ void PackageTileSource::loadTile(const TileKey& tile, Completion done) {
     }
     const QString path = package->path;
     const quint64 generation = state().generation;
-    auto image = std::make_shared<QImage>();
+    auto image = std::make_shared<std::shared_ptr<Image>>();
     std::weak_ptr<MapTileSource> online = online_;
-    runloop::background([path, tile, image] { image->loadFromData(mbtiles::readTile(path, tile)); },
+    // Decoded no larger than a tile is drawn; a tile that is no picture, is cut short or is over
+    // the pixel cap counts as missing.
+    runloop::background([path, tile, image] {
+            *image = picture::image(mbtiles::readTile(path, tile), MapTileSource::decodeBox(), PictureFit::Fill);
+        },
                         [tile, image, generation, online, done] {
         State& s = state();
-        if (image->isNull() || generation != s.generation) {
+        if (!*image || generation != s.generation) {
             // Not in the package (or the package changed meanwhile): the online tile, if any.
             if (auto source = online.lock()) {
                 source->loadTile(tile, done);
@@ -474,15 +506,8 @@ void PackageTileSource::loadTile(const TileKey& tile, Completion done) {
             }
             return;
         }
-        auto tileImage = Image::fromQImage(*image);
-        if (!s.tiles.count(tile)) {
-            s.tileOrder.push_back(tile);
-            if (s.tileOrder.size() > kTileCacheLimit) {
-                s.tiles.erase(s.tileOrder.front());
-                s.tileOrder.pop_front();
-            }
-        }
-        s.tiles[tile] = tileImage;
+        const std::shared_ptr<Image> tileImage = *image;
+        keepTile(s, tile, tileImage);
         if (done) done(tileImage);
     });
 }

@@ -30,7 +30,7 @@ public:
     void load(const QUrl& url, Loaded loaded, Failed failed) override {
         loaded_ = std::move(loaded);
         failed_ = std::move(failed);
-        media::fetchMediaFile(url, QStringLiteral("audio"), alive_, [this](media::MediaFile file) {
+        media::fetchMediaFile(url, QStringLiteral("audio"), media::maximumAudioBytes, alive_, [this](media::MediaFile file) {
             if (file.path.isEmpty()) return fail(file.error);
             file_ = std::move(file.download);
             open(file.path);

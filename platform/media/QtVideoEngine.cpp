@@ -30,7 +30,7 @@ public:
 
     void load(const QUrl& url, Callbacks callbacks) override {
         callbacks_ = std::move(callbacks);
-        media::fetchMediaFile(url, QStringLiteral("video"), alive_, [this](media::MediaFile file) {
+        media::fetchMediaFile(url, QStringLiteral("video"), media::maximumVideoBytes, alive_, [this](media::MediaFile file) {
             if (file.path.isEmpty()) return fail(file.error);
             file_ = std::move(file.download);
             open(file.path);

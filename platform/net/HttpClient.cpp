@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/ReplyChecks.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -38,6 +39,11 @@ QNetworkAccessManager& manager() {
     return *m;
 }
 
+using namespace reply_checks;
+
+// How far a download's transfer may read ahead of its file.
+constexpr qint64 kDownloadBufferBytes = 512 * 1024;
+
 QString mimeTypeOf(const QByteArray& contentType) {
     const int semicolon = contentType.indexOf(';');
     return QString::fromLatin1(semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed().toLower();
@@ -49,6 +55,8 @@ struct Transfer {
     std::optional<QSet<QString>> acceptable;
     bool checkStatus = true;
     QUrl url;
+    QByteArray method;
+    qint64 limit = URLRequest::defaultMaximumBodyBytes;
     QPointer<QNetworkReply> reply;
     Timer timeout;
     std::unique_ptr<runloop::BusyToken> busy = std::make_unique<runloop::BusyToken>();
@@ -94,6 +102,15 @@ struct Transfer {
         r.headers = reply->rawHeaderPairs();
         r.mimeType = mimeTypeOf(reply->rawHeader("Content-Type"));
         r.body = reply->readAll();
+        // A body is whole only when the transfer ended cleanly and it has its announced length.
+        if (const std::optional<HttpError> cut = cutShort(reply, method, r.statusCode, r.body.size())) {
+            r.error = *cut;
+            return r;
+        }
+        if (r.body.size() > limit) {
+            r.error = tooLarge(limit);
+            return r;
+        }
         if (!checkStatus) return r;
         if (r.statusCode < 200 || r.statusCode > 299) {
             r.error = {HttpError::Kind::BadStatus,
@@ -145,6 +162,13 @@ struct Download : DownloadTask {
     std::unique_ptr<QSaveFile> file;
     Timer timeout;
     double timeoutInterval = 0;
+    Timer rateCheck;
+    double minimumBytesPerSecond = 0;
+    qint64 receivedAtWindowStart = 0;
+    bool rateArmed = false;
+    std::optional<qint64> limit;
+    HttpClient::BodyCheck bodyCheck;
+    QByteArray firstBytes;
     std::unique_ptr<runloop::BusyToken> busy = std::make_unique<runloop::BusyToken>();
     bool done = false;
     qint64 received = 0;
@@ -169,6 +193,7 @@ struct Download : DownloadTask {
         if (done) return;
         done = true;
         timeout.cancel();
+        rateCheck.cancel();
         completion = nullptr;
         progress = nullptr;
         if (reply) {
@@ -207,21 +232,52 @@ struct Download : DownloadTask {
         });
     }
 
+    // Once the body has begun (the wait for the answer is the time-out's), every rate window must
+    // bring its share of bytes, or the download is too slow to wait for.
+    void armRateCheck(const std::shared_ptr<Download>& self) {
+        if (minimumBytesPerSecond <= 0 || rateArmed) return;
+        rateArmed = true;
+        std::weak_ptr<Download> weak = self;
+        const double window = URLRequest::rateWindowSeconds;
+        rateCheck.start(window, [weak, window] {
+            auto d = weak.lock();
+            if (!d || d->done) return;
+            const qint64 arrived = d->received - d->receivedAtWindowStart;
+            d->receivedAtWindowStart = d->received;
+            if (static_cast<double>(arrived) < d->minimumBytesPerSecond * window) {
+                d->fail(HttpError::Kind::TimedOut,
+                        QStringLiteral("The download is too slow: %1 bytes in %2 seconds.").arg(arrived).arg(window));
+            }
+        }, window);
+    }
+
     // Writes what has arrived; answers false when the download ended.
     bool take(const std::shared_ptr<Download>& self) {
         if (done || !reply) return false;
         if (expected < 0) {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid()) expected = length.toLongLong();
+            if (limit && expected > *limit) {
+                fail(HttpError::Kind::TooLarge, tooLarge(*limit).text, status());
+                return false;
+            }
         }
         const QByteArray data = reply->readAll();
         if (data.isEmpty()) return true;
+        if (limit && received + data.size() > *limit) {
+            fail(HttpError::Kind::TooLarge, tooLarge(*limit).text, status());
+            return false;
+        }
+        if (firstBytes.size() < HttpClient::bodyCheckBytes) {
+            firstBytes += data.left(HttpClient::bodyCheckBytes - firstBytes.size());
+        }
         if (file->write(data) != data.size()) {
             fail(HttpError::Kind::File, QStringLiteral("Cannot write the download: ") + file->errorString());
             return false;
         }
         received += data.size();
         armTimeout(self);
+        armRateCheck(self);
         const int s = status();
         if (progress && s >= 200 && s <= 299) {
             HttpClient::Progress p = progress;
@@ -255,9 +311,14 @@ struct Download : DownloadTask {
                  QStringLiteral("Request failed: unacceptable content-type: ") + r.mimeType, s);
             return;
         }
-        if (reply->error() != QNetworkReply::NoError || (expected >= 0 && received != expected)) {
+        const std::optional<qint64> length = announcedLength(reply, "GET", s);
+        if (reply->error() != QNetworkReply::NoError || (length && received != *length)) {
             fail(HttpError::Kind::Incomplete,
                  QStringLiteral("The answer ended after %1 of %2 bytes.").arg(received).arg(expected), s);
+            return;
+        }
+        if (bodyCheck && !bodyCheck(firstBytes)) {
+            fail(HttpError::Kind::Undecodable, QStringLiteral("The answer is not what was asked for."), s);
             return;
         }
         if (!file->commit()) {
@@ -295,6 +356,12 @@ void trackDownload(const std::shared_ptr<Download>& download) {
 }
 
 }  // namespace
+
+bool isWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
 
 HttpClient::HttpClient() : serializer_(std::make_shared<HTTPRequestSerializer>()) {}
 
@@ -339,6 +406,9 @@ std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, co
     d->url = request.url;
     d->dest = destination;
     d->timeoutInterval = request.timeoutInterval;
+    d->minimumBytesPerSecond = request.minimumBytesPerSecond;
+    d->limit = request.maximumBodyBytes;
+    d->bodyCheck = bodyCheck_;
     trackDownload(d);
 
     auto failLater = [d](HttpError::Kind kind, QString text) {
@@ -346,6 +416,7 @@ std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, co
         return d;
     };
     if (!request.url.isValid() || request.url.isEmpty()) return failLater(HttpError::Kind::BadRequest, QStringLiteral("Invalid address"));
+    if (!isWebAddress(request.url)) return failLater(notWeb().kind, notWeb().text);
     const QFileInfo target(destination);
     if (destination.isEmpty() || target.isDir() || !target.absoluteDir().exists()) {
         return failLater(HttpError::Kind::File, QStringLiteral("No folder for the download: ") + destination);
@@ -363,7 +434,14 @@ std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, co
     qr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     qr.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     qr.setTransferTimeout(0);  // the time-out runs on pf::Clock
-    QNetworkReply* reply = manager().sendCustomRequest(qr, request.httpMethod.toUtf8(), request.httpBody);
+    // A plain GET goes through Qt's own GET: only there does the read buffer below hold the
+    // transfer back (a custom request reads the whole body ahead into memory).
+    const QByteArray method = request.httpMethod.toUtf8().toUpper();
+    QNetworkReply* reply = method == "GET" && request.httpBody.isEmpty()
+                               ? manager().get(qr)
+                               : manager().sendCustomRequest(qr, method, request.httpBody);
+    // The body goes to the file as it comes: Qt reads no further ahead of the file than this.
+    reply->setReadBufferSize(kDownloadBufferBytes);
     d->reply = reply;
     // The connections keep the download alive while it runs; its end disconnects them.
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [d] { d->take(d); });
@@ -383,12 +461,18 @@ void HttpClient::start(const URLRequest& request, std::optional<QSet<QString>> a
     transfer->acceptable = std::move(acceptable);
     transfer->checkStatus = checkStatus;
     transfer->url = request.url;
+    transfer->method = request.httpMethod.toUtf8().toUpper();
+    transfer->limit = request.maximumBodyBytes.value_or(URLRequest::defaultMaximumBodyBytes);
     track(transfer);
 
-    if (!request.url.isValid() || request.url.isEmpty()) {
-        runloop::postMain([transfer] {
+    if (!request.url.isValid() || request.url.isEmpty() || !isWebAddress(request.url)) {
+        const HttpError error = request.url.isValid() && !request.url.isEmpty()
+                                    ? notWeb()
+                                    : HttpError{HttpError::Kind::BadRequest, QStringLiteral("Invalid address")};
+        runloop::postMain([transfer, error] {
             HttpResponse r;
-            r.error = {HttpError::Kind::BadRequest, QStringLiteral("Invalid address")};
+            r.url = transfer->url;
+            r.error = error;
             transfer->finish(r);
         });
         return;
@@ -410,6 +494,24 @@ void HttpClient::start(const URLRequest& request, std::optional<QSet<QString>> a
     QObject::connect(reply, &QNetworkReply::finished, reply, [transfer] {
         if (transfer->done || !transfer->reply) return;
         transfer->finish(transfer->responseFromReply());
+    });
+    // A body over the limit ends the transfer as soon as it is announced or has arrived.
+    const auto overLimit = [transfer](qint64 bytes) {
+        if (transfer->done || !transfer->reply || bytes <= transfer->limit) return;
+        HttpResponse r;
+        r.url = transfer->url;
+        const QVariant status = transfer->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        r.statusCode = status.isValid() ? status.toInt() : 0;
+        r.error = tooLarge(transfer->limit);
+        transfer->finish(r);
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer, overLimit] {
+        if (!transfer->reply) return;
+        const QVariant length = transfer->reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid()) overLimit(length.toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [overLimit](qint64 received, qint64) {
+        overLimit(received);
     });
     if (request.timeoutInterval > 0) {
         transfer->timeout.start(request.timeoutInterval, [transfer] {

@@ -5,8 +5,10 @@
 // A client instance holds its request serializer and the answer content types it accepts; it is a
 // small value, and a transfer goes on (and completes) after the instance that started it is gone.
 // A transfer fails when no answer arrives (network error, time-out on pf::Clock), when the status
-// is outside 200-299, or when the answer's content type is not accepted; a failed answer still
-// carries its status, headers and body. Every transfer in flight keeps the run loop busy. A drain
+// is outside 200-299, or when the answer's content type is not accepted; a body is whole only when
+// the transfer ended without error and its length matches Content-Length (else Incomplete), and a
+// body beyond the request's limit fails as TooLarge. Addresses other than http and https are not
+// sent (BadRequest). A failed answer still carries its status, headers and whatever body came. Every transfer in flight keeps the run loop busy. A drain
 // of the run loop (at shutdown, between tests) ends the transfers in flight without calling their
 // completions.
 
@@ -51,6 +53,11 @@ public:
     // no value accepts every type.
     void setAcceptableContentTypes(std::optional<QSet<QString>> types);
     const std::optional<QSet<QString>>& acceptableContentTypes() const { return acceptable_; }
+    // A download's check of its body's first `bodyCheckBytes` bytes (or the whole body when it is
+    // shorter), made before the file is put in place: false refuses it (Undecodable).
+    using BodyCheck = std::function<bool(const QByteArray& firstBytes)>;
+    static constexpr qsizetype bodyCheckBytes = 512;
+    void setBodyCheck(BodyCheck check) { bodyCheck_ = std::move(check); }
 
     // Form-encoded POST of the parameters (in the dictionary's order).
     void POST(const QString& URLString, const Dictionary& parameters, Completion completion) const;
@@ -65,17 +72,19 @@ public:
 
     // Downloads the answer's body into the file `destination`. The body is written to a temporary
     // file beside it, which is renamed into place only when the whole body has arrived with a 2xx
-    // status (and an accepted content type); a failed, cut short, timed-out or cancelled download
-    // leaves nothing at the destination (a file that was there before stays untouched). The
-    // request's time-out counts from the last data that arrived. `progress` runs on the main run
-    // loop each time data arrives, with the bytes so far and the expected size (-1: unknown);
-    // `completion` runs once, on the main run loop; its response carries no body.
+    // status, an accepted content type and a first part that the body check (when set) accepts;
+    // a failed, cut short, timed-out, too large, too slow or cancelled download leaves nothing at
+    // the destination (a file that was there before stays untouched). The request's time-out
+    // counts from the last data that arrived, and fewer bytes than its minimum rate within a rate
+    // window fail it too. `progress` runs on the main run loop each time data arrives, with the
+    // bytes so far and the expected size (-1: unknown); `completion` runs once, on the main run
+    // loop; its response carries no body.
     using Progress = std::function<void(qint64 bytesReceived, qint64 bytesExpected)>;
     std::shared_ptr<DownloadTask> download(const URLRequest& request, const QString& destination, Progress progress,
                                            Completion completion) const;
 
-    // Sends a request with no answer checks (any status and type is a success); the completion
-    // reports only transport errors and time-outs.
+    // Sends a request with no status or type checks (any status and type is a success); the
+    // completion reports transport errors, time-outs, cut bodies and bodies over the limit.
     static void sendAsynchronousRequest(const URLRequest& request, Completion completion);
 
 private:
@@ -84,6 +93,10 @@ private:
 
     std::shared_ptr<const HTTPRequestSerializer> serializer_;
     std::optional<QSet<QString>> acceptable_;
+    BodyCheck bodyCheck_;
 };
+
+// Whether the address is one the client sends: http or https with a host.
+bool isWebAddress(const QUrl& url);
 
 }  // namespace pf

@@ -23,6 +23,7 @@ struct HttpError {
         Incomplete,               // the answer ended before the whole body arrived
         Cancelled,                // the caller cancelled the transfer
         File,                     // a download's file could not be written or put in place
+        TooLarge,                 // the body is larger than the request allows
     };
     Kind kind = Kind::None;
     QString text;

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/ReplyChecks.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -90,6 +92,11 @@ HttpResponse sendSynchronousRequest(const URLRequest& request) {
         response.error = {HttpError::Kind::BadRequest, QStringLiteral("Invalid address")};
         return response;
     }
+    if (!isWebAddress(request.url)) {
+        response.error = reply_checks::notWeb();
+        return response;
+    }
+    const qint64 limit = request.maximumBodyBytes.value_or(URLRequest::defaultMaximumBodyBytes);
 
     QNetworkAccessManager manager;
     QNetworkRequest qr(request.url);
@@ -103,6 +110,18 @@ HttpResponse sendSynchronousRequest(const URLRequest& request) {
     QEventLoop loop;
     QNetworkReply* reply = manager.sendCustomRequest(qr, request.httpMethod.toUtf8(), request.httpBody);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A body over the limit ends the transfer as soon as it is announced or has arrived.
+    bool overLimit = false;
+    const auto check = [&](qint64 bytes) {
+        if (bytes <= limit || overLimit) return;
+        overLimit = true;
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid()) check(length.toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) { check(received); });
     auto guard = std::make_shared<Guard>();
     guard->reply = reply;
     {
@@ -134,6 +153,9 @@ HttpResponse sendSynchronousRequest(const URLRequest& request) {
         response.error = {HttpError::Kind::TimedOut, QStringLiteral("The request timed out.")};
     } else if (aborted) {
         response.error = {HttpError::Kind::Network, QStringLiteral("The request was cancelled.")};
+    } else if (overLimit) {
+        response.statusCode = status.isValid() ? status.toInt() : 0;
+        response.error = reply_checks::tooLarge(limit);
     } else if (!status.isValid()) {
         response.error = {HttpError::Kind::Network, reply->errorString()};
     } else {
@@ -144,6 +166,11 @@ HttpResponse sendSynchronousRequest(const URLRequest& request) {
         response.mimeType =
             QString::fromLatin1(semicolon < 0 ? type : type.left(semicolon)).trimmed().toLower();
         response.body = reply->readAll();
+        // A body is whole only when the transfer ended cleanly and it has its announced length.
+        if (const std::optional<HttpError> cut =
+                reply_checks::cutShort(reply, request.httpMethod.toUtf8(), response.statusCode, response.body.size())) {
+            response.error = *cut;
+        }
     }
     delete reply;
     return response;

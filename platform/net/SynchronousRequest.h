@@ -10,7 +10,9 @@
 namespace pf {
 
 // Sends the request and answers what came back. Any status is an answer (the caller judges it);
-// `error` tells only of transport failures, time-outs and invalid addresses.
+// `error` tells of transport failures, time-outs, addresses that are invalid or not http(s),
+// bodies cut short (an error ended the transfer, or the body is not as long as Content-Length
+// said: Incomplete) and bodies over the request's limit (TooLarge).
 HttpResponse sendSynchronousRequest(const URLRequest& request);
 
 }  // namespace pf

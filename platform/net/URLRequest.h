@@ -1,11 +1,14 @@
 #pragma once
-// A request to send: method, address, headers, body, time-out and cache policy.
+// A request to send: method, address, headers, body, time-out, cache policy and the limits of its
+// answer. Only http and https addresses are sent.
 
 #include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QUrl>
+
+#include <optional>
 
 namespace pf {
 
@@ -23,6 +26,14 @@ struct URLRequest {
     QByteArray httpBody;
     double timeoutInterval = defaultTimeoutInterval;  // seconds on pf::Clock
     CachePolicy cachePolicy = CachePolicy::UseProtocolCachePolicy;
+    // The largest body taken; a larger one (announced or arriving) fails the transfer. No value:
+    // `defaultMaximumBodyBytes` for an answer kept in memory, no limit for a download into a file.
+    std::optional<qint64> maximumBodyBytes;
+    static constexpr qint64 defaultMaximumBodyBytes = 32LL * 1024 * 1024;
+    // A download into a file fails as timed out when fewer bytes than this rate arrive within any
+    // `rateWindowSeconds` (0: no floor); the time-out above counts from the last data.
+    double minimumBytesPerSecond = 1024;
+    static constexpr double rateWindowSeconds = 30;
 
     // Sets a header, replacing one of the same name (any case).
     void setValue(const QByteArray& value, const QByteArray& field);

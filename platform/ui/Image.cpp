@@ -1,6 +1,7 @@
 #include "platform/ui/Image.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/PictureDecoder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -75,19 +76,16 @@ std::shared_ptr<Image> Image::named(const QString& name) {
     return image;
 }
 
+// Pictures from outside go through the picture decoder: refused when cut short or over its pixel
+// cap, and decoded no larger than its default box.
 std::shared_ptr<Image> Image::withContentsOfFile(const QString& path) {
-    QImage bitmap(path);
-    if (bitmap.isNull()) return nullptr;
-    const double scale = QFileInfo(path).completeBaseName().endsWith(QStringLiteral("@2x")) ? 2.0 : 1.0;
-    auto image = std::make_shared<Image>(std::move(bitmap), scale);
-    image->name_ = path;
+    auto image = picture::imageOfFile(path, {}, PictureFit::Fit);
+    if (image) image->name_ = path;
     return image;
 }
 
 std::shared_ptr<Image> Image::withData(const QByteArray& data, double scale) {
-    QImage bitmap;
-    if (data.isEmpty() || !bitmap.loadFromData(data)) return nullptr;
-    return std::make_shared<Image>(std::move(bitmap), scale);
+    return picture::image(data, {}, PictureFit::Fit, scale);
 }
 
 std::shared_ptr<Image> Image::fromQImage(const QImage& bitmap, double scale) {

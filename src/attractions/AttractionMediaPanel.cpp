@@ -2,7 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/SynchronousRequest.h"
+#include "platform/media/MediaFile.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <cmath>
@@ -36,6 +35,25 @@ std::shared_ptr<pf::Button> plainButton(const pf::Rect& frame, const QString& ti
     button->titleLabel()->setFont(pf::Font::systemFont(15));
     button->setTitleColor(pf::Color::black());
     button->setTitle(title);
+    return button;
+}
+
+// A row's title button (0, 0, 200, 44): its title centred 100 points left of the button's middle,
+// as the list places it, while that keeps it inside the row's margin; a longer title starts at the
+// margin instead and, when it would run into "详情", ends in "…" before it.
+std::shared_ptr<pf::Button> rowTitleButton(const QString& title) {
+    constexpr double margin = 10;
+    constexpr double end = 222;  // a gap before "详情" at 230
+    auto button = plainButton({0, 0, 200, AttractionMediaPanel::rowHeight}, title);
+    const double width = std::ceil(button->titleLabel()->font().sizeOfText(title).width);
+    const double centredLeft = -100 + (300 - width) / 2;
+    if (centredLeft >= margin) {
+        button->setTitleEdgeInsets({0, -100, 0, 0});
+        return button;
+    }
+    button->setContentHorizontalAlignment(pf::ContentHorizontalAlignment::Left);
+    button->setTitleEdgeInsets({0, margin, 0, 200 - end});
+    button->titleLabel()->setLineBreakMode(pf::LineBreakMode::TruncatingTail);
     return button;
 }
 
@@ -73,6 +91,7 @@ AttractionMediaPanel::AttractionMediaPanel(GoWhereDetailViewController& screen) 
 
 AttractionMediaPanel::~AttractionMediaPanel() {
     timer_.cancel();
+    if (audioTask_) audioTask_->cancel();
     for (const auto id : observers_) pf::NotificationCenter::defaultCenter().removeObserver(id);
 }
 
@@ -191,8 +210,7 @@ void AttractionMediaPanel::voiceVideoOverallWithData(const pf::Array& entries) {
     for (int i = 0; i < n; ++i) {
         const pf::Value& entry = entries[static_cast<size_t>(i)];
         auto row = std::make_shared<pf::View>(pf::Rect{0, rowHeight * i, panelWidth, rowHeight});
-        auto title = plainButton({0, 0, 200, rowHeight}, entry[kEntryTitle].toString());
-        title->setTitleEdgeInsets({0, -100, 0, 0});
+        auto title = rowTitleButton(entry[kEntryTitle].toString());
         title->setTag(i);
         title->addTarget(this, &AttractionMediaPanel::soundBtnChick, pf::ControlEventTouchUpInside);
         auto details = plainButton({230, 0, 60, rowHeight}, QStringLiteral("详情"));
@@ -250,8 +268,10 @@ void AttractionMediaPanel::putAwayChick() {
 
 // ---- the audio guide ------------------------------------------------------------------------
 
-// The guide is read whole on the background queue and kept in the caches folder; back on main the
-// player is made from that file (none when the read failed) and takes the place of the last one.
+// The guide is streamed into its file in the caches folder (whole or not at all, at most the size
+// of a sound file, refused when it is no sound); back on main the player is made from that file
+// (none when the download failed) and takes the place of the last one. Only http and https
+// addresses are fetched; a later guide cancels the download of an earlier one.
 void AttractionMediaPanel::loadAudio(const QString& address) {
     GoWhereDetailViewController* screen = screen_.get();
     if (!screen) return;
@@ -261,37 +281,32 @@ void AttractionMediaPanel::loadAudio(const QString& address) {
     }
     const uint64_t load = ++audioLoad_;
     const QString file = localGuideFile(address);
-    auto read = std::make_shared<bool>(false);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (audioTask_) audioTask_->cancel();
+    pf::URLRequest request;
+    request.url = QUrl(address);
+    request.timeoutInterval = kGuideReadSeconds;
+    request.maximumBodyBytes = pf::media::maximumAudioBytes;
+    pf::HttpClient client;
+    client.setAcceptableContentTypes(std::nullopt);
+    client.setBodyCheck([](const QByteArray& firstBytes) { return pf::media::looksLikeSound(firstBytes); });
     pf::Weak<AttractionMediaPanel> weak(this);
-    pf::runloop::background(
-        [address, file, read] {
-            const QUrl url(address);
-            if (!url.isValid() || url.scheme().isEmpty()) return;
-            pf::URLRequest request;
-            request.url = url;
-            request.timeoutInterval = kGuideReadSeconds;
-            const pf::HttpResponse answer = pf::sendSynchronousRequest(request);
-            if (answer.failed() || answer.statusCode < 200 || answer.statusCode > 299 || answer.body.isEmpty()) return;
-            QDir().mkpath(QFileInfo(file).absolutePath());
-            QSaveFile out(file);
-            if (!out.open(QIODevice::WriteOnly) || out.write(answer.body) != answer.body.size()) return;
-            *read = out.commit();
-        },
-        [weak, load, file, read] {
-            AttractionMediaPanel* self = weak.get();
-            if (!self || load != self->audioLoad_) return;  // a later guide was asked for
-            self->avAudioPlayer_.reset();
-            if (*read) {
-                self->avAudioPlayer_ = std::make_unique<pf::AudioPlayer>();
-                self->avAudioPlayer_->setDelegate(self);
-                self->avAudioPlayer_->load(QUrl::fromLocalFile(file));
-            }
-            if (self->hud_) self->hud_->hide(true);
-            if (pf::Label* time = self->timeLabel()) {
-                time->setText(lengthText(self->avAudioPlayer_ ? self->avAudioPlayer_->durationSeconds() : 0));
-            }
-            self->startTimer();
-        });
+    audioTask_ = client.download(request, file, {}, [weak, load, file](const pf::HttpResponse& answer) {
+        AttractionMediaPanel* self = weak.get();
+        if (!self || load != self->audioLoad_) return;  // a later guide was asked for
+        self->audioTask_.reset();
+        self->avAudioPlayer_.reset();
+        if (!answer.failed()) {
+            self->avAudioPlayer_ = std::make_unique<pf::AudioPlayer>();
+            self->avAudioPlayer_->setDelegate(self);
+            self->avAudioPlayer_->load(QUrl::fromLocalFile(file));
+        }
+        if (self->hud_) self->hud_->hide(true);
+        if (pf::Label* time = self->timeLabel()) {
+            time->setText(lengthText(self->avAudioPlayer_ ? self->avAudioPlayer_->durationSeconds() : 0));
+        }
+        self->startTimer();
+    });
 }
 
 // The length is known once the file is decoded.

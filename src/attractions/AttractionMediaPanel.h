@@ -16,6 +16,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/MoviePlayerController.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ProgressView.h"
 #include "platform/ui/Label.h"
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<pf::AudioPlayer> avAudioPlayer_;
     pf::Timer timer_;
     uint64_t audioLoad_ = 0;  // the latest guide asked for
+    std::shared_ptr<pf::DownloadTask> audioTask_;  // its download, while it runs
     std::shared_ptr<pf::ProgressHUD> hud_;
     pf::Weak<pf::Button> voicePlayBtn_, closeButton_;
     pf::Weak<pf::ProgressView> voiceProgress_;

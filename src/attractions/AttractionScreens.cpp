@@ -1,5 +1,6 @@
 #include "src/attractions/AttractionScreens.h"
 
+#include "src/attractions/AttractionMediaPanel.h"
 #include "src/attractions/GoToWhereController.h"
 #include "src/attractions/GoWhereDetailViewController.h"
 #include "src/attractions/GoWhereViewController.h"
@@ -19,6 +20,7 @@ void registerAttractionScreens() {
     GoWhereDetailViewController::registerLayouts();
     GoToWhereController::registerLayouts();
     LiveWhereDetailViewController::registerLayout();
+    AttractionMediaPanel::install();
     HomeRootViewController::registerScreen(HomeRootViewController::Target::GoWhere,
                                            [] { return std::make_shared<GoWhereViewController>(); });
     HomeRootViewController::registerScreen(HomeRootViewController::Target::LiveWhere,

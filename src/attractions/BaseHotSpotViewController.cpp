@@ -166,7 +166,7 @@ void BaseHotSpotViewController::viewDidLoad() {
         userLocal_ = fallbackLocation();
         setupRefresh();
     }
-    setBackItem();
+    setBackItem(*this);
     if (searchText()) searchText()->setReturnKeyType(pf::ReturnKeyType::Done);
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
@@ -176,16 +176,6 @@ void BaseHotSpotViewController::viewDidLoad() {
     }
     if (activityIndicator()) activityIndicator()->startAnimating();
     iservice_.setDelegate(this);
-}
-
-void BaseHotSpotViewController::setBackItem() {
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &BaseHotSpotViewController::back));
-}
-
-void BaseHotSpotViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 // ---- location -------------------------------------------------------------------------------

@@ -86,7 +86,6 @@ public:
     void viewDidLoad() override;
 
     // Actions.
-    void back();
     void search();
     void mapShow();
     // Slides the filter panel in from the right edge, or out again (0.5 seconds).
@@ -123,8 +122,6 @@ protected:
     // The subclasses' set-up: an empty filter, the filter item on the right, the tag file's
     // dictionary and the panel, just right of the screen.
     void setupFilter(const TagFilterSections& sections);
-    // The "back" item on the left.
-    void setBackItem();
     // Whether rows are deselected after a tap.
     virtual bool deselectsTappedRow() const { return false; }
 

@@ -4,30 +4,19 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/DetailPages.h"
 #include "src/attractions/HotSpotRow.h"
 #include "src/attractions/HotspotService.h"
 #include "src/attractions/ZijingdianCell.h"
-#include "src/config/AppCache.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/member/FavouriteToggle.h"
-#include "src/store/BaseDao.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
-#include "src/widgets/UIImage+WB.h"
 #include "src/widgets/UIView+Utils.h"
 
 namespace {
 
-const pf::Color kPageBackground = pf::Color::rgb(244, 244, 240);
-const QString kHotspotPic = QStringLiteral("HotspotPic");
-constexpr double kTabBarHideSeconds = 0.8;
-constexpr double kStripHeight = 177;
+constexpr double kPriceRowHeight = 58;  // with a note of one line
 constexpr double kProgressInterval = 0.1;
-
-bool textNotEmpty(const QString& text) { return isNotEmpty(pf::Value(text)); }
-
-QString textOrEmpty(const pf::Value& value) { return isNotNull(value) ? value.toString() : QString(); }
 
 QString textOrNone(const pf::Value& value) { return isNotNull(value) ? value.toString() : QStringLiteral("无"); }
 
@@ -42,27 +31,13 @@ void GoToWhereController::registerLayouts() {
 
 std::vector<std::shared_ptr<pf::View>> GoToWhereController::buildLayout(pf::Responder* owner) {
     auto* self = dynamic_cast<GoToWhereController*>(owner);
-    const pf::Rect screen = pf::Screen::main().bounds();
-    auto root = std::make_shared<pf::View>(screen);
-    root->setBackgroundColor(kPageBackground);
-    root->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
+    DetailPages::Skeleton skeleton = DetailPages::makeSkeleton();
+    auto root = skeleton.root;
+    auto page = skeleton.page;
+    auto spinner = skeleton.spinner;
+    auto photoShow = skeleton.strip;
 
-    auto page = std::make_shared<pf::ScrollView>(pf::Rect{0, 64, screen.width, screen.height - 64});
-    page->setBackgroundColor(kPageBackground);
-    page->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-    root->addSubview(page);
-
-    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
-    spinner->setHidesWhenStopped(true);
-    spinner->startAnimating();
-    root->addSubview(spinner);
-
-    auto photoShow = std::make_shared<pf::View>(pf::Rect{0, 0, 320, kStripHeight});
-    photoShow->setBackgroundColor(pf::Color::rgb(226, 226, 222));
-    photoShow->setClipsToBounds(true);
-
-    const pf::Color grey = pf::Color::rgb(102, 102, 102);
+    const pf::Color grey = DetailPages::kGrey;
     auto factRow = [](double height, const QString& caption) {
         auto row = DetailPages::makeFactRow(height, caption);
         row->setBackgroundColor(pf::Color::rgb(250, 250, 250));
@@ -71,7 +46,7 @@ std::vector<std::shared_ptr<pf::View>> GoToWhereController::buildLayout(pf::Resp
     auto level = factRow(36, QStringLiteral("类　　别："));
     auto levelLabel = DetailPages::makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
     level->addSubview(levelLabel);
-    auto price = factRow(58, QStringLiteral("门　　票："));
+    auto price = factRow(kPriceRowHeight, QStringLiteral("门　　票："));
     auto priceLabel = DetailPages::makeLabel({84, 10, 226, 18}, 14, pf::Color::rgb(230, 100, 20), true);
     auto priceDetail = DetailPages::makeLabel({84, 30, 226, 18}, 12, grey);
     price->addSubview(priceLabel);
@@ -91,7 +66,7 @@ std::vector<std::shared_ptr<pf::View>> GoToWhereController::buildLayout(pf::Resp
     address->addSubview(distanceLabel);
     // The strip below the facts: nothing on this screen acts on it.
     auto buttons = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 8});
-    buttons->setBackgroundColor(kPageBackground);
+    buttons->setBackgroundColor(DetailPages::kPageBackground);
 
     // The introduction: its page fills the section but for a margin.
     auto detail = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 120});
@@ -161,14 +136,8 @@ QString GoToWhereController::joinedTags() const { return DetailPages::joinedTagN
 
 void GoToWhereController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
-    userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
-                  static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &GoToWhereController::back));
+    userLocal_ = DetailPages::startScreen(*this);
+    setBackItem(*this);
     loadData();
     DetailPages::showLoading(hud_, view());
     DetailPages::hideLoading(hud_);
@@ -190,10 +159,6 @@ void GoToWhereController::viewDidDisappear(bool animated) {
     audioPlayerDidFinishPlaying(false);  // the player (never made) is stopped
 }
 
-void GoToWhereController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
-}
-
 void GoToWhereController::didFavorBtnClicked() {
     if (favorBtn_) FavouriteToggle::toggle(*this, *favorBtn_, pf::Value(ID_));
 }
@@ -201,17 +166,12 @@ void GoToWhereController::didFavorBtnClicked() {
 // ---- the detail -----------------------------------------------------------------------------
 
 void GoToWhereController::loadData() {
-    BaseDao::deleteEntityByName(kHotspotPic);  // a new set starts without the old pictures
     pf::Weak<GoToWhereController> weak(this);
-    HotspotService::requestHotspotDetailById(ID_, HotspotService::kAttractionType, [weak](const pf::Value& answer) {
+    DetailPages::requestDetail(ID_, HotspotService::kAttractionType, [weak](const DetailPages::Detail& detail) {
         GoToWhereController* self = weak.get();
-        if (!self) return;
-        self->hotspotData_ = answer["HotspotAll"].as<BaseDomain>();
-        if (!self->hotspotData_) return;
-        if (isNotEmpty(answer["tags"])) self->tags_ = answer["tags"];
-        if (isNotEmpty(answer["strokeLines"])) self->strokeLines_ = answer["strokeLines"];
-        self->imageList_ = BaseDao::selectByNameAndPredicate(
-            kHotspotPic, pf::Predicate::withFormat(QStringLiteral("title==%@"), {self->field(QStringLiteral("title"))}));
+        if (!self || !DetailPages::keepDetail(detail, self->hotspotData_, self->tags_, self->strokeLines_, self->imageList_)) {
+            return;
+        }
         self->initScrollView();
     });
 }
@@ -230,24 +190,23 @@ void GoToWhereController::initWithPhotoShowView() {
     for (const auto& picture : imageList_) urls << picture->value(QStringLiteral("imgPath")).toString();
     if (imageScrollView_) imageScrollView_->removeFromSuperview();
     // The strip's taps go nowhere: no delegate.
-    imageScrollView_ = std::make_shared<ImageScrollView>(pf::Rect{0, 0, 320, kStripHeight}, urls);
+    imageScrollView_ = std::make_shared<ImageScrollView>(pf::Rect{0, 0, 320, DetailPages::kStripHeight}, urls);
     if (photoShowView_) photoShowView_->addSubview(imageScrollView_);
-    favorBtn_ = std::make_shared<pf::Button>(pf::Rect{280, 5, 40, 40});
-    favorBtn_->setImage(imageWithNamed(QStringLiteral("hotspot_btn_favor")));
-    favorBtn_->setImage(imageWithNamed(QStringLiteral("hotspot_btn_favorselect")), pf::ControlStateSelected);
+    favorBtn_ = DetailPages::addFavouriteButton(*imageScrollView_);
     favorBtn_->addTarget(this, &GoToWhereController::didFavorBtnClicked, pf::ControlEventTouchUpInside);
-    imageScrollView_->addSubview(favorBtn_);
     setTitle(field(QStringLiteral("title")).toString());
 }
 
 void GoToWhereController::initWithLevelView() {
-    if (levelLabel()) levelLabel()->setText(textNotEmpty(liebie_) ? liebie_ : joinedTags());
+    if (levelLabel()) levelLabel()->setText(DetailPages::textNotEmpty(liebie_) ? liebie_ : joinedTags());
     const pf::Value ticket = field(QStringLiteral("ticket"));
     if (priceLabel()) priceLabel()->setText(isNotEmpty(ticket) ? ticket.toString() : QStringLiteral("无"));
-    if (priceDetail()) priceDetail()->setText(textOrNone(field(QStringLiteral("txt1"))));
+    if (priceDetail() && priceView_) {
+        DetailPages::showNote(*priceDetail(), *priceView_, textOrNone(field(QStringLiteral("txt1"))), kPriceRowHeight);
+    }
     if (timeLabel()) {
-        timeLabel()->setText(QStringLiteral("%1-%2").arg(textOrEmpty(field(QStringLiteral("openTimeStart"))),
-                                                         textOrEmpty(field(QStringLiteral("openTimeEnd")))));
+        timeLabel()->setText(QStringLiteral("%1-%2").arg(DetailPages::textOrEmpty(field(QStringLiteral("openTimeStart"))),
+                                                         DetailPages::textOrEmpty(field(QStringLiteral("openTimeEnd")))));
     }
     if (phoneLabel()) phoneLabel()->setText(textOrNone(field(QStringLiteral("phone"))));
     if (pf::Label* address = addressLabel()) {
@@ -324,7 +283,7 @@ void GoToWhereController::layouScrollView() {
     };
     double y = 0;
     y = place(photoShowView_, true, y);
-    y = place(levelView_, textNotEmpty(liebie_) || textNotEmpty(joinedTags()), y);
+    y = place(levelView_, DetailPages::textNotEmpty(liebie_) || DetailPages::textNotEmpty(joinedTags()), y);
     y = place(priceView_, notEmpty("ticket") && notEmpty("txt1"), y);
     y = place(timeView_, notEmpty("openTimeStart") || notEmpty("openTimeEnd"), y);
     y = place(phoneView_, notEmpty("phone"), y);

@@ -123,7 +123,6 @@ public:
 
     // Actions.
     void didFavorBtnClicked();
-    void back();
 
     // Table of sub-attractions.
     int tableViewNumberOfRowsInSection(pf::TableView& tableView, int section) override;

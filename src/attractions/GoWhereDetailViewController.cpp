@@ -1,27 +1,20 @@
 #include "src/attractions/GoWhereDetailViewController.h"
 
-#include "platform/photos/PhotoBrowser.h"
 #include "platform/ui/controls/ProgressView.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/overlays/ProgressHUD.h"
-#include "platform/ui/Screen.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/DetailPages.h"
-#include "src/attractions/HotSpotMapInput.h"
 #include "src/attractions/HotSpotRow.h"
 #include "src/attractions/HotspotService.h"
 #include "src/attractions/ZijingdianCell.h"
-#include "src/config/AppCache.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/home/ContentModelRouting.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/member/FavouriteToggle.h"
 #include "src/net/HttpTool.h"
-#include "src/routes/MapPointController.h"
-#include "src/store/BaseDao.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImage+WB.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
@@ -30,13 +23,8 @@
 
 namespace {
 
-const pf::Color kGreen = pf::Color::rgb(89, 167, 58);
-const pf::Color kGrey = pf::Color::rgb(102, 102, 102);
-const pf::Color kPageBackground = pf::Color::rgb(244, 244, 240);
 const QString kAlertTitle = QStringLiteral("温馨提示");
-const QString kHotspotPic = QStringLiteral("HotspotPic");
-constexpr double kTabBarHideSeconds = 0.8;
-constexpr double kStripHeight = 177;
+constexpr double kPriceRowHeight = 58;  // with a note of one line
 constexpr double kSectionTitleBottom = 40;  // a section's title band: an 8-point gap and the title
 constexpr double kTipsBottomPadding = 10;
 
@@ -45,23 +33,19 @@ GoWhereDetailViewController::MediaPartMaker& mediaPartMaker() {
     return maker;
 }
 
-bool textNotEmpty(const QString& text) { return isNotEmpty(pf::Value(text)); }
-
-QString textOrEmpty(const pf::Value& value) { return isNotNull(value) ? value.toString() : QString(); }
-
 std::shared_ptr<pf::Button> makeRowButton(const pf::Rect& frame, const QString& title) {
     auto button = std::make_shared<pf::Button>(frame);
     button->setTitle(title);
-    button->setTitleColor(kGreen);
+    button->setTitleColor(DetailPages::kGreen);
     button->setTitleColor(pf::Color::white(), pf::ControlStateSelected);
     // A media button whose list is shown is green with white text.
-    button->setBackgroundImage(pf::Image::filled({frame.width, frame.height}, kGreen), pf::ControlStateSelected);
+    button->setBackgroundImage(pf::Image::filled({frame.width, frame.height}, DetailPages::kGreen), pf::ControlStateSelected);
     button->titleLabel()->setFont(pf::Font::systemFont(14));
     button->setBackgroundColor(pf::Color::white());
     button->layer().cornerRadius = 4;
     button->setClipsToBounds(true);
     button->layer().borderWidth = 1;
-    button->layer().borderColor = kGreen;
+    button->layer().borderColor = DetailPages::kGreen;
     return button;
 }
 
@@ -84,25 +68,11 @@ void GoWhereDetailViewController::registerMediaPart(MediaPartMaker maker) { medi
 
 std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(pf::Responder* owner) {
     auto* self = dynamic_cast<GoWhereDetailViewController*>(owner);
-    const pf::Rect screen = pf::Screen::main().bounds();
-    auto root = std::make_shared<pf::View>(screen);
-    root->setBackgroundColor(kPageBackground);
-    root->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-
-    auto page = std::make_shared<pf::ScrollView>(pf::Rect{0, 64, screen.width, screen.height - 64});
-    page->setBackgroundColor(kPageBackground);
-    page->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-    root->addSubview(page);
-
-    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
-    spinner->setHidesWhenStopped(true);
-    spinner->startAnimating();
-    root->addSubview(spinner);
-
-    auto photoShow = std::make_shared<pf::View>(pf::Rect{0, 0, 320, kStripHeight});
-    photoShow->setBackgroundColor(pf::Color::rgb(226, 226, 222));
-    photoShow->setClipsToBounds(true);
+    DetailPages::Skeleton skeleton = DetailPages::makeSkeleton();
+    auto root = skeleton.root;
+    auto page = skeleton.page;
+    auto spinner = skeleton.spinner;
+    auto photoShow = skeleton.strip;
 
     auto baseinfo = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 0});
 
@@ -111,10 +81,10 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
     auto leibie = DetailPages::makeLabel({84, 10, 226, 18}, 14, pf::Color::black());
     jiebie->addSubview(leibie);
     // Price and its note; `set` is the price's badge, given up for a long note.
-    auto piaojia = DetailPages::makeFactRow(58, QStringLiteral("门　　票："));
+    auto piaojia = DetailPages::makeFactRow(kPriceRowHeight, QStringLiteral("门　　票："));
     auto piaoJia = DetailPages::makeLabel({84, 10, 170, 18}, 14, pf::Color::rgb(230, 100, 20), true);
-    auto piaoJiaDesc = DetailPages::makeLabel({84, 30, 226, 18}, 12, kGrey);
-    auto setBadge = DetailPages::makeLabel({262, 10, 48, 18}, 11, kGreen);
+    auto piaoJiaDesc = DetailPages::makeLabel({84, 30, 226, 18}, 12, DetailPages::kGrey);
+    auto setBadge = DetailPages::makeLabel({262, 10, 48, 18}, 11, DetailPages::kGreen);
     setBadge->setText(QStringLiteral("门票须知"));
     setBadge->setTextAlignment(pf::TextAlignment::Right);
     for (auto& v : {piaoJia, piaoJiaDesc, setBadge}) piaojia->addSubview(v);
@@ -133,7 +103,7 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
     auto dizhi = DetailPages::makeFactRow(62, QStringLiteral("地　　址："));
     auto address = DetailPages::makeLabel({84, 10, 180, 18}, 14, pf::Color::black());
     address->setNumberOfLines(2);
-    auto distance = DetailPages::makeLabel({84, 40, 180, 16}, 12, kGrey);
+    auto distance = DetailPages::makeLabel({84, 40, 180, 16}, 12, DetailPages::kGrey);
     distance->setAlpha(0);
     auto map = makeIconButton({272, 12, 36, 36}, QStringLiteral("detail_map"));
     for (auto& v : std::initializer_list<std::shared_ptr<pf::View>>{address, distance, map}) dizhi->addSubview(v);
@@ -157,17 +127,10 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
 
     // The introduction: the label and "see more" stand where the page will be measured.
     auto jieshao = DetailPages::makeSection(kSectionTitleBottom + 90, QStringLiteral("景点介绍"), nullptr);
-    auto jieshaoLabel = DetailPages::makeLabel({10, kSectionTitleBottom, 300, 60}, 14, pf::Color::black());
-    jieshaoLabel->setNumberOfLines(3);
-    auto seeMore = std::make_shared<pf::Button>(pf::Rect{110, kSectionTitleBottom + 60, 100, 30});
-    seeMore->setTitle(QStringLiteral("查看更多"));
-    seeMore->setTitleColor(kGreen);
-    seeMore->titleLabel()->setFont(pf::Font::systemFont(14));
-    auto jieshaoWeb = std::make_shared<pf::WebView>(pf::Rect{10, kSectionTitleBottom, 300, 90});
-    jieshaoWeb->setHidden(true);
-    for (auto& v : std::initializer_list<std::shared_ptr<pf::View>>{jieshaoLabel, seeMore, jieshaoWeb}) {
-        jieshao->addSubview(v);
-    }
+    const DetailPages::PageInPlace intro = DetailPages::addPageInPlace(*jieshao, kSectionTitleBottom);
+    const auto& jieshaoLabel = intro.label;
+    const auto& seeMore = intro.seeMore;
+    const auto& jieshaoWeb = intro.page;
 
     // The sub-attractions.
     auto tuijie = DetailPages::makeSection(kChildSectionExtra, QStringLiteral("推荐景点"), nullptr);
@@ -188,7 +151,7 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
     play->setImage(imageWithNamed(QStringLiteral("detail_play")));
     play->setImage(imageWithNamed(QStringLiteral("detail_pause")), pf::ControlStateSelected);
     auto progress = std::make_shared<pf::ProgressView>(pf::Rect{50, 22, 180, 2});
-    progress->setProgressTintColor(kGreen);
+    progress->setProgressTintColor(DetailPages::kGreen);
     auto time = DetailPages::makeLabel({236, 14, 44, 18}, 12, pf::Color::white());
     time->setText(QStringLiteral("00:00"));
     auto close = std::make_shared<pf::Button>(pf::Rect{284, 8, 30, 30});
@@ -274,14 +237,8 @@ QString GoWhereDetailViewController::joinedTags() const { return DetailPages::jo
 
 void GoWhereDetailViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
-    userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
-                  static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &GoWhereDetailViewController::back));
+    userLocal_ = DetailPages::startScreen(*this);
+    setBackItem(*this);
     loadData();
     if (voiceView_) {
         voiceView_->setFrame({0, view()->bounds().height, 320, voiceView_->frame().height});
@@ -296,10 +253,6 @@ void GoWhereDetailViewController::viewDidDisappear(bool animated) {
     if (mediaPart_) mediaPart_->screenDidDisappear();
 }
 
-void GoWhereDetailViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
-}
-
 void GoWhereDetailViewController::showAlertWithMessage(const QString& message) {
     ::showAlertWithMessage(*this, message, kAlertTitle);
 }
@@ -307,18 +260,13 @@ void GoWhereDetailViewController::showAlertWithMessage(const QString& message) {
 // ---- the detail -----------------------------------------------------------------------------
 
 void GoWhereDetailViewController::loadData() {
-    BaseDao::deleteEntityByName(kHotspotPic);  // a new set starts without the old pictures
     strokeLines_ = pf::Value();
     pf::Weak<GoWhereDetailViewController> weak(this);
-    HotspotService::requestHotspotDetailById(ID_, HotspotService::kAttractionType, [weak](const pf::Value& answer) {
+    DetailPages::requestDetail(ID_, HotspotService::kAttractionType, [weak](const DetailPages::Detail& detail) {
         GoWhereDetailViewController* self = weak.get();
-        if (!self) return;
-        self->hotspotData_ = answer["HotspotAll"].as<BaseDomain>();
-        if (!self->hotspotData_) return;
-        if (isNotEmpty(answer["tags"])) self->tags_ = answer["tags"];
-        if (isNotEmpty(answer["strokeLines"])) self->strokeLines_ = answer["strokeLines"];
-        self->imageList_ = BaseDao::selectByNameAndPredicate(
-            kHotspotPic, pf::Predicate::withFormat(QStringLiteral("title==%@"), {self->field(QStringLiteral("title"))}));
+        if (!self || !DetailPages::keepDetail(detail, self->hotspotData_, self->tags_, self->strokeLines_, self->imageList_)) {
+            return;
+        }
         self->showDetailWithHotspot();
     });
 }
@@ -328,14 +276,11 @@ void GoWhereDetailViewController::showDetailWithHotspot() {
     QStringList urls;
     for (const auto& picture : imageList_) urls << picture->value(QStringLiteral("imgPath")).toString();
     if (imageScrollView_) imageScrollView_->removeFromSuperview();
-    imageScrollView_ = std::make_shared<ImageScrollView>(pf::Rect{0, 0, 320, kStripHeight}, urls);
+    imageScrollView_ = std::make_shared<ImageScrollView>(pf::Rect{0, 0, 320, DetailPages::kStripHeight}, urls);
     imageScrollView_->setDelegate(this);
     if (photoShowView_) photoShowView_->addSubview(imageScrollView_);
-    favorBtn_ = std::make_shared<pf::Button>(pf::Rect{280, 5, 40, 40});
-    favorBtn_->setImage(imageWithNamed(QStringLiteral("hotspot_btn_favor")));
-    favorBtn_->setImage(imageWithNamed(QStringLiteral("hotspot_btn_favorselect")), pf::ControlStateSelected);
+    favorBtn_ = DetailPages::addFavouriteButton(*imageScrollView_);
     favorBtn_->addTarget(this, &GoWhereDetailViewController::didFavorBtnClicked, pf::ControlEventTouchUpInside);
-    imageScrollView_->addSubview(favorBtn_);
 
     // 3–7: title, address, distance, telephone, opening time.
     setTitle(field(QStringLiteral("title")).toString());
@@ -354,28 +299,24 @@ void GoWhereDetailViewController::showDetailWithHotspot() {
         phone->setText(isNotNull(value) ? value.toString() : QStringLiteral("无"));
     }
     if (pf::Label* time = lbkaifangshijian()) {
-        time->setText(QStringLiteral("%1-%2").arg(textOrEmpty(field(QStringLiteral("openTimeStart"))),
-                                                  textOrEmpty(field(QStringLiteral("openTimeEnd")))));
+        time->setText(QStringLiteral("%1-%2").arg(DetailPages::textOrEmpty(field(QStringLiteral("openTimeStart"))),
+                                                  DetailPages::textOrEmpty(field(QStringLiteral("openTimeEnd")))));
     }
     // 8: the introduction's web page in place of the label (loaded by the layout).
-    if (lbjingdianjieshao()) lbjingdianjieshao()->setHidden(true);
-    if (seeMore()) seeMore()->setHidden(true);
-    if (pf::WebView* web = lbjingdianjieshaoWebView()) {
-        web->setHidden(false);
-        web->setBackgroundColor(pf::Color::white());
-        web->setDelegate(this);
-        web->scrollView()->setScrollEnabled(false);
-    }
+    DetailPages::showPageInPlace(lbjingdianjieshao(), seeMore(), lbjingdianjieshaoWebView(), this);
     // 9–11: price and its note.
     const pf::Value ticket = field(QStringLiteral("ticket"));
     if (lbpiaoJia()) lbpiaoJia()->setText(isNotEmpty(ticket) ? ticket.toString() : QStringLiteral("无"));
     const pf::Value note = field(QStringLiteral("txt1"));
     if (note.toString().size() >= 31 && set()) set()->setHidden(true);
-    if (lbpiaoJiaDesc()) lbpiaoJiaDesc()->setText(isNotNull(note) ? note.toString() : QStringLiteral("无"));
+    if (lbpiaoJiaDesc() && piaojiaView_) {
+        DetailPages::showNote(*lbpiaoJiaDesc(), *piaojiaView_, isNotNull(note) ? note.toString() : QStringLiteral("无"),
+                              kPriceRowHeight);
+    }
     // 12: category.
-    if (lbleibie()) lbleibie()->setText(textNotEmpty(liebie_) ? liebie_ : joinedTags());
+    if (lbleibie()) lbleibie()->setText(DetailPages::textNotEmpty(liebie_) ? liebie_ : joinedTags());
     // 13: the travel tips' page.
-    lvyoutieshiString_ = textOrEmpty(field(QStringLiteral("selfTour"))) + textOrEmpty(field(QStringLiteral("traffic")));
+    lvyoutieshiString_ = DetailPages::textOrEmpty(field(QStringLiteral("selfTour"))) + DetailPages::textOrEmpty(field(QStringLiteral("traffic")));
     if (!lvyoutieshiString_.isEmpty()) {
         if (pf::WebView* web = weblvyoutieshi()) {
             web->setDelegate(this);
@@ -445,7 +386,7 @@ void GoWhereDetailViewController::layoutbaseInfoView() {
     };
     auto notEmpty = [this](const char* key) { return isNotEmpty(field(QString::fromLatin1(key))); };
     double y = 0;
-    y = place(jiebieView_, textNotEmpty(liebie_) || textNotEmpty(joinedTags()), y);
+    y = place(jiebieView_, DetailPages::textNotEmpty(liebie_) || DetailPages::textNotEmpty(joinedTags()), y);
     y = place(piaojiaView_, notEmpty("ticket") && notEmpty("txt1"), y);
     y = place(shijianView_, notEmpty("openTimeStart") || notEmpty("openTimeEnd"), y);
     y = place(dianhuaView_, notEmpty("phone"), y);
@@ -581,20 +522,9 @@ void GoWhereDetailViewController::boDaAction() {
                            {QStringLiteral("确定")}, {}, [number](int) { DetailPages::callNumber(number); });
 }
 
-void GoWhereDetailViewController::location() {
-    pf::NavigationController* nav = navigationController();
-    if (!nav || !hotspotData_) return;
-    auto point = std::make_shared<MapPointController>();
-    point->setTitleText(field(QStringLiteral("title")).toString());
-    point->setCoordinate({field(QStringLiteral("lat")).toDouble(), field(QStringLiteral("lng")).toDouble()});
-    nav->pushViewController(point, true);
-}
+void GoWhereDetailViewController::location() { DetailPages::showOnMap(*this, hotspotData_); }
 
-void GoWhereDetailViewController::searchSurrounding() {
-    pf::NavigationController* nav = navigationController();
-    if (!nav || !hotspotData_) return;
-    openNearbyMap(*nav, [this](HotSpotMapInput& input) { setDetailItem(input, hotspotData_, imageList_); });
-}
+void GoWhereDetailViewController::searchSurrounding() { DetailPages::showNearby(*this, hotspotData_, imageList_); }
 
 void GoWhereDetailViewController::tourLineBtnClick() {
     pf::NavigationController* nav = navigationController();
@@ -616,14 +546,7 @@ void GoWhereDetailViewController::onLinebookingBtnClick() {
 }
 
 void GoWhereDetailViewController::seeMoreBtnClick() {
-    if (lbjingdianjieshao()) lbjingdianjieshao()->setHidden(true);
-    if (seeMore()) seeMore()->setHidden(true);
-    if (pf::WebView* web = lbjingdianjieshaoWebView()) {
-        web->setHidden(false);
-        web->setBackgroundColor(pf::Color::white());
-        web->setDelegate(this);
-        web->scrollView()->setScrollEnabled(false);
-    }
+    DetailPages::showPageInPlace(lbjingdianjieshao(), seeMore(), lbjingdianjieshaoWebView(), this);
     loadIntroduction();
 }
 
@@ -636,10 +559,5 @@ void GoWhereDetailViewController::ejectBtnChick(pf::Button* button) {
 }
 
 void GoWhereDetailViewController::imageScrollViewDidImageClickedAtIndex(ImageScrollView&, unsigned index) {
-    QStringList urls;
-    for (const auto& picture : imageList_) urls << picture->value(QStringLiteral("imgPath")).toString();
-    if (urls.isEmpty()) return;
-    auto browser = std::make_shared<pf::PhotoBrowser>(urls);
-    browser->setCurrentPhotoIndex(static_cast<int>(index));
-    presentViewController(browser, true);
+    DetailPages::showPhotos(*this, imageList_, index);
 }

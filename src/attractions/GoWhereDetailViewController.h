@@ -11,10 +11,11 @@
 // page reports its height once loaded and the page is stacked again. Everything runs on the main
 // run loop; answers that arrive after the screen has gone are dropped.
 //
-// Where the app has no screen yet (nearby map, tour lines, the media part), the buttons open
-// nothing: the nearby map is the scene "SurroundingViewController" of storyboard "Main", a tour
-// line the tour-line destination of ContentModelRouting, the tour-line list the home page's
-// Tours screen, and the media part a maker registered with `registerMediaPart`.
+// The buttons reach the other areas through what those register: the nearby map is the scene
+// "SurroundingViewController" of storyboard "Main", a tour line the tour-line destination of
+// ContentModelRouting, the tour-line list the home page's Tours screen, and the media part the
+// maker registered with `registerMediaPart` (installed with the attraction screens). A button
+// whose screen is not registered (a screen built alone, as in a test) opens nothing.
 
 #include "platform/location/Location.h"
 #include "platform/foundation/Value.h"
@@ -167,7 +168,6 @@ public:
     void seeMoreBtnClick();
     void didFavorBtnClicked();
     void ejectBtnChick(pf::Button* button);
-    void back();
     void showAlertWithMessage(const QString& message);
     // Kept for the layout's older wiring; does nothing.
     void isDisplay(pf::Button* sender) {}

@@ -1,6 +1,7 @@
 #include "src/attractions/GoWhereViewController.h"
 
 #include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
 
 GoWhereViewController::GoWhereViewController(const QString& nibName) : BaseHotSpotViewController(nibName) {
     setHotSpotType(HotspotService::kAttractionType);
@@ -15,7 +16,7 @@ void GoWhereViewController::viewDidLoad() {
 void GoWhereViewController::viewWillAppear(bool animated) {
     BaseHotSpotViewController::viewWillAppear(animated);
     navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("去哪玩")));
-    setBackItem();
+    setBackItem(*this);
 }
 
 void GoWhereViewController::reloadData(const pf::Dictionary& param) {

@@ -1,23 +1,16 @@
 #include "src/attractions/LiveWhereDetailViewController.h"
 
-#include "platform/photos/PhotoBrowser.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/overlays/ProgressHUD.h"
-#include "platform/ui/Screen.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/DetailPages.h"
-#include "src/attractions/HotSpotMapInput.h"
 #include "src/attractions/HotSpotRow.h"
 #include "src/attractions/HotspotService.h"
-#include "src/config/AppCache.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/member/FavouriteToggle.h"
 #include "src/net/HttpTool.h"
-#include "src/routes/MapPointController.h"
-#include "src/store/BaseDao.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImage+WB.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
@@ -26,32 +19,18 @@
 
 namespace {
 
-const pf::Color kGreen = pf::Color::rgb(89, 167, 58);
-const pf::Color kGrey = pf::Color::rgb(102, 102, 102);
-const pf::Color kPageBackground = pf::Color::rgb(244, 244, 240);
 const QString kAlertTitle = QStringLiteral("温馨提示");
-const QString kHotspotPic = QStringLiteral("HotspotPic");
-constexpr double kTabBarHideSeconds = 0.8;
-constexpr double kStripHeight = 177;
 constexpr double kDescriptionTop = 40;  // below the block's title
-
-std::shared_ptr<pf::Label> makeLabel(const pf::Rect& frame, double size, const pf::Color& color, bool bold = false) {
-    auto label = std::make_shared<pf::Label>(frame);
-    label->setFont(bold ? pf::Font::boldSystemFont(size) : pf::Font::systemFont(size));
-    label->setTextColor(color);
-    label->setBackgroundColor(pf::Color::clear());
-    return label;
-}
 
 std::shared_ptr<pf::Button> makeButton(const pf::Rect& frame, const QString& title) {
     auto button = std::make_shared<pf::Button>(frame);
     button->setTitle(title);
-    button->setTitleColor(kGreen);
+    button->setTitleColor(DetailPages::kGreen);
     button->titleLabel()->setFont(pf::Font::systemFont(15));
     button->setBackgroundColor(pf::Color::white());
     button->layer().cornerRadius = 4;
     button->layer().borderWidth = 1;
-    button->layer().borderColor = kGreen;
+    button->layer().borderColor = DetailPages::kGreen;
     return button;
 }
 
@@ -65,22 +44,14 @@ void LiveWhereDetailViewController::registerLayout() {
 
 std::vector<std::shared_ptr<pf::View>> LiveWhereDetailViewController::buildLayout(pf::Responder* owner) {
     auto* self = dynamic_cast<LiveWhereDetailViewController*>(owner);
-    const pf::Rect screen = pf::Screen::main().bounds();
-    auto root = std::make_shared<pf::View>(screen);
-    root->setBackgroundColor(kPageBackground);
-    auto page = std::make_shared<pf::ScrollView>(pf::Rect{0, 64, screen.width, screen.height - 64});
-    page->setBackgroundColor(kPageBackground);
-    page->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-    root->addSubview(page);
-    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
-    root->addSubview(spinner);
+    DetailPages::Skeleton skeleton = DetailPages::makeSkeleton();
+    auto root = skeleton.root;
+    auto page = skeleton.page;
+    auto spinner = skeleton.spinner;
 
     // Pictures: the main image lies under the slideshow.
-    auto pictures = std::make_shared<pf::View>(pf::Rect{0, 0, 320, kStripHeight});
-    pictures->setBackgroundColor(pf::Color::rgb(226, 226, 222));
-    pictures->setClipsToBounds(true);
-    auto mainImage = std::make_shared<pf::ImageView>(pf::Rect{0, 0, 320, kStripHeight});
+    auto pictures = skeleton.strip;
+    auto mainImage = std::make_shared<pf::ImageView>(pf::Rect{0, 0, 320, DetailPages::kStripHeight});
     mainImage->setContentMode(pf::ContentMode::ScaleAspectFill);
     mainImage->setClipsToBounds(true);
     pictures->addSubview(mainImage);
@@ -88,19 +59,19 @@ std::vector<std::shared_ptr<pf::View>> LiveWhereDetailViewController::buildLayou
     // Address, booking telephone, distance and the buttons.
     auto base = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 156});
     base->setBackgroundColor(pf::Color::white());
-    auto addressCaption = makeLabel({10, 12, 74, 18}, 14, kGrey);
+    auto addressCaption = DetailPages::makeLabel({10, 12, 74, 18}, 14, DetailPages::kGrey);
     addressCaption->setText(QStringLiteral("地　　址："));
-    auto address = makeLabel({84, 12, 180, 36}, 14, pf::Color::black());
+    auto address = DetailPages::makeLabel({84, 12, 180, 36}, 14, pf::Color::black());
     address->setNumberOfLines(2);
     auto map = std::make_shared<pf::Button>(pf::Rect{272, 8, 36, 36});
     map->setImage(imageWithNamed(QStringLiteral("detail_map")));
-    auto telCaption = makeLabel({10, 58, 74, 18}, 14, kGrey);
+    auto telCaption = DetailPages::makeLabel({10, 58, 74, 18}, 14, DetailPages::kGrey);
     telCaption->setText(QStringLiteral("预订电话："));
-    auto tel = makeLabel({84, 58, 180, 18}, 14, pf::Color::black());
+    auto tel = DetailPages::makeLabel({84, 58, 180, 18}, 14, pf::Color::black());
     auto call = std::make_shared<pf::Button>(pf::Rect{272, 50, 36, 36});
     call->setImage(imageWithNamed(QStringLiteral("telByTool")));
     call->setImageEdgeInsets({4, 4, 4, 4});
-    auto distance = makeLabel({10, 90, 200, 16}, 12, kGrey);
+    auto distance = DetailPages::makeLabel({10, 90, 200, 16}, 12, DetailPages::kGrey);
     distance->setAlpha(0);
     auto booking = makeButton({10, 114, 145, 32}, QStringLiteral("在线预订"));
     auto nearby = makeButton({165, 114, 145, 32}, QStringLiteral("周边"));
@@ -113,20 +84,15 @@ std::vector<std::shared_ptr<pf::View>> LiveWhereDetailViewController::buildLayou
     auto description = std::make_shared<pf::View>(pf::Rect{0, 0, 320, kDescriptionTop + 90});
     description->setBackgroundColor(pf::Color::white());
     auto mark = std::make_shared<pf::View>(pf::Rect{10, 12, 3, 16});
-    mark->setBackgroundColor(kGreen);
-    auto title = makeLabel({20, 9, 290, 22}, 16, pf::Color::black(), true);
+    mark->setBackgroundColor(DetailPages::kGreen);
+    auto title = DetailPages::makeLabel({20, 9, 290, 22}, 16, pf::Color::black(), true);
     title->setText(QStringLiteral("酒店介绍"));
-    auto detail = makeLabel({10, kDescriptionTop, 300, 60}, 14, pf::Color::black());
-    detail->setNumberOfLines(3);
-    auto seeMore = std::make_shared<pf::Button>(pf::Rect{110, kDescriptionTop + 60, 100, 30});
-    seeMore->setTitle(QStringLiteral("查看更多"));
-    seeMore->setTitleColor(kGreen);
-    seeMore->titleLabel()->setFont(pf::Font::systemFont(14));
-    auto web = std::make_shared<pf::WebView>(pf::Rect{10, kDescriptionTop, 300, 90});
-    web->setHidden(true);
-    for (const auto& v : std::initializer_list<std::shared_ptr<pf::View>>{mark, title, detail, seeMore, web}) {
-        description->addSubview(v);
-    }
+    description->addSubview(mark);
+    description->addSubview(title);
+    const DetailPages::PageInPlace text = DetailPages::addPageInPlace(*description, kDescriptionTop);
+    const auto& detail = text.label;
+    const auto& seeMore = text.seeMore;
+    const auto& web = text.page;
 
     if (self) {
         self->scrollView_ = page.get();
@@ -171,23 +137,13 @@ pf::Value LiveWhereDetailViewController::field(const QString& key) const {
 
 void LiveWhereDetailViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
-    setAutomaticallyAdjustsScrollViewInsets(false);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
-    userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
-                  static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};
+    userLocal_ = DetailPages::startScreen(*this);
     loadData();
 }
 
 void LiveWhereDetailViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &LiveWhereDetailViewController::back));
-}
-
-void LiveWhereDetailViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+    setBackItem(*this);
 }
 
 void LiveWhereDetailViewController::showAlertWithMessage(const QString& message) {
@@ -197,20 +153,18 @@ void LiveWhereDetailViewController::showAlertWithMessage(const QString& message)
 // ---- the detail -----------------------------------------------------------------------------
 
 void LiveWhereDetailViewController::loadData() {
-    BaseDao::deleteEntityByName(kHotspotPic);  // a new set starts without the old pictures
     if (pf::ActivityIndicatorView* spinner = loadActive()) spinner->startAnimating();
     pf::Weak<LiveWhereDetailViewController> weak(this);
-    HotspotService::requestHotspotDetailById(ID_, HotspotService::kHotelType, [weak](const pf::Value& answer) {
+    DetailPages::requestDetail(ID_, HotspotService::kHotelType, [weak](const DetailPages::Detail& detail) {
         LiveWhereDetailViewController* self = weak.get();
         if (!self) return;
         if (pf::ActivityIndicatorView* spinner = self->loadActive()) {
             spinner->stopAnimating();
             spinner->setHidden(true);
         }
-        self->hotspotData_ = answer["HotspotAll"].as<BaseDomain>();
+        self->hotspotData_ = detail.record;
         if (!self->hotspotData_) return;
-        self->images_ = BaseDao::selectByNameAndPredicate(
-            kHotspotPic, pf::Predicate::withFormat(QStringLiteral("title==%@"), {self->field(QStringLiteral("title"))}));
+        self->images_ = detail.pictures;
         self->showDetailWithImageList();
     });
 }
@@ -218,8 +172,8 @@ void LiveWhereDetailViewController::loadData() {
 void LiveWhereDetailViewController::showDetailWithImageList() {
     const pf::Value title = field(QStringLiteral("title"));
     setTitle(isNotNull(title) ? title.toString() : QString());
-    if (lbAddress()) lbAddress()->setText(textOrNothing(field(QStringLiteral("addr"))));
-    if (lbTel()) lbTel()->setText(textOrNothing(field(QStringLiteral("orderPhone"))));
+    if (lbAddress()) lbAddress()->setText(DetailPages::textOrEmpty(field(QStringLiteral("addr"))));
+    if (lbTel()) lbTel()->setText(DetailPages::textOrEmpty(field(QStringLiteral("orderPhone"))));
     showDescriptionPage();
     if (pf::Label* distance = lbDistance()) {
         distance->setText(HotSpotRow::distanceText(field(QStringLiteral("lat")), field(QStringLiteral("lng")), userLocal_));
@@ -233,7 +187,7 @@ void LiveWhereDetailViewController::showDetailWithImageList() {
     QStringList urls;
     for (const auto& picture : images_) urls << picture->value(QStringLiteral("imgPath")).toString();
     if (imageScrollView_) imageScrollView_->removeFromSuperview();
-    imageScrollView_ = std::make_shared<ImageScrollView>(pf::Rect{0, 0, 320, kStripHeight}, urls);
+    imageScrollView_ = std::make_shared<ImageScrollView>(pf::Rect{0, 0, 320, DetailPages::kStripHeight}, urls);
     imageScrollView_->setDelegate(this);
     if (tupianlunboView_) {
         tupianlunboView_->addSubview(imageScrollView_);
@@ -251,28 +205,14 @@ void LiveWhereDetailViewController::showDetailWithImageList() {
             tupianlunboView_->addSubview(stars_);
         }
     }
-    favorBtn_ = std::make_shared<pf::Button>(pf::Rect{280, 5, 40, 40});
-    favorBtn_->setImage(imageWithNamed(QStringLiteral("hotspot_btn_favor")));
-    favorBtn_->setImage(imageWithNamed(QStringLiteral("hotspot_btn_favorselect")), pf::ControlStateSelected);
+    favorBtn_ = DetailPages::addFavouriteButton(*imageScrollView_);
     favorBtn_->addTarget(this, &LiveWhereDetailViewController::didFavorBtnClicked, pf::ControlEventTouchUpInside);
-    imageScrollView_->addSubview(favorBtn_);
     layoutScrollView();
-}
-
-QString LiveWhereDetailViewController::textOrNothing(const pf::Value& value) {
-    return isNotNull(value) ? value.toString() : QString();
 }
 
 // The description's web page in place of the label and "see more".
 void LiveWhereDetailViewController::showDescriptionPage() {
-    if (lbDetail()) lbDetail()->setHidden(true);
-    if (seeMore()) seeMore()->setHidden(true);
-    if (pf::WebView* web = lbjingdianjieshao()) {
-        web->setHidden(false);
-        web->setBackgroundColor(pf::Color::white());
-        web->setDelegate(this);
-        web->scrollView()->setScrollEnabled(false);
-    }
+    DetailPages::showPageInPlace(lbDetail(), seeMore(), lbjingdianjieshao(), this);
 }
 
 QString LiveWhereDetailViewController::description() const {
@@ -343,28 +283,12 @@ void LiveWhereDetailViewController::didFavorBtnClicked() {
 }
 
 void LiveWhereDetailViewController::imageScrollViewDidImageClickedAtIndex(ImageScrollView&, unsigned index) {
-    QStringList urls;
-    for (const auto& picture : images_) urls << picture->value(QStringLiteral("imgPath")).toString();
-    if (urls.isEmpty()) return;
-    auto browser = std::make_shared<pf::PhotoBrowser>(urls);
-    browser->setCurrentPhotoIndex(static_cast<int>(index));
-    presentViewController(browser, true);
+    DetailPages::showPhotos(*this, images_, index);
 }
 
-void LiveWhereDetailViewController::location() {
-    pf::NavigationController* nav = navigationController();
-    if (!nav || !hotspotData_) return;
-    auto point = std::make_shared<MapPointController>();
-    point->setTitleText(field(QStringLiteral("title")).toString());
-    point->setCoordinate({field(QStringLiteral("lat")).toDouble(), field(QStringLiteral("lng")).toDouble()});
-    nav->pushViewController(point, true);
-}
+void LiveWhereDetailViewController::location() { DetailPages::showOnMap(*this, hotspotData_); }
 
-void LiveWhereDetailViewController::searchSurrounding() {
-    pf::NavigationController* nav = navigationController();
-    if (!nav || !hotspotData_) return;
-    openNearbyMap(*nav, [this](HotSpotMapInput& input) { setDetailItem(input, hotspotData_, images_); });
-}
+void LiveWhereDetailViewController::searchSurrounding() { DetailPages::showNearby(*this, hotspotData_, images_); }
 
 void LiveWhereDetailViewController::tel() {
     const QString number = lbTel() ? lbTel()->text() : QString();

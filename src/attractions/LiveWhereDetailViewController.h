@@ -92,7 +92,6 @@ public:
     void onLineBookingbtnClick();
     void seeMoreBtnClick();
     void didFavorBtnClicked();
-    void back();
     void showAlertWithMessage(const QString& message);
 
     bool webViewShouldStartLoadWithRequest(pf::WebView& view, const QUrl& url, pf::WebViewNavigationType type) override;
@@ -103,7 +102,6 @@ public:
 private:
     static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);
     pf::Value field(const QString& key) const;
-    static QString textOrNothing(const pf::Value& value);
     QString description() const;
     void showDescriptionPage();
 

@@ -59,8 +59,10 @@ std::shared_ptr<BeautyDiagramDetailViewController> BeautyDiagramDetailViewContro
     const QString name = SysConfig::getValue(QStringLiteral("Gallery Detail Name")).toString();
     screen->setImageinfo({name, 0, 0});
     pf::Weak<BeautyDiagramDetailViewController> weak(screen.get());
+    // Shown across the screen's width: decoded that wide at the screen's scale.
+    const QSize box = pf::picture::boxForPoints({pf::Screen::main().applicationFrame().width, 0.5});
     pf::RemoteImageLoader::shared().loadImage(
-        SysConfig::getValue(QStringLiteral("Gallery Detail Picture")).toString(),
+        SysConfig::getValue(QStringLiteral("Gallery Detail Picture")).toString(), box, pf::PictureFit::Fill,
         [weak, name](std::shared_ptr<pf::Image> image) {
             BeautyDiagramDetailViewController* self = weak.get();
             if (!self || !image || image->isNull()) return;

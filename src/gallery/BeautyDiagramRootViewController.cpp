@@ -25,11 +25,22 @@ constexpr double kPanelShift = 320;
 
 }  // namespace
 
-// What the download job of one answer hands back: the local path of each item of the answer's
-// "list", in order; "" where the download failed or the result set ended first.
+// The pictures of one answer being downloaded: the local path of each item of the answer's "list",
+// in order; "" where the download failed or the result set ended first. Main thread only: each
+// download hands its one path back to main, which writes it here.
 struct BeautyDiagramRootViewController::Prepared {
+    QStringList addresses;
     QStringList paths;
+    qsizetype next = 0;  // the next address to start
+    qsizetype finished = 0;
 };
+
+namespace {
+
+// Pictures downloaded at once for one answer.
+constexpr int kPicturesAtOnce = 4;
+
+}  // namespace
 
 BeautyDiagramRootViewController::BeautyDiagramRootViewController() = default;
 
@@ -72,13 +83,7 @@ void BeautyDiagramRootViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     if (pf::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, false);
     navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("美图")));
-    const QString backImage = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(backImage, pf::EdgeInsets{10, 0, 8, 10}, backImage, this, &BeautyDiagramRootViewController::back));
-}
-
-void BeautyDiagramRootViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+    setBackItem(*this);
 }
 
 // ---- pages ----------------------------------------------------------------------------------
@@ -109,26 +114,45 @@ void BeautyDiagramRootViewController::reloadData() {
                                     });
 }
 
-// The pictures of the answer are downloaded on the background queue; the job has only its own
-// list of addresses and its own list of paths, and stops once its result set is over.
+// The pictures of the answer are downloaded a few at once on the background queue; each job has
+// only its own address and its own path, and does nothing once its result set is over.
 void BeautyDiagramRootViewController::received(uint64_t set, const pf::Value& answer) {
     if (!isNotEmpty(answer)) {
         // Nothing came: the overlay stays, and the same page may be asked again.
         loading_ = false;
         return;
     }
-    QStringList addresses;
-    for (const pf::Value& item : answer["list"].toArray()) addresses << item["imgPath"].toString();
     auto out = std::make_shared<Prepared>();
+    for (const pf::Value& item : answer["list"].toArray()) out->addresses << item["imgPath"].toString();
+    out->paths = QStringList(out->addresses.size(), QString());
+    if (out->addresses.isEmpty()) {
+        prepared(answer, *out);
+        return;
+    }
+    for (int i = 0; i < kPicturesAtOnce; ++i) startPicture(set, answer, out);
+}
+
+void BeautyDiagramRootViewController::startPicture(uint64_t set, const pf::Value& answer,
+                                                   const std::shared_ptr<Prepared>& out) {
+    if (out->next >= out->addresses.size()) return;
+    const qsizetype index = out->next++;
+    const QString address = out->addresses[index];
     auto over = setOver_;
+    auto path = std::make_shared<QString>();
     pf::Weak<BeautyDiagramRootViewController> weak(this);
     pf::runloop::background(
-        [addresses, out, over] {
-            for (const QString& address : addresses) out->paths << (over->load() ? QString() : saveImage(address));
+        [address, over, path] {
+            if (!over->load()) *path = saveImage(address);
         },
-        [weak, set, answer, out] {
+        [weak, set, answer, out, index, path] {
             BeautyDiagramRootViewController* self = weak.get();
-            if (self && set == self->resultSet_) self->prepared(answer, *out);
+            if (!self || set != self->resultSet_) return;
+            out->paths[index] = *path;
+            if (++out->finished == out->addresses.size()) {
+                self->prepared(answer, *out);
+                return;
+            }
+            self->startPicture(set, answer, out);
         });
 }
 

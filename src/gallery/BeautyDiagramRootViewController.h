@@ -53,7 +53,6 @@ public:
     void showWaterView();
     // Shows or hides the filter panel (0.5 seconds).
     void filter();
-    void back();
 
     void imageClicked(const std::shared_ptr<ImageInfo>& info) override;
 
@@ -83,6 +82,8 @@ public:
 private:
     struct Prepared;
     void received(uint64_t resultSet, const pf::Value& answer);
+    // Starts the next picture of the answer on the background queue, if one is left.
+    void startPicture(uint64_t resultSet, const pf::Value& answer, const std::shared_ptr<Prepared>& out);
     void prepared(const pf::Value& answer, const Prepared& prepared);
     void buildFilterSections(const pf::Value& areaList);
     // A new result set: answers and downloads of earlier sets are dropped.

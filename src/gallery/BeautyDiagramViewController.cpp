@@ -52,14 +52,8 @@ void BeautyDiagramViewController::viewDidLoad() {
 
 void BeautyDiagramViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    const QString image = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &BeautyDiagramViewController::back));
+    setBackItem(*this);
     if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(0.8);
-}
-
-void BeautyDiagramViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 void BeautyDiagramViewController::loadMore() {

@@ -26,7 +26,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void back();
     // The footer's refresh: the next page of the whole gallery.
     void loadMore();
 

@@ -1,14 +1,16 @@
 #include "src/gallery/ImageInfo.h"
 
+#include "platform/ui/PictureDecoder.h"
+
 ImageInfo::ImageInfo(const pf::Value& dic) {
     thumbUrl = dic["imgPath"].toString();
     desc = dic["name"].toString();
     tags = dic["tags"];
-    if (!thumbUrl.isEmpty()) image_ = pf::Image::withContentsOfFile(thumbUrl);
-    if (image_) {
-        width = image_->size().width;
-        height = image_->size().height;
-    }
+    if (thumbUrl.isEmpty()) return;
+    const pf::PictureHeader header = pf::picture::inspectFile(thumbUrl);
+    if (!pf::picture::isDecodable(header)) return;
+    width = header.pixelSize.width();
+    height = header.pixelSize.height();
 }
 
 QString ImageInfo::description() const {

@@ -1,6 +1,7 @@
 #include "src/gallery/PhotoImageScrollView.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
@@ -77,16 +78,20 @@ void PhotoImageScrollView::displayImage(const QString& path, const QString&) {
     setMinimumZoomScale(1);
     setMaximumZoomScale(1);
     setZoomScale(1);
+    // Decoded for the page at the screen's scale, with room to zoom in twice as far before the
+    // picture softens.
+    const QSize box = pf::picture::boxForPoints({frame().width * 2, frame().height * 2});
     if (path.startsWith(QLatin1String("http://"))) {
         pf::Weak<PhotoImageScrollView> weak(this);
-        pf::RemoteImageLoader::shared().loadImage(path, [weak, load](std::shared_ptr<pf::Image> image) {
+        pf::RemoteImageLoader::shared().loadImage(path, box, pf::PictureFit::Fit,
+                                                  [weak, load](std::shared_ptr<pf::Image> image) {
             PhotoImageScrollView* page = weak.get();
             if (!page || page->load_ != load) return;  // reused for another picture meanwhile
             page->imageDidLoad(std::move(image));
         });
         return;
     }
-    imageDidLoad(path.isEmpty() ? nullptr : pf::Image::withContentsOfFile(path));
+    imageDidLoad(path.isEmpty() ? nullptr : pf::picture::imageOfFile(path, box, pf::PictureFit::Fit));
 }
 
 void PhotoImageScrollView::imageDidLoad(std::shared_ptr<pf::Image> image) {

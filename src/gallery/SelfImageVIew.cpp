@@ -1,5 +1,6 @@
 #include "src/gallery/SelfImageVIew.h"
 
+#include "platform/net/RemoteImageLoader.h"
 #include "platform/ui/Touch.h"
 
 SelfImageVIew::SelfImageVIew(std::shared_ptr<ImageInfo> info, double y, int, double columnWidth)
@@ -11,7 +12,8 @@ SelfImageVIew::SelfImageVIew(std::shared_ptr<ImageInfo> info, double y, int, dou
 
     imageView_ = std::make_shared<pf::ImageView>(pf::Rect{2, 2, w, h});
     imageView_->setBackgroundColor(pf::Color::white());
-    if (data_) imageView_->setImage(data_->image());
+    // Decoded for the tile's size on the background queue; the white square shows until then.
+    if (data_ && data_->hasImage()) pf::setImageWithContentsOfFile(*imageView_, data_->thumbUrl);
     addSubview(imageView_);
 
     caption_ = std::make_shared<pf::Label>(pf::Rect{2, h - 16, w, 20});

@@ -20,16 +20,6 @@ void ArticlePageController::loadView() {
     setView(root);
 }
 
-void ArticlePageController::setBackItem() {
-    const QString image = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &ArticlePageController::back));
-}
-
-void ArticlePageController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
-}
-
 void ArticlePageController::hideTabBar() {
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);

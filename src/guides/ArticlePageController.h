@@ -23,15 +23,10 @@ public:
     pf::WebView* webView() const { return webView_.get(); }
     pf::ActivityIndicatorView* mask() const { return mask_.get(); }
 
-    // Pops the screen.
-    void back();
-
     bool webViewShouldStartLoadWithRequest(pf::WebView& view, const QUrl& url, pf::WebViewNavigationType type) override;
     void webViewDidFinishLoad(pf::WebView& view) override;
 
 protected:
-    // The "back" item on the left.
-    void setBackItem();
     // Hides the app's tab bar (0.8 seconds).
     void hideTabBar();
     // The web view's height is 416 points unless the screen is the 4-inch one.

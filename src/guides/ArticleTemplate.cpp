@@ -92,8 +92,13 @@ QString ArticleTemplate::imageHookScript() {
         .arg(scriptLiteral(QString::fromLatin1(imageTapPrefix)));
 }
 
+QString ArticleTemplate::cleanBody(const QString& body) {
+    QString text = body;
+    return text.remove(QStringLiteral("\\r\\n"));
+}
+
 void ArticleTemplate::fill(pf::WebView& view, const pf::Value& body, const pf::Value& title, const pf::Value& date) {
-    view.stringByEvaluatingJavaScriptFromString(call(QStringLiteral("showContent"), body.toString()));
+    view.stringByEvaluatingJavaScriptFromString(call(QStringLiteral("showContent"), cleanBody(body.toString())));
     view.stringByEvaluatingJavaScriptFromString(call(QStringLiteral("showTitle"), title.toString()));
     view.stringByEvaluatingJavaScriptFromString(call(QStringLiteral("showTime"), dateLabel(date.toString())));
     view.stringByEvaluatingJavaScriptFromString(imageHookScript());

@@ -49,8 +49,12 @@ public:
     // The statement that hooks a tap on "videoimg".
     [[nodiscard]] static QString imageHookScript();
 
-    // Runs "showContent" with the body, "showTitle" with the title and "showTime" with the date
-    // label (each value read as text; nothing is the empty text), then the image hook.
+    // The body as the page gets it: every backslash-r-backslash-n written out as four characters
+    // (a line break that the server escaped twice) is removed; real line breaks stay.
+    [[nodiscard]] static QString cleanBody(const QString& body);
+
+    // Runs "showContent" with the cleaned body, "showTitle" with the title and "showTime" with the
+    // date label (each value read as text; nothing is the empty text), then the image hook.
     static void fill(pf::WebView& view, const pf::Value& body, const pf::Value& title, const pf::Value& date);
 
     // Whether the article web view may go to `url`: the template itself, web addresses the app or

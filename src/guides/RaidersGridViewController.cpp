@@ -115,9 +115,9 @@ void RaidersGridViewController::takePage(const PagedQuery::Page& page, const pf:
     if (footer_ && paging_.isLastPage()) footer_->setHidden(true);
 }
 
-void RaidersGridViewController::startResultSet(const pf::Dictionary& fixedParameters) {
+void RaidersGridViewController::startResultSet(const pf::Dictionary& fixedParameters, int firstPage) {
     paging_.setFixedParameters(fixedParameters);
-    paging_.startResultSet();
+    paging_.startResultSet(firstPage);
     list_.clear();
     reloadGrid();
     if (footer_) footer_->setHidden(false);

@@ -62,8 +62,8 @@ protected:
     void setupFooter();
     // Asks for the next page of the result set, unless one is on its way or the last is in.
     void loadNextPage();
-    // A new result set: page 1 next, no guides shown, the footer shown again.
-    void startResultSet(const pf::Dictionary& fixedParameters);
+    // A new result set: page 1 (or `firstPage`) next, no guides shown, the footer shown again.
+    void startResultSet(const pf::Dictionary& fixedParameters, int firstPage = 1);
     // Starts the busy indicator and shows it; stops it and hides it.
     void startMask();
     void stopMask();

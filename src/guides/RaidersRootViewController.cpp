@@ -62,15 +62,9 @@ void RaidersRootViewController::viewDidLoad() {
 void RaidersRootViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("攻略")));
-    const QString image = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &RaidersRootViewController::back));
+    setBackItem(*this);
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
-}
-
-void RaidersRootViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 int RaidersRootViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

@@ -23,7 +23,6 @@ public:
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void back();
 
     const QStringList& titles() const { return titles_; }
     const QStringList& images() const { return images_; }

@@ -46,14 +46,31 @@ void RaidersTypedGridViewController::btnClick(pf::Button* sender) {
     if (!sender) return;
     startResultSet({{kTypeKey, sender->tag()}});
     startMask();
-    if (pf::Button* previous = selected_.get()) previous->setSelected(false);
-    sender->setSelected(true);
-    selected_ = sender;
+    select(sender);
     loadNextPage();
 }
 
 void RaidersTypedGridViewController::reloadData(const pf::Value& type, int page) {
-    requestPage(page, type, {});
+    const bool typeShown = paging_.fixedParameters().contains(kTypeKey) &&
+                           paging_.fixedParameters()[kTypeKey].toInt() == type.toInt();
+    if (typeShown && page == paging_.pageNo()) {
+        loadNextPage();
+        return;
+    }
+    startResultSet({{kTypeKey, type}}, page);
+    startMask();
+    pf::Button* typeButton = nullptr;
+    for (pf::Button* button : buttons_) {
+        if (button->tag() == type.toInt()) typeButton = button;
+    }
+    select(typeButton);
+    loadNextPage();
+}
+
+void RaidersTypedGridViewController::select(pf::Button* button) {
+    if (pf::Button* previous = selected_.get(); previous && previous != button) previous->setSelected(false);
+    if (button) button->setSelected(true);
+    selected_ = button;
 }
 
 void RaidersTypedGridViewController::sendPage(const PagedQuery::Page& page, PageAnswer done) {

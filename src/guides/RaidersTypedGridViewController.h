@@ -27,7 +27,10 @@ public:
 
     // A type button's action: a new result set of its type.
     void btnClick(pf::Button* sender);
-    // Asks for a page of a type.
+    // Asks for page `page` of a type through the grid's paging, so its answer fills the grid as the
+    // footer's pages do. The page that the footer would ask next of the type shown goes on with the
+    // guides shown (nothing while a page is on its way or after the last); any other starts a new
+    // result set of that type from that page: the grid emptied and the type's button selected.
     void reloadData(const pf::Value& type, int page);
 
 protected:
@@ -40,6 +43,9 @@ protected:
     void sendPage(const PagedQuery::Page& page, PageAnswer done) override;
 
 private:
+    // Shows the button (none: no button) as the selected type.
+    void select(pf::Button* button);
+
     std::vector<pf::Button*> buttons_;
     pf::Weak<pf::Button> selected_;
 };

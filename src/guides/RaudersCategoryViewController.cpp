@@ -20,9 +20,7 @@ RaudersCategoryViewController::RaudersCategoryViewController(const QString& nibN
 
 void RaudersCategoryViewController::viewWillAppear(bool animated) {
     RaidersGridViewController::viewWillAppear(animated);
-    const QString image = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &RaudersCategoryViewController::back));
+    setBackItem(*this);
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
 }
@@ -55,8 +53,4 @@ void RaudersCategoryViewController::loadData() {
         self->list_ = answer["list"].toArray();
         self->reloadGrid();
     });
-}
-
-void RaudersCategoryViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }

@@ -22,7 +22,6 @@ public:
 
     // Asks for the first page of the row's type.
     void loadData();
-    void back();
 
 private:
     int index_ = 0;

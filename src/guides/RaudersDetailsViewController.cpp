@@ -2,6 +2,7 @@
 
 #include "src/guides/ArticleTemplate.h"
 #include "src/guides/RaidersService.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
 
 void RaudersDetailsViewController::viewDidLoad() {
     ArticlePageController::viewDidLoad();
@@ -9,7 +10,7 @@ void RaudersDetailsViewController::viewDidLoad() {
     if (mask()) mask()->startAnimating();
     hideTabBar();
     sizeWebView();
-    setBackItem();
+    setBackItem(*this);
     pf::Weak<RaudersDetailsViewController> weak(this);
     RaidersService::requestFoodShoppingInfoWithID(ID_, [weak](const pf::Value& answer) {
         if (RaudersDetailsViewController* self = weak.get()) self->loadData(answer);

@@ -1,5 +1,6 @@
 #include "src/media/AudioRootCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 
@@ -33,9 +34,7 @@ void AudioRootCell::registerLayout() {
 }
 
 std::shared_ptr<AudioRootCell> AudioRootCell::cellWithTableView(pf::TableView& tableView) {
-    if (auto cell = std::dynamic_pointer_cast<AudioRootCell>(tableView.dequeueReusableCell(QString::fromLatin1(reuseIdentifier))))
-        return cell;
-    registerLayout();
-    const auto views = pf::Nib::load(QString::fromLatin1(layoutName), nullptr);
-    return views.empty() ? nullptr : std::dynamic_pointer_cast<AudioRootCell>(views.front());
+    const QString layout = QString::fromLatin1(layoutName);
+    if (!pf::Nib::exists(layout)) registerLayout();
+    return pf::dequeueOrLoad<AudioRootCell>(tableView, QString::fromLatin1(reuseIdentifier), layout);
 }

@@ -62,9 +62,7 @@ void AudioRootViewController::viewDidLoad() {
 
 void AudioRootViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    const QString image = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &AudioRootViewController::back));
+    setBackItem(*this);
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
 }
@@ -73,10 +71,6 @@ void AudioRootViewController::viewDidAppear(bool animated) {
     pf::ViewController::viewDidAppear(animated);
     if (pf::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, false);
     if (pf::TabBarController* tabs = tabBarController()) tabs->tabBar()->setHidden(true);
-}
-
-void AudioRootViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 int AudioRootViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

@@ -19,7 +19,6 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
-    void back();
 
     // The rows: dictionaries with "name", "imgPath" and "videoPath".
     const pf::Array& dataList() const { return dataList_; }

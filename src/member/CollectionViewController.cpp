@@ -11,6 +11,7 @@
 #include "src/config/AppCache.h"
 #include "src/home/ContentModelRouting.h"
 #include "src/member/LoginState.h"
+#include "src/member/MemberStyle.h"
 #include "src/member/UserCollectionService.h"
 #include "src/store/BaseDao.h"
 #include "src/store/BaseDomain.h"
@@ -21,7 +22,6 @@
 namespace {
 
 const QString kCellIdentifier = QStringLiteral("ImageTitleContentCell");
-const pf::Color kGreen = pf::Color::rgb(89, 167, 58);
 
 std::shared_ptr<pf::Button> channelButton(const pf::Rect& frame, const QString& title, int channelId) {
     auto button = std::make_shared<pf::Button>(frame);
@@ -30,7 +30,7 @@ std::shared_ptr<pf::Button> channelButton(const pf::Rect& frame, const QString& 
     button->setTitleColor(pf::Color::rgb(102, 102, 102));
     button->setTitleColor(pf::Color::white(), pf::ControlStateSelected);
     button->setBackgroundImage(pf::Image::filled({frame.width, frame.height}, pf::Color::white()));
-    button->setBackgroundImage(pf::Image::filled({frame.width, frame.height}, kGreen), pf::ControlStateSelected);
+    button->setBackgroundImage(pf::Image::filled({frame.width, frame.height}, member_style::kGreen), pf::ControlStateSelected);
     button->titleLabel()->setFont(pf::Font::systemFont(16));
     return button;
 }
@@ -96,9 +96,7 @@ void CollectionViewController::viewDidLoad() {
 void CollectionViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("我的收藏")));
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &CollectionViewController::back));
+    setBackItem(*this);
     // The last location, read as single-precision numbers.
     userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
                   static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};
@@ -106,10 +104,6 @@ void CollectionViewController::viewWillAppear(bool animated) {
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
     btnClick(scenic());
-}
-
-void CollectionViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 void CollectionViewController::btnClick(pf::Button* button) {

@@ -31,7 +31,6 @@ public:
     void viewWillAppear(bool animated) override;
 
     // Actions.
-    void back();
     // Selects the channel button and loads its channel (the button's tag).
     void btnClick(pf::Button* button);
     void initTableViewWithChannelId(int channelId);

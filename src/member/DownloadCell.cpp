@@ -1,5 +1,6 @@
 #include "src/member/DownloadCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "src/member/MemberStyle.h"
@@ -50,10 +51,7 @@ void DownloadCell::registerLayout() {
 }
 
 std::shared_ptr<DownloadCell> DownloadCell::cellWithTableView(pf::TableView& tableView) {
-    if (auto cell = std::dynamic_pointer_cast<DownloadCell>(tableView.dequeueReusableCell(QString::fromLatin1(reuseIdentifier)))) {
-        return cell;
-    }
-    registerLayout();
-    const auto views = pf::Nib::load(QString::fromLatin1(layoutName), nullptr);
-    return views.empty() ? nullptr : std::dynamic_pointer_cast<DownloadCell>(views.front());
+    const QString layout = QString::fromLatin1(layoutName);
+    if (!pf::Nib::exists(layout)) registerLayout();
+    return pf::dequeueOrLoad<DownloadCell>(tableView, QString::fromLatin1(reuseIdentifier), layout);
 }

@@ -1,6 +1,7 @@
 #include "src/member/DownloadViewController.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/MediaFile.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -237,7 +238,14 @@ void DownloadViewController::removeSubViews(pf::Control* sender) {
     startDownload(button->tag(), *button);
 }
 
+// While a guide arrives its button stays live under the title "取消": a tap cancels the download.
+// A download that fails (cut short, too slow, too large, no sound file) or is cancelled leaves no
+// file and gives the row back its "下载"; only a whole sound file in place reads as done.
 void DownloadViewController::startDownload(int index, pf::Button&) {
+    if (auto running = downloads_.find(index); running != downloads_.end()) {
+        running->second->cancel();
+        return;
+    }
     SoundDownloadView* row = rowAt(index);
     if (!row || !soundArray_.isArray() || index >= static_cast<int>(soundArray_.toArray().size())) return;
     const pf::Value& guide = soundArray_.toArray()[index];
@@ -247,15 +255,18 @@ void DownloadViewController::startDownload(int index, pf::Button&) {
         return;
     }
     row->percentage()->setHidden(false);
-    row->downBtn()->setEnabled(false);
-    shade(row->downBtn());
+    row->downBtn()->setTitle(QStringLiteral("取消"), pf::ControlStateSelected);
+    row->downBtn()->setSelected(true);
 
     QDir().mkpath(SysConfig::getAudioFolderPath());
     pf::URLRequest request;
     request.url = QUrl(guide[QStringLiteral("audioPath")].toString());
+    request.maximumBodyBytes = pf::media::maximumAudioBytes;
+    pf::HttpClient client;
+    client.setBodyCheck([](const QByteArray& firstBytes) { return pf::media::looksLikeSound(firstBytes); });
     pf::Weak<DownloadViewController> weak(this);
     pf::Weak<SoundDownloadView> weakRow(row);
-    downloads_[index] = pf::HttpClient().download(
+    downloads_[index] = client.download(
         request, *file,
         [weakRow](qint64 received, qint64 expected) {
             SoundDownloadView* r = weakRow.get();
@@ -267,8 +278,16 @@ void DownloadViewController::startDownload(int index, pf::Button&) {
         [weak, weakRow, index](const pf::HttpResponse& response) {
             if (DownloadViewController* self = weak.get()) self->downloads_.erase(index);
             SoundDownloadView* r = weakRow.get();
-            // Only a download that completed, with its file in place, reads as done.
-            if (!r || response.failed()) return;
+            if (!r) return;
+            r->downBtn()->setSelected(false);
+            if (response.failed()) {
+                r->progressBar()->setProgress(0);
+                r->percentage()->setHidden(true);
+                shade(r->downBtn());
+                return;
+            }
+            r->downBtn()->setEnabled(false);
+            shade(r->downBtn());
             r->progressBar()->setProgress(1.0);
             r->percentage()->setText(QStringLiteral("100%"));
             r->downBtn()->setTitle(QStringLiteral("下载完成"), pf::ControlStateDisabled);

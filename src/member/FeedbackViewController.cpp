@@ -57,9 +57,7 @@ void FeedbackViewController::viewDidLoad() {
         if (pf::TextField* mail = email()) mail->setTransform(pf::AffineTransform::translation(0, -30));
         if (pf::Button* submit = doneBtn()) submit->setTransform(pf::AffineTransform::translation(0, -30));
     }
-    const QString backImage = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(backImage, pf::EdgeInsets{10, 0, 8, 10}, backImage, this, &FeedbackViewController::back));
+    setBackItem(*this);
     if (pf::TextField* mail = email()) {
         mail->layer().borderWidth = 1;
         mail->layer().borderColor = pf::Color::rgb(187, 187, 187);
@@ -74,10 +72,6 @@ void FeedbackViewController::viewDidLoad() {
     view()->addSubview(hud_);
     hud_->setLabelText(QStringLiteral("正在加载..."));
     hud_->hide(false);
-}
-
-void FeedbackViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 void FeedbackViewController::slide(double up) {

@@ -22,7 +22,6 @@ public:
 
     // Actions.
     void done();
-    void back();
 
     pf::TextView* feedBack() const { return feedBack_.get(); }
     pf::TextField* email() const { return email_.get(); }

@@ -1,5 +1,7 @@
 #include "src/member/LoginService.h"
 
+#include "src/config/NSObject+NotNull.h"
+
 namespace {
 
 pf::Dictionary credentials(const QString& pwd, const QString& userName) {
@@ -19,4 +21,9 @@ void LoginService::requestLoginWithPwd(const QString& pwd, const QString& userNa
 
 void LoginService::requestLoginWithParams(const pf::Dictionary& params, Completion success) {
     WebHttpService::postWithUrl(QStringLiteral("member/login.jspx"), params, std::move(success));
+}
+
+QString LoginService::messageOf(const pf::Value& answer, const QString& fallback) {
+    const pf::Value& msg = answer["msg"];
+    return isNotEmpty(msg) ? msg.toString() : fallback;
 }

@@ -19,4 +19,7 @@ public:
     static void requestLoginWithPwd(const QString& pwd, const QString& userName, Completion success);
     // "member/login.jspx" with the caller's dictionary ({"type", "uid", "nickname"}).
     static void requestLoginWithParams(const pf::Dictionary& params, Completion success);
+
+    // What a refused answer says: its "msg" when the server gave one, else `fallback`.
+    static QString messageOf(const pf::Value& answer, const QString& fallback);
 };

@@ -15,6 +15,7 @@
 #include "src/member/MemberStyle.h"
 #include "src/member/RegisterViewController.h"
 #include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -26,12 +27,6 @@ const QString kUserInfo = QStringLiteral("UserInfo");
 void hello(const QString& message) {
     auto alert = std::make_shared<pf::AlertView>(QStringLiteral("Hello"), message, nullptr, QStringLiteral("知道了"));
     alert->show();
-}
-
-// A toast of the server's message, or a plain one when the answer has none.
-QString messageOf(const pf::Value& answer, const QString& fallback) {
-    const pf::Value& msg = answer["msg"];
-    return isNotEmpty(msg) ? msg.toString() : fallback;
 }
 
 std::shared_ptr<pf::Button> imageButton(const pf::Rect& frame, const QString& image) {
@@ -112,9 +107,7 @@ void LoginViewController::viewDidLoad() {
 void LoginViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("登录")));
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &LoginViewController::back));
+    setBackItem(*this, weakAction(this, &LoginViewController::back));
     if (LoginState::isLoggedIn()) {
         // Not inside the appearance itself: the presentation that shows the screen finishes first.
         pf::Weak<LoginViewController> weak(this);
@@ -130,14 +123,7 @@ void LoginViewController::viewWillAppear(bool animated) {
 void LoginViewController::back() { closeStack(); }
 
 // The whole login stack goes, with a sign-in page that may still be closing over it.
-void LoginViewController::closeStack() {
-    pf::ViewController* stack = navigationController() ? static_cast<pf::ViewController*>(navigationController()) : this;
-    if (pf::ViewController* presenter = stack->presentingViewController()) {
-        presenter->dismissViewController(true);
-    } else {
-        dismissViewController(true);
-    }
-}
+void LoginViewController::closeStack() { ToolNavigationController::dismissStackOf(*this); }
 
 // ---- editing --------------------------------------------------------------------------------
 
@@ -180,7 +166,7 @@ void LoginViewController::loginButtonClicked() {
             self->closeStack();
             LoginState::postLoginSuccess();
         } else {
-            showAlertWIthMessage(*self, messageOf(answer, QStringLiteral("登录失败，请稍后再试")), QString());
+            showAlertWIthMessage(*self, LoginService::messageOf(answer, QStringLiteral("登录失败，请稍后再试")), QString());
         }
     });
 }

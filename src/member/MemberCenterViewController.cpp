@@ -56,9 +56,7 @@ void MemberCenterViewController::viewDidLoad() {
 void MemberCenterViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(0.8);
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &MemberCenterViewController::back));
+    setBackItem(*this, weakAction(this, &MemberCenterViewController::back));
     setupItems();
 }
 

@@ -1,11 +1,12 @@
 #include "src/member/MyMessageCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 
 MyMessageCell::MyMessageCell() : pf::TableViewCell(pf::Rect{0, 0, 320, 180}, QString::fromLatin1(reuseIdentifier)) {}
 
-// A white card on the grey list: the title, up to six lines of text, the time at the bottom right.
+// A white card on the grey list: the title, up to five lines of text, the time at the bottom right.
 void MyMessageCell::registerLayout() {
     if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
@@ -39,10 +40,7 @@ void MyMessageCell::registerLayout() {
 }
 
 std::shared_ptr<MyMessageCell> MyMessageCell::cellWithTableView(pf::TableView& tableView) {
-    if (auto cell = std::dynamic_pointer_cast<MyMessageCell>(tableView.dequeueReusableCell(QString::fromLatin1(reuseIdentifier)))) {
-        return cell;
-    }
-    registerLayout();
-    const auto views = pf::Nib::load(QString::fromLatin1(layoutName), nullptr);
-    return views.empty() ? nullptr : std::dynamic_pointer_cast<MyMessageCell>(views.front());
+    const QString layout = QString::fromLatin1(layoutName);
+    if (!pf::Nib::exists(layout)) registerLayout();
+    return pf::dequeueOrLoad<MyMessageCell>(tableView, QString::fromLatin1(reuseIdentifier), layout);
 }

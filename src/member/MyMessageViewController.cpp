@@ -37,9 +37,7 @@ void MyMessageViewController::viewDidLoad() {
     if (pf::ScrollView* scroll = scrollView()) scroll->setBackgroundColor(pf::Color::rgb(234, 235, 236));
     setTitle(QStringLiteral("我的消息"));
     loadData();
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &MyMessageViewController::backButtonClicked));
+    setBackItem(*this);
 }
 
 void MyMessageViewController::loadData() {
@@ -55,10 +53,6 @@ void MyMessageViewController::loadData() {
         }
         if (pf::TableView* table = self->tableView()) table->reloadData();
     });
-}
-
-void MyMessageViewController::backButtonClicked() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 int MyMessageViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

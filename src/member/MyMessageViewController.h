@@ -22,7 +22,6 @@ public:
 
     void loadData();
     // Actions.
-    void backButtonClicked();
     void rightButtonClicked() {}
 
     const std::vector<pf::Value>& messages() const { return array_; }

@@ -15,11 +15,6 @@
 
 namespace {
 
-QString messageOf(const pf::Value& answer, const QString& fallback) {
-    const pf::Value& msg = answer["msg"];
-    return isNotEmpty(msg) ? msg.toString() : fallback;
-}
-
 void toast(pf::ViewController& screen, const QString& message) { showAlertWIthMessage(screen, message, QString()); }
 
 }  // namespace
@@ -135,7 +130,7 @@ void RegisterViewController::registered(const pf::Value& answer, const QString& 
     member_style::markEditing(nullptr, {repeatPwdText()});
     view()->endEditing(true);
     if (!isNotEmpty(answer["result"])) {
-        toast(*this, messageOf(answer, QStringLiteral("注册失败，请稍后再试")));
+        toast(*this, LoginService::messageOf(answer, QStringLiteral("注册失败，请稍后再试")));
         return;
     }
     pf::Weak<RegisterViewController> weak(this);
@@ -143,7 +138,7 @@ void RegisterViewController::registered(const pf::Value& answer, const QString& 
         RegisterViewController* self = weak.get();
         if (!self) return;
         if (!isNotEmpty(login["result"])) {
-            toast(*self, messageOf(login, QStringLiteral("登录失败，请稍后再试")));
+            toast(*self, LoginService::messageOf(login, QStringLiteral("登录失败，请稍后再试")));
             return;
         }
         LoginState::store(userName, login["memberId"]);

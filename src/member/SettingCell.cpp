@@ -1,5 +1,6 @@
 #include "src/member/SettingCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 
@@ -31,10 +32,7 @@ void SettingCell::registerLayout() {
 }
 
 std::shared_ptr<SettingCell> SettingCell::cellWithTableView(pf::TableView& tableView) {
-    if (auto cell = std::dynamic_pointer_cast<SettingCell>(tableView.dequeueReusableCell(QString::fromLatin1(reuseIdentifier)))) {
-        return cell;
-    }
-    registerLayout();
-    const auto views = pf::Nib::load(QString::fromLatin1(layoutName), nullptr);
-    return views.empty() ? nullptr : std::dynamic_pointer_cast<SettingCell>(views.front());
+    const QString layout = QString::fromLatin1(layoutName);
+    if (!pf::Nib::exists(layout)) registerLayout();
+    return pf::dequeueOrLoad<SettingCell>(tableView, QString::fromLatin1(reuseIdentifier), layout);
 }

@@ -7,6 +7,7 @@
 #include "src/app/XJTabBarController.h"
 #include "src/member/FeedbackViewController.h"
 #include "src/member/SettingCell.h"
+#include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -37,20 +38,11 @@ void SettingController::viewDidLoad() {
 
 void SettingController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    const QString backImage = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(backImage, pf::EdgeInsets{10, 0, 8, 10}, backImage, this, &SettingController::back));
+    setBackItem(*this, weakAction(this, &SettingController::back));
     if (XJTabBarController* tabs = XJTabBarController::current()) tabs->hideXJTabBarWithDuration(0.8);
 }
 
-void SettingController::back() {
-    pf::ViewController* stack = navigationController() ? static_cast<pf::ViewController*>(navigationController()) : this;
-    if (pf::ViewController* presenter = stack->presentingViewController()) {
-        presenter->dismissViewController(true);
-    } else {
-        dismissViewController(true);
-    }
-}
+void SettingController::back() { ToolNavigationController::dismissStackOf(*this); }
 
 void SettingController::clearCache() { pf::RemoteImageLoader::shared().clearCache(); }
 

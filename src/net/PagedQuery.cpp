@@ -2,11 +2,13 @@
 
 #include "src/net/PagedList.h"
 
+#include <algorithm>
+
 PagedQuery::PagedQuery(QString pageKey) : pageKey_(std::move(pageKey)) {}
 
-void PagedQuery::startResultSet() {
+void PagedQuery::startResultSet(int firstPage) {
     ++resultSet_;
-    pageNo_ = 1;
+    pageNo_ = std::max(1, firstPage);
     pager_ = pf::Value();
     inFlight_ = false;
     lastPageIn_ = false;

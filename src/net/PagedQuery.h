@@ -67,8 +67,9 @@ public:
     int pageLimit() const { return pageLimit_; }
     void setPageLimit(int pages) { pageLimit_ = pages; }
 
-    // A new result set: page 1 next, nothing on its way, every answer of earlier sets refused.
-    void startResultSet();
+    // A new result set: page 1 (or `firstPage`) next, nothing on its way, every answer of earlier
+    // sets refused.
+    void startResultSet(int firstPage = 1);
 
     // The next page, now on its way; nothing while a page is on its way or once the set is complete.
     [[nodiscard]] std::optional<Page> nextPage();

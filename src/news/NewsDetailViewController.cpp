@@ -3,11 +3,12 @@
 #include "src/config/NSObject+NotNull.h"
 #include "src/guides/ArticleTemplate.h"
 #include "src/news/NewsService.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
 
 void NewsDetailViewController::viewWillAppear(bool animated) {
     ArticlePageController::viewWillAppear(animated);
     hideTabBar();
-    setBackItem();
+    setBackItem(*this);
 }
 
 void NewsDetailViewController::viewDidLoad() {

@@ -49,9 +49,7 @@ void NewsViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
-    const QString image = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &NewsViewController::back));
+    setBackItem(*this);
 }
 
 void NewsViewController::viewDidLoad() {
@@ -80,10 +78,6 @@ void NewsViewController::viewDidLoad() {
         }
         if (self->table()) self->table()->reloadData();
     });
-}
-
-void NewsViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 int NewsViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) { return static_cast<int>(news_.size()); }

@@ -17,7 +17,6 @@ public:
 
     void viewWillAppear(bool animated) override;
     void viewDidLoad() override;
-    void back();
 
     // The News records shown.
     const pf::Array& news() const { return news_; }

@@ -60,13 +60,7 @@ void FullScreenRootViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     if (pf::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
     navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("全景")));
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &FullScreenRootViewController::back));
-}
-
-void FullScreenRootViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+    setBackItem(*this);
 }
 
 // Only the items with a panorama page stay, in their order; anything but an array is no items.

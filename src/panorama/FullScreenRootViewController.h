@@ -30,7 +30,6 @@ public:
 
     // Requests the panorama channel.
     void reloadData();
-    void back();
 
     int collectionViewNumberOfItemsInSection(pf::CollectionView& view, int section) override;
     std::shared_ptr<pf::CollectionViewCell> collectionViewCellForItemAtIndexPath(pf::CollectionView& view,

@@ -1,7 +1,6 @@
 #include "src/panorama/PanoramaScreens.h"
 
 #include "platform/ui/controllers/Storyboard.h"
-#include "src/attractions/AttractionMediaPanel.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/panorama/FullScreenRootViewController.h"
 #include "src/panorama/ImageCCell.h"
@@ -14,5 +13,4 @@ void registerPanoramaScreens() {
                                   [](pf::Storyboard&) { return std::make_shared<FullScreenRootViewController>(); });
     HomeRootViewController::registerScreen(HomeRootViewController::Target::VirtualTour,
                                            [] { return std::make_shared<VirtualTourViewController>(); });
-    AttractionMediaPanel::install();
 }

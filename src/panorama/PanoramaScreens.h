@@ -1,4 +1,4 @@
 #pragma once
-// Registers the panorama screens: the panorama list's scene, the virtual tour for the home page's
-// "720°" button and the attraction detail's media part.
+// Registers the panorama screens: the panorama list's scene and the virtual tour for the home
+// page's "720°" button.
 void registerPanoramaScreens();

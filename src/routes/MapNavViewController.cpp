@@ -24,18 +24,13 @@ void MapNavViewController::registerLayout() {
 
 void MapNavViewController::viewDidLoad() {
     setTitle(titleText_);
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &MapNavViewController::back));
+    setBackItem(*this);
     routeArray_.clear();
     const pf::Rect screen = pf::Screen::main().bounds();
     setUpMap({0, 0, screen.width, screen.height});
     addLocateButton(isFourInch() ? pf::Rect{20, 430, 50, 50} : pf::Rect{20, 342, 50, 50});
     liftZoomViewOnSmallScreen();
     becomeDelegates();
-}
-
-void MapNavViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 // ---- location -------------------------------------------------------------------------------

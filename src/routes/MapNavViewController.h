@@ -43,7 +43,6 @@ public:
 
     // Actions.
     void goNav(pf::Button* sender);
-    void back();
 
     // Location service.
     void didUpdateUserLocation(pf::LocationService& service, const pf::UserLocation& location) override;

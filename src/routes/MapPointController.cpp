@@ -10,8 +10,7 @@ MapPointController::MapPointController() = default;
 
 void MapPointController::viewDidLoad() {
     setTitle(QStringLiteral("导航"));
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &MapPointController::back));
+    setBackItem(*this);
     const QString gonav = QStringLiteral("gonav");
     navigationItem()->setRightBarButtonItem(
         itemWithImage(gonav, pf::EdgeInsets{0, 0, -10, 0}, gonav, this, &MapPointController::goNavigation));
@@ -52,8 +51,4 @@ void MapPointController::goNavigation() {
     search->setTitleText(titleText_);
     search->setCoordinate(coordinate_);
     if (pf::NavigationController* nav = navigationController()) nav->pushViewController(search, true);
-}
-
-void MapPointController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }

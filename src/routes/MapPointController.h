@@ -25,7 +25,6 @@ public:
 
     // The navigate button: the route search for this destination.
     void goNavigation();
-    void back();
 
     std::shared_ptr<pf::AnnotationView> mapViewViewForAnnotation(pf::MapView& map,
                                                                  const std::shared_ptr<pf::Annotation>& annotation) override;

@@ -105,8 +105,7 @@ void MapSearchController::layoutDidLoad(const std::shared_ptr<pf::TextField>& st
 
 void MapSearchController::viewDidLoad() {
     setTitle(QStringLiteral("路线搜索"));
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &MapSearchController::back));
+    setBackItem(*this);
     if (auto* s = startPoint()) s->setText(QStringLiteral("当前位置"));
     if (auto* e = endPoint()) e->setText(titleText_);
 }
@@ -140,8 +139,4 @@ void MapSearchController::trafficChange(pf::Button* sender) {
     route->setCoordinate(coordinate_);
     route->setTitleText(mode);
     if (pf::NavigationController* nav = navigationController()) nav->pushViewController(route, true);
-}
-
-void MapSearchController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }

@@ -35,7 +35,6 @@ public:
     void changePoint(pf::Button* sender);
     // A mode button: the route screen for its mode (tags 1 to 3; any other tag opens nothing).
     void trafficChange(pf::Button* sender);
-    void back();
 
     // The layout hands over its fields and the mode buttons' view.
     void layoutDidLoad(const std::shared_ptr<pf::TextField>& start, const std::shared_ptr<pf::TextField>& end,

@@ -62,7 +62,7 @@ void StepInfoViewController::registerLayout() {
 }
 
 QString StepInfoViewController::summaryText(const QString& spendTime, const QString& distance) {
-    if (spendTime.contains(QStringLiteral("分钟"))) return QStringLiteral("总共 %1 %2").arg(spendTime, distance);
+    if (spendTime.isEmpty()) return QStringLiteral("暂无线路查询结果");
     return QStringLiteral("总共 %1分钟 %2").arg(spendTime, distance);
 }
 
@@ -70,8 +70,7 @@ void StepInfoViewController::viewDidLoad() {
     setTitle(QStringLiteral("线路信息"));
     if (tableView_) tableView_->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
     setAutomaticallyAdjustsScrollViewInsets(false);
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &StepInfoViewController::back));
+    setBackItem(*this, weakAction(this, &StepInfoViewController::back));
 }
 
 void StepInfoViewController::back() { dismissViewController(true); }

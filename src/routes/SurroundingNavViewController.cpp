@@ -29,9 +29,7 @@ void SurroundingNavViewController::registerLayout() {
 
 void SurroundingNavViewController::viewDidLoad() {
     setTitle(QStringLiteral("导航"));
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &SurroundingNavViewController::back));
+    setBackItem(*this);
 
     setUpMap(isFourInch() ? view()->frame() : pf::Rect{0, 64, 320, 416});
     addLocateButton(isFourInch() ? pf::Rect{20, 450, 50, 50} : pf::Rect{20, 362, 50, 50});
@@ -87,12 +85,12 @@ QString SurroundingNavViewController::modeWord() const {
     return screening_ ? screening_->title(pf::ControlStateNormal) : QStringLiteral("驾车");
 }
 
-QString SurroundingNavViewController::routeTimeText(const pf::RouteDuration& duration, pf::RouteMode mode) const {
-    return spendTimeText(duration, mode, false);
+QString SurroundingNavViewController::routeTimeText(const pf::RouteDuration& duration, pf::RouteMode) const {
+    return spendMinutesText(duration);
 }
 
-void SurroundingNavViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
+QString SurroundingNavViewController::spendMinutesText(const pf::RouteDuration& duration) {
+    return QString::number(duration.totalSeconds() / 60);
 }
 
 void SurroundingNavViewController::didUpdateUserLocation(pf::LocationService&, const pf::UserLocation& location) {

@@ -1,5 +1,6 @@
 #include "src/search/SearchCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 
@@ -30,12 +31,9 @@ void SearchCell::registerLayout() {
 }
 
 std::shared_ptr<SearchCell> SearchCell::cellWithTableView(pf::TableView& tableView) {
-    if (auto cell = std::dynamic_pointer_cast<SearchCell>(tableView.dequeueReusableCell(QStringLiteral("cell")))) {
-        return cell;
-    }
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayout();
-    const auto tops = pf::Nib::load(QString::fromLatin1(layoutName), nullptr);
-    return tops.empty() ? nullptr : std::dynamic_pointer_cast<SearchCell>(tops.front());
+    const QString layout = QString::fromLatin1(layoutName);
+    if (!pf::Nib::exists(layout)) registerLayout();
+    return pf::dequeueOrLoad<SearchCell>(tableView, QStringLiteral("cell"), layout);
 }
 
 pf::AttributedString SearchCell::highlighted(const QString& text, const QString& keyword) {

@@ -99,9 +99,7 @@ void SearchViewController::viewDidLoad() {
     setAutomaticallyAdjustsScrollViewInsets(false);  // the layout places the table below the bars
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
-    const QString image = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &SearchViewController::back));
+    setBackItem(*this, weakAction(this, &SearchViewController::back));
 
     if (pf::TextField* field = inputView()) {
         field->layer().borderWidth = 1;

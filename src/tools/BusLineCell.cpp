@@ -6,6 +6,7 @@
 BusLineCell::BusLineCell() : pf::TableViewCell(pf::Rect{0, 0, 320, 44}, QString::fromLatin1(layoutName)) {}
 
 void BusLineCell::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
         auto cell = std::make_shared<BusLineCell>();
         pf::View* content = cell->contentView();

@@ -43,12 +43,13 @@ std::vector<std::shared_ptr<pf::View>> BusLineViewController::buildLayout(pf::Re
 }
 
 void BusLineViewController::registerLayouts() {
-    pf::Nib::registerNib(QString::fromLatin1(layoutName), &BusLineViewController::buildLayout);
+    const QString layout = QString::fromLatin1(layoutName);
+    if (!pf::Nib::exists(layout)) pf::Nib::registerNib(layout, &BusLineViewController::buildLayout);
     BusLineCell::registerLayout();
 }
 
 BusLineViewController::BusLineViewController() : pf::ViewController(QString::fromLatin1(layoutName)) {
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayouts();
+    registerLayouts();
 }
 
 void BusLineViewController::viewDidLoad() {

@@ -20,6 +20,7 @@ const QString kStationPlaceholder = QStringLiteral("请输入站点名称，如�
 }  // namespace
 
 void BusViewController::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder* owner) {
         auto root = toolform::makeRoot();
         auto line = toolform::makeTab({0, 64, 160, 44}, QStringLiteral("线路查询"));
@@ -51,7 +52,7 @@ void BusViewController::registerLayout() {
 }
 
 BusViewController::BusViewController() : pf::ViewController(QString::fromLatin1(layoutName)) {
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayout();
+    registerLayout();
 }
 
 void BusViewController::viewDidLoad() {

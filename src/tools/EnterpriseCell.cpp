@@ -1,5 +1,6 @@
 #include "src/tools/EnterpriseCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "src/tools/DirectoryRows.h"
@@ -7,6 +8,7 @@
 EnterpriseCell::EnterpriseCell() : pf::TableViewCell(pf::Rect{0, 0, 320, 120}, QStringLiteral("cell")) {}
 
 void EnterpriseCell::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
         auto cell = std::make_shared<EnterpriseCell>();
         cell->setBackgroundColor(pf::Color::clear());
@@ -35,5 +37,6 @@ void EnterpriseCell::registerLayout() {
 }
 
 std::shared_ptr<EnterpriseCell> EnterpriseCell::cellWithTableView(pf::TableView& tableView) {
-    return directoryrows::dequeueOrLoad<EnterpriseCell>(tableView, layoutName, &EnterpriseCell::registerLayout);
+    registerLayout();
+    return pf::dequeueOrLoad<EnterpriseCell>(tableView, QStringLiteral("cell"), QString::fromLatin1(layoutName));
 }

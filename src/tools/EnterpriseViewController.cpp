@@ -68,12 +68,13 @@ std::vector<std::shared_ptr<pf::View>> EnterpriseViewController::buildLayout(pf:
 }
 
 void EnterpriseViewController::registerLayouts() {
-    pf::Nib::registerNib(QString::fromLatin1(layoutName), &EnterpriseViewController::buildLayout);
+    const QString layout = QString::fromLatin1(layoutName);
+    if (!pf::Nib::exists(layout)) pf::Nib::registerNib(layout, &EnterpriseViewController::buildLayout);
     EnterpriseCell::registerLayout();
 }
 
 EnterpriseViewController::EnterpriseViewController() : pf::ViewController(QString::fromLatin1(layoutName)) {
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayouts();
+    registerLayouts();
 }
 
 void EnterpriseViewController::viewDidLoad() {

@@ -1,11 +1,13 @@
 #include "src/tools/FlightCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "platform/ui/Image.h"
 #include "src/tools/NativeRows.h"
 
 FlightCell::FlightCell() : pf::TableViewCell(pf::Rect{0, 0, 320, 70}, QStringLiteral("cell")) {}
 
 void FlightCell::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
         auto cell = std::make_shared<FlightCell>();
         pf::View* content = cell->contentView();
@@ -35,6 +37,6 @@ void FlightCell::registerLayout() {
 }
 
 std::shared_ptr<FlightCell> FlightCell::cellWithTableView(pf::TableView& tableView) {
-    return nativerows::dequeueOrLoad<FlightCell>(tableView, QStringLiteral("cell"), QString::fromLatin1(layoutName),
-                                                 &FlightCell::registerLayout);
+    registerLayout();
+    return pf::dequeueOrLoad<FlightCell>(tableView, QStringLiteral("cell"), QString::fromLatin1(layoutName));
 }

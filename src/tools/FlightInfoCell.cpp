@@ -1,5 +1,6 @@
 #include "src/tools/FlightInfoCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "src/tools/NativeRows.h"
 
 namespace {
@@ -19,6 +20,7 @@ void addColumn(pf::View& content, double x, double y, double width, const QStrin
 FlightInfoCell::FlightInfoCell() : pf::TableViewCell(pf::Rect{0, 0, 320, 100}, QString::fromLatin1(layoutName)) {}
 
 void FlightInfoCell::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
         auto cell = std::make_shared<FlightInfoCell>();
         cell->setBackgroundColor(pf::Color::clear());
@@ -40,6 +42,6 @@ void FlightInfoCell::registerLayout() {
 }
 
 std::shared_ptr<FlightInfoCell> FlightInfoCell::cellWithTableView(pf::TableView& tableView) {
-    return nativerows::dequeueOrLoad<FlightInfoCell>(tableView, QString::fromLatin1(layoutName),
-                                                     QString::fromLatin1(layoutName), &FlightInfoCell::registerLayout);
+    registerLayout();
+    return pf::dequeueOrLoad<FlightInfoCell>(tableView, QString::fromLatin1(layoutName), QString::fromLatin1(layoutName));
 }

@@ -21,13 +21,14 @@ std::vector<std::shared_ptr<pf::View>> FlightInfoViewController::buildLayout(pf:
 }
 
 void FlightInfoViewController::registerLayouts() {
-    pf::Nib::registerNib(QString::fromLatin1(layoutName), &FlightInfoViewController::buildLayout);
+    const QString layout = QString::fromLatin1(layoutName);
+    if (!pf::Nib::exists(layout)) pf::Nib::registerNib(layout, &FlightInfoViewController::buildLayout);
     FlightInfoCell::registerLayout();
     HeaderView::registerLayout();
 }
 
 FlightInfoViewController::FlightInfoViewController() : pf::ViewController(QString::fromLatin1(layoutName)) {
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayouts();
+    registerLayouts();
 }
 
 void FlightInfoViewController::viewDidLoad() {

@@ -26,6 +26,7 @@ std::shared_ptr<pf::Label> caption(const pf::Rect& frame, const QString& text) {
 }  // namespace
 
 void FlightViewController::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder* owner) {
         auto root = toolform::makeRoot();
         auto main = std::make_shared<pf::View>(pf::Rect{0, 64, 320, 380});
@@ -60,7 +61,7 @@ void FlightViewController::registerLayout() {
 }
 
 FlightViewController::FlightViewController() : pf::ViewController(QString::fromLatin1(layoutName)) {
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayout();
+    registerLayout();
 }
 
 void FlightViewController::viewDidLoad() {

@@ -1,8 +1,10 @@
 #include "src/tools/HeaderView.h"
 
+#include "platform/ui/Nib.h"
 #include "src/tools/NativeRows.h"
 
 void HeaderView::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
         auto header = std::make_shared<HeaderView>(pf::Rect{0, 0, 320, 50});
         header->setBackgroundColor(pf::Color::white());
@@ -17,7 +19,7 @@ void HeaderView::registerLayout() {
 }
 
 std::shared_ptr<HeaderView> HeaderView::loadTheView() {
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayout();
+    registerLayout();
     const auto views = pf::Nib::load(QString::fromLatin1(layoutName), nullptr);
     return views.empty() ? nullptr : std::dynamic_pointer_cast<HeaderView>(views.front());
 }

@@ -1,10 +1,12 @@
 #include "src/tools/LongDistanceCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "src/tools/DirectoryRows.h"
 
 LongDistanceCell::LongDistanceCell() : pf::TableViewCell(pf::Rect{0, 0, 320, 120}, QStringLiteral("cell")) {}
 
 void LongDistanceCell::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
         auto cell = std::make_shared<LongDistanceCell>();
         cell->setBackgroundColor(pf::Color::clear());
@@ -24,5 +26,6 @@ void LongDistanceCell::registerLayout() {
 }
 
 std::shared_ptr<LongDistanceCell> LongDistanceCell::cellWithTableView(pf::TableView& tableView) {
-    return directoryrows::dequeueOrLoad<LongDistanceCell>(tableView, layoutName, &LongDistanceCell::registerLayout);
+    registerLayout();
+    return pf::dequeueOrLoad<LongDistanceCell>(tableView, QStringLiteral("cell"), QString::fromLatin1(layoutName));
 }

@@ -30,12 +30,16 @@ std::shared_ptr<pf::View> columns(double height, bool header) {
 }  // namespace
 
 void LongDistanceInfoViewController::registerLayouts() {
-    pf::Nib::registerNib(kHeader, [](pf::Responder*) { return std::vector<std::shared_ptr<pf::View>>{columns(50, true)}; });
-    pf::Nib::registerNib(kCell, [](pf::Responder*) {
-        auto cell = std::make_shared<pf::TableViewCell>(pf::Rect{0, 0, 320, 50}, QStringLiteral("cell"));
-        cell->contentView()->addSubview(columns(50, false));
-        return std::vector<std::shared_ptr<pf::View>>{cell};
-    });
+    if (!pf::Nib::exists(kHeader)) {
+        pf::Nib::registerNib(kHeader, [](pf::Responder*) { return std::vector<std::shared_ptr<pf::View>>{columns(50, true)}; });
+    }
+    if (!pf::Nib::exists(kCell)) {
+        pf::Nib::registerNib(kCell, [](pf::Responder*) {
+            auto cell = std::make_shared<pf::TableViewCell>(pf::Rect{0, 0, 320, 50}, QStringLiteral("cell"));
+            cell->contentView()->addSubview(columns(50, false));
+            return std::vector<std::shared_ptr<pf::View>>{cell};
+        });
+    }
 }
 
 LongDistanceInfoViewController::LongDistanceInfoViewController() { registerLayouts(); }

@@ -22,9 +22,7 @@ ScanfViewController::~ScanfViewController() {
 
 void ScanfViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    const QString image = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &ScanfViewController::back));
+    setBackItem(*this);
     setTitle(QStringLiteral("扫一扫"));
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
@@ -67,10 +65,6 @@ void ScanfViewController::viewWillDisappear(bool animated) {
     pf::ViewController::viewWillDisappear(animated);
     timer_.cancel();
     if (readerView_) readerView_->stop();
-}
-
-void ScanfViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 void ScanfViewController::readerViewDidReadSymbols(pf::CameraReaderView&, const std::vector<pf::ScannedSymbol>& symbols,

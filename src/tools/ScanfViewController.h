@@ -29,7 +29,6 @@ public:
     void scanAction();
     // The timer's tick: the scan line moves by 2 points.
     void animation1();
-    void back();
 
     void readerViewDidReadSymbols(pf::CameraReaderView& view, const std::vector<pf::ScannedSymbol>& symbols,
                                   const QImage& image) override;

@@ -21,9 +21,7 @@ void ScanfWebViewController::loadView() {
 
 void ScanfWebViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    const QString image = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &ScanfWebViewController::back));
+    setBackItem(*this);
 }
 
 void ScanfWebViewController::viewDidLoad() {
@@ -36,10 +34,6 @@ void ScanfWebViewController::viewDidLoad() {
     webView_->setScalesPageToFit(true);
     view()->insertSubview(webView_, 0);
     webView_->loadRequest(QUrl(stringValue_));
-}
-
-void ScanfWebViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 void ScanfWebViewController::webViewDidFinishLoad(pf::WebView&) {

@@ -14,7 +14,6 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
-    void back();
 
     void setStringValue(const QString& address) { stringValue_ = address; }
     QString stringValue() const { return stringValue_; }

@@ -1,6 +1,7 @@
 #pragma once
 // The addresses and keys of the outside services and pages that the travel tools use. Each is a
-// value of the bundle configuration, never written in code and never logged:
+// value of the bundle configuration, never written in code; the keys are never logged (the train
+// and flight pages log the address of the page they load, which holds no key):
 //   "Weather Service", "Weather Key", "Push Server", "Older Weather Site", "Weather City Code",
 //   "Bus Service", "Bus Key", "Bus Site", "Authority Site", "Train Site", "Flight Site",
 //   "Weibo Page", "Travel Data Service", "Train Key", "Flight Key".

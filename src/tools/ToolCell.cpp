@@ -6,6 +6,7 @@
 ToolCell::ToolCell() : pf::TableViewCell(pf::Rect{0, 0, 320, 50}, QString::fromLatin1(layoutName)) {}
 
 void ToolCell::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
         auto cell = std::make_shared<ToolCell>();
         cell->setBackgroundColor(pf::Color::clear());

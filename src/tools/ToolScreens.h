@@ -1,5 +1,5 @@
 #pragma once
-// Registers the travel tools' layouts and the scanner that the home page's "扫一扫" opens. Called
-// once at start-up; safe to repeat.
+// Registers the scanner that the home page's "扫一扫" opens. Called once at start-up; safe to
+// repeat.
 
 void registerToolScreens();

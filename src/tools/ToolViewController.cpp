@@ -64,9 +64,7 @@ void ToolViewController::viewDidLoad() {
 
 void ToolViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    const QString image = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &ToolViewController::back));
+    setBackItem(*this, weakAction(this, &ToolViewController::back));
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
 }

@@ -1,5 +1,6 @@
 #include "src/tools/TrainCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "src/tools/NativeRows.h"
@@ -7,6 +8,7 @@
 TrainCell::TrainCell() : pf::TableViewCell(pf::Rect{0, 0, 320, 60}, QStringLiteral("cell")) {}
 
 void TrainCell::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
         auto cell = std::make_shared<TrainCell>();
         pf::View* content = cell->contentView();
@@ -28,6 +30,6 @@ void TrainCell::registerLayout() {
 }
 
 std::shared_ptr<TrainCell> TrainCell::cellWithTableView(pf::TableView& tableView) {
-    return nativerows::dequeueOrLoad<TrainCell>(tableView, QStringLiteral("cell"), QString::fromLatin1(layoutName),
-                                                &TrainCell::registerLayout);
+    registerLayout();
+    return pf::dequeueOrLoad<TrainCell>(tableView, QStringLiteral("cell"), QString::fromLatin1(layoutName));
 }

@@ -16,6 +16,7 @@ const pf::Color kTabGreen = pf::Color::rgb(30, 164, 44);
 }  // namespace
 
 void TrainViewController::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder* owner) {
         auto root = toolform::makeRoot();
         auto station = toolform::makeTab({0, 64, 160, 44}, QStringLiteral("站站查询"));
@@ -52,7 +53,7 @@ void TrainViewController::registerLayout() {
 }
 
 TrainViewController::TrainViewController() : pf::ViewController(QString::fromLatin1(layoutName)) {
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayout();
+    registerLayout();
 }
 
 void TrainViewController::viewDidLoad() {

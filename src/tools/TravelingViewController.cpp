@@ -5,6 +5,7 @@
 #include "platform/ui/Nib.h"
 
 void TravelingViewController::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
         auto root = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 568});
         root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
@@ -27,7 +28,7 @@ void TravelingViewController::registerLayout() {
 }
 
 TravelingViewController::TravelingViewController() : pf::ViewController(QString::fromLatin1(layoutName)) {
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayout();
+    registerLayout();
 }
 
 void TravelingViewController::viewDidLoad() {

@@ -1,5 +1,6 @@
 #include "src/tools/WeatherCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 
@@ -19,6 +20,7 @@ std::shared_ptr<pf::Label> column(const pf::Rect& frame) {
 WeatherCell::WeatherCell() : pf::TableViewCell(pf::Rect{0, 0, 320, 50}, QStringLiteral("cell")) {}
 
 void WeatherCell::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder*) {
         auto cell = std::make_shared<WeatherCell>();
         pf::View* content = cell->contentView();
@@ -42,11 +44,8 @@ void WeatherCell::registerLayout() {
 }
 
 std::shared_ptr<WeatherCell> WeatherCell::cellWithTableView(pf::TableView& tableView) {
-    if (auto reused = std::dynamic_pointer_cast<WeatherCell>(tableView.dequeueReusableCell(QStringLiteral("cell"))))
-        return reused;
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayout();
-    const auto views = pf::Nib::load(QString::fromLatin1(layoutName), nullptr);
-    return views.empty() ? nullptr : std::dynamic_pointer_cast<WeatherCell>(views.front());
+    registerLayout();
+    return pf::dequeueOrLoad<WeatherCell>(tableView, QStringLiteral("cell"), QString::fromLatin1(layoutName));
 }
 
 void WeatherCell::awakeFromNib() {

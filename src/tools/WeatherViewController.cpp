@@ -5,7 +5,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 
-#include <QVariantMap>
 #include "src/tools/WeatherCell.h"
 #include "src/tools/WeatherService.h"
 
@@ -33,11 +32,9 @@ std::vector<std::shared_ptr<pf::View>> buildHeader(pf::Responder*) {
 }
 
 // A row of the older parser: {"weatherData": {the day's texts}}.
-pf::Value rowValue(const QVariantMap& day) {
-    pf::Dictionary data;
-    for (auto it = day.begin(); it != day.end(); ++it) data.set(it.key(), pf::Value(it.value().toString()));
+pf::Value rowValue(pf::Dictionary day) {
     pf::Dictionary row;
-    row.set(QStringLiteral("weatherData"), pf::Value(std::move(data)));
+    row.set(QStringLiteral("weatherData"), pf::Value(std::move(day)));
     return pf::Value(std::move(row));
 }
 
@@ -74,13 +71,14 @@ std::vector<std::shared_ptr<pf::View>> WeatherViewController::buildLayout(pf::Re
 }
 
 void WeatherViewController::registerLayouts() {
-    pf::Nib::registerNib(QString::fromLatin1(layoutName), &WeatherViewController::buildLayout);
-    pf::Nib::registerNib(QStringLiteral("ScreeningView"), &buildHeader);
+    const QString layout = QString::fromLatin1(layoutName), header = QStringLiteral("ScreeningView");
+    if (!pf::Nib::exists(layout)) pf::Nib::registerNib(layout, &WeatherViewController::buildLayout);
+    if (!pf::Nib::exists(header)) pf::Nib::registerNib(header, &buildHeader);
     WeatherCell::registerLayout();
 }
 
 WeatherViewController::WeatherViewController() : pf::ViewController(QString::fromLatin1(layoutName)) {
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayouts();
+    registerLayouts();
 }
 
 void WeatherViewController::viewDidLoad() {
@@ -237,11 +235,10 @@ void WeatherViewController::getData(const pf::Value& weatherinfo) {
         const QString temp = weatherinfo[QStringLiteral("temp%1").arg(n)].toString();
         const QStringList parts = temp.split(QLatin1Char('~'));
         const QString icon = weatherinfo[QStringLiteral("weather%1").arg(n)].toString();
-        QVariantMap data;
-        data.insert(QStringLiteral("date"), dateArray_.value(n - 1));
-        data.insert(QStringLiteral("weatherIconName"), icon);
-        data.insert(QStringLiteral("tempMax"), parts.value(0));
-        data.insert(QStringLiteral("tempMin"), parts.size() > 1 ? temp.mid(static_cast<int>(parts.value(0).size()) + 1) : QString());
-        array_.append(rowValue(data));
+        const QString tempMin = parts.size() > 1 ? temp.mid(parts.value(0).size() + 1) : QString();
+        array_.append(rowValue({{QStringLiteral("date"), dateArray_.value(n - 1)},
+                                {QStringLiteral("tempMax"), parts.value(0)},
+                                {QStringLiteral("tempMin"), tempMin},
+                                {QStringLiteral("weatherIconName"), icon}}));
     }
 }

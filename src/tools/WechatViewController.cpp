@@ -9,6 +9,7 @@
 #include "platform/ui/PhotoAlbum.h"
 
 void WechatViewController::registerLayout() {
+    if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder* owner) {
         auto root = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 568});
         root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
@@ -38,7 +39,7 @@ void WechatViewController::registerLayout() {
 }
 
 WechatViewController::WechatViewController() : pf::ViewController(QString::fromLatin1(layoutName)) {
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayout();
+    registerLayout();
 }
 
 void WechatViewController::viewDidLoad() {

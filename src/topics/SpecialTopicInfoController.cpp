@@ -2,10 +2,11 @@
 
 #include "src/guides/ArticleTemplate.h"
 #include "src/topics/SpecialTopicService.h"
+#include "src/widgets/UIBarButtonItem+IW.h"
 
 void SpecialTopicInfoController::viewWillAppear(bool animated) {
     ArticlePageController::viewWillAppear(animated);
-    setBackItem();
+    setBackItem(*this);
 }
 
 void SpecialTopicInfoController::viewDidLoad() {

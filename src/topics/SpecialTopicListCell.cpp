@@ -1,5 +1,6 @@
 #include "src/topics/SpecialTopicListCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 
@@ -30,10 +31,7 @@ void SpecialTopicListCell::registerLayout() {
 }
 
 std::shared_ptr<SpecialTopicListCell> SpecialTopicListCell::cellWithTableView(pf::TableView& tableView) {
-    if (auto cell = std::dynamic_pointer_cast<SpecialTopicListCell>(tableView.dequeueReusableCell(QStringLiteral("cell")))) {
-        return cell;
-    }
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayout();
-    const auto tops = pf::Nib::load(QString::fromLatin1(layoutName), nullptr);
-    return tops.empty() ? nullptr : std::dynamic_pointer_cast<SpecialTopicListCell>(tops.front());
+    const QString layout = QString::fromLatin1(layoutName);
+    if (!pf::Nib::exists(layout)) registerLayout();
+    return pf::dequeueOrLoad<SpecialTopicListCell>(tableView, QStringLiteral("cell"), layout);
 }

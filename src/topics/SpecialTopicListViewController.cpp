@@ -60,7 +60,10 @@ void SpecialTopicListViewController::reloadData() {
             if (!self || !self->request_.accept(page, answer)) return;
             self->setTitle(answer["name"].toString());
             self->sections_ = answer["topicList"].toArray();
-            if (self->tableView()) self->tableView()->reloadData();
+            if (pf::TableView* table = self->tableView()) {
+                table->setTableHeaderView(self->sections_.empty() ? nullptr : self->makeBanner());
+                table->reloadData();
+            }
         });
 }
 
@@ -96,6 +99,19 @@ std::optional<double> SpecialTopicListViewController::tableViewHeightForHeaderIn
     return section == 0 ? firstHeaderHeight : headerHeight;
 }
 
+std::shared_ptr<pf::View> SpecialTopicListViewController::makeBanner() {
+    const double width = view()->bounds().width;
+    auto header = std::make_shared<pf::View>(pf::Rect{0, 0, width, bannerViewHeight});
+    header->setBackgroundColor(pf::Color::rgb(244, 244, 240));
+    auto banner = std::make_shared<pf::ImageView>(pf::Rect{0, 0, width, bannerHeight});
+    banner->setContentMode(pf::ContentMode::ScaleAspectFill);
+    banner->setClipsToBounds(true);
+    pf::setImageWithURL(*banner, ST_ ? ST_->value(QStringLiteral("titleImg")).toString() : QString(),
+                        imageWithNamed(QStringLiteral("zanwu")));
+    header->addSubview(banner);
+    return header;
+}
+
 std::shared_ptr<pf::View> SpecialTopicListViewController::tableViewViewForHeaderInSection(pf::TableView&,
                                                                                            int section) {
     const double width = view()->bounds().width;
@@ -104,17 +120,7 @@ std::shared_ptr<pf::View> SpecialTopicListViewController::tableViewViewForHeader
                                                                      : QString();
     auto header = std::make_shared<pf::View>(pf::Rect{0, 0, width, section == 0 ? firstHeaderHeight : headerHeight});
     header->setBackgroundColor(pf::Color::rgb(244, 244, 240));
-    if (section == 0) {
-        auto banner = std::make_shared<pf::ImageView>(pf::Rect{0, 0, width, bannerHeight});
-        banner->setContentMode(pf::ContentMode::ScaleAspectFill);
-        banner->setClipsToBounds(true);
-        pf::setImageWithURL(*banner, ST_ ? ST_->value(QStringLiteral("titleImg")).toString() : QString(),
-                            imageWithNamed(QStringLiteral("zanwu")));
-        header->addSubview(banner);
-        header->addSubview(headingLabel({0, 155, width, 40}, heading));
-    } else {
-        header->addSubview(headingLabel({0, -5, width, 40}, heading));
-    }
+    header->addSubview(headingLabel({0, section == 0 ? 0.0 : -5.0, width, 40}, heading));
     return header;
 }
 

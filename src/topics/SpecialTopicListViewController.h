@@ -1,8 +1,9 @@
 #pragma once
-// One special topic: its banner over the first section, and the topic's sections, each a heading
+// One special topic: its banner above the first section, and the topic's sections, each a heading
 // and a list of items (articles, news, attractions, hotels, tour lines) that open their detail
-// screens through ContentModelRouting. The screen title is the topic's name from the answer. A
-// new request drops the answer of an earlier one.
+// screens through ContentModelRouting. The banner is the table's header: it scrolls away with the
+// rows, while the headings stay at the top as their sections pass. The screen title is the topic's
+// name from the answer. A new request drops the answer of an earlier one.
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/lists/TableView.h"
@@ -17,8 +18,11 @@ class SpecialTopicListViewController : public pf::ViewController,
                                        public pf::TableViewDataSource,
                                        public pf::TableViewDelegate {
 public:
+    // The banner's picture, and the banner with the gap below it (the table's header).
     static constexpr double bannerHeight = 150;
-    static constexpr double firstHeaderHeight = 200;
+    static constexpr double bannerViewHeight = 155;
+    // The first section's heading (so its rows start 200 points down), and the others'.
+    static constexpr double firstHeaderHeight = 45;
     static constexpr double headerHeight = 40;
 
     SpecialTopicListViewController();
@@ -47,6 +51,8 @@ public:
 
 private:
     const pf::Value& itemAt(const pf::IndexPath& indexPath) const;
+    // The topic's picture with the gap below it, as wide as the screen's view.
+    std::shared_ptr<pf::View> makeBanner();
 
     std::shared_ptr<SpecialTopic> ST_;
     pf::Array sections_;

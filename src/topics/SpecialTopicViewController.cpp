@@ -33,9 +33,7 @@ void SpecialTopicViewController::loadView() {
 
 void SpecialTopicViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    const QString image = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, this, &SpecialTopicViewController::back));
+    setBackItem(*this, weakAction(this, &SpecialTopicViewController::back));
     if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(0.8);
 }
 

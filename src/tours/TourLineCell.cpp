@@ -1,5 +1,6 @@
 #include "src/tours/TourLineCell.h"
 
+#include "platform/ui/lists/CellLayouts.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "src/tours/TourLineSectionView.h"
@@ -50,14 +51,9 @@ void TourLineCell::registerLayout() {
 }
 
 std::shared_ptr<TourLineCell> TourLineCell::cellWithTableView(pf::TableView& tableView) {
-    if (auto reused = std::dynamic_pointer_cast<TourLineCell>(
-            tableView.dequeueReusableCell(QString::fromLatin1(reuseIdentifierName)))) {
-        return reused;
-    }
-    if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayout();
-    const auto views = pf::Nib::load(QString::fromLatin1(layoutName), nullptr);
-    if (views.empty()) return nullptr;
-    return std::dynamic_pointer_cast<TourLineCell>(views.front());
+    const QString layout = QString::fromLatin1(layoutName);
+    if (!pf::Nib::exists(layout)) registerLayout();
+    return pf::dequeueOrLoad<TourLineCell>(tableView, QString::fromLatin1(reuseIdentifierName), layout);
 }
 
 void TourLineCell::awakeFromNib() {

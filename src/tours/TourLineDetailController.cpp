@@ -162,9 +162,7 @@ TourLineDetailController::~TourLineDetailController() {
 void TourLineDetailController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(lineName_);
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &TourLineDetailController::back));
+    setBackItem(*this);
     lineLocation_.clear();
     gotoArray_.clear();
 
@@ -192,10 +190,6 @@ void TourLineDetailController::viewDidLoad() {
         }
         self->showView(answer);
     });
-}
-
-void TourLineDetailController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 void TourLineDetailController::stopMask() {

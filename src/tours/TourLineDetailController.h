@@ -75,7 +75,6 @@ public:
     const std::vector<std::shared_ptr<RouteAnnotation>>& gotoArray() const { return gotoArray_; }
 
     void viewDidLoad() override;
-    void back();
 
     // Fills the screen from the detail answer.
     void showView(const pf::Value& answer);

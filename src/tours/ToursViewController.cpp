@@ -123,14 +123,8 @@ void ToursViewController::viewWillAppear(bool animated) {
     navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("推荐路线")));
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &ToursViewController::back));
+    setBackItem(*this);
     setFilterItem(QStringLiteral("shaixuan"));
-}
-
-void ToursViewController::back() {
-    if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);
 }
 
 // ---- loading --------------------------------------------------------------------------------

@@ -63,7 +63,6 @@ public:
     // Actions: the footer's next page; the filter panel in or out (0.5 seconds); back.
     void loadData();
     void filter();
-    void back();
 
     // A tap on a day choice: a new result set with its value as "tagIds", or without once the
     // choice is deselected; the panel slides out.

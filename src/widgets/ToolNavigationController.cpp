@@ -13,11 +13,20 @@ void ToolNavigationController::pushViewController(std::shared_ptr<pf::ViewContro
 }
 
 std::shared_ptr<pf::BarButtonItem> ToolNavigationController::createBackButton() {
-    return itemWithImage(QStringLiteral("back"), pf::EdgeInsets{10, 0, 8, 10}, QStringLiteral("back"), this,
-                         &ToolNavigationController::popself);
+    return backItem(weakAction(this, &ToolNavigationController::popself));
 }
 
 void ToolNavigationController::popself() {
     if (viewControllers().size() >= 2) popViewController(true);
     else dismissViewController(true);
+}
+
+void ToolNavigationController::dismissStackOf(pf::ViewController& screen) {
+    pf::ViewController* stack = screen.navigationController() ? static_cast<pf::ViewController*>(screen.navigationController())
+                                                              : &screen;
+    if (pf::ViewController* presenter = stack->presentingViewController()) {
+        presenter->dismissViewController(true);
+    } else {
+        screen.dismissViewController(true);
+    }
 }

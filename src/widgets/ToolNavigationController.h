@@ -19,4 +19,8 @@ public:
     std::shared_ptr<pf::BarButtonItem> createBackButton();
     // Pops the top screen (animated) on a stack of two or more; otherwise dismisses the stack.
     void popself();
+
+    // Closes the whole modal stack that holds the screen (the screen alone when it has no stack),
+    // with anything it still presents over it, animated.
+    static void dismissStackOf(pf::ViewController& screen);
 };

@@ -1,5 +1,7 @@
 #include "src/widgets/UIBarButtonItem+IW.h"
 
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/NavigationItem.h"
 #include "src/widgets/UIImage+WB.h"
 
 namespace {
@@ -49,3 +51,20 @@ std::shared_ptr<pf::BarButtonItem> itemWithTitle(const QString& title, const pf:
 }
 
 pf::Button* itemButton(const pf::BarButtonItem& item) { return dynamic_cast<pf::Button*>(item.customView().get()); }
+
+std::shared_ptr<pf::BarButtonItem> backItem(BarItemAction action) {
+    const QString image = QStringLiteral("back");
+    return itemWithImage(image, pf::EdgeInsets{10, 0, 8, 10}, image, std::move(action));
+}
+
+void setBackItem(pf::ViewController& screen, BarItemAction action) {
+    if (!action) {
+        pf::Weak<pf::ViewController> weak(&screen);
+        action = [weak] {
+            pf::ViewController* self = weak.get();
+            pf::NavigationController* nav = self ? self->navigationController() : nullptr;
+            if (nav) nav->popViewController(true);
+        };
+    }
+    screen.navigationItem()->setLeftBarButtonItem(backItem(std::move(action)));
+}

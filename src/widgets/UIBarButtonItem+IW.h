@@ -1,8 +1,10 @@
 #pragma once
 // Bar-button factories: each item's custom view is a plain button whose touch-up-inside runs the
-// action. The target forms hold the target weakly.
+// action. The target forms hold the target weakly. Among them the standard "back" item that every
+// pushed screen shows on its left: `setBackItem` is the one way to give a screen its back item.
 
 #include "platform/ui/controllers/BarButtonItem.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/Button.h"
 
 #include <QString>
@@ -25,6 +27,14 @@ std::shared_ptr<pf::BarButtonItem> itemWithTitle(const QString& title, const pf:
 
 // The button an item of these factories shows.
 pf::Button* itemButton(const pf::BarButtonItem& item);
+
+// The standard "back" item: the image "back" (the green chevron) in both states, with the insets
+// top 10, left 0, bottom 8, right 10; a tap runs the action.
+std::shared_ptr<pf::BarButtonItem> backItem(BarItemAction action);
+// Puts the standard back item on the screen's left. A tap pops the screen off its navigation stack
+// (animated), or runs `action` instead when one is given (a tab root that selects the home tab, a
+// modal stack that closes). The screen is held weakly.
+void setBackItem(pf::ViewController& screen, BarItemAction action = {});
 
 template <class T>
 BarItemAction weakAction(T* target, void (T::*action)()) {

@@ -5,12 +5,12 @@
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 
-#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -85,13 +85,8 @@ QString localRelativePath(const QUrl& url) {
     return parts.join('/');
 }
 
-// Whether the bytes decode as an image.
-bool isPicture(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    return !reader.read().isNull();
-}
+// How long one picture may take to arrive.
+constexpr double kPictureSeconds = 20;
 
 }  // namespace
 
@@ -250,6 +245,9 @@ QString filterHTML(const QString& text) {
     return out;
 }
 
+// A copy under Documents that is not a whole picture is dropped and fetched again; a new copy is
+// kept only when its transfer ended whole and it is a picture the decoder takes, and it is written
+// under a temporary name and renamed into place.
 QString saveImage(const QString& address) {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
@@ -258,14 +256,20 @@ QString saveImage(const QString& address) {
     if (relative.isEmpty()) return {};
     const QDir documents(pf::home::documents());
     const QString path = documents.filePath(relative);
-    if (QFileInfo(path).isFile() && QImageReader(path).canRead()) return path;
+    if (QFileInfo(path).isFile()) {
+        // A copy that is not a whole picture (cut short by an older download, damaged) goes.
+        if (pf::picture::isDecodable(pf::picture::inspectFile(path))) return path;
+        QFile::remove(path);
+    }
 
     pf::URLRequest request;
     request.url = url;
+    request.timeoutInterval = kPictureSeconds;
+    request.maximumBodyBytes = pf::picture::maximumFileBytes;
     const pf::HttpResponse response = pf::sendSynchronousRequest(request);
     if (response.failed() || response.statusCode < 200 || response.statusCode > 299) return {};
     // Only a picture is kept: an error page or a cut-off file is no download.
-    if (!isPicture(response.body)) return {};
+    if (!pf::picture::isDecodable(pf::picture::inspect(response.body))) return {};
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return {};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(response.body) != response.body.size() || !file.commit()) {

@@ -1,5 +1,7 @@
-// Remote pictures: any bytes either decode into an image of sensible size or are refused.
+// Remote pictures: any bytes either decode into an image of sensible size or are refused; decoded
+// for a small box, a picture is never larger than the box asks, and never over the pixel cap.
 #include "platform/ui/Image.h"
+#include "platform/ui/PictureDecoder.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -10,8 +12,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = lqfuzz::bytes(data, size);
     const std::shared_ptr<pf::Image> image = pf::Image::withData(input);
-    if (!image) return 0;
-    const pf::Size s = image->size();
-    if (!(s.width > 0 && s.height > 0)) lqfuzz::fail("a decoded image without a size", input);
+    if (image) {
+        const pf::Size s = image->size();
+        if (!(s.width > 0 && s.height > 0)) lqfuzz::fail("a decoded image without a size", input);
+    }
+    const QSize box(64, 48);
+    const QImage small = pf::picture::decode(input, box, pf::PictureFit::Fill);
+    if (small.isNull()) return 0;
+    const pf::PictureHeader header = pf::picture::inspect(input);
+    if (!pf::picture::isDecodable(header)) lqfuzz::fail("a picture decoded that the decoder refuses", input);
+    const QSize wanted = pf::picture::sizeFor(header.pixelSize, box, pf::PictureFit::Fill);
+    if (small.width() > wanted.width() || small.height() > wanted.height()) {
+        lqfuzz::fail("a picture decoded larger than its box asks", input);
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/Window.h"
 
@@ -199,10 +200,20 @@ Responder* ViewController::nextResponder() const {
     return parent_.get();
 }
 
+// The bars' heights become the content insets of the scroll view that is the screen's view or its
+// first subview, or of the page of a web view that is the screen's view, or its first subview
+// starting at the top of the screen (under the bar), so the content starts below the bars.
 void ViewController::adjustScrollViewInsets(double top, double bottom) {
     if (!adjustsInsets_ || !view_) return;
     ScrollView* scroll = dynamic_cast<ScrollView*>(view_.get());
-    if (!scroll && !view_->subviews().empty()) scroll = dynamic_cast<ScrollView*>(view_->subviews().front().get());
+    View* first = view_->subviews().empty() ? nullptr : view_->subviews().front().get();
+    if (!scroll && first) scroll = dynamic_cast<ScrollView*>(first);
+    if (!scroll) {
+        if (auto* web = dynamic_cast<WebView*>(view_.get())) scroll = web->scrollView();
+    }
+    if (!scroll && first && first->frame().y <= 0) {
+        if (auto* web = dynamic_cast<WebView*>(first)) scroll = web->scrollView();
+    }
     if (!scroll) return;
     EdgeInsets in = scroll->contentInset();
     const bool atTop = scroll->contentOffset().y == -in.top;

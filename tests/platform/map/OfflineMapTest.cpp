@@ -1,6 +1,7 @@
 // The offline-map service against the devserver's offline city (a small package of two zooms):
 // search, download with progress, a cut or paused download, removal, and the map's tiles read
 // from the package with the server gone.
+#include "devserver/HostilePictures.h"
 #include "devserver/MapData.h"
 #include "devserver/MapService.h"
 #include "devserver/MapTiles.h"
@@ -13,6 +14,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <sqlite3.h>
 
 using namespace pf;
 
@@ -214,6 +217,60 @@ TEST_F(OfflineMapTest, ACityListWithValuesOfTheWrongKindKeepsTheCitiesItCanRead)
     EXPECT_EQ(info->cityName, "岚渠东");
     EXPECT_EQ(info->serversize, 12);
     EXPECT_FALSE(info->pt.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// An offline package whose tiles are pictures far larger than a tile is drawn: each is decoded at
+// the size it is drawn (512 pixels for 256 points), and the tiles kept in memory stay within a
+// bound in bytes, the oldest going first.
+TEST_F(OfflineMapTest, PackageTilesAreDecodedAtTheirDrawnSizeAndKeptWithinABoundInBytes) {
+    const std::string picture = devserver::hostile::png(2048, 2048);
+    QDir().mkpath(OfflineMapService::packageFolder());
+    const QString path = OfflineMapService::packageFolder() + QStringLiteral("/9.mbtiles");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db,
+                 "CREATE TABLE metadata (name TEXT, value TEXT);"
+                 "CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB);"
+                 "INSERT INTO metadata VALUES ('name', '巨图'), ('minzoom', '12'), ('maxzoom', '12');",
+                 nullptr, nullptr, nullptr);
+    constexpr int kTiles = 30;
+    std::vector<TileKey> keys;
+    for (int i = 0; i < kTiles; ++i) {
+        const TileKey key{12, 3400 + i, 1700};
+        keys.push_back(key);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO tiles VALUES (12, ?, ?, ?)", -1, &insert, nullptr);
+        sqlite3_bind_int(insert, 1, key.x);
+        sqlite3_bind_int(insert, 2, (1 << 12) - 1 - key.y);
+        sqlite3_bind_blob(insert, 3, picture.data(), static_cast<int>(picture.size()), SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+    }
+    sqlite3_close(db);
+
+    PackageTileSource source(nullptr);
+    for (const TileKey& key : keys) {
+        std::shared_ptr<Image> tile;
+        bool done = false;
+        source.loadTile(key, [&](std::shared_ptr<Image> image) {
+            tile = std::move(image);
+            done = true;
+        });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->bitmap().size(), QSize(512, 512));
+    }
+    qint64 kept = 0;
+    for (const TileKey& key : keys) {
+        if (auto tile = source.cachedTile(key)) kept += tile->bitmap().sizeInBytes();
+    }
+    EXPECT_LE(kept, 24LL * 1024 * 1024);
+    EXPECT_EQ(source.cachedTile(keys.front()), nullptr) << "the oldest tile went first";
+    EXPECT_NE(source.cachedTile(keys.back()), nullptr);
 }
 
 }  // namespace

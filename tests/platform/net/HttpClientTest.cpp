@@ -274,3 +274,56 @@ TEST_F(HttpClientTest, ReachabilityKeepsItsAnswerForAFewSecondsOnTheClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body is whole only when the transfer ended without error and matched Content-Length; one over
+// the request's limit is refused; addresses that are not http(s) are never sent. Every kind of
+// transfer (checked, unchecked) says so.
+TEST_F(HttpClientTest, ACutBodyIsAFailureNotAWholeAnswerAndOnlyWebAddressesAreSent) {
+    const std::string picture(5000, 'j');
+    Answer cutShort = Answer::text(picture, "image/jpeg");
+    cutShort.cutAfter = 2000;  // 40%, then the connection closes
+    server.answer("GET", "/img/cut.jpg", cutShort);
+    server.answer("GET", "/img/whole.jpg", Answer::text(picture, "image/jpeg"));
+    server.answer("GET", "/img/large.jpg", Answer::text(std::string(3000, 'x'), "image/jpeg"));
+    struct Case {
+        const char* name;
+        QString address;
+        std::optional<qint64> limit;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {"a whole body", url("/img/whole.jpg"), std::nullopt, Kind::None},
+        {"a body cut at 40%", url("/img/cut.jpg"), std::nullopt, Kind::Incomplete},
+        {"a body over the limit", url("/img/large.jpg"), 1000, Kind::TooLarge},
+        {"a local file", QStringLiteral("file:///etc/passwd"), std::nullopt, Kind::BadRequest},
+        {"a device", QStringLiteral("file:///dev/zero"), std::nullopt, Kind::BadRequest},
+        {"another scheme", QStringLiteral("ftp://127.0.0.1/x"), std::nullopt, Kind::BadRequest},
+    };
+    for (const Case& c : cases) {
+        for (const bool checked : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (checked ? " (checked)" : " (unchecked)"));
+            pf::URLRequest request;
+            request.url = QUrl(c.address);
+            request.maximumBodyBytes = c.limit;
+            Outcome out;
+            if (checked) {
+                pf::HttpClient client;
+                client.setAcceptableContentTypes(std::nullopt);
+                client.send(request, out.completion());
+            } else {
+                pf::HttpClient::sendAsynchronousRequest(request, out.completion());
+            }
+            ASSERT_TRUE(waitFor([&] { return out.done(); }));
+            pf::runloop::processEvents();
+            ASSERT_EQ(out.responses.size(), 1u);
+            EXPECT_EQ(out.responses[0].error.kind, c.kind) << out.responses[0].error.text.toStdString();
+            if (c.kind == Kind::None) {
+                EXPECT_EQ(out.responses[0].body.size(), static_cast<qsizetype>(picture.size()));
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -189,3 +189,58 @@ TEST_F(HttpDownloadTest, DrainDropsADownloadWithoutCallingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server that trickles keeps the idle time-out from ever firing (each piece re-arms it): each
+// rate window must bring its share, or the download ends as timed out.
+TEST_F(HttpDownloadTest, ATrickleFailsWhenARateWindowBringsTooLittle) {
+    Answer trickle = Answer::text(body(400000).toStdString(), "audio/mpeg");
+    trickle.bytesPerSecond = 1;  // a first piece of 1 KB, then nothing for seventeen minutes
+    server.answer("GET", "/audio/trickle.mp3", trickle);
+    Outcome out;
+    pf::HttpClient().download(get(url("/audio/trickle.mp3")), target(), out.progressFn(), out.completion());
+    ASSERT_TRUE(waitFor([&] { return !out.progress.empty(); }));
+    advance(pf::URLRequest::rateWindowSeconds - 1);
+    EXPECT_FALSE(out.done());
+    advance(2);
+    ASSERT_TRUE(out.done());
+    EXPECT_EQ(out.responses[0].error.kind, Kind::TimedOut);
+    EXPECT_TRUE(filesLeft().isEmpty());
+}
+
+// What a download may be: at most its limit (announced or arriving), an address of the web, and a
+// body that its check accepts (a web page is no sound file).
+TEST_F(HttpDownloadTest, ADownloadOverItsLimitOfTheWrongKindOrFromOutsideTheWebLeavesNothing) {
+    server.answer("GET", "/audio/big.mp3", Answer::text(body(300000).toStdString(), "audio/mpeg"));
+    server.answer("GET", "/audio/page.mp3", Answer::text("<!DOCTYPE html><html>login</html>", "text/html"));
+    server.answer("GET", "/audio/good.mp3", Answer::text("ID3" + body(3000).toStdString(), "audio/mpeg"));
+    struct Case {
+        const char* name;
+        QString address;
+        std::optional<qint64> limit;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {
+        {"a sound file", url("/audio/good.mp3"), 100000, Kind::None},
+        {"over the limit", url("/audio/big.mp3"), 100000, Kind::TooLarge},
+        {"a web page", url("/audio/page.mp3"), std::nullopt, Kind::Undecodable},
+        {"a local file", QStringLiteral("file:///etc/passwd"), std::nullopt, Kind::BadRequest},
+        {"a device", QStringLiteral("file:///dev/zero"), std::nullopt, Kind::BadRequest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::URLRequest request = get(c.address);
+        request.maximumBodyBytes = c.limit;
+        pf::HttpClient client;
+        client.setBodyCheck([](const QByteArray& first) { return first.startsWith("ID3"); });
+        Outcome out;
+        client.download(request, target(), out.progressFn(), out.completion());
+        ASSERT_TRUE(waitFor([&] { return out.done(); }));
+        EXPECT_EQ(out.responses[0].error.kind, c.kind) << out.responses[0].error.text.toStdString();
+        EXPECT_EQ(filesLeft().isEmpty(), c.kind != Kind::None) << filesLeft().join(",").toStdString();
+        QFile::remove(target());
+    }
+}
+
+}  // namespace

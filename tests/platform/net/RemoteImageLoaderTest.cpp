@@ -4,10 +4,14 @@
 #include "platform/net/RemoteImageLoader.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/HostilePictures.h"
 #include "tests/support/Fixture.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -207,6 +211,134 @@ TEST_F(RemoteImageLoaderTest, ALoadDroppedByADrainDoesNotHoldUpTheNextLoadOfItsA
     ASSERT_TRUE(waitFor([&] { return answered; }));
     EXPECT_EQ(centreOf(got.get()), QColor(Qt::cyan));
     EXPECT_FALSE(firstAnswered);
+}
+
+}  // namespace
+
+namespace {
+
+// A slideshow picture cut short must not be shown half grey, nor kept for every later start: the
+// transfer's length tells a cut with Content-Length, the picture's own end marker one without.
+TEST_F(RemoteImageLoaderTest, APictureCutShortIsNeitherShownNorKeptAndTheNextLoadFetchesItWhole) {
+    const std::string whole = devserver::hostile::jpeg(600, 400);
+    Answer closedEarly = Answer::text(whole, "image/jpeg");
+    closedEarly.cutAfter = static_cast<long long>(whole.size() * 4 / 10);
+    struct Case {
+        const char* name;
+        Answer answer;
+    } cases[] = {
+        {"connection closed at 40% of its Content-Length", closedEarly},
+        {"a file that was cut before it was served", Answer::text(devserver::hostile::cut(whole, 0.4), "image/jpeg")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loader().clearCache();
+        server.clearRequests();
+        server.answer("GET", "/slides/1.jpg", c.answer);
+        pf::ImageView view;
+        pf::setImageWithURL(view, url("/slides/1.jpg"), placeholder);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(view.image(), placeholder);
+        EXPECT_EQ(loader().cachedImage(url("/slides/1.jpg")), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url("/slides/1.jpg"))));
+
+        server.answer("GET", "/slides/1.jpg", Answer::text(whole, "image/jpeg"));
+        pf::ImageView later;
+        pf::setImageWithURL(later, url("/slides/1.jpg"), placeholder);
+        ASSERT_TRUE(settled());
+        ASSERT_NE(later.image(), placeholder);
+        EXPECT_EQ(later.image()->size(), (pf::Size{600, 400}));
+        EXPECT_EQ(server.requestsTo("/slides/1.jpg").size(), 2u);
+    }
+}
+
+// A picture that an older build kept cut short in the disk cache is dropped and fetched again.
+TEST_F(RemoteImageLoaderTest, ACachedPictureThatDoesNotDecodeIsDroppedAndFetchedAgain) {
+    const std::string whole = devserver::hostile::jpeg(600, 400);
+    server.answer("GET", "/slides/2.jpg", Answer::text(whole, "image/jpeg"));
+    const QString cached = pf::RemoteImageLoader::diskCachePath(url("/slides/2.jpg"));
+    QDir().mkpath(QFileInfo(cached).absolutePath());
+    QFile file(cached);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const std::string half = devserver::hostile::cut(whole, 0.4);
+    file.write(half.data(), static_cast<qint64>(half.size()));
+    file.close();
+
+    pf::ImageView view;
+    pf::setImageWithURL(view, url("/slides/2.jpg"), placeholder);
+    ASSERT_TRUE(settled());
+    ASSERT_NE(view.image(), placeholder);
+    EXPECT_EQ(view.image()->size(), (pf::Size{600, 400}));
+    EXPECT_EQ(server.requestsTo("/slides/2.jpg").size(), 1u);
+    EXPECT_EQ(QFileInfo(cached).size(), static_cast<qint64>(whole.size()));
+}
+
+// A picture is decoded for the view that shows it (its size at two pixels per point, filled or
+// fitted as its content mode says); a larger view decodes it again from the disk cache, and a
+// picture over the pixel cap is refused.
+TEST_F(RemoteImageLoaderTest, PicturesAreDecodedForTheViewThatShowsThemAndHugeOnesAreRefused) {
+    server.answer("GET", "/img/big.png", Answer::text(devserver::hostile::png(2400, 1600), "image/png"));
+    server.answer("GET", "/img/bomb.png", Answer::text(devserver::hostile::pngClaiming(60000, 60000), "image/png"));
+    struct Case {
+        const char* name;
+        pf::Rect frame;
+        pf::ContentMode mode;
+        QSize bitmap;
+    } cases[] = {
+        {"a 100 x 80 row picture that fills its view", {0, 0, 100, 80}, pf::ContentMode::ScaleAspectFill, {240, 160}},
+        {"a 300 x 300 picture fitted to its view", {0, 0, 300, 300}, pf::ContentMode::ScaleAspectFit, {600, 400}},
+        {"a view without a size: the default box", {0, 0, 0, 0}, pf::ContentMode::ScaleToFill, {2048, 1366}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::ImageView view(c.frame);
+        view.setContentMode(c.mode);
+        pf::setImageWithURL(view, url("/img/big.png"), placeholder);
+        ASSERT_TRUE(settled());
+        ASSERT_NE(view.image(), placeholder);
+        EXPECT_EQ(view.image()->bitmap().size(), c.bitmap);
+        EXPECT_NEAR(view.image()->size().width, 2400, 1);
+        EXPECT_NEAR(view.image()->size().height, 1600, 2);
+    }
+    EXPECT_EQ(server.requestsTo("/img/big.png").size(), 1u);
+
+    pf::ImageView bomb({0, 0, 100, 80});
+    pf::setImageWithURL(bomb, url("/img/bomb.png"), placeholder);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(bomb.image(), placeholder);
+    EXPECT_FALSE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url("/img/bomb.png"))));
+}
+
+}  // namespace
+
+namespace {
+
+// The disk cache is bounded in bytes: what an earlier run left beyond the bound goes, the oldest
+// files first, and the picture just fetched stays.
+TEST_F(RemoteImageLoaderTest, TheDiskCacheKeepsWithinItsBoundInBytesTheOldestGoingFirst) {
+    const QDir folder(pf::RemoteImageLoader::diskCacheFolder());
+    QDir().mkpath(folder.path());
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < 5; ++i) {
+        QFile old(folder.filePath(QStringLiteral("left-%1").arg(i)));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(old.resize(40LL * 1024 * 1024));  // sparse: no disk is used
+        old.setFileTime(now.addDays(-10 + i), QFileDevice::FileModificationTime);
+    }
+    server.answer("GET", "/img/new.png", picture(Qt::blue));
+    pf::ImageView view;
+    pf::setImageWithURL(view, url("/img/new.png"), placeholder);
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(waitFor([&] {
+        qint64 total = 0;
+        for (const QFileInfo& f : folder.entryInfoList(QDir::Files)) total += f.size();
+        return total <= 128LL * 1024 * 1024;
+    }));
+    const QStringList left = folder.entryList(QDir::Files);
+    EXPECT_FALSE(left.contains("left-0")) << "the oldest went first";
+    EXPECT_FALSE(left.contains("left-1"));
+    EXPECT_TRUE(left.contains("left-4"));
+    EXPECT_TRUE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url("/img/new.png"))));
 }
 
 }  // namespace

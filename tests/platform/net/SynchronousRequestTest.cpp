@@ -105,3 +105,41 @@ TEST_F(SynchronousRequestTest, CompletesWhileTheMainRunLoopIsBlocked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SynchronousRequestTest, ACutBodyABodyOverTheLimitAndAnAddressThatIsNotTheWebAreErrors) {
+    const std::string picture(5000, 'j');
+    Answer cutShort = Answer::text(picture, "image/jpeg");
+    cutShort.cutAfter = 2000;
+    server.answer("GET", "/img/cut.jpg", cutShort);
+    server.answer("GET", "/img/whole.jpg", Answer::text(picture, "image/jpeg"));
+    struct Case {
+        const char* name;
+        pf::URLRequest request;
+        Kind kind;
+    };
+    pf::URLRequest limited = get("/img/whole.jpg");
+    limited.maximumBodyBytes = 1000;
+    pf::URLRequest file;
+    file.url = QUrl(QStringLiteral("file:///etc/passwd"));
+    pf::URLRequest device;
+    device.url = QUrl(QStringLiteral("file:///dev/zero"));
+    const std::vector<Case> cases = {
+        {"a whole body", get("/img/whole.jpg"), Kind::None},
+        {"a body cut at 40%", get("/img/cut.jpg"), Kind::Incomplete},
+        {"a body over the limit", limited, Kind::TooLarge},
+        {"a local file", file, Kind::BadRequest},
+        {"a device", device, Kind::BadRequest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pf::HttpResponse r = sendInBackground(c.request);
+        EXPECT_EQ(r.error.kind, c.kind) << r.error.text.toStdString();
+        if (c.kind == Kind::None) {
+            EXPECT_EQ(r.body.size(), static_cast<qsizetype>(picture.size()));
+        }
+    }
+}
+
+}  // namespace

@@ -167,6 +167,39 @@ TEST_F(AttractionDetailTest, TheCategoryAndThePriceNotesBadge) {
     }
 }
 
+TEST_F(AttractionDetailTest, APriceNoteShowsWholeOnAsManyLinesAsItTakesAndPushesTheRowsBelowDown) {
+    struct Case {
+        const char* name;
+        QString note;
+        bool oneLine;
+    };
+    const std::vector<Case> cases = {
+        {"a short note", QStringLiteral("湖区免费"), true},
+        {"the lake's note", QStringLiteral("湖区免费开放，游船、岛屿及部分园林另行购票"), false},
+        {"a long note", QString(60, QChar(0x6e56)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerDetail("2001", R"("title":"景区","txt1":")" + c.note.toStdString() +
+                                 R"(","attr":{"ticket":"10元","openTimeStart":"08:00","phone":"0571-1"})");
+        GoWhereDetailViewController* screen = open();
+        pf::Label* note = screen->lbpiaoJiaDesc();
+        EXPECT_EQ(note->text(), c.note);
+        EXPECT_EQ(note->numberOfLines(), 0);
+        // The note has the room its text takes at its width, inside its row.
+        EXPECT_GE(note->frame().height, note->sizeThatFits({note->frame().width, 1000}).height);
+        EXPECT_EQ(note->frame().height > 18, !c.oneLine);
+        pf::View* row = screen->piaojiaView();
+        EXPECT_EQ(row->frame().height, c.oneLine ? 58 : note->frame().maxY() + 10);
+        // The rows below start where it ends, and the block grows by as much.
+        EXPECT_EQ(screen->shijianView()->frame().y, row->frame().maxY());
+        EXPECT_EQ(screen->dianhuaView()->frame().y, screen->shijianView()->frame().maxY());
+        EXPECT_EQ(screen->baseinfoView()->frame().height, row->frame().height + 36 + 44 + 50);
+        EXPECT_EQ(screen->jingdianjieshaoView()->frame().y, screen->baseinfoView()->frame().maxY());
+        nav->popViewController(false);
+    }
+}
+
 TEST_F(AttractionDetailTest, TheFavouriteButtonFlipsOnlyOnTheServersSuccess) {
     struct Case {
         const char* name;

@@ -12,6 +12,8 @@
 #include "src/attractions/GoWhereDetailViewController.h"
 #include "src/panorama/FullScreenDetailViewController.h"
 
+#include <QFile>
+
 namespace {
 
 using namespace detailtest;
@@ -136,6 +138,46 @@ TEST_F(AttractionMediaTest, SubAttractionGuidesListInAPanelThatCollapsesAndOpens
     EXPECT_EQ(child->ID(), "3004");
 }
 
+TEST_F(AttractionMediaTest, ARowsTitleOfAnyLengthStaysInsideThePanelAndALongOneEndsBeforeDetails) {
+    const QStringList names = {"子二", "渠湖北门码头", "渠湖风景区北门游船码头", "渠湖风景区北门游船码头与湖心岛之间的九曲桥"};
+    std::string list;
+    for (int i = 0; i < names.size(); ++i) {
+        if (i) list += ",";
+        list += R"({"id":")" + std::to_string(3001 + i) + R"(","title":")" + names[i].toStdString() +
+                R"(","attr":{"audio":"http://guide.example/)" + std::to_string(i) + R"(.mp3"}})";
+    }
+    children = [list](const std::string&) { return devserver::Answer::json(R"({"list":[)" + list + "]}"); };
+    GoWhereDetailViewController* screen = open(R"("title":"景区","txt":"<p data-h=\"100\">介绍</p>","attr":{})");
+    tapCentre(screen->audio());
+    settleAll();
+    pf::View* panel = screen->allView();
+    ASSERT_EQ(panel->subviews().size(), static_cast<size_t>(names.size() + 1));
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        pf::View* row = panel->subviews().at(static_cast<size_t>(i)).get();
+        auto* title = dynamic_cast<pf::Button*>(row->subviews().at(0).get());
+        auto* details = dynamic_cast<pf::Button*>(row->subviews().at(1).get());
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(details, nullptr);
+        title->layoutIfNeeded();
+        pf::Label* label = title->titleLabel();
+        EXPECT_EQ(label->text(), names[i]);
+        const pf::Rect shown = label->convertRect(label->bounds(), row);
+        // Inside the row's margin and before "详情".
+        EXPECT_GE(shown.x, 10);
+        EXPECT_LE(shown.maxX(), details->frame().x);
+        const double natural = label->font().sizeOfText(names[i]).width;
+        if (i == 0) {
+            EXPECT_DOUBLE_EQ(shown.midX(), 50);  // a short title keeps its place, centred at 50
+        } else {
+            EXPECT_EQ(shown.x, 10);
+        }
+        // Only the longest is cut short, at its end.
+        EXPECT_EQ(shown.width + 1 < natural, i == names.size() - 1);
+        if (i == names.size() - 1) EXPECT_EQ(label->lineBreakMode(), pf::LineBreakMode::TruncatingTail);
+    }
+}
+
 TEST_F(AttractionMediaTest, WithoutSubAttractionsTheAttractionsOwnGuideLoadsAndTheAudioPanelRises) {
     struct Case {
         const char* name;
@@ -229,6 +271,38 @@ TEST_F(AttractionMediaTest, AGuideThatCannotBeReadLeavesNoPlayerAndTheLengthAtZe
     EXPECT_FALSE(part->hud()->isShowing());
     tapCentre(part->voicePlayBtn());
     EXPECT_TRUE(part->voicePlayBtn()->isSelected());  // toggles without sound
+    EXPECT_EQ(pf::StandInAudioEngine::loadCount(), 0);
+}
+
+// A guide's address comes from the answer: only a whole sound file from the web becomes a
+// player; a file of the machine is never read, and a cut or wrong answer keeps nothing.
+TEST_F(AttractionMediaTest, OnlyAWholeSoundFileFromTheWebBecomesTheGuide) {
+    devserver::Answer cut = devserver::Answer::text("ID3" + std::string(30000, 's'), "audio/mpeg");
+    cut.cutAfter = 12000;
+    server.answer("GET", "/audio/cut.mp3", cut);
+    server.answer("GET", "/audio/page.mp3", devserver::Answer::text("<html><body>维护中</body></html>", "text/html"));
+    struct Case {
+        const char* name;
+        QString address;
+    } cases[] = {
+        {"a file of the machine", QStringLiteral("file:///etc/passwd")},
+        {"a guide cut short", origin() + "/audio/cut.mp3"},
+        {"a web page in its place", origin() + "/audio/page.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoWhereDetailViewController* screen = open(R"("title":"景区","txt":"<p data-h=\"100\">介绍</p>","attr":{"audio":")" +
+                                                   c.address.toStdString() + R"("})");
+        AttractionMediaPanel* part = media(screen);
+        ASSERT_NE(part, nullptr);
+        tapCentre(screen->audio());
+        ASSERT_TRUE(waitFor([&] { return pf::runloop::busyCount() == 0; }));
+        settleAll();
+        EXPECT_EQ(part->avAudioPlayer(), nullptr);
+        EXPECT_EQ(part->timeLabel()->text(), "00:00");
+        EXPECT_FALSE(part->hud()->isShowing());
+        EXPECT_FALSE(QFile::exists(AttractionMediaPanel::localGuideFile(c.address)));
+    }
     EXPECT_EQ(pf::StandInAudioEngine::loadCount(), 0);
 }
 

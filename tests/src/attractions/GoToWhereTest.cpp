@@ -94,6 +94,20 @@ TEST_F(GoToWhereTest, ARecordIsShownAndThePageIsLaidOutOnlyOnceTheIntroductionIs
     EXPECT_EQ(engine->scripts().size(), 1);
 }
 
+TEST_F(GoToWhereTest, ALongPriceNoteShowsWholeAndPushesTheRowsBelowDown) {
+    const QString lake = QStringLiteral("湖区免费开放，游船、岛屿及部分园林另行购票");
+    answerDetail("2001", R"("title":"景区","txt":"<p data-h=\"40\">x</p>","txt1":")" + lake.toStdString() +
+                             R"(","attr":{"ticket":"免费","openTimeStart":"08:00"})");
+    GoToWhereController* screen = open();
+    ASSERT_TRUE(screen->laidOut());
+    pf::Label* note = screen->priceDetail();
+    EXPECT_EQ(note->text(), lake);
+    EXPECT_GT(note->frame().height, 18);
+    EXPECT_GE(note->frame().height, note->sizeThatFits({note->frame().width, 1000}).height);
+    EXPECT_EQ(frameOf(screen->priceView()).height, note->frame().maxY() + 10);
+    EXPECT_EQ(frameOf(screen->timeView()).y, frameOf(screen->priceView()).maxY());
+}
+
 TEST_F(GoToWhereTest, ASubAttractionRowOpensTheSameScreenForItWithTheParentsTags) {
     children = [](const std::string& id) {
         return devserver::Answer::json(id == "2001" ? childList(2) : R"({"list":[]})");

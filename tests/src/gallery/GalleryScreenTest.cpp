@@ -17,6 +17,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <set>
@@ -263,12 +265,17 @@ TEST_F(GalleryScreenTest, AnAnswerOfTheOlderSetAddsNothingOnceASpotIsChosen) {
 
 TEST_F(GalleryScreenTest, DownloadsOfAnOlderSetStopAndItsPicturesNeverReachTheWall) {
     servePicture("/g/a.png", 400, 300);
-    servePicture("/s/2.png", 400, 300);
-    // The spot's first picture is held at the server while its job downloads it.
-    holdAnswers("GET", "/s/1.png", [](const devserver::Request&) { return true; },
-                [](const devserver::Request&) { return Answer::text(png(400, 500).toStdString(), "image/png"); });
-    server.answerWith("POST", kGallery, [this](const devserver::Request& r) {
-        if (r.formValue("qid") == "2012") return Answer::json(page({{"/s/1.png", "凤一", "s1"}, {"/s/2.png", "凤二", "s2"}}, 1, 1));
+    // The spot's first four pictures are held at the server while they download (a few at once);
+    // the last two wait for one of them to end.
+    std::vector<Pic> spot;
+    for (int i = 1; i <= 6; ++i) {
+        const std::string path = "/s/" + std::to_string(i) + ".png";
+        spot.push_back({path, "凤" + std::to_string(i), "s"});
+        holdAnswers("GET", path, [](const devserver::Request&) { return true; },
+                    [](const devserver::Request&) { return Answer::text(png(400, 500).toStdString(), "image/png"); });
+    }
+    server.answerWith("POST", kGallery, [this, spot](const devserver::Request& r) {
+        if (r.formValue("qid") == "2012") return Answer::json(page(spot, 1, 1));
         if (r.formValue("qid") == "2002") return Answer::json(page({}, 1, 1));
         return Answer::json(page({{"/g/a.png", "甲", "ta"}}, 1, 2, true));
     });
@@ -279,7 +286,7 @@ TEST_F(GalleryScreenTest, DownloadsOfAnOlderSetStopAndItsPicturesNeverReachTheWa
     FilterView& panel = *screen->filterView();
     screen->filterViewDidSelectedAtIndexPathWithSelStatus(panel, pf::IndexPath::forRow(1, 0), true);
     screen->filterViewDidSelectedAtIndexPathWithSelStatus(panel, pf::IndexPath::forRow(1, 1), true);
-    ASSERT_TRUE(heldWaiting());
+    ASSERT_TRUE(heldWaiting(4));
     // Another area's spot while the first spot's pictures are on their way.
     screen->filterViewDidSelectedAtIndexPathWithSelStatus(panel, pf::IndexPath::forRow(0, 0), true);
     screen->filterViewDidSelectedAtIndexPathWithSelStatus(panel, pf::IndexPath::forRow(1, 1), true);
@@ -290,7 +297,75 @@ TEST_F(GalleryScreenTest, DownloadsOfAnOlderSetStopAndItsPicturesNeverReachTheWa
     drain();
     EXPECT_TRUE(names(*screen).isEmpty());
     EXPECT_TRUE(tileNames(*screen).isEmpty());
-    EXPECT_TRUE(server.requestsTo("/s/2.png").empty()) << "the job stopped after the picture it was loading";
+    EXPECT_TRUE(server.requestsTo("/s/5.png").empty()) << "no download starts once its set is over";
+    EXPECT_TRUE(server.requestsTo("/s/6.png").empty());
+}
+
+// The pictures of a page load a few at once, not one after another; each has a deadline of its
+// own, so one that never comes holds the page up for no longer than that.
+TEST_F(GalleryScreenTest, APagesPicturesLoadAFewAtOnceAndOneThatNeverComesIsLeftOutAtItsDeadline) {
+    std::vector<Pic> pics;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string path = "/h/" + std::to_string(i) + ".png";
+        pics.push_back({path, "图" + std::to_string(i), "t"});
+        if (i == 8) {
+            server.answer("GET", path, Answer{200, "", "image/png", 0.0, true});  // never answered
+        } else {
+            holdAnswers("GET", path, [](const devserver::Request&) { return true; },
+                        [](const devserver::Request&) { return Answer::text(png(400, 300).toStdString(), "image/png"); });
+        }
+    }
+    answerPages({{{"1", ""}, page(pics, 1, 1, true)}});
+    auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+    ASSERT_TRUE(heldWaiting(4)) << "four pictures on their way at once";
+    const auto asked = [&] {
+        size_t n = 0;
+        for (int i = 1; i <= 8; ++i) n += server.requestsTo("/h/" + std::to_string(i) + ".png").size();
+        return n;
+    };
+    EXPECT_EQ(asked(), 4u) << "and no more";
+    release();
+    // Seven arrive (and are kept under Documents); the last one never answers.
+    const QDir kept(QDir(pf::home::documents()).filePath(QStringLiteral("127.0.0.1/h")));
+    ASSERT_TRUE(waitFor([&] { return asked() == 8u && kept.entryList(QDir::Files).size() == 7; }));
+    drain();
+    // Its deadline leaves it out and the page is shown.
+    EXPECT_TRUE(screen->isLoading());
+    advance(21);
+    ASSERT_TRUE(ready(*screen));
+    EXPECT_EQ(names(*screen), (QStringList{"图1", "图2", "图3", "图4", "图5", "图6", "图7"}));
+}
+
+// A picture cut short is no picture: it is left off the wall and nothing of it is kept; a copy
+// under Documents that an earlier download left cut short is dropped and fetched again.
+TEST_F(GalleryScreenTest, ACutPictureIsLeftOutAndACutCopyUnderDocumentsIsFetchedAgain) {
+    QImage drawn(600, 400, QImage::Format_RGB32);
+    drawn.fill(Qt::darkYellow);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    drawn.save(&buffer, "JPEG");
+    Answer cut = Answer::text(jpeg.toStdString(), "image/jpeg");
+    cut.cutAfter = jpeg.size() * 4 / 10;
+    server.answer("GET", "/g/cut.jpg", cut);
+    server.answer("GET", "/g/old.jpg", Answer::text(jpeg.toStdString(), "image/jpeg"));
+    const QString oldCopy = QDir(pf::home::documents()).filePath(QStringLiteral("127.0.0.1/g/old.jpg"));
+    QDir().mkpath(QFileInfo(oldCopy).absolutePath());
+    QFile file(oldCopy);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(jpeg.left(jpeg.size() * 4 / 10));
+    file.close();
+    answerPages({{{"1", ""}, page({{"/g/cut.jpg", "断", "t"}, {"/g/old.jpg", "旧", "t"}}, 1, 1, true)}});
+    auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+    ASSERT_TRUE(answered(kGallery));
+    ASSERT_TRUE(ready(*screen));
+
+    EXPECT_EQ(names(*screen), QStringList{"旧"});
+    EXPECT_FALSE(QFileInfo::exists(QDir(pf::home::documents()).filePath(QStringLiteral("127.0.0.1/g/cut.jpg"))));
+    EXPECT_EQ(server.requestsTo("/g/old.jpg").size(), 1u);
+    EXPECT_EQ(QFileInfo(oldCopy).size(), jpeg.size());
+    ASSERT_EQ(screen->arrayImage().size(), 1u);
+    EXPECT_EQ(screen->arrayImage()[0]->width, 600);
 }
 
 TEST_F(GalleryScreenTest, APageThatArrivesLateIsAppendedOnce) {

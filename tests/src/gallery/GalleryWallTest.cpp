@@ -1,6 +1,7 @@
 // The gallery wall: tiles sized from the pictures' files, each into the shorter column (the second
 // on equal heights), columns half the wall's width, the content height after the first and after
 // appended pages, pictures without an image left off, and a tile that reacts as a touch begins.
+#include "devserver/HostilePictures.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -8,6 +9,7 @@
 #include "tests/support/Fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -54,7 +56,10 @@ TEST_F(GalleryWallTest, ATileTakesItsHeightFromThePictureAndHalfTheWallsWidth) {
     EXPECT_EQ(tile.imageView()->frame(), (pf::Rect{2, 2, 156, 117}));
     EXPECT_EQ(tile.caption()->frame(), (pf::Rect{2, 101, 156, 20}));
     EXPECT_EQ(tile.caption()->text(), "渠湖");
-    EXPECT_EQ(tile.imageView()->image(), info->image());
+    // The picture arrives decoded for the tile at two pixels per point, not whole.
+    ASSERT_TRUE(waitFor([&] { return tile.imageView()->image() != nullptr; }));
+    EXPECT_EQ(tile.imageView()->image()->bitmap().size(), QSize(312, 234));
+    EXPECT_EQ(tile.imageView()->image()->size(), (pf::Size{400, 300}));
     EXPECT_EQ(wall.secondView()->frame().x, 160);
 
     // The screen's wall is 310 wide: its columns are 155, so nothing lies beyond its right edge.
@@ -111,8 +116,27 @@ TEST_F(GalleryWallTest, APictureWithoutAnImageStaysOffTheWall) {
                                                                    {QStringLiteral("name"), QStringLiteral("坏")}}));
     EXPECT_EQ(missing->width, 0);
     EXPECT_FALSE(missing->hasImage());
+    // Files that are no whole picture, or claim more pixels than the decoder takes, have no size.
+    const std::string whole = devserver::hostile::jpeg(400, 300);
+    struct Bad {
+        const char* name;
+        std::string bytes;
+    } bad[] = {
+        {"cut.jpg", devserver::hostile::cut(whole, 0.4)},
+        {"bomb.png", devserver::hostile::pngClaiming(60000, 60000)},
+    };
     ImageInfoList list = pictures({{400, 300}});
     list.insert(list.begin(), missing);
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.name);
+        QFile file(QDir(pf::home::documents()).filePath(QString::fromLatin1(b.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(b.bytes.data(), static_cast<qint64>(b.bytes.size()));
+        file.close();
+        auto info = ImageInfo::initWithDic(pf::Value(pf::Dictionary{{QStringLiteral("imgPath"), file.fileName()}}));
+        EXPECT_FALSE(info->hasImage());
+        list.push_back(info);
+    }
     ImageWaterView wall(list, {0, 64, 320, 568});
     EXPECT_EQ(wall.countImage(), 1);
     EXPECT_EQ(columns(wall), std::vector<int>{1});

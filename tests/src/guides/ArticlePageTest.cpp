@@ -1,5 +1,6 @@
 // The article page on the local template: server text of any kind reaches the page exactly as sent
-// (read back from the rendered page by script), nothing in it runs as script, pictures load from
+// (read back from the rendered page by script), but for line breaks written out as "\r\n" in the
+// body, which are removed; nothing in it runs as script, pictures load from
 // the web but not from local files, and the page's navigation rule sends followed links to the
 // browser and refuses everything but web addresses and the template itself.
 #include "platform/foundation/Bundle.h"
@@ -57,7 +58,7 @@ TEST_F(ArticlePageTest, ServerTextArrivesExactlyAsSentAndNeverRunsAsScript) {
     }
     server.answer("GET", "/pic.png", devserver::Answer{200, png(1000, 500).toStdString(), "image/png"});
 
-    const std::string title = R"(岚渠 "老字号" 's \n'); window.pwned=1; ("</script>)";
+    const std::string title = R"(岚渠 "老字号" 's \r\n'); window.pwned=1; ("</script>)";
     const std::string date = R"(2014-05-06 "08:30" \ '晨')";
     const std::string body = std::string(R"(<p id="q">他说："it's 'O'Neil' \"quoted\" C:\path\to\file"</p>)") + "\r\n" +
                              "<p id=\"lines\">第一行\n第二行\r第三行\\r\\n第四行</p>" +
@@ -82,8 +83,9 @@ TEST_F(ArticlePageTest, ServerTextArrivesExactlyAsSentAndNeverRunsAsScript) {
     EXPECT_EQ(js("document.getElementById('time').textContent"), QStringLiteral("时间:  ") + QString::fromStdString(date));
     EXPECT_EQ(js("document.getElementById('q').textContent"),
               QString::fromUtf8(R"(他说："it's 'O'Neil' \"quoted\" C:\path\to\file")"));
-    // The HTML parser reads CR and CR LF as line ends; the escaped "\r\n" text stays text.
-    EXPECT_EQ(js("document.getElementById('lines').textContent"), QString::fromUtf8("第一行\n第二行\n第三行\\r\\n第四行"));
+    // The HTML parser reads CR and CR LF as line ends; a line break written out as the four
+    // characters "\r\n" is gone (the body's only clean-up: the title keeps its own).
+    EXPECT_EQ(js("document.getElementById('lines').textContent"), QString::fromUtf8("第一行\n第二行\n第三行第四行"));
     EXPECT_EQ(js("document.getElementById('tag').textContent"), QStringLiteral("</script>"));
     EXPECT_EQ(js("typeof window.pwned"), QStringLiteral("undefined"));
 

@@ -38,6 +38,26 @@ TEST_F(ArticleTemplateTest, CallsPassTheirTextAsOneEscapedStringLiteral) {
     EXPECT_EQ(ArticleTemplate::dateLabel(QStringLiteral("2014-05-06")), QStringLiteral("时间:  2014-05-06"));
 }
 
+TEST_F(ArticleTemplateTest, TheBodyLosesLineBreaksWrittenOutAsTextAndKeepsEverythingElse) {
+    const struct {
+        const char* name;
+        QString body;
+        QString shown;
+    } cases[] = {
+        {"a written-out line break", QStringLiteral("第一段\\r\\n第二段"), QStringLiteral("第一段第二段")},
+        {"several, at the ends too", QStringLiteral("\\r\\na\\r\\n\\r\\nb\\r\\n"), QStringLiteral("ab")},
+        {"real line breaks stay", QStringLiteral("a\r\nb\nc\rd"), QStringLiteral("a\r\nb\nc\rd")},
+        {"only the whole four characters", QStringLiteral("C:\\rest\\new a\\r b\\n"),
+         QStringLiteral("C:\\rest\\new a\\r b\\n")},
+        {"quotes and apostrophes stay", QStringLiteral("他说\"好\"'s"), QStringLiteral("他说\"好\"'s")},
+        {"empty", QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ArticleTemplate::cleanBody(c.body), c.shown);
+    }
+}
+
 TEST_F(ArticleTemplateTest, FollowedWebLinksOpenInTheBrowserAndOnlyWebAddressesAndTheTemplateLoad) {
     const QUrl base = ArticleTemplate::baseURL();
     ASSERT_TRUE(base.isLocalFile());

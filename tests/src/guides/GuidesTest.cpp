@@ -1,6 +1,7 @@
 // The guide menu and its grids: the seven rows and what each opens, the paging of a typed grid
 // (the counter moves on only when a page has answered, a failed page is asked again, nothing past
-// the last page), a new type dropping the answers of the last one, and a guide opening its article.
+// the last page), a page of a type asked for directly filling the grid like the footer's, a new type
+// dropping the answers of the last one, and a guide opening its article.
 #include "platform/ui/lists/CollectionView.h"
 #include "src/attractions/LiveWhereViewController.h"
 #include "src/guides/RaidersCollectionViewCell.h"
@@ -158,6 +159,46 @@ TEST_F(GuidesTest, ATypedGridPagesOnOnlyWhenAPageHasAnsweredAndNeverPastTheLast)
     auto* article = dynamic_cast<RaudersDetailsViewController*>(top());
     ASSERT_NE(article, nullptr);
     EXPECT_EQ(article->ID(), pf::Value("121"));
+}
+
+TEST_F(GuidesTest, ReloadDataAsksForAPageOfATypeAndItsAnswerFillsTheGrid) {
+    answerPages(kFoodList, 3);
+    auto grid = show<RaidersFoodViewController>();
+    ASSERT_TRUE(answered(kFoodList));
+    ASSERT_EQ(titles(*grid), (QStringList{"1-1.0", "1-1.1"}));
+    pf::Button* snacks = grid->typeButtons().at(1);  // type 3
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Fields sent;
+        QStringList shown;
+        pf::Button* selected;
+        bool footerHidden;
+    };
+    const Step steps[] = {
+        {"the next page of the type shown goes on with it", [&] { grid->reloadData(pf::Value(1), 2); },
+         {{"page", "2"}, {"type", "1"}}, {"1-1.0", "1-1.1", "1-2.0", "1-2.1"}, grid->gullFood(), false},
+        {"another type starts from the page asked", [&] { grid->reloadData(pf::Value(3), 2); },
+         {{"page", "2"}, {"type", "3"}}, {"3-2.0", "3-2.1"}, snacks, false},
+        {"the footer goes on from there", [&] { pull(*grid); },
+         {{"page", "3"}, {"type", "3"}}, {"3-2.0", "3-2.1", "3-3.0", "3-3.1"}, snacks, true},
+        {"an earlier page of the type starts it again", [&] { grid->reloadData(pf::Value(3), 1); },
+         {{"page", "1"}, {"type", "3"}}, {"3-1.0", "3-1.1"}, snacks, false},
+    };
+    size_t sent = 1;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        ASSERT_TRUE(answered(kFoodList, ++sent));
+        EXPECT_EQ(forms(kFoodList).back(), s.sent);
+        EXPECT_EQ(titles(*grid), s.shown);
+        EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), s.shown.size());
+        EXPECT_EQ(grid->selectedButton(), s.selected);
+        EXPECT_EQ(grid->gullFood()->isSelected(), s.selected == grid->gullFood());
+        EXPECT_EQ(grid->footer()->isHidden(), s.footerHidden);
+        EXPECT_FALSE(grid->mask()->isAnimating());
+    }
 }
 
 TEST_F(GuidesTest, AnotherTypeStartsAtPage1WithAnEmptyGridAndDropsTheLastTypesAnswers) {

@@ -61,6 +61,7 @@ protected:
         server.answer("POST", "/api/all_audio_list.jspx", devserver::Answer::json(list));
         mp3 = std::string(60000, '\0');
         for (size_t i = 0; i < mp3.size(); ++i) mp3[i] = static_cast<char>(i * 13);
+        mp3.replace(0, 3, "ID3");  // it begins as a sound file does
         server.answer("GET", "/audio/12.mp3", devserver::Answer::text(mp3, "audio/mpeg"));
         GuidePlayer::setFactory([this](const QString& path) {
             auto p = std::make_shared<FakePlayer>(path);
@@ -113,13 +114,16 @@ TEST_F(DownloadsTest, AGuideDownloadsWithProgressIsDoneOnlyWhenCompleteAndPlays)
     EXPECT_FALSE(row->showBtn()->isUserInteractionEnabled());
 
     tapCentre(row->downBtn());
-    EXPECT_FALSE(row->downBtn()->isEnabled());
+    // While the guide arrives, its button offers to cancel the download.
+    EXPECT_TRUE(row->downBtn()->isSelected());
+    EXPECT_EQ(row->downBtn()->title(pf::ControlStateSelected), "取消");
     ASSERT_TRUE(waitFor([&] { return row->progressBar()->progress() > 0; }));
     EXPECT_FALSE(row->percentage()->isHidden());
     EXPECT_TRUE(row->percentage()->text().endsWith("%"));
     EXPECT_NE(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
     ASSERT_TRUE(waitFor([&] { return pf::runloop::busyCount() == 0; }));
     EXPECT_EQ(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
+    EXPECT_FALSE(row->downBtn()->isEnabled());
     EXPECT_TRUE(row->showBtn()->isUserInteractionEnabled());
     EXPECT_EQ(row->percentage()->text(), "100%");
     QFile file(guideFile());
@@ -174,6 +178,51 @@ TEST_F(DownloadsTest, ACutDownloadLeavesNoFileAndNoDoneAndABadIdIsRefused) {
     DownloadViewController* again = open();
     tapCentre(again->soundBtn());
     EXPECT_EQ(again->soundRows()[0]->downBtn()->title(), "下载");
+}
+
+// A guide served a byte at a time ends once a rate window brings too little, and the row offers
+// its download again; a tap on the button of a guide on its way cancels it. Neither leaves a file.
+TEST_F(DownloadsTest, ATrickledGuideEndsAtItsRateWindowAndATapOnItsButtonCancelsADownload) {
+    devserver::Answer trickle = devserver::Answer::text(mp3, "audio/mpeg");
+    trickle.bytesPerSecond = 1;  // a first piece of 1 KB, then nothing for seventeen minutes
+    server.answer("GET", "/audio/12.mp3", trickle);
+    DownloadViewController* screen = open();
+    tapCentre(screen->soundBtn());
+    SoundDownloadView* row = screen->soundRows()[0];
+    for (const bool byTap : {false, true}) {
+        SCOPED_TRACE(byTap ? "cancelled by a tap" : "too slow");
+        tapCentre(row->downBtn());
+        ASSERT_TRUE(waitFor([&] { return row->progressBar()->progress() > 0; }));
+        EXPECT_EQ(row->percentage()->text(), "2%");
+        if (byTap) {
+            tapCentre(row->downBtn());
+        } else {
+            advance(pf::URLRequest::rateWindowSeconds + 1);
+        }
+        ASSERT_TRUE(waitFor([&] { return !row->downBtn()->isSelected(); }));
+        pf::runloop::processEvents();
+        EXPECT_TRUE(row->downBtn()->isEnabled());
+        EXPECT_EQ(row->downBtn()->title(), "下载");
+        EXPECT_TRUE(row->percentage()->isHidden());
+        EXPECT_EQ(row->progressBar()->progress(), 0);
+        EXPECT_FALSE(row->showBtn()->isUserInteractionEnabled());
+        EXPECT_TRUE(audioFolder().isEmpty()) << audioFolder().join(",").toStdString();
+    }
+}
+
+// A login page or an error page served with status 200 in place of the guide is no guide.
+TEST_F(DownloadsTest, AWebPageInPlaceOfAGuideIsNotKept) {
+    server.answer("GET", "/audio/12.mp3",
+                  devserver::Answer::text("<!DOCTYPE html><html><body>请先登录</body></html>", "text/html"));
+    DownloadViewController* screen = open();
+    tapCentre(screen->soundBtn());
+    SoundDownloadView* row = screen->soundRows()[0];
+    tapCentre(row->downBtn());
+    ASSERT_TRUE(waitFor([&] { return pf::runloop::busyCount() == 0 && !server.requestsTo("/audio/12.mp3").empty(); }));
+    pf::runloop::processEvents();
+    EXPECT_TRUE(audioFolder().isEmpty());
+    EXPECT_EQ(row->downBtn()->title(), "下载");
+    EXPECT_FALSE(row->showBtn()->isUserInteractionEnabled());
 }
 
 TEST_F(DownloadsTest, AGuideFileInPlaceReadsAsDownloaded) {

@@ -110,13 +110,33 @@ TEST_F(RouteShotsTest, DrivingRouteShowsTheRouteAndTheBottomPanel) {
     EXPECT_GT(near(image, {button.midX() - 20, button.midY()}, QColor(28, 111, 209), 3), 20);
 }
 
-// The other screens, for a look (written only with LQ_SCREENSHOT_DIR).
+// The route search and the walking and transit routes (their pictures written only with
+// LQ_SCREENSHOT_DIR).
 TEST_F(RouteShotsTest, SearchWalkingAndTransitScreensDraw) {
     auto search = std::make_shared<MapSearchController>();
     search->setTitleText("渠江古镇");
     search->setCoordinate(kOldTown);
     show(search);
-    draw("route-search.png");
+    const QImage form = draw("route-search.png");
+    // The white card of the two fields, from the user's place to the destination, under the bar.
+    EXPECT_EQ(search->startPoint()->text(), "当前位置");
+    EXPECT_EQ(search->endPoint()->text(), "渠江古镇");
+    const pf::Rect card = search->startPoint()->superview()->convertRect(search->startPoint()->superview()->bounds(), nullptr);
+    EXPECT_GE(card.y, 64);
+    EXPECT_EQ(at(form, {card.maxX() - 60, card.midY() - 10}), QColor(Qt::white));
+    // The three green mode buttons below it, each with its title.
+    pf::View* modes = search->topView();
+    ASSERT_EQ(modes->subviews().size(), 3u);
+    QStringList titles;
+    for (const auto& sub : modes->subviews()) {
+        auto* button = dynamic_cast<pf::Button*>(sub.get());
+        ASSERT_NE(button, nullptr);
+        titles << button->title();
+        const pf::Rect onScreen = button->convertRect(button->bounds(), nullptr);
+        EXPECT_GT(onScreen.y, card.maxY());
+        EXPECT_GT(near(form, {onScreen.x + 4, onScreen.midY()}, QColor(89, 167, 58), 2, 30), 20);
+    }
+    EXPECT_EQ(titles, (QStringList{"公交", "驾车", "步行"}));
     for (const char* mode : {"步行", "公交"}) {
         auto screen = std::make_shared<MapNavViewController>();
         screen->setStartPoint("渠江古镇");

@@ -228,10 +228,15 @@ TEST_F(DirectoryTest, AnAnswerForAnEarlierCategoryIsDroppedAndTheRowsStayUntilTh
     drain();
     EXPECT_EQ(shownRows(screen->tableView()).front(), "A357|湖滨路1号| 0571-1111 ");
 
-    // Until a new category's answer arrives, the old rows stay.
-    server.answer("POST", kContentList, devserver::Answer::json("{}", 500));
+    // Until a new category's answer arrives, the old rows stay: the next category's answer (a
+    // server error) is held back while the rows are counted.
+    holdAnswers("POST", kContentList, [](const devserver::Request& r) { return r.formValue("channelIds") == "358"; },
+                [](const devserver::Request&) { return devserver::Answer::json("{}", 500); });
     screen->categoryButtons()[2]->sendActionsForControlEvents(pf::ControlEventTouchUpInside);
-    EXPECT_EQ(shownRows(screen->tableView()).size(), 2);
+    ASSERT_TRUE(heldWaiting());
+    drain();
+    EXPECT_TRUE(screen->mask()->isAnimating());
+    EXPECT_EQ(shownRows(screen->tableView()), (QStringList{"A357|湖滨路1号| 0571-1111 ", "B357|湖滨路2号|暂无电话信息"}));
 }
 
 TEST_F(DirectoryTest, CoachStationsAskForChannel363AndListTheStations) {

@@ -112,10 +112,15 @@ protected:
     }
 
     // Requests of `path` get `answer`; those for which `held` says true wait for it until `release`
-    // (or the end of the test): a late answer, without any timing.
+    // (or the end of the test): a late answer, without any timing. After a `release`, holding
+    // again starts a new gate, counted afresh by `heldWaiting`.
     void holdAnswers(const std::string& method, const std::string& path,
                      std::function<bool(const devserver::Request&)> held,
                      std::function<devserver::Answer(const devserver::Request&)> answer) {
+        {
+            std::lock_guard<std::mutex> lock(gate_->mutex);
+            if (gate_->open) gate_ = std::make_shared<Gate>();
+        }
         auto gate = gate_;
         server.answerWith(method, path, [gate, held, answer](const devserver::Request& r) {
             if (held(r)) {

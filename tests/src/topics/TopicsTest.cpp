@@ -1,5 +1,6 @@
 // The special topics: tab "专题" lists the topics and its back item selects the home tab; a topic
-// shows its banner over the first section and its sections, drops the answer of an earlier request,
+// shows its banner, which scrolls away with the rows, over its sections, drops the answer of an
+// earlier request,
 // and each item opens its detail screen by its model;
 // a topic's text fills the page template with its description, short name and the fixed date.
 #include "platform/ui/controllers/Storyboard.h"
@@ -81,13 +82,16 @@ TEST_F(TopicsTest, TheTopicTabListsTheTopicsAndItsBackItemSelectsHome) {
     EXPECT_EQ(tabs->selectedIndex(), 0);
 }
 
+// A topic of three sections (3, 4 and 2 items).
+const char* const kThreeSections = R"({"name":"老城慢时光","topicList":[
+    {"colume":"地标","list":[{"id":"2021","title":"岚渠鼓楼","modelId":"10"},{"id":"2099","title":"旧馆","modelId":"99"},
+                            {"id":"6007","title":"青石巷客栈","modelId":"11"}]},
+    {"colume":"读一读","list":[{"id":"4007","title":"老街新貌","modelId":"1"},{"id":"3022","title":"知味观","modelId":"12"},
+                              {"id":"3071","title":"日落","modelId":201},{"id":"3041","title":"古塔","modelId":"202"}]},
+    {"colume":"走一走","list":[{"id":"7002","title":"老城人文一日游","modelId":"13"},{"id":"9","title":"别的","modelId":"7"}]}]})";
+
 TEST_F(TopicsTest, ATopicShowsItsBannerAndSectionsAndRoutesEachItemByItsModel) {
-    server.answer("POST", kTopic, Answer::json(R"({"name":"老城慢时光","topicList":[
-        {"colume":"地标","list":[{"id":"2021","title":"岚渠鼓楼","modelId":"10"},{"id":"2099","title":"旧馆","modelId":"99"},
-                                {"id":"6007","title":"青石巷客栈","modelId":"11"}]},
-        {"colume":"读一读","list":[{"id":"4007","title":"老街新貌","modelId":"1"},{"id":"3022","title":"知味观","modelId":"12"},
-                                  {"id":"3071","title":"日落","modelId":201},{"id":"3041","title":"古塔","modelId":"202"}]},
-        {"colume":"走一走","list":[{"id":"7002","title":"老城人文一日游","modelId":"13"},{"id":"9","title":"别的","modelId":"7"}]}]})"));
+    server.answer("POST", kTopic, Answer::json(kThreeSections));
     auto screen = std::make_shared<SpecialTopicListViewController>();
     screen->setST(topic("5002", "老城", server.origin().c_str() + QStringLiteral("/banner.jpg")));
     show(screen);
@@ -97,14 +101,23 @@ TEST_F(TopicsTest, ATopicShowsItsBannerAndSectionsAndRoutesEachItemByItsModel) {
     pf::TableView* table = screen->tableView();
     ASSERT_EQ(table->numberOfSections(), 3);
     EXPECT_EQ(table->numberOfRowsInSection(1), 4);
-    EXPECT_EQ(table->rectForHeaderInSection(0).height, 200);
+    // The banner (the picture and a gap) is the table's header; the first heading follows it, so the
+    // first section's rows start 200 points down; the other headings are 40 points high.
+    ASSERT_NE(table->tableHeaderView(), nullptr);
+    EXPECT_EQ(table->tableHeaderView()->frame(), (pf::Rect{0, 0, 320, 155}));
+    EXPECT_EQ(table->rectForHeaderInSection(0), (pf::Rect{0, 155, 320, 45}));
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}).y, 200);
     EXPECT_EQ(table->rectForHeaderInSection(1).height, 40);
     EXPECT_EQ(table->rectForHeaderInSection(2).height, 40);
     auto* cell = dynamic_cast<SpecialTopicListCell*>(table->cellForRowAtIndexPath({1, 0}));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->titleText()->text(), "老街新貌");
 
-    // A tour-line screen, as its issue will register it.
+    // The guide articles' answers are held back: an opened guide shows the title its opener gave
+    // until its answer replaces it.
+    holdAnswers("POST", "/api/raiders/fs/detail.jspx", [](const devserver::Request&) { return true; },
+                [](const devserver::Request&) { return Answer::json("{}"); });
+    // A stand-in for the tour-line screen that the tour screens register.
     std::vector<std::pair<QString, QString>> tourLines;
     ContentModelRouting::registerMaker(ContentModelRouting::Destination::TourLineDetail,
                                        [&](const pf::Value& id, const QString& title) {
@@ -137,6 +150,45 @@ TEST_F(TopicsTest, ATopicShowsItsBannerAndSectionsAndRoutesEachItemByItsModel) {
         nav->popViewController(false);
         window->layoutIfNeeded();
     }
+}
+
+TEST_F(TopicsTest, TheBannerScrollsAwayAndLeavesTheFirstSectionsRowsToTheFinger) {
+    server.answer("POST", kTopic, Answer::json(kThreeSections));
+    auto screen = std::make_shared<SpecialTopicListViewController>();
+    screen->setST(topic("5002", "老城", server.origin().c_str() + QStringLiteral("/banner.jpg")));
+    show(screen);
+    ASSERT_TRUE(answered(kTopic));
+    pf::TableView* table = screen->tableView();
+    ASSERT_NE(table->tableHeaderView(), nullptr);
+    const double tableTop = table->convertRect(table->bounds(), nullptr).y - table->contentOffset().y;
+
+    // A slow drag up by 180 points, as a finger scrolls: past the banner, into the first section.
+    window->drag({160, 420}, {160, 240}, 10, 1.0);
+    advance(2);
+    window->layoutIfNeeded();
+    const double scrolled = table->contentOffset().y;
+    ASSERT_GT(scrolled, 155);
+    ASSERT_LT(scrolled, 200);
+
+    // The banner went up with the rows, out of view; the first heading stays at the top, 45 points
+    // high, and covers no more of the section than that.
+    const pf::Rect banner = table->tableHeaderView()->convertRect(table->tableHeaderView()->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(banner.y, tableTop - scrolled);
+    EXPECT_LE(banner.maxY(), tableTop);
+    pf::View* heading = table->headerViewForSection(0);
+    ASSERT_NE(heading, nullptr);
+    const pf::Rect headingOnScreen = heading->convertRect(heading->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(headingOnScreen.y, tableTop);
+    EXPECT_EQ(headingOnScreen.height, 45);
+
+    // The second row shows whole below the heading, and a finger on it opens its attraction.
+    const pf::Rect row = table->convertRect(table->rectForRowAtIndexPath({0, 1}), nullptr);
+    ASSERT_GE(row.y, headingOnScreen.maxY());
+    window->tap({row.midX(), row.midY()});
+    drain();
+    auto* detail = dynamic_cast<GoWhereDetailViewController*>(top());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->ID(), "2099");
 }
 
 TEST_F(TopicsTest, ANewRequestDropsTheAnswerOfTheOneBefore) {
@@ -180,7 +232,7 @@ TEST_F(TopicsTest, ATopicsTextShowsItsDescriptionAndShortNameWithTheFixedDate) {
     EXPECT_EQ(shownTitle(*screen), "春到渠湖");
     auto* engine = dynamic_cast<ScriptEngine*>(screen->webView()->engine());
     ASSERT_NE(engine, nullptr);
-    EXPECT_EQ(engine->html(), ArticleTemplate::templateHTML());
+    EXPECT_EQ(engine->html(), ArticleTemplate::withScriptPolicy(ArticleTemplate::templateHTML()));
     EXPECT_TRUE(screen->mask()->isHidden());
     EXPECT_FALSE(screen->webView()->scrollView()->bounces());
     EXPECT_EQ(engine->scripts, (QStringList{ArticleTemplate::call("showContent", QStringLiteral("<p>湖边\r\n\"十里\"桃花</p>")),

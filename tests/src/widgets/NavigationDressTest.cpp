@@ -1,5 +1,5 @@
-// Navigation dress: the modal stack's back item, the bar-button factories, the title view, the
-// styled bar button and the bar with an image underlay.
+// Navigation dress: the modal stack's back item, the standard back item of a screen, the bar-button
+// factories, the title view, the styled bar button and the bar with an image underlay.
 #include "ScreenFixture.h"
 
 #include "platform/ui/controllers/NavigationController.h"
@@ -67,6 +67,42 @@ TEST_F(NavigationDressTest, BackItemOnAStackOfOneScreenDismissesTheStack) {
     advance(ViewController::modalTransitionDuration);
     EXPECT_EQ(presenter->presentedViewController(), nullptr);
     EXPECT_EQ(stack->view()->superview(), nullptr);
+}
+
+TEST_F(NavigationDressTest, AScreensBackItemIsTheStandardOneAndPopsItOrRunsItsOwnAction) {
+    auto stack = presentStack(std::make_shared<ViewController>());
+    int ownTaps = 0;
+    struct Case {
+        const char* name;
+        BarItemAction action;
+        size_t stackAfter;  // screens left on the stack after a tap
+        int ownTapsAfter;
+    };
+    const Case cases[] = {
+        {"no action: the screen is popped", {}, 1, 0},
+        {"its own action instead", [&ownTaps] { ++ownTaps; }, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = std::make_shared<ViewController>();
+        setBackItem(*screen, c.action);
+        stack->pushViewController(screen, false);
+        Button* button = itemButton(*screen->navigationItem()->leftBarButtonItem());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->image(ControlStateNormal), Image::named("back"));
+        EXPECT_EQ(button->image(ControlStateHighlighted), Image::named("back"));
+        EXPECT_EQ(button->imageEdgeInsets(), (EdgeInsets{10, 0, 8, 10}));
+        EXPECT_EQ(button->bounds().size(), Image::named("back")->size());
+        tapOn(*button);
+        advance(NavigationController::transitionDuration);
+        EXPECT_EQ(stack->viewControllers().size(), c.stackAfter);
+        EXPECT_EQ(ownTaps, c.ownTapsAfter);
+        stack->popToRootViewController(false);
+    }
+    // The modal stack's own back item is the same item.
+    Button* stacks = itemButton(*stack->createBackButton());
+    EXPECT_EQ(stacks->image(ControlStateNormal), Image::named("back"));
+    EXPECT_EQ(stacks->imageEdgeInsets(), (EdgeInsets{10, 0, 8, 10}));
 }
 
 TEST_F(NavigationDressTest, PushedScreenWithItsOwnLeftItemKeepsIt) {

@@ -6,6 +6,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/controllers/TabBarController.h"
 
@@ -148,6 +149,49 @@ TEST_F(ControllerTest, ScrollViewUnderTheBarGetsItsInsets) {
     EXPECT_EQ(scroll->contentOffset().y, -64);
     nav->pushViewController(plain, false);
     EXPECT_EQ(static_cast<ScrollView*>(plain->view())->contentInset().top, 0);
+}
+
+TEST_F(ControllerTest, AWebViewThatFillsTheScreenHasItsPageInsetBelowTheBar) {
+    struct PageScreen : ViewController {
+        PageScreen(bool asView, double top) : asView(asView), top(top) {}
+        void loadView() override {
+            auto web = std::make_shared<WebView>(Rect{0, top, 320, 568 - top});
+            if (asView) {
+                setView(web);
+                return;
+            }
+            auto root = std::make_shared<View>(Rect{0, 0, 320, 568});
+            root->addSubview(web);
+            root->addSubview(std::make_shared<View>(Rect{0, 0, 10, 10}));
+            setView(root);
+        }
+        WebView* web() { return asView ? static_cast<WebView*>(view()) : static_cast<WebView*>(view()->subviews().front().get()); }
+        bool asView;
+        double top;
+    };
+    const struct {
+        const char* name;
+        bool asView;
+        double top;
+        bool adjusts;
+        double inset;
+    } cases[] = {
+        {"the web view is the screen's view", true, 0, true, 64},
+        {"the first subview, from the top", false, 0, true, 64},
+        {"the first subview, already below the bar", false, 64, true, 0},
+        {"a screen that does not adjust", false, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = std::make_shared<PageScreen>(c.asView, c.top);
+        screen->setAutomaticallyAdjustsScrollViewInsets(c.adjusts);
+        auto nav = std::make_shared<NavigationController>(screen);
+        window->setRootViewController(nav);
+        window->layoutIfNeeded();
+        ScrollView* page = screen->web()->scrollView();
+        EXPECT_EQ(page->contentInset().top, c.inset);
+        EXPECT_EQ(page->contentOffset().y, -c.inset);
+    }
 }
 
 TEST_F(ControllerTest, TabsSwitchScreensAndTheirAppearance) {

@@ -1,0 +1,261 @@
+// Memory with hostile pictures: the app (`lanqu-guide --script`, a fresh home each run) opens a
+// page of the devserver's hostile pictures (devserver/HostilePictures.h), scrolls through it and
+// ends; its peak resident memory is set beside the same session against the demo data in the same
+// run. Cases:
+//  - gallery: the gallery wall of twenty 5600 × 5600 PNGs of about 200 KB (goal: under 150 MB);
+//  - list: the attraction list with ten such pictures as its 100 × 80-point row pictures (goal:
+//    under 120 MB);
+//  - rows: the attraction list of 2,400 rows, each with its own 640 × 400 picture, scrolled to its
+//    end (goal: at most 120 MB);
+//  - offline map: the nearby map over an offline package (in the app's home) whose tiles are such
+//    5600 × 5600 PNGs, beside the same map over the demo server's tiles;
+//  - large clip: the video list's one clip of 200 MB, opened on the video screen (streamed to a
+//    file, not held in memory), beside a demo clip.
+#include "devserver/DevServer.h"
+#include "devserver/HostilePictures.h"
+#include "devserver/MemberServices.h"
+#include "platform/foundation/AppHome.h"
+#include "platform/map/MapGeometry.h"
+#include "platform/map/OfflineMap.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+    double seconds = 0;
+    double peakMb = 0;
+    bool ok = false;
+};
+
+// Runs a program to its end; answers its wall time and peak resident memory.
+Run runProgram(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    Run r;
+    r.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+// The app measured: this build's, or another build's named by LQ_BENCH_APP (to measure a build
+// before a change on the same pages).
+std::string appBinary() {
+    const QByteArray other = qgetenv("LQ_BENCH_APP");
+    return other.isEmpty() ? std::string(LQ_APP_BIN) : other.toStdString();
+}
+
+// A devserver with the demo data, and with the hostile pages when asked.
+struct Server {
+    devserver::DevServer server;
+    explicit Server(const devserver::hostile::Pages* pages) {
+        server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
+        devserver::installMemberServices(server, LQ_SOURCE_DIR "/resources/demo", nullptr, nullptr);
+        server.start();
+        if (pages) devserver::hostile::mountPages(server, *pages);
+    }
+};
+
+// The bundle configuration with its loopback addresses on the server's port.
+QString writeConfig(const QTemporaryDir& dir, int port, const QString& name) {
+    QFile in(QStringLiteral(LQ_SOURCE_DIR "/resources/Info.plist"));
+    in.open(QIODevice::ReadOnly);
+    QByteArray plist = in.readAll();
+    plist.replace("http://127.0.0.1:8790/", QByteArray("http://127.0.0.1:") + QByteArray::number(port) + "/");
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(plist);
+    return path;
+}
+
+QString writeScript(const QTemporaryDir& dir, const QString& name, const QStringList& lines) {
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(lines.join('\n').toUtf8() + '\n');
+    return path;
+}
+
+// From the start screen: "美图", the gallery wall (every tile of the page is built and loads its
+// picture at once, on screen or not).
+QStringList gallerySession() { return {"settle", "tap 32 295", "settle", "wait 2", "settle"}; }
+
+// From the start screen: "去哪玩" (the attraction list), then `drags` slow drags of 440 points
+// down the list (a slow drag stops where the finger leaves, so every row passes the screen).
+QStringList listSession(int drags) {
+    QStringList s{"settle", "tap 82 411", "settle", "wait 1", "settle"};
+    for (int i = 0; i < drags; ++i) {
+        s << "drag 160 540 160 100 0.2";
+        if (i % 10 == 9) s << "settle";
+    }
+    s << "settle";
+    return s;
+}
+
+// An offline package in the home folder whose tiles, at zooms 11 to 17 within two tiles of the
+// city centre, are all the same huge picture.
+void writeHostilePackage(const QString& home, const std::string& picture) {
+    pf::home::setPath(home);
+    QDir().mkpath(pf::OfflineMapService::packageFolder());
+    const QString path = pf::OfflineMapService::packageFolder() + QStringLiteral("/1.mbtiles");
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK) return;
+    sqlite3_exec(db,
+                 "CREATE TABLE metadata (name TEXT, value TEXT);"
+                 "CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB);"
+                 "INSERT INTO metadata VALUES ('name', '岚渠市'), ('minzoom', '11'), ('maxzoom', '17');"
+                 "BEGIN;",
+                 nullptr, nullptr, nullptr);
+    const pf::MapPoint centre = pf::mercator::mapPointForCoordinate({30.25, 120.16});
+    for (int z = 11; z <= 17; ++z) {
+        const pf::TileKey middle = pf::mercator::tileForMapPoint(centre, z);
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int dy = -2; dy <= 2; ++dy) {
+                sqlite3_stmt* insert = nullptr;
+                sqlite3_prepare_v2(db, "INSERT INTO tiles VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+                sqlite3_bind_int(insert, 1, z);
+                sqlite3_bind_int(insert, 2, middle.x + dx);
+                sqlite3_bind_int(insert, 3, (1 << z) - 1 - (middle.y + dy));
+                sqlite3_bind_blob(insert, 4, picture.data(), static_cast<int>(picture.size()), SQLITE_STATIC);
+                sqlite3_step(insert);
+                sqlite3_finalize(insert);
+            }
+        }
+    }
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void measure(benchmark::State& state, const devserver::hostile::Pages& pages, const QStringList& session,
+             bool hostilePackage = false, const std::function<void(devserver::DevServer&)>& more = {}) {
+    QTemporaryDir dir;
+    Server hostile(&pages);
+    if (more) more(hostile.server);
+    Server reference(nullptr);
+    const QString hostileConfig = writeConfig(dir, hostile.server.port(), QStringLiteral("hostile.plist"));
+    const QString referenceConfig = writeConfig(dir, reference.server.port(), QStringLiteral("reference.plist"));
+    const std::string script = writeScript(dir, QStringLiteral("session.txt"), session).toStdString();
+
+    double peak = 0, referencePeak = 0, seconds = 0;
+    int n = 0;
+    hostile.server.clearRequests();
+    const std::string hugeTile = hostilePackage ? devserver::hostile::png(pages.side, pages.side) : std::string();
+    for (auto _ : state) {
+        const std::string home = dir.filePath(QStringLiteral("home-%1").arg(n)).toStdString();
+        if (hostilePackage) writeHostilePackage(QString::fromStdString(home), hugeTile);
+        const std::string referenceHome = dir.filePath(QStringLiteral("reference-home-%1").arg(n)).toStdString();
+        const Run app = runProgram({appBinary(), "--home", home, "--config", hostileConfig.toStdString(), "--script", script});
+        const Run ref =
+            runProgram({appBinary(), "--home", referenceHome, "--config", referenceConfig.toStdString(), "--script", script});
+        if (!app.ok || !ref.ok) {
+            state.SkipWithError("the app failed");
+            break;
+        }
+        peak = std::max(peak, app.peakMb);
+        referencePeak = std::max(referencePeak, ref.peakMb);
+        seconds += app.seconds;
+        ++n;
+    }
+    if (n == 0) return;
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["demo_data_peak_rss_mb"] = referencePeak;
+    state.counters["session_s"] = seconds / n;
+    // The hostile pictures the sessions asked for (each run starts with empty caches).
+    size_t pictures = 0;
+    for (const auto& r : hostile.server.requests()) pictures += r.path.rfind("/hostile/", 0) == 0 ? 1 : 0;
+    state.counters["pictures_per_session"] = static_cast<double>(pictures) / n;
+}
+
+void BM_HostileGallery(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.listRows = 0;
+    measure(state, pages, gallerySession());
+}
+BENCHMARK(BM_HostileGallery)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_HostileListThumbnails(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.galleryPictures = 0;
+    measure(state, pages, listSession(3));
+}
+BENCHMARK(BM_HostileListThumbnails)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ListOf2400DistinctPictures(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.galleryPictures = 0;
+    pages.listRows = 2400;
+    pages.hugeRows = 0;
+    measure(state, pages, listSession(static_cast<int>(state.range(0))));
+}
+void BM_HostileOfflineMap(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.galleryPictures = 0;
+    pages.listRows = 0;
+    // From the start screen: tab "周边", the nearby map around the city centre.
+    measure(state, pages, {"settle", "tap 160 545", "settle", "wait 2", "settle"}, true);
+}
+BENCHMARK(BM_HostileOfflineMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LargeClip(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.galleryPictures = 0;
+    pages.listRows = 0;
+    const auto clip = [](devserver::DevServer& server) {
+        std::string body = "RIFF";
+        body.resize(200u * 1024 * 1024, 'v');
+        server.answer("POST", "/api/member/video.jspx",
+                      devserver::Answer::json(R"({"list":[{"name":"大片","imgPath":"","videoPath":")" + server.origin() +
+                                              R"(/hostile/clip.avi"}]})"));
+        server.answer("GET", "/hostile/clip.avi", devserver::Answer::text(std::move(body), "video/avi"));
+    };
+    // From the start screen: "视频", the first clip, a few seconds on the video screen.
+    measure(state, pages, {"settle", "tap 160 300", "settle", "wait 1", "tap 160 150", "wait 6", "settle"}, false, clip);
+}
+BENCHMARK(BM_LargeClip)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK(BM_ListOf2400DistinctPictures)->Arg(560)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The hostile pictures are drawn with Qt's painter.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

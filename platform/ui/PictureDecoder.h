@@ -1,0 +1,83 @@
+#pragma once
+// Decoding pictures from outside (the network, downloaded files) at the size they are shown.
+//
+// A picture's header is read first: a picture whose header gives no size, that is cut short
+// (a JPEG without its end marker, a PNG whose chunks run past the end, a GIF without its
+// trailer) or that claims more than `maximumPixels` is refused before any pixel is decoded.
+// Otherwise it is decoded straight to the size asked for (never larger than it is): PNG without
+// interlacing and baseline JPEG are reduced while they are read, so their whole size is never
+// held; other kinds are read whole first and so are refused above `maximumWholePixels`.
+// An image made from a picture decoded smaller keeps the size in points of the whole picture (its
+// scale counts the bitmap's own pixels per point), so layouts read the same size whatever size it
+// was decoded at. Plain functions of the bytes: safe to call from any thread.
+
+#include "platform/foundation/Geometry.h"
+#include "platform/ui/Image.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+namespace pf {
+
+// How a picture meets the box it is decoded for.
+enum class PictureFit {
+    Fill,  // it covers the box (the box's larger ratio): for views that fill or crop
+    Fit,   // it lies inside the box (the smaller ratio)
+};
+
+// What a picture's header says, read without decoding its pixels.
+struct PictureHeader {
+    QByteArray format;     // "png", "jpeg", "gif", ... as Qt names it; empty: not a picture
+    QSize pixelSize;       // as the header claims; invalid when it cannot be told
+    bool complete = true;  // whether the bytes reach the picture's own end (where the kind has one)
+    bool reducible = false;  // decoded at a smaller size without holding the whole picture
+
+    bool isPicture() const { return !format.isEmpty() && pixelSize.isValid() && !pixelSize.isEmpty(); }
+};
+
+namespace picture {
+
+// At most 8192 × 8192 pixels (64 megapixels); a picture read whole at most 4096 × 4096.
+inline constexpr qint64 maximumPixels = 8192LL * 8192LL;
+inline constexpr qint64 maximumWholePixels = 4096LL * 4096LL;
+// Files larger than this are not read into memory to be decoded.
+inline constexpr qint64 maximumFileBytes = 64LL * 1024 * 1024;
+
+[[nodiscard]] PictureHeader inspect(const QByteArray& data);
+// Whether the decoder takes a picture with this header: a size, a complete end, within the caps.
+[[nodiscard]] bool isDecodable(const PictureHeader& header, QString* why = nullptr);
+
+// The size a picture of `source` pixels is decoded at for `box` (pixels): scaled by the box's
+// larger (Fill) or smaller (Fit) ratio, never enlarged; an empty box keeps the source size.
+[[nodiscard]] QSize sizeFor(QSize source, QSize box, PictureFit fit);
+
+// The picture decoded for the box, or a null image with the reason in `why` (when given).
+[[nodiscard]] QImage decode(const QByteArray& data, QSize box, PictureFit fit, QString* why = nullptr);
+// The same for a file (refused beyond `maximumFileBytes`); `header` receives its header.
+[[nodiscard]] QImage decodeFile(const QString& path, QSize box, PictureFit fit, QString* why = nullptr,
+                                PictureHeader* header = nullptr);
+// A file's header only (the first bytes are enough for PNG, JPEG and GIF sizes; the whole file is
+// read to tell whether it is complete).
+[[nodiscard]] PictureHeader inspectFile(const QString& path);
+
+// The box pictures are decoded within when no view tells their size: 2048 pixels square.
+inline QSize defaultBox() { return {2048, 2048}; }
+// The pixel box of a view of `points` at the screen's scale (empty for an empty size).
+[[nodiscard]] QSize boxForPoints(Size points);
+
+// An image of the picture decoded for the box (an empty box: the default box), whose size in
+// points is the whole picture's at `scale` pixels per point; nothing for what the decoder refuses.
+[[nodiscard]] std::shared_ptr<Image> image(const QByteArray& data, QSize box, PictureFit fit, double scale = 1.0);
+// The same for a file ("@2x" in its name: two pixels per point).
+[[nodiscard]] std::shared_ptr<Image> imageOfFile(const QString& path, QSize box, PictureFit fit);
+// Whether an image of a picture made at `scale` has what a box needs: the picture whole, or a
+// bitmap at least as large as the picture decoded for the box.
+[[nodiscard]] bool covers(const Image& image, QSize box, PictureFit fit, double scale = 1.0);
+
+}  // namespace picture
+
+}  // namespace pf
