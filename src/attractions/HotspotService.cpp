@@ -55,22 +55,37 @@ pf::Value placeValues(const pf::Value& place) {
     return pf::Value(std::move(values));
 }
 
+// The path of a list kind, or nothing for another kind.
+QString listPath(int type) {
+    if (type == HotspotService::kAttractionType) return QStringLiteral("hotspot/list.jspx");
+    if (type == HotspotService::kHotelType) return QStringLiteral("tools/yp/hotel_list.jspx");
+    return QString();
+}
+
+// A detail answer that is an item: a dictionary with an id.
+bool isItem(const pf::Value& answer) { return answer.isDictionary() && isNotEmpty(answer["id"]); }
+
+// The detail's result: the stored record, its route and its tags.
+pf::Value detailResult(const pf::Value& answer, int hotspotType) {
+    pf::Dictionary result;
+    result.set(QStringLiteral("HotspotAll"),
+               object(ContentItem::storeHotspot(answer, hotspotType, ContentItem::detailFields())));
+    for (const QString& key : {QStringLiteral("strokeLines"), QStringLiteral("tags")}) {
+        if (isNotEmpty(answer[key])) result.set(key, answer[key]);
+    }
+    return pf::Value(std::move(result));
+}
+
 }  // namespace
 
 void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success) {
-    requestHotspotByType(type, param, std::move(success), nullptr);
+    requestHotspotByType(type, param, std::move(success), std::function<void()>());
 }
 
 void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success,
                                           std::function<void()> noPage) {
-    QString path;
-    if (type == kAttractionType) {
-        path = QStringLiteral("hotspot/list.jspx");
-    } else if (type == kHotelType) {
-        path = QStringLiteral("tools/yp/hotel_list.jspx");
-    } else {
-        return;
-    }
+    const QString path = listPath(type);
+    if (path.isEmpty()) return;
     WebHttpService::postWithUrl(path, param, [type, success, noPage](const pf::Value& answer) {
         const pf::Value& list = answer["list"];
         pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
@@ -82,6 +97,23 @@ void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param,
         }
         BaseDao::save();
     });
+}
+
+void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success,
+                                          RequestFailed failed) {
+    const QString path = listPath(type);
+    if (path.isEmpty()) return requestfailure::later(std::move(failed), requestfailure::lacking(QStringLiteral("a kind")));
+    WebHttpService::post(path, param, [type, success, failed](const pf::Value& answer) {
+        const pf::Value& list = answer["list"];
+        pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
+        BaseDao::save();
+        const pf::Value& pager = answer["pager"];
+        if (!isNotEmpty(pager)) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("\"pager\"")));
+            return;
+        }
+        if (success) success(pf::Dictionary{{QStringLiteral("pager"), pager}, {QStringLiteral("list"), std::move(records)}});
+    }, failed);
 }
 
 void HotspotService::requestHotspotDetailByType(int type, const pf::Value& ID, Completion success) {
@@ -96,15 +128,28 @@ void HotspotService::requestHotspotDetailByType(int type, const pf::Value& ID, C
 void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success) {
     const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
     WebHttpService::postWithUrl(kDetailPath, parameters, [hotspotType, success](const pf::Value& answer) {
-        pf::Dictionary result;
-        result.set(QStringLiteral("HotspotAll"),
-                   object(ContentItem::storeHotspot(answer, hotspotType, ContentItem::detailFields())));
-        for (const QString& key : {QStringLiteral("strokeLines"), QStringLiteral("tags")}) {
-            if (isNotEmpty(answer[key])) result.set(key, answer[key]);
+        if (!isItem(answer)) {
+            if (success) success(pf::Value(pf::Dictionary()));
+            return;
         }
-        if (success) success(pf::Value(std::move(result)));
+        const pf::Value result = detailResult(answer, hotspotType);
+        if (success) success(result);
         BaseDao::save();
     });
+}
+
+void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
+                                              RequestFailed failed) {
+    const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
+    WebHttpService::post(kDetailPath, parameters, [hotspotType, success, failed](const pf::Value& answer) {
+        if (!isItem(answer)) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("an item with an id")));
+            return;
+        }
+        const pf::Value result = detailResult(answer, hotspotType);
+        if (success) success(result);
+        BaseDao::save();
+    }, failed);
 }
 
 void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion success) {
@@ -112,6 +157,17 @@ void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion 
     WebHttpService::postWithUrl(kDetailPath, parameters, [success](const pf::Value& answer) {
         if (success) success(answer["list"]);
     });
+}
+
+void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion success, RequestFailed failed) {
+    const pf::Dictionary parameters{{QStringLiteral("type"), "jingqd"}, {QStringLiteral("id"), ID}};
+    WebHttpService::post(kDetailPath, parameters, [success, failed](const pf::Value& answer) {
+        if (!answer["list"].isArray()) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
+            return;
+        }
+        if (success) success(answer["list"]);
+    }, failed);
 }
 
 void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success) {
@@ -129,6 +185,40 @@ void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, 
         if (success) success(pf::Value(std::move(records)));
         BaseDao::save();
     });
+}
+
+void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success,
+                                                   RequestFailed failed) {
+    // The place answer is text that the post cannot decode, so it arrives as the raw text of a
+    // failed post, which the failure callback then follows: that one tells the caller only when
+    // the text brought no places.
+    auto told = std::make_shared<bool>(false);
+    auto tell = [told, failed](const pf::HttpError& error) {
+        if (*told) return;
+        *told = true;
+        if (failed) failed(error);
+    };
+    auto answered = [success, tell, told](const pf::Value& answer) {
+        const std::optional<pf::Value> decoded = placeAnswer(answer);
+        if (!decoded || !(*decoded)["results"].isArray()) {
+            // A decoded answer is all there is; a raw text is followed by its failure.
+            if (answer.isDictionary() || answer.isArray()) tell(requestfailure::lacking(QStringLiteral("\"results\"")));
+            return;
+        }
+        *told = true;
+        pf::Array records;
+        for (const pf::Value& place : (*decoded)["results"].toArray()) {
+            if (!place.isDictionary()) continue;
+            auto record = HotspotAll::initWithDictionary(placeValues(place));
+            BaseDao::addOrUpdateEntity(record);
+            records.push_back(object(record));
+            ContentItem::storePictures(place["pictures"], place["name"], pf::Value());
+        }
+        if (success) success(pf::Value(std::move(records)));
+        BaseDao::save();
+    };
+    WebHttpService::postTarget(WebHttpService::Target(), QStringLiteral("place/list.jspx"), prams, nullptr, false,
+                               answered, [tell](const pf::HttpResponse&, const pf::HttpError& error) { tell(error); });
 }
 
 std::optional<pf::Value> HotspotService::unwrapPlaceAnswer(const pf::Value& answer) { return placeAnswer(answer); }

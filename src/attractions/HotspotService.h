@@ -2,10 +2,12 @@
 // The requests for attractions, hotels and places: the attraction and hotel lists, details,
 // sub-attractions, the nearby "lbs" list and the place search. Answers are stored as HotspotAll and
 // HotspotPic records (ContentItem) with one save per answer, then handed on on the main run loop.
-// With no network nothing is sent and nothing is called back.
+// With no network nothing is sent and nothing is called back, except through the forms that take a
+// failure callback, which always hear how the request ended (RequestFailure.h).
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/Weak.h"
+#include "src/net/RequestFailure.h"
 
 #include <functional>
 #include <optional>
@@ -25,6 +27,9 @@ public:
     void requestHotspotByType(int type, const pf::Dictionary& param, Completion success);
     // The same; `noPage` runs when an answer arrives without a pager (a failed post among them).
     void requestHotspotByType(int type, const pf::Dictionary& param, Completion success, std::function<void()> noPage);
+    // The same for a list that waits on its page: an answer without a pager, or no usable answer at
+    // all, goes to `failed` (after the records it brought are stored).
+    void requestHotspotByType(int type, const pf::Dictionary& param, Completion success, RequestFailed failed);
 
     // The records near an item ("lbs/list.jspx" with "type" and "id"); calls back with the array of
     // stored records of that kind (empty when the answer has none).
@@ -32,12 +37,18 @@ public:
 
     // One item ("content/detail.jspx" with "id"), stored with its long texts as a record of the
     // caller's kind. Calls back with {"HotspotAll": the record}, and the answer's "strokeLines" and
-    // "tags" when they are not empty.
+    // "tags" when they are not empty. Only an answer that is an item (a dictionary with an "id") is
+    // stored: a failed post or an error answer stores nothing and calls back with no "HotspotAll".
     static void requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success);
+    // The same for a screen that waits on it: an answer that is no item goes to `failed`.
+    static void requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
+                                         RequestFailed failed);
 
     // The sub-attractions of an attraction ("content/detail.jspx" with "type" "jingqd" and "id"):
     // calls back with the answer's "list" as it is (nothing when it has none); nothing is stored.
     static void requestChildAttractionById(const pf::Value& ID, Completion success);
+    // The same for a screen that waits on it: an answer without a "list" array goes to `failed`.
+    static void requestChildAttractionById(const pf::Value& ID, Completion success, RequestFailed failed);
 
     // The place search ("place/list.jspx" with the caller's parameters). The place server answers
     // with a JSON object wrapped in "(" and ")", which arrives as text: it is unwrapped and decoded
@@ -45,6 +56,9 @@ public:
     // and "lng" text, "category" as the kind, "address" as "addr", "uid" as id) with its pictures.
     // Calls back with the array of records; an empty or absent text calls nothing.
     static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success);
+    // The same for a screen that waits on it: no network, a failed transfer, and a text or answer
+    // without "results" go to `failed`; exactly one of the two runs.
+    static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success, RequestFailed failed);
 
     // The place answer as the place search reads it: decoded from its wrapped text (or taken as it
     // is when it arrived decoded); no value when there is no text.

@@ -19,4 +19,11 @@ public:
     static void requestLoginWithPwd(const QString& pwd, const QString& userName, Completion success);
     // "member/login.jspx" with the caller's dictionary ({"type", "uid", "nickname"}).
     static void requestLoginWithParams(const pf::Dictionary& params, Completion success);
+
+    // The same three for a screen that waits on them: an answer that is not an object (no network,
+    // a failed post, an undecodable answer) goes to `failed`; exactly one of the two runs.
+    static void registerWithPwd(const QString& pwd, const QString& userName, Completion success, RequestFailed failed);
+    static void requestLoginWithPwd(const QString& pwd, const QString& userName, Completion success,
+                                    RequestFailed failed);
+    static void requestLoginWithParams(const pf::Dictionary& params, Completion success, RequestFailed failed);
 };
