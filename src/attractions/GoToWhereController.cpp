@@ -14,6 +14,7 @@
 #include "src/member/FavouriteToggle.h"
 #include "src/store/BaseDao.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
 #include "src/widgets/UIView+Utils.h"
 
@@ -213,6 +214,16 @@ void GoToWhereController::loadData() {
         self->imageList_ = BaseDao::selectByNameAndPredicate(
             kHotspotPic, pf::Predicate::withFormat(QStringLiteral("title==%@"), {self->field(QStringLiteral("title"))}));
         self->initScrollView();
+    },
+    // The detail did not come: the spinner stops and the screen says so.
+    [weak](const pf::HttpError&) {
+        GoToWhereController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* spinner = self->mask()) {
+            spinner->stopAnimating();
+            spinner->setHidden(true);
+        }
+        requestwait::showFailure(*self);
     });
 }
 
@@ -291,6 +302,16 @@ void GoToWhereController::loadChildData() {
         }
         if (self->zijingdianView_) setHeight(*self->zijingdianView_, rows + kChildSectionExtra);
         self->initWithZijingdianView();
+    },
+    // The detail did not come: the spinner stops and the screen says so.
+    [weak](const pf::HttpError&) {
+        GoToWhereController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* spinner = self->mask()) {
+            spinner->stopAnimating();
+            spinner->setHidden(true);
+        }
+        requestwait::showFailure(*self);
     });
 }
 

@@ -23,6 +23,7 @@
 #include "src/routes/MapPointController.h"
 #include "src/store/BaseDao.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
 #include "src/widgets/UIView+Utils.h"
@@ -320,6 +321,16 @@ void GoWhereDetailViewController::loadData() {
         self->imageList_ = BaseDao::selectByNameAndPredicate(
             kHotspotPic, pf::Predicate::withFormat(QStringLiteral("title==%@"), {self->field(QStringLiteral("title"))}));
         self->showDetailWithHotspot();
+    },
+    // The detail did not come: the spinner stops and the screen says so.
+    [weak](const pf::HttpError&) {
+        GoWhereDetailViewController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* spinner = self->mask()) {
+            spinner->stopAnimating();
+            spinner->setHidden(true);
+        }
+        requestwait::showFailure(*self);
     });
 }
 
@@ -414,6 +425,16 @@ void GoWhereDetailViewController::loadChildData() {
         }
         if (self->tuijiejingdianView_) setHeight(*self->tuijiejingdianView_, rows + kChildSectionExtra);
         self->layoutScrollView();
+    },
+    // The detail did not come: the spinner stops and the screen says so.
+    [weak](const pf::HttpError&) {
+        GoWhereDetailViewController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* spinner = self->mask()) {
+            spinner->stopAnimating();
+            spinner->setHidden(true);
+        }
+        requestwait::showFailure(*self);
     });
 }
 

@@ -19,6 +19,7 @@
 #include "src/routes/MapPointController.h"
 #include "src/store/BaseDao.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
 #include "src/widgets/UIView+Utils.h"
@@ -212,6 +213,16 @@ void LiveWhereDetailViewController::loadData() {
         self->images_ = BaseDao::selectByNameAndPredicate(
             kHotspotPic, pf::Predicate::withFormat(QStringLiteral("title==%@"), {self->field(QStringLiteral("title"))}));
         self->showDetailWithImageList();
+    },
+    // The detail did not come: the spinner stops and the screen says so.
+    [weak](const pf::HttpError&) {
+        LiveWhereDetailViewController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* spinner = self->loadActive()) {
+            spinner->stopAnimating();
+            spinner->setHidden(true);
+        }
+        requestwait::showFailure(*self);
     });
 }
 
