@@ -318,7 +318,17 @@ bool LiveWhereDetailViewController::webViewShouldStartLoadWithRequest(pf::WebVie
     return DetailPages::shouldStartLoad(view, url, type);
 }
 
+// The spinner that "see more" starts ends with the page it waits for.
+void LiveWhereDetailViewController::stopPageSpinner() {
+    if (!hotspotData_) return;  // the detail's own spinner waits for the detail
+    if (pf::ActivityIndicatorView* spinner = loadActive()) {
+        spinner->stopAnimating();
+        spinner->setHidden(true);
+    }
+}
+
 void LiveWhereDetailViewController::webViewDidFinishLoad(pf::WebView& web) {
+    stopPageSpinner();
     if (measured_) return;  // measured once; later loads are not heard
     DetailPages::hideLoading(hud_);
     measured_ = true;
@@ -333,6 +343,7 @@ void LiveWhereDetailViewController::webViewDidFinishLoad(pf::WebView& web) {
 
 // A page that fails hides the overlay; the blocks stay as they are laid out.
 void LiveWhereDetailViewController::webViewDidFailLoadWithError(pf::WebView&, const QString&) {
+    stopPageSpinner();
     if (measured_) return;
     measured_ = true;
     DetailPages::hideLoading(hud_);

@@ -101,6 +101,7 @@ public:
     void imageScrollViewDidImageClickedAtIndex(ImageScrollView& view, unsigned index) override;
 
 private:
+    void stopPageSpinner();
     static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);
     pf::Value field(const QString& key) const;
     static QString textOrNothing(const pf::Value& value);
