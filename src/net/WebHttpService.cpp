@@ -124,6 +124,10 @@ void WebHttpService::postWithUrlBody(const QString& url, const pf::Value& body, 
             }
             return;
         }
-        if (decoded.value && decoded.value->isDictionary() && success) success(*decoded.value);
+        if (decoded.value && decoded.value->isDictionary()) {
+            if (success) success(*decoded.value);
+        } else if (failure) {
+            failure(response, requestfailure::lacking(QStringLiteral("an object")));
+        }
     });
 }

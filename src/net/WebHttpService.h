@@ -72,8 +72,8 @@ public:
     static void printfUrlInfo(const pf::Dictionary& parameters, const QString& url);
 
     // Multipart POST of the body as pretty-printed JSON in one part without headers, to a whole
-    // address; "text/plain" answers only. A dictionary answer goes to the success callback, a
-    // failure to the failure callback.
+    // address; "text/plain" answers only. A dictionary answer goes to the success callback; a
+    // failure, and any other answer, to the failure callback.
     static void postWithUrlBody(const QString& url, const pf::Value& body, Success success, Failure failure);
 
     // The answer content types that the form POST and the image upload accept.

@@ -312,7 +312,8 @@ TEST_F(WebHttpServiceTest, TheJsonBodyUploadSendsOnePartAndAcceptsPlainTextAnswe
         WebHttpService::postWithUrlBody(origin() + "/feedback", body, success, failure);
         ASSERT_TRUE(settle(i));
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{R"(success {"ok":true})", "failure type", "failure"}));
+    // The array reaches no success callback, so the failure callback hears of it.
+    EXPECT_EQ(calls, (std::vector<std::string>{R"(success {"ok":true})", "failure type", "failure", "failure"}));
     const auto sent = server.requests();
     ASSERT_EQ(sent[0].form.size(), 1u);
     EXPECT_EQ(sent[0].form[0].first, "");
