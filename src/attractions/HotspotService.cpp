@@ -3,14 +3,29 @@
 #include "platform/foundation/Json.h"
 #include "src/attractions/ContentItem.h"
 #include "src/config/NSObject+NotNull.h"
+#include "platform/foundation/RunLoop.h"
+#include "src/net/RequestCore.h"
+#include "src/net/RequestFailure.h"
 #include "src/net/WebHttpService.h"
 #include "src/store/BaseDao.h"
 
 #include <QLocale>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 const QString kDetailPath = QStringLiteral("content/detail.jspx");
+const QString kPlacePath = QStringLiteral("place/list.jspx");
+
+// With no network the request layer sends nothing and calls nothing: a caller that waits for a
+// failure hears of it here, on the main run loop after its own work, as it would of an answer.
+bool sendable(const std::function<void()>& failure) {
+    if (RequestCore::networkReachable()) return true;
+    if (failure) pf::runloop::postMain(failure);
+    return false;
+}
 
 pf::Value object(std::shared_ptr<pf::Object> record) { return pf::Value(std::move(record)); }
 
@@ -62,10 +77,12 @@ QString listPath(int type) {
     return QString();
 }
 
-// A detail answer that is an item: a dictionary with an id.
+// A detail answer that is an item: a dictionary with an id. Only an item is stored: a record
+// without an id would be added anew at each ask.
 bool isItem(const pf::Value& answer) { return answer.isDictionary() && isNotEmpty(answer["id"]); }
 
-// The detail's result: the stored record, its route and its tags.
+// The detail answer as the callers take it: the record stored with its long texts, and the
+// answer's "strokeLines" and "tags" when they are not empty.
 pf::Value detailResult(const pf::Value& answer, int hotspotType) {
     pf::Dictionary result;
     result.set(QStringLiteral("HotspotAll"),
@@ -74,6 +91,40 @@ pf::Value detailResult(const pf::Value& answer, int hotspotType) {
         if (isNotEmpty(answer[key])) result.set(key, answer[key]);
     }
     return pf::Value(std::move(result));
+}
+
+// Each result of a decoded place answer stored as a record, with its pictures.
+pf::Array storePlaces(const pf::Value& decoded) {
+    pf::Array records;
+    for (const pf::Value& place : decoded["results"].toArray()) {
+        if (!place.isDictionary()) continue;
+        auto record = HotspotAll::initWithDictionary(placeValues(place));
+        BaseDao::addOrUpdateEntity(record);
+        records.push_back(object(record));
+        ContentItem::storePictures(place["pictures"], place["name"], pf::Value());
+    }
+    return records;
+}
+
+// The detail of a caller that waits on it. An item is stored and handed on; an object without an
+// id stores nothing and is either handed on as no record (`noItemFails` false) or a failure;
+// anything else (no network, a failed post, an array) is a failure.
+void requestDetail(const pf::Value& ID, int hotspotType, const HotspotService::Completion& success,
+                   const RequestFailed& failed, bool noItemFails) {
+    const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
+    WebHttpService::post(kDetailPath, parameters, [hotspotType, success, failed, noItemFails](const pf::Value& answer) {
+        if (!isItem(answer)) {
+            if (noItemFails || !answer.isDictionary()) {
+                if (failed) failed(requestfailure::lacking(QStringLiteral("an item with an id")));
+            } else if (success) {
+                success(pf::Value(pf::Dictionary()));
+            }
+            return;
+        }
+        const pf::Value result = detailResult(answer, hotspotType);
+        if (success) success(result);
+        BaseDao::save();
+    }, failed);
 }
 
 }  // namespace
@@ -86,6 +137,7 @@ void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param,
                                           std::function<void()> noPage) {
     const QString path = listPath(type);
     if (path.isEmpty()) return;
+    if (noPage && !sendable(noPage)) return;
     WebHttpService::postWithUrl(path, param, [type, success, noPage](const pf::Value& answer) {
         const pf::Value& list = answer["list"];
         pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
@@ -139,17 +191,14 @@ void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotTy
 }
 
 void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
+                                              Failure failure) {
+    requestDetail(ID, hotspotType, success, failure ? RequestFailed([failure](const pf::HttpError&) { failure(); }) : RequestFailed(),
+                  false);
+}
+
+void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
                                               RequestFailed failed) {
-    const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
-    WebHttpService::post(kDetailPath, parameters, [hotspotType, success, failed](const pf::Value& answer) {
-        if (!isItem(answer)) {
-            if (failed) failed(requestfailure::lacking(QStringLiteral("an item with an id")));
-            return;
-        }
-        const pf::Value result = detailResult(answer, hotspotType);
-        if (success) success(result);
-        BaseDao::save();
-    }, failed);
+    requestDetail(ID, hotspotType, success, failed, true);
 }
 
 void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion success) {
@@ -171,20 +220,19 @@ void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion 
 }
 
 void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("place/list.jspx"), prams, [success](const pf::Value& answer) {
+    WebHttpService::postWithUrl(kPlacePath, prams, [success](const pf::Value& answer) {
         const std::optional<pf::Value> decoded = placeAnswer(answer);
         if (!decoded) return;
-        pf::Array records;
-        for (const pf::Value& place : (*decoded)["results"].toArray()) {
-            if (!place.isDictionary()) continue;
-            auto record = HotspotAll::initWithDictionary(placeValues(place));
-            BaseDao::addOrUpdateEntity(record);
-            records.push_back(object(record));
-            ContentItem::storePictures(place["pictures"], place["name"], pf::Value());
-        }
+        pf::Array records = storePlaces(*decoded);
         if (success) success(pf::Value(std::move(records)));
         BaseDao::save();
     });
+}
+
+void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success,
+                                                   Failure failure) {
+    requestChildAttractionByprams(prams, std::move(success),
+                                  failure ? RequestFailed([failure](const pf::HttpError&) { failure(); }) : RequestFailed());
 }
 
 void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success,
@@ -206,18 +254,11 @@ void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, 
             return;
         }
         *told = true;
-        pf::Array records;
-        for (const pf::Value& place : (*decoded)["results"].toArray()) {
-            if (!place.isDictionary()) continue;
-            auto record = HotspotAll::initWithDictionary(placeValues(place));
-            BaseDao::addOrUpdateEntity(record);
-            records.push_back(object(record));
-            ContentItem::storePictures(place["pictures"], place["name"], pf::Value());
-        }
+        pf::Array records = storePlaces(*decoded);
         if (success) success(pf::Value(std::move(records)));
         BaseDao::save();
     };
-    WebHttpService::postTarget(WebHttpService::Target(), QStringLiteral("place/list.jspx"), prams, nullptr, false,
+    WebHttpService::postTarget(WebHttpService::Target(), kPlacePath, prams, nullptr, false,
                                answered, [tell](const pf::HttpResponse&, const pf::HttpError& error) { tell(error); });
 }
 

@@ -2,8 +2,10 @@
 // The requests for attractions, hotels and places: the attraction and hotel lists, details,
 // sub-attractions, the nearby "lbs" list and the place search. Answers are stored as HotspotAll and
 // HotspotPic records (ContentItem) with one save per answer, then handed on on the main run loop.
-// With no network nothing is sent and nothing is called back, except through the forms that take a
-// failure callback, which always hear how the request ended (RequestFailure.h).
+// With no network nothing is sent; the forms that take a failure callback call it then (later, on
+// the main run loop), and when the answer is not what they ask for; the others call nothing back.
+// A screen that waits on a request uses the forms that take a RequestFailed, which always hear how
+// the request ended, exactly once (RequestFailure.h).
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/Weak.h"
@@ -15,6 +17,8 @@
 class HotspotService {
 public:
     using Completion = std::function<void(const pf::Value& answer)>;
+    // Runs, once and on the main run loop, when a request ends without the answer it asked for.
+    using Failure = std::function<void()>;
 
     // The content kinds (`hotspotType`) of attractions and hotels.
     static constexpr int kAttractionType = 2;
@@ -25,7 +29,8 @@ public:
     // answer's pager, "list": the stored records} only when the answer has a pager; the records are
     // stored either way. Another type sends nothing.
     void requestHotspotByType(int type, const pf::Dictionary& param, Completion success);
-    // The same; `noPage` runs when an answer arrives without a pager (a failed post among them).
+    // The same; `noPage` runs when an answer arrives without a pager (a failed post among them),
+    // and, a moment later on the main run loop, when nothing can be sent (no network).
     void requestHotspotByType(int type, const pf::Dictionary& param, Completion success, std::function<void()> noPage);
     // The same for a list that waits on its page: an answer without a pager, or no usable answer at
     // all, goes to `failed` (after the records it brought are stored).
@@ -38,9 +43,13 @@ public:
     // One item ("content/detail.jspx" with "id"), stored with its long texts as a record of the
     // caller's kind. Calls back with {"HotspotAll": the record}, and the answer's "strokeLines" and
     // "tags" when they are not empty. Only an answer that is an item (a dictionary with an "id") is
-    // stored: a failed post or an error answer stores nothing and calls back with no "HotspotAll".
+    // stored: a failed post or an object without an id stores nothing and calls back with no
+    // "HotspotAll".
     static void requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success);
-    // The same for a screen that waits on it: an answer that is no item goes to `failed`.
+    // The same; `failure` runs in place of `success` when nothing can be sent (no network) or the
+    // answer is not a JSON object (a failed post): nothing is stored then.
+    static void requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success, Failure failure);
+    // The same for a screen that waits on it: an answer that is no item goes to `failed` too.
     static void requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
                                          RequestFailed failed);
 
@@ -56,8 +65,10 @@ public:
     // and "lng" text, "category" as the kind, "address" as "addr", "uid" as id) with its pictures.
     // Calls back with the array of records; an empty or absent text calls nothing.
     static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success);
-    // The same for a screen that waits on it: no network, a failed transfer, and a text or answer
-    // without "results" go to `failed`; exactly one of the two runs.
+    // The same; `failure` runs in place of `success` when nothing can be sent (no network), no text
+    // came, or the text does not decode into an object with a "results" list.
+    static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success, Failure failure);
+    // The same, with the failure's reason.
     static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success, RequestFailed failed);
 
     // The place answer as the place search reads it: decoded from its wrapped text (or taken as it
