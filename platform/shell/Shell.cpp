@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/BusyIndicators.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/controllers/TabBarController.h"
@@ -230,6 +231,22 @@ int runScriptLines(Window& window, const QStringList& lines, QString* error) {
                 Clock::advance(n[0]);
             } else {
                 runFor(n[0]);
+            }
+        } else if (command == QLatin1String("idle")) {
+            // Once the screen has settled, nothing may still show a wait: a busy indicator up while
+            // no request is in flight waits for something that has ended.
+            waitUntilSettled(8.0);
+            // A screen that never settles (a camera, a playing clip) is checked once its requests
+            // have ended; a slow server gets until its requests' own time-outs.
+            QDeadlineTimer inFlight(65000);
+            while (runloop::busyCount() > 0 && !inFlight.hasExpired()) runloop::waitForEvents(50);
+            for (int turn = 0; turn < 3; ++turn) runloop::processEvents();
+            if (runloop::busyCount() > 0) return fail(QStringLiteral("requests still in flight"));
+            const std::vector<View*> busy = visibleBusyIndicators(window);
+            if (!busy.empty()) {
+                QStringList shown;
+                for (View* indicator : busy) shown << describeBusyIndicator(*indicator);
+                return fail(QStringLiteral("a wait is still shown: ") + shown.join(QStringLiteral("; ")));
             }
         } else if (command == QLatin1String("open")) {
             if (parts.size() != 2) return fail(QStringLiteral("expected: open SCENE"));

@@ -25,6 +25,8 @@ bool openScene(Window& window, const QString& identifier);
 
 // Runs a script against the window, one command a line:
 //   tap X Y | drag X1 Y1 X2 Y2 [SECONDS] (a slow drag that stops before the finger lifts) | type TEXT | settle | wait S | shot FILE | open SCENE
+//   | idle [NOTE] (settles, then fails when a request is still in flight or a busy indicator is
+//   still shown: see BusyIndicators.h; the note only names the place in the script)
 // Blank lines and lines starting with "#" are skipped. Answers 0, or 2 after printing the line
 // number and the reason to standard error for a bad line or a failed shot.
 int runScript(Window& window, const QString& file);

@@ -82,13 +82,14 @@ void AppDelegate::initIcon() {
     pf::HttpClient client;
     client.setAcceptableContentTypes(QSet<QString>{QStringLiteral("text/html")});
     client.POST(url, pf::Dictionary(), [hud](const pf::HttpResponse& response) {
-        if (response.failed()) return;
-        auto answer = pf::json::decode(response.body);
-        if (!answer || (*answer)["result"].toString() != QLatin1String("success")) return;
+        // The overlay ends with the request, whatever it answered.
         if (hud) {
             hud->setRemoveFromSuperViewOnHide(true);
             hud->hide(true);
         }
+        if (response.failed()) return;
+        auto answer = pf::json::decode(response.body);
+        if (!answer || (*answer)["result"].toString() != QLatin1String("success")) return;
         const pf::Value& root = (*answer)["data"]["root"];
         const pf::Value& channels = root["channel"];
         const pf::Value& tags = root["tag"];

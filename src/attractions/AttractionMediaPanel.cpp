@@ -9,6 +9,7 @@
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/panorama/FullScreenDetailViewController.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 #include <QCryptographicHash>
@@ -112,6 +113,13 @@ void AttractionMediaPanel::screenDidLoad() {
     hud_ = std::make_shared<pf::ProgressHUD>(screen->view());
     hud_->setLabelText(QStringLiteral("正在加载..."));
     hud_->hide(false);
+    audioLoad_.setBusyHandler([this](bool busy) {
+        GoWhereDetailViewController* owner = screen_.get();
+        if (!hud_) return;
+        if (!busy) return hud_->hide(true);
+        hud_->show(true);
+        if (owner) owner->view()->bringSubviewToFront(hud_.get());
+    });
 }
 
 void AttractionMediaPanel::mediaButtonPressed(pf::Button& button) { ejectBtnChick(button); }
@@ -275,11 +283,7 @@ void AttractionMediaPanel::putAwayChick() {
 void AttractionMediaPanel::loadAudio(const QString& address) {
     GoWhereDetailViewController* screen = screen_.get();
     if (!screen) return;
-    if (hud_) {
-        hud_->show(true);
-        screen->view()->bringSubviewToFront(hud_.get());
-    }
-    const uint64_t load = ++audioLoad_;
+    const RequestToken::Ticket load = audioLoad_.start();  // the overlay shows until it ends
     const QString file = localGuideFile(address);
     QDir().mkpath(QFileInfo(file).absolutePath());
     if (audioTask_) audioTask_->cancel();
@@ -293,15 +297,16 @@ void AttractionMediaPanel::loadAudio(const QString& address) {
     pf::Weak<AttractionMediaPanel> weak(this);
     audioTask_ = client.download(request, file, {}, [weak, load, file](const pf::HttpResponse& answer) {
         AttractionMediaPanel* self = weak.get();
-        if (!self || load != self->audioLoad_) return;  // a later guide was asked for
+        if (!self || !self->audioLoad_.finish(load)) return;  // a later guide was asked for
         self->audioTask_.reset();
         self->avAudioPlayer_.reset();
         if (!answer.failed()) {
             self->avAudioPlayer_ = std::make_unique<pf::AudioPlayer>();
             self->avAudioPlayer_->setDelegate(self);
             self->avAudioPlayer_->load(QUrl::fromLocalFile(file));
+        } else if (GoWhereDetailViewController* owner = self->screen_.get()) {
+            requestwait::showFailure(*owner);
         }
-        if (self->hud_) self->hud_->hide(true);
         if (pf::Label* time = self->timeLabel()) {
             time->setText(lengthText(self->avAudioPlayer_ ? self->avAudioPlayer_->durationSeconds() : 0));
         }

@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Weak.h"
 #include "src/attractions/GoWhereDetailViewController.h"
+#include "src/net/RequestToken.h"
 
 #include <QString>
 #include <QStringList>
@@ -103,7 +104,7 @@ private:
     pf::Weak<pf::View> rowView_;
     std::unique_ptr<pf::AudioPlayer> avAudioPlayer_;
     pf::Timer timer_;
-    uint64_t audioLoad_ = 0;  // the latest guide asked for
+    RequestToken audioLoad_;  // the latest guide asked for; the overlay follows it
     std::shared_ptr<pf::DownloadTask> audioTask_;  // its download, while it runs
     std::shared_ptr<pf::ProgressHUD> hud_;
     pf::Weak<pf::Button> voicePlayBtn_, closeButton_;

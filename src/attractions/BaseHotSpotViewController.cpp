@@ -18,6 +18,7 @@
 #include "src/store/BaseDomain.h"
 #include "src/store/TagAccessor.h"
 #include "src/widgets/ImageTitleContentCell.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 #include <QRegularExpression>
@@ -176,6 +177,14 @@ void BaseHotSpotViewController::viewDidLoad() {
     }
     if (activityIndicator()) activityIndicator()->startAnimating();
     iservice_.setDelegate(this);
+    // The footer and the spinner end with the page they wait on, whatever becomes of it.
+    pf::Weak<BaseHotSpotViewController> weak(this);
+    paging_.token().addBusyHandler([weak](bool busy) {
+        BaseHotSpotViewController* self = weak.get();
+        if (!self || busy) return;
+        if (self->footer_) self->footer_->endRefreshing();
+        if (self->activityIndicator()) self->activityIndicator()->stopAnimating();
+    });
 }
 
 // ---- location -------------------------------------------------------------------------------
@@ -216,11 +225,18 @@ void BaseHotSpotViewController::footerRereshing() {
     if (!page) return;
     if (footer_ && !searchQuery().isEmpty()) footer_->setHidden(false);
     pf::Weak<BaseHotSpotViewController> weak(this);
-    iservice_.requestHotspotByType(hotSpotType_, page->parameters, [weak, page = *page](const pf::Value& answer) {
-        BaseHotSpotViewController* self = weak.get();
-        if (!self || !self->paging_.accept(page, answer)) return;
-        self->responseWithData(answer["list"]);
-    });
+    iservice_.requestHotspotByType(
+        hotSpotType_, page->parameters,
+        [weak, page = *page](const pf::Value& answer) {
+            BaseHotSpotViewController* self = weak.get();
+            if (!self || !self->paging_.accept(page, answer)) return;
+            self->responseWithData(answer["list"]);
+        },
+        // The list keeps its rows; the next pull asks the same page again.
+        RequestFailed([weak, page = *page](const pf::HttpError&) {
+            BaseHotSpotViewController* self = weak.get();
+            if (self && self->paging_.fail(page)) requestwait::showFailure(*self);
+        }));
 }
 
 void BaseHotSpotViewController::responseWithData(const pf::Value& list) {

@@ -11,6 +11,7 @@
 #include "src/config/NSObject+NotNull.h"
 #include "src/member/FavouriteToggle.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIView+Utils.h"
 
 namespace {
@@ -173,6 +174,16 @@ void GoToWhereController::loadData() {
             return;
         }
         self->initScrollView();
+    },
+    // The detail did not come: the spinner stops and the screen says so.
+    [weak](const pf::HttpError&) {
+        GoToWhereController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* spinner = self->mask()) {
+            spinner->stopAnimating();
+            spinner->setHidden(true);
+        }
+        requestwait::showFailure(*self);
     });
 }
 
@@ -250,6 +261,16 @@ void GoToWhereController::loadChildData() {
         }
         if (self->zijingdianView_) setHeight(*self->zijingdianView_, rows + kChildSectionExtra);
         self->initWithZijingdianView();
+    },
+    // The detail did not come: the spinner stops and the screen says so.
+    [weak](const pf::HttpError&) {
+        GoToWhereController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* spinner = self->mask()) {
+            spinner->stopAnimating();
+            spinner->setHidden(true);
+        }
+        requestwait::showFailure(*self);
     });
 }
 

@@ -16,6 +16,7 @@
 #include "src/member/FavouriteToggle.h"
 #include "src/net/HttpTool.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
 #include "src/widgets/UIView+Utils.h"
@@ -268,6 +269,16 @@ void GoWhereDetailViewController::loadData() {
             return;
         }
         self->showDetailWithHotspot();
+    },
+    // The detail did not come: the spinner stops and the screen says so.
+    [weak](const pf::HttpError&) {
+        GoWhereDetailViewController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* spinner = self->mask()) {
+            spinner->stopAnimating();
+            spinner->setHidden(true);
+        }
+        requestwait::showFailure(*self);
     });
 }
 
@@ -355,6 +366,16 @@ void GoWhereDetailViewController::loadChildData() {
         }
         if (self->tuijiejingdianView_) setHeight(*self->tuijiejingdianView_, rows + kChildSectionExtra);
         self->layoutScrollView();
+    },
+    // The detail did not come: the spinner stops and the screen says so.
+    [weak](const pf::HttpError&) {
+        GoWhereDetailViewController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* spinner = self->mask()) {
+            spinner->stopAnimating();
+            spinner->setHidden(true);
+        }
+        requestwait::showFailure(*self);
     });
 }
 

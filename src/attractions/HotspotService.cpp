@@ -5,6 +5,7 @@
 #include "src/config/NSObject+NotNull.h"
 #include "platform/foundation/RunLoop.h"
 #include "src/net/RequestCore.h"
+#include "src/net/RequestFailure.h"
 #include "src/net/WebHttpService.h"
 #include "src/store/BaseDao.h"
 
@@ -25,14 +26,6 @@ bool sendable(const std::function<void()>& failure) {
     if (failure) pf::runloop::postMain(failure);
     return false;
 }
-
-// The end of a request that can be reported twice (a failed post hands its raw text to the
-// success callback before it reports the failure): whichever comes first ends it.
-struct Ending {
-    bool ended = false;
-    // True the first time only.
-    bool end() { return !std::exchange(ended, true); }
-};
 
 pf::Value object(std::shared_ptr<pf::Object> record) { return pf::Value(std::move(record)); }
 
@@ -77,6 +70,17 @@ pf::Value placeValues(const pf::Value& place) {
     return pf::Value(std::move(values));
 }
 
+// The path of a list kind, or nothing for another kind.
+QString listPath(int type) {
+    if (type == HotspotService::kAttractionType) return QStringLiteral("hotspot/list.jspx");
+    if (type == HotspotService::kHotelType) return QStringLiteral("tools/yp/hotel_list.jspx");
+    return QString();
+}
+
+// A detail answer that is an item: a dictionary with an id. Only an item is stored: a record
+// without an id would be added anew at each ask.
+bool isItem(const pf::Value& answer) { return answer.isDictionary() && isNotEmpty(answer["id"]); }
+
 // The detail answer as the callers take it: the record stored with its long texts, and the
 // answer's "strokeLines" and "tags" when they are not empty.
 pf::Value detailResult(const pf::Value& answer, int hotspotType) {
@@ -102,22 +106,37 @@ pf::Array storePlaces(const pf::Value& decoded) {
     return records;
 }
 
+// The detail of a caller that waits on it. An item is stored and handed on; an object without an
+// id stores nothing and is either handed on as no record (`noItemFails` false) or a failure;
+// anything else (no network, a failed post, an array) is a failure.
+void requestDetail(const pf::Value& ID, int hotspotType, const HotspotService::Completion& success,
+                   const RequestFailed& failed, bool noItemFails) {
+    const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
+    WebHttpService::post(kDetailPath, parameters, [hotspotType, success, failed, noItemFails](const pf::Value& answer) {
+        if (!isItem(answer)) {
+            if (noItemFails || !answer.isDictionary()) {
+                if (failed) failed(requestfailure::lacking(QStringLiteral("an item with an id")));
+            } else if (success) {
+                success(pf::Value(pf::Dictionary()));
+            }
+            return;
+        }
+        const pf::Value result = detailResult(answer, hotspotType);
+        if (success) success(result);
+        BaseDao::save();
+    }, failed);
+}
+
 }  // namespace
 
 void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success) {
-    requestHotspotByType(type, param, std::move(success), nullptr);
+    requestHotspotByType(type, param, std::move(success), std::function<void()>());
 }
 
 void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success,
                                           std::function<void()> noPage) {
-    QString path;
-    if (type == kAttractionType) {
-        path = QStringLiteral("hotspot/list.jspx");
-    } else if (type == kHotelType) {
-        path = QStringLiteral("tools/yp/hotel_list.jspx");
-    } else {
-        return;
-    }
+    const QString path = listPath(type);
+    if (path.isEmpty()) return;
     if (noPage && !sendable(noPage)) return;
     WebHttpService::postWithUrl(path, param, [type, success, noPage](const pf::Value& answer) {
         const pf::Value& list = answer["list"];
@@ -132,6 +151,23 @@ void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param,
     });
 }
 
+void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success,
+                                          RequestFailed failed) {
+    const QString path = listPath(type);
+    if (path.isEmpty()) return requestfailure::later(std::move(failed), requestfailure::lacking(QStringLiteral("a kind")));
+    WebHttpService::post(path, param, [type, success, failed](const pf::Value& answer) {
+        const pf::Value& list = answer["list"];
+        pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
+        BaseDao::save();
+        const pf::Value& pager = answer["pager"];
+        if (!isNotEmpty(pager)) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("\"pager\"")));
+            return;
+        }
+        if (success) success(pf::Dictionary{{QStringLiteral("pager"), pager}, {QStringLiteral("list"), std::move(records)}});
+    }, failed);
+}
+
 void HotspotService::requestHotspotDetailByType(int type, const pf::Value& ID, Completion success) {
     const pf::Dictionary parameters{{QStringLiteral("type"), type}, {QStringLiteral("id"), ID}};
     WebHttpService::postWithUrl(QStringLiteral("lbs/list.jspx"), parameters, [type, success](const pf::Value& answer) {
@@ -144,7 +180,11 @@ void HotspotService::requestHotspotDetailByType(int type, const pf::Value& ID, C
 void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success) {
     const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
     WebHttpService::postWithUrl(kDetailPath, parameters, [hotspotType, success](const pf::Value& answer) {
-        pf::Value result = detailResult(answer, hotspotType);
+        if (!isItem(answer)) {
+            if (success) success(pf::Value(pf::Dictionary()));
+            return;
+        }
+        const pf::Value result = detailResult(answer, hotspotType);
         if (success) success(result);
         BaseDao::save();
     });
@@ -152,22 +192,13 @@ void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotTy
 
 void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
                                               Failure failure) {
-    if (!sendable(failure)) return;
-    auto ending = std::make_shared<Ending>();
-    auto fail = [ending, failure] {
-        if (ending->end() && failure) failure();
-    };
-    const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
-    WebHttpService::postWithUrl(
-        kDetailPath, parameters,
-        [hotspotType, success, ending, fail](const pf::Value& answer) {
-            if (!answer.isDictionary()) return fail();
-            if (!ending->end()) return;
-            pf::Value result = detailResult(answer, hotspotType);
-            if (success) success(result);
-            BaseDao::save();
-        },
-        [fail](const pf::HttpResponse&, const pf::HttpError&) { fail(); });
+    requestDetail(ID, hotspotType, success, failure ? RequestFailed([failure](const pf::HttpError&) { failure(); }) : RequestFailed(),
+                  false);
+}
+
+void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
+                                              RequestFailed failed) {
+    requestDetail(ID, hotspotType, success, failed, true);
 }
 
 void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion success) {
@@ -175,6 +206,17 @@ void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion 
     WebHttpService::postWithUrl(kDetailPath, parameters, [success](const pf::Value& answer) {
         if (success) success(answer["list"]);
     });
+}
+
+void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion success, RequestFailed failed) {
+    const pf::Dictionary parameters{{QStringLiteral("type"), "jingqd"}, {QStringLiteral("id"), ID}};
+    WebHttpService::post(kDetailPath, parameters, [success, failed](const pf::Value& answer) {
+        if (!answer["list"].isArray()) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
+            return;
+        }
+        if (success) success(answer["list"]);
+    }, failed);
 }
 
 void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success) {
@@ -189,22 +231,35 @@ void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, 
 
 void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success,
                                                    Failure failure) {
-    if (!sendable(failure)) return;
-    auto ending = std::make_shared<Ending>();
-    auto fail = [ending, failure] {
-        if (ending->end() && failure) failure();
+    requestChildAttractionByprams(prams, std::move(success),
+                                  failure ? RequestFailed([failure](const pf::HttpError&) { failure(); }) : RequestFailed());
+}
+
+void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success,
+                                                   RequestFailed failed) {
+    // The place answer is text that the post cannot decode, so it arrives as the raw text of a
+    // failed post, which the failure callback then follows: that one tells the caller only when
+    // the text brought no places.
+    auto told = std::make_shared<bool>(false);
+    auto tell = [told, failed](const pf::HttpError& error) {
+        if (*told) return;
+        *told = true;
+        if (failed) failed(error);
     };
-    WebHttpService::postWithUrl(
-        kPlacePath, prams,
-        [success, ending, fail](const pf::Value& answer) {
-            const std::optional<pf::Value> decoded = placeAnswer(answer);
-            if (!decoded || !(*decoded)["results"].isArray()) return fail();
-            if (!ending->end()) return;
-            pf::Array records = storePlaces(*decoded);
-            if (success) success(pf::Value(std::move(records)));
-            BaseDao::save();
-        },
-        [fail](const pf::HttpResponse&, const pf::HttpError&) { fail(); });
+    auto answered = [success, tell, told](const pf::Value& answer) {
+        const std::optional<pf::Value> decoded = placeAnswer(answer);
+        if (!decoded || !(*decoded)["results"].isArray()) {
+            // A decoded answer is all there is; a raw text is followed by its failure.
+            if (answer.isDictionary() || answer.isArray()) tell(requestfailure::lacking(QStringLiteral("\"results\"")));
+            return;
+        }
+        *told = true;
+        pf::Array records = storePlaces(*decoded);
+        if (success) success(pf::Value(std::move(records)));
+        BaseDao::save();
+    };
+    WebHttpService::postTarget(WebHttpService::Target(), kPlacePath, prams, nullptr, false,
+                               answered, [tell](const pf::HttpResponse&, const pf::HttpError& error) { tell(error); });
 }
 
 std::optional<pf::Value> HotspotService::unwrapPlaceAnswer(const pf::Value& answer) { return placeAnswer(answer); }

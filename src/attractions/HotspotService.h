@@ -2,11 +2,14 @@
 // The requests for attractions, hotels and places: the attraction and hotel lists, details,
 // sub-attractions, the nearby "lbs" list and the place search. Answers are stored as HotspotAll and
 // HotspotPic records (ContentItem) with one save per answer, then handed on on the main run loop.
-// With no network nothing is sent; the forms that take a failure callback call it then, and when the
-// answer is not what they ask for; the others call nothing back.
+// With no network nothing is sent; the forms that take a failure callback call it then (later, on
+// the main run loop), and when the answer is not what they ask for; the others call nothing back.
+// A screen that waits on a request uses the forms that take a RequestFailed, which always hear how
+// the request ended, exactly once (RequestFailure.h).
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/Weak.h"
+#include "src/net/RequestFailure.h"
 
 #include <functional>
 #include <optional>
@@ -29,6 +32,9 @@ public:
     // The same; `noPage` runs when an answer arrives without a pager (a failed post among them),
     // and, a moment later on the main run loop, when nothing can be sent (no network).
     void requestHotspotByType(int type, const pf::Dictionary& param, Completion success, std::function<void()> noPage);
+    // The same for a list that waits on its page: an answer without a pager, or no usable answer at
+    // all, goes to `failed` (after the records it brought are stored).
+    void requestHotspotByType(int type, const pf::Dictionary& param, Completion success, RequestFailed failed);
 
     // The records near an item ("lbs/list.jspx" with "type" and "id"); calls back with the array of
     // stored records of that kind (empty when the answer has none).
@@ -36,15 +42,22 @@ public:
 
     // One item ("content/detail.jspx" with "id"), stored with its long texts as a record of the
     // caller's kind. Calls back with {"HotspotAll": the record}, and the answer's "strokeLines" and
-    // "tags" when they are not empty.
+    // "tags" when they are not empty. Only an answer that is an item (a dictionary with an "id") is
+    // stored: a failed post or an object without an id stores nothing and calls back with no
+    // "HotspotAll".
     static void requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success);
     // The same; `failure` runs in place of `success` when nothing can be sent (no network) or the
     // answer is not a JSON object (a failed post): nothing is stored then.
     static void requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success, Failure failure);
+    // The same for a screen that waits on it: an answer that is no item goes to `failed` too.
+    static void requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
+                                         RequestFailed failed);
 
     // The sub-attractions of an attraction ("content/detail.jspx" with "type" "jingqd" and "id"):
     // calls back with the answer's "list" as it is (nothing when it has none); nothing is stored.
     static void requestChildAttractionById(const pf::Value& ID, Completion success);
+    // The same for a screen that waits on it: an answer without a "list" array goes to `failed`.
+    static void requestChildAttractionById(const pf::Value& ID, Completion success, RequestFailed failed);
 
     // The place search ("place/list.jspx" with the caller's parameters). The place server answers
     // with a JSON object wrapped in "(" and ")", which arrives as text: it is unwrapped and decoded
@@ -55,6 +68,8 @@ public:
     // The same; `failure` runs in place of `success` when nothing can be sent (no network), no text
     // came, or the text does not decode into an object with a "results" list.
     static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success, Failure failure);
+    // The same, with the failure's reason.
+    static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success, RequestFailed failed);
 
     // The place answer as the place search reads it: decoded from its wrapped text (or taken as it
     // is when it arrived decoded); no value when there is no text.

@@ -12,6 +12,7 @@
 #include "src/member/FavouriteToggle.h"
 #include "src/net/HttpTool.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
 #include "src/widgets/UIView+Utils.h"
@@ -166,6 +167,16 @@ void LiveWhereDetailViewController::loadData() {
         if (!self->hotspotData_) return;
         self->images_ = detail.pictures;
         self->showDetailWithImageList();
+    },
+    // The detail did not come: the spinner stops and the screen says so.
+    [weak](const pf::HttpError&) {
+        LiveWhereDetailViewController* self = weak.get();
+        if (!self) return;
+        if (pf::ActivityIndicatorView* spinner = self->loadActive()) {
+            spinner->stopAnimating();
+            spinner->setHidden(true);
+        }
+        requestwait::showFailure(*self);
     });
 }
 
@@ -247,7 +258,17 @@ bool LiveWhereDetailViewController::webViewShouldStartLoadWithRequest(pf::WebVie
     return DetailPages::shouldStartLoad(view, url, type);
 }
 
+// The spinner that "see more" starts ends with the page it waits for.
+void LiveWhereDetailViewController::stopPageSpinner() {
+    if (!hotspotData_) return;  // the detail's own spinner waits for the detail
+    if (pf::ActivityIndicatorView* spinner = loadActive()) {
+        spinner->stopAnimating();
+        spinner->setHidden(true);
+    }
+}
+
 void LiveWhereDetailViewController::webViewDidFinishLoad(pf::WebView& web) {
+    stopPageSpinner();
     if (measured_) return;  // measured once; later loads are not heard
     DetailPages::hideLoading(hud_);
     measured_ = true;
@@ -262,6 +283,7 @@ void LiveWhereDetailViewController::webViewDidFinishLoad(pf::WebView& web) {
 
 // A page that fails hides the overlay; the blocks stay as they are laid out.
 void LiveWhereDetailViewController::webViewDidFailLoadWithError(pf::WebView&, const QString&) {
+    stopPageSpinner();
     if (measured_) return;
     measured_ = true;
     DetailPages::hideLoading(hud_);

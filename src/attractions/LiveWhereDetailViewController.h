@@ -100,6 +100,7 @@ public:
     void imageScrollViewDidImageClickedAtIndex(ImageScrollView& view, unsigned index) override;
 
 private:
+    void stopPageSpinner();
     static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);
     pf::Value field(const QString& key) const;
     QString description() const;

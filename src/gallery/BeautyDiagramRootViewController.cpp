@@ -12,6 +12,7 @@
 #include "src/gallery/PhotoViewController.h"
 #include "src/net/PagedList.h"
 #include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -66,6 +67,15 @@ void BeautyDiagramRootViewController::viewDidLoad() {
     view()->addSubview(hud_);
     hud_->setLabelText(QStringLiteral("正在加载..."));
     hud_->hide(false);
+    page_.setBusyHandler([this](bool busy) {
+        if (!hud_) return;
+        if (busy) {
+            view()->bringSubviewToFront(hud_.get());
+            hud_->show(true);
+        } else {
+            hud_->hide(true);
+        }
+    });
 
     if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
 
@@ -89,50 +99,51 @@ void BeautyDiagramRootViewController::viewWillAppear(bool animated) {
 // ---- pages ----------------------------------------------------------------------------------
 
 void BeautyDiagramRootViewController::startResultSet() {
-    ++resultSet_;
-    loading_ = false;
+    page_.cancel();
     setOver_->store(true);
     setOver_ = std::make_shared<std::atomic<bool>>(false);
 }
 
 void BeautyDiagramRootViewController::reloadData() {
     // One page at a time: a page on its way (or being prepared) is appended when it is ready.
-    if (loading_) return;
-    loading_ = true;
-    if (hud_) {
-        view()->bringSubviewToFront(hud_.get());
-        hud_->show(true);
-    }
+    const std::optional<RequestToken::Ticket> ticket = page_.startUnlessBusy();
+    if (!ticket) return;
     const bool spot = !ID_.isEmpty();
     const int page = spot ? scenicNumber_ : pageNumber_;
-    const uint64_t set = resultSet_;
     pf::Weak<BeautyDiagramRootViewController> weak(this);
-    BeautyService::requestBeautyPic(page, spot ? pf::Value(ID_) : pf::Value(),
-                                    [weak, set](const pf::Value& answer) {
-                                        BeautyDiagramRootViewController* self = weak.get();
-                                        if (self && set == self->resultSet_) self->received(set, answer);
-                                    });
+    BeautyService::requestBeautyPic(
+        page, spot ? pf::Value(ID_) : pf::Value(),
+        [weak, ticket = *ticket](const pf::Value& answer) {
+            BeautyDiagramRootViewController* self = weak.get();
+            if (self && self->page_.isCurrent(ticket)) self->received(ticket, answer);
+        },
+        [weak, ticket = *ticket](const pf::HttpError&) {
+            // The wall keeps what it shows; the same page may be asked again.
+            BeautyDiagramRootViewController* self = weak.get();
+            if (self && self->page_.finish(ticket)) requestwait::showFailure(*self);
+        });
 }
 
 // The pictures of the answer are downloaded a few at once on the background queue; each job has
 // only its own address and its own path, and does nothing once its result set is over.
-void BeautyDiagramRootViewController::received(uint64_t set, const pf::Value& answer) {
-    if (!isNotEmpty(answer)) {
-        // Nothing came: the overlay stays, and the same page may be asked again.
-        loading_ = false;
+void BeautyDiagramRootViewController::received(RequestToken::Ticket ticket, const pf::Value& answer) {
+    if (answer["list"].toArray().empty() && arrayImage_.empty()) {
+        // An empty gallery says so; the same page may be asked again.
+        (void)page_.finish(ticket);
+        showAlertWIthMessage(*this, QStringLiteral("暂无数据"), QString());
         return;
     }
     auto out = std::make_shared<Prepared>();
     for (const pf::Value& item : answer["list"].toArray()) out->addresses << item["imgPath"].toString();
     out->paths = QStringList(out->addresses.size(), QString());
     if (out->addresses.isEmpty()) {
-        prepared(answer, *out);
+        if (page_.finish(ticket)) prepared(ticket, answer, *out);
         return;
     }
-    for (int i = 0; i < kPicturesAtOnce; ++i) startPicture(set, answer, out);
+    for (int i = 0; i < kPicturesAtOnce; ++i) startPicture(ticket, answer, out);
 }
 
-void BeautyDiagramRootViewController::startPicture(uint64_t set, const pf::Value& answer,
+void BeautyDiagramRootViewController::startPicture(RequestToken::Ticket ticket, const pf::Value& answer,
                                                    const std::shared_ptr<Prepared>& out) {
     if (out->next >= out->addresses.size()) return;
     const qsizetype index = out->next++;
@@ -144,21 +155,19 @@ void BeautyDiagramRootViewController::startPicture(uint64_t set, const pf::Value
         [address, over, path] {
             if (!over->load()) *path = saveImage(address);
         },
-        [weak, set, answer, out, index, path] {
+        [weak, ticket, answer, out, index, path] {
             BeautyDiagramRootViewController* self = weak.get();
-            if (!self || set != self->resultSet_) return;
+            if (!self || !self->page_.isCurrent(ticket)) return;
             out->paths[index] = *path;
             if (++out->finished == out->addresses.size()) {
-                self->prepared(answer, *out);
+                if (self->page_.finish(ticket)) self->prepared(ticket, answer, *out);
                 return;
             }
-            self->startPicture(set, answer, out);
+            self->startPicture(ticket, answer, out);
         });
 }
 
-void BeautyDiagramRootViewController::prepared(const pf::Value& answer, const Prepared& prepared) {
-    loading_ = false;
-    if (hud_) hud_->hide(true);
+void BeautyDiagramRootViewController::prepared(RequestToken::Ticket, const pf::Value& answer, const Prepared& prepared) {
     ImageInfoList fresh;
     const pf::Array& items = answer["list"].toArray();
     for (size_t i = 0; i < items.size() && i < static_cast<size_t>(prepared.paths.size()); ++i) {

@@ -16,6 +16,7 @@
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "src/gallery/ImageInfo.h"
 #include "src/gallery/ImageWaterView.h"
+#include "src/net/RequestToken.h"
 #include "src/widgets/FilterView.h"
 
 #include <QString>
@@ -75,16 +76,16 @@ public:
     pf::ProgressHUD* hud() const { return hud_.get(); }
     ImageWaterView* waterView() const { return waterView_.get(); }
     // A page of the current result set is on its way or being prepared.
-    bool isLoading() const { return loading_; }
+    bool isLoading() const { return page_.isBusy(); }
     // What the last tap on a picture handed to the viewer (presented modally, animated).
     const ViewerInput& lastViewerInput() const { return lastViewerInput_; }
 
 private:
     struct Prepared;
-    void received(uint64_t resultSet, const pf::Value& answer);
+    void received(RequestToken::Ticket ticket, const pf::Value& answer);
     // Starts the next picture of the answer on the background queue, if one is left.
-    void startPicture(uint64_t resultSet, const pf::Value& answer, const std::shared_ptr<Prepared>& out);
-    void prepared(const pf::Value& answer, const Prepared& prepared);
+    void startPicture(RequestToken::Ticket ticket, const pf::Value& answer, const std::shared_ptr<Prepared>& out);
+    void prepared(RequestToken::Ticket ticket, const pf::Value& answer, const Prepared& prepared);
     void buildFilterSections(const pf::Value& areaList);
     // A new result set: answers and downloads of earlier sets are dropped.
     void startResultSet();
@@ -101,8 +102,9 @@ private:
     std::shared_ptr<pf::ProgressHUD> hud_;
     std::shared_ptr<ImageWaterView> waterView_;
 
-    uint64_t resultSet_ = 0;
-    bool loading_ = false;
+    // The page on its way (asked, then its pictures prepared): one at a time; a new result set
+    // drops it. The overlay follows it.
+    RequestToken page_;
     // Set when the result set a download job belongs to is over: the job stops downloading.
     std::shared_ptr<std::atomic<bool>> setOver_ = std::make_shared<std::atomic<bool>>(false);
     ViewerInput lastViewerInput_;

@@ -8,6 +8,7 @@
 #include "src/gallery/BeautyService.h"
 #include "src/net/PagedList.h"
 #include "src/topics/SpecialTopicCell.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
 #include "src/widgets/UIViewController+Addons.h"
@@ -47,6 +48,12 @@ void BeautyDiagramViewController::viewDidLoad() {
         if (BeautyDiagramViewController* self = weak.get()) self->loadMore();
     });
     footer_->setRefreshingText(QStringLiteral("正在帮你加载中..."));
+    loading_.setBusyHandler([weak](bool busy) {
+        BeautyDiagramViewController* self = weak.get();
+        if (!self || busy) return;
+        if (pf::ActivityIndicatorView* spinner = self->mask()) spinner->removeFromSuperview();
+        if (self->footer_) self->footer_->endRefreshing();
+    });
     footer_->beginRefreshing();
 }
 
@@ -57,21 +64,25 @@ void BeautyDiagramViewController::viewWillAppear(bool animated) {
 }
 
 void BeautyDiagramViewController::loadMore() {
+    const std::optional<RequestToken::Ticket> ticket = loading_.startUnlessBusy();
+    if (!ticket) return;
     if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
     pf::Weak<BeautyDiagramViewController> weak(this);
-    BeautyService::requestBeautyPic(page_, pf::Value(), [weak](const pf::Value& answer) {
+    auto failed = [weak, ticket = *ticket](const pf::HttpError&) {
         BeautyDiagramViewController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* spinner = self->mask()) spinner->removeFromSuperview();
+        if (self && self->loading_.finish(ticket)) requestwait::showFailure(*self);
+    };
+    BeautyService::requestBeautyPic(page_, pf::Value(), [weak, ticket = *ticket](const pf::Value& answer) {
+        BeautyDiagramViewController* self = weak.get();
+        if (!self || !self->loading_.finish(ticket)) return;
         for (const pf::Value& item : answer["list"].toArray()) self->rows_.push_back(item);
         if (pf::TableView* table = self->table()) table->reloadData();
-        if (self->footer_) self->footer_->endRefreshing();
         ++self->page_;
         if (PagedList::isLastPage(answer) && self->footer_) {
             self->footer_->remove();
             self->footer_.reset();
         }
-    });
+    }, failed);
 }
 
 int BeautyDiagramViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

@@ -9,6 +9,7 @@
 #include "platform/ui/lists/LoadMoreFooter.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/Weak.h"
+#include "src/net/RequestToken.h"
 
 #include <memory>
 #include <optional>
@@ -45,6 +46,8 @@ public:
 private:
     pf::Array rows_;
     int page_ = 1;
+    // The page on its way: one at a time; the footer and the spinner end with it.
+    RequestToken loading_;
     std::shared_ptr<pf::TableView> tableView_;
     std::shared_ptr<pf::LoadMoreFooter> footer_;
     pf::Weak<pf::TableView> table_;

@@ -10,3 +10,16 @@ void BeautyService::requestBeautyPic(const pf::Value& page, const pf::Value& ID,
         if (success) success(answer);
     });
 }
+
+void BeautyService::requestBeautyPic(const pf::Value& page, const pf::Value& ID, Completion success,
+                                     RequestFailed failed) {
+    pf::Dictionary parameters{{QStringLiteral("page"), page}};
+    if (isNotEmpty(ID)) parameters.set(QStringLiteral("qid"), ID);
+    WebHttpService::post(QStringLiteral("member/meidu.jspx"), parameters, [success, failed](const pf::Value& answer) {
+        if (!(answer.isDictionary())) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
+            return;
+        }
+        if (success) success(answer);
+    }, failed);
+}

@@ -4,6 +4,7 @@
 // and nothing is called back.
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestFailure.h"
 
 #include <functional>
 
@@ -13,4 +14,6 @@ public:
 
     // "member/meidu.jspx" with "page", and "qid" only when `ID` is not empty.
     static void requestBeautyPic(const pf::Value& page, const pf::Value& ID, Completion success);
+    // The same for a screen that waits on it: an answer that is not an object goes to `failed`.
+    static void requestBeautyPic(const pf::Value& page, const pf::Value& ID, Completion success, RequestFailed failed);
 };

@@ -67,7 +67,6 @@ pf::Rect PhotoImageScrollView::zoomRectWithCenter(pf::Point center) const {
 }
 
 void PhotoImageScrollView::displayImage(const QString& path, const QString&) {
-    const uint64_t load = ++load_;
     loaded_ = false;
     singleTapTimer_.cancel();
     if (imageView_) imageView_->removeFromSuperview();
@@ -82,15 +81,17 @@ void PhotoImageScrollView::displayImage(const QString& path, const QString&) {
     // picture softens.
     const QSize box = pf::picture::boxForPoints({frame().width * 2, frame().height * 2});
     if (path.startsWith(QLatin1String("http://"))) {
+        const RequestToken::Ticket load = load_.start();
         pf::Weak<PhotoImageScrollView> weak(this);
         pf::RemoteImageLoader::shared().loadImage(path, box, pf::PictureFit::Fit,
                                                   [weak, load](std::shared_ptr<pf::Image> image) {
             PhotoImageScrollView* page = weak.get();
-            if (!page || page->load_ != load) return;  // reused for another picture meanwhile
+            if (!page || !page->load_.finish(load)) return;  // reused for another picture meanwhile
             page->imageDidLoad(std::move(image));
         });
         return;
     }
+    load_.cancel();  // a picture on its way for this page no longer counts
     imageDidLoad(path.isEmpty() ? nullptr : pf::picture::imageOfFile(path, box, pf::PictureFit::Fit));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Weak.h"
+#include "src/net/RequestToken.h"
 
 #include <QString>
 
@@ -77,7 +78,7 @@ private:
 
     int index_ = 0;
     bool loaded_ = false;
-    uint64_t load_ = 0;  // the newest picture; answers for older ones are dropped
+    RequestToken load_;  // the newest picture; answers for older ones are dropped
     double storedZoom_ = 1;
     pf::Weak<PhotoImageScrollViewDelegate> delegate_;
     std::shared_ptr<pf::ImageView> imageView_;

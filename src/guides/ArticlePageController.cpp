@@ -5,6 +5,7 @@
 #include "platform/ui/Screen.h"
 #include "src/app/XJTabBarController.h"
 #include "src/guides/ArticleTemplate.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 void ArticlePageController::loadView() {
@@ -51,3 +52,12 @@ bool ArticlePageController::webViewShouldStartLoadWithRequest(pf::WebView&, cons
 }
 
 void ArticlePageController::webViewDidFinishLoad(pf::WebView& view) { pageDidFinishLoad(view); }
+
+void ArticlePageController::webViewDidFailLoadWithError(pf::WebView&, const QString&) {
+    if (pf::ActivityIndicatorView* spinner = mask(); spinner && spinner->isAnimating()) articleFailed();
+}
+
+void ArticlePageController::articleFailed() {
+    stopMask();
+    requestwait::showFailure(*this);
+}

@@ -25,6 +25,8 @@ public:
 
     bool webViewShouldStartLoadWithRequest(pf::WebView& view, const QUrl& url, pf::WebViewNavigationType type) override;
     void webViewDidFinishLoad(pf::WebView& view) override;
+    // A page that fails while the screen waits for it: the indicator stops and the screen says so.
+    void webViewDidFailLoadWithError(pf::WebView& view, const QString& error) override;
 
 protected:
     // Hides the app's tab bar (0.8 seconds).
@@ -35,6 +37,8 @@ protected:
     void prepareWebView();
     // Stops the busy indicator and hides it.
     void stopMask();
+    // The article's request failed: the indicator stops and the toast "网络异常，请稍后再试" shows.
+    void articleFailed();
     // The web view has finished loading whatever it holds.
     virtual void pageDidFinishLoad(pf::WebView& view) = 0;
 

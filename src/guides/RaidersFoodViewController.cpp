@@ -7,5 +7,5 @@ std::vector<RaidersTypedGridViewController::Type> RaidersFoodViewController::typ
 }
 
 void RaidersFoodViewController::requestPage(const pf::Value& page, const pf::Value& type, PageAnswer done) {
-    RaidersService::requestFoodShoppingWithPage(page, type, std::move(done));
+    RaidersService::requestFoodShoppingWithPage(page, type, done, [done](const pf::HttpError&) { done(pf::Value()); });
 }

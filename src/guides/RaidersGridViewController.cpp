@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "src/guides/RaidersCollectionViewCell.h"
 #include "src/guides/RaudersDetailsViewController.h"
+#include "src/widgets/RequestWait.h"
 
 namespace {
 
@@ -102,10 +103,13 @@ void RaidersGridViewController::loadNextPage() {
     });
 }
 
-// A failed post (its raw text, or nothing) brings no page: the same page is offered again.
+// A failed request brings no page (nothing, or the raw text of a failed post): the spinner stops,
+// the grid keeps what it shows, the screen says so, and the same page is offered again.
 void RaidersGridViewController::takePage(const PagedQuery::Page& page, const pf::Value& answer) {
     if (!answer.isDictionary()) {
-        if (paging_.decline(page)) stopMask();
+        if (!paging_.fail(page)) return;
+        stopMask();
+        requestwait::showFailure(*this);
         return;
     }
     if (!paging_.accept(page, answer)) return;

@@ -16,6 +16,17 @@ void postForList(const QString& path, const pf::Dictionary& parameters, RaidersS
     });
 }
 
+void postForObject(const QString& path, const pf::Dictionary& parameters, RaidersService::Completion success,
+                   RequestFailed failed) {
+    WebHttpService::post(path, parameters, [success, failed](const pf::Value& answer) {
+        if (!(answer.isDictionary())) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
+            return;
+        }
+        if (success) success(answer);
+    }, failed);
+}
+
 }  // namespace
 
 void RaidersService::requestFoodShoppingWithPage(const pf::Value& page, const pf::Value& type, Completion success) {
@@ -48,4 +59,28 @@ void RaidersService::requestSurveyWithPage(const pf::Value& page, Completion suc
 
 void RaidersService::requestAllWithPage(const pf::Value& page, const QString& url, Completion success) {
     postForList(QStringLiteral("raiders/%1.jspx").arg(url), {{QStringLiteral("page"), page}}, std::move(success));
+}
+
+void RaidersService::requestFoodShoppingWithPage(const pf::Value& page, const pf::Value& type, Completion success,
+                                                 RequestFailed failed) {
+    postForObject(QStringLiteral("raiders/fs/list.jspx"), {{QStringLiteral("page"), page}, {QStringLiteral("type"), type}},
+                  std::move(success), std::move(failed));
+}
+
+void RaidersService::requestHumanWithPage(const pf::Value& page, const pf::Value& type, Completion success,
+                                          RequestFailed failed) {
+    postForObject(QStringLiteral("raiders/humane_watch.jspx"),
+                  {{QStringLiteral("page"), page}, {QStringLiteral("type"), type}}, std::move(success), std::move(failed));
+}
+
+void RaidersService::requestHumanAndTipsListWithPage(const pf::Value& page, const pf::Value& channelIds,
+                                                     Completion success, RequestFailed failed) {
+    postForObject(QStringLiteral("content/list.jspx"),
+                  {{QStringLiteral("page"), page}, {QStringLiteral("channelIds"), channelIds}}, std::move(success),
+                  std::move(failed));
+}
+
+void RaidersService::requestFoodShoppingInfoWithID(const pf::Value& ID, Completion success, RequestFailed failed) {
+    postForObject(QStringLiteral("raiders/fs/detail.jspx"), {{QStringLiteral("id"), ID}}, std::move(success),
+                  std::move(failed));
 }

@@ -5,6 +5,7 @@
 // network nothing is sent and nothing is called back. All operations are class-level.
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestFailure.h"
 
 #include <functional>
 
@@ -22,6 +23,15 @@ public:
     // One guide article ("raiders/fs/detail.jspx", "id" as the caller holds it).
     static void requestFoodShoppingInfoWithID(const pf::Value& ID, Completion success);
 
+    // The four above for a screen that waits on them: an answer that is not an object goes to
+    // `failed`; exactly one of the two runs.
+    static void requestFoodShoppingWithPage(const pf::Value& page, const pf::Value& type, Completion success,
+                                            RequestFailed failed);
+    static void requestHumanWithPage(const pf::Value& page, const pf::Value& type, Completion success,
+                                     RequestFailed failed);
+    static void requestHumanAndTipsListWithPage(const pf::Value& page, const pf::Value& channelIds,
+                                                Completion success, RequestFailed failed);
+    static void requestFoodShoppingInfoWithID(const pf::Value& ID, Completion success, RequestFailed failed);
     // Requests that no screen sends.
     // The tips ("raiders/tips.jspx"): the answer's "list".
     static void requestNewsWithPage(const pf::Value& page, Completion success);

@@ -5,6 +5,7 @@
 #include "platform/ui/controllers/NavigationItem.h"
 #include "src/app/XJTabBarController.h"
 #include "src/guides/RaidersService.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 void RaudersCategoryViewController::registerLayout() {
@@ -43,14 +44,23 @@ void RaudersCategoryViewController::loadData() {
     const std::optional<PagedQuery::Page> page = paging_.nextPage();
     if (!page) return;
     pf::Weak<RaudersCategoryViewController> weak(this);
-    RaidersService::requestFoodShoppingWithPage(1, type, [weak, page = *page](const pf::Value& answer) {
-        RaudersCategoryViewController* self = weak.get();
-        if (!self || !self->paging_.accept(page, answer)) return;
-        if (pf::ActivityIndicatorView* spinner = self->loadActive()) {
+    auto stopSpinner = [](RaudersCategoryViewController& screen) {
+        if (pf::ActivityIndicatorView* spinner = screen.loadActive()) {
             spinner->stopAnimating();
             spinner->removeFromSuperview();
         }
+    };
+    auto failed = [weak, page = *page, stopSpinner](const pf::HttpError&) {
+        RaudersCategoryViewController* self = weak.get();
+        if (!self || !self->paging_.fail(page)) return;
+        stopSpinner(*self);
+        requestwait::showFailure(*self);
+    };
+    RaidersService::requestFoodShoppingWithPage(1, type, [weak, page = *page, stopSpinner](const pf::Value& answer) {
+        RaudersCategoryViewController* self = weak.get();
+        if (!self || !self->paging_.accept(page, answer)) return;
+        stopSpinner(*self);
         self->list_ = answer["list"].toArray();
         self->reloadGrid();
-    });
+    }, failed);
 }

@@ -12,9 +12,14 @@ void RaudersDetailsViewController::viewDidLoad() {
     sizeWebView();
     setBackItem(*this);
     pf::Weak<RaudersDetailsViewController> weak(this);
-    RaidersService::requestFoodShoppingInfoWithID(ID_, [weak](const pf::Value& answer) {
-        if (RaudersDetailsViewController* self = weak.get()) self->loadData(answer);
-    });
+    RaidersService::requestFoodShoppingInfoWithID(
+        ID_,
+        [weak](const pf::Value& answer) {
+            if (RaudersDetailsViewController* self = weak.get()) self->loadData(answer);
+        },
+        [weak](const pf::HttpError&) {
+            if (RaudersDetailsViewController* self = weak.get()) self->articleFailed();
+        });
 }
 
 void RaudersDetailsViewController::loadData(const pf::Value& answer) {

@@ -7,5 +7,5 @@ std::vector<RaidersTypedGridViewController::Type> RaudersHumanViewController::ty
 }
 
 void RaudersHumanViewController::requestPage(const pf::Value& page, const pf::Value& type, PageAnswer done) {
-    RaidersService::requestHumanWithPage(page, type, std::move(done));
+    RaidersService::requestHumanWithPage(page, type, done, [done](const pf::HttpError&) { done(pf::Value()); });
 }

@@ -16,6 +16,7 @@ void RaudersTipsViewController::viewDidLoad() {
 void RaudersTipsViewController::reloadData() { loadNextPage(); }
 
 void RaudersTipsViewController::sendPage(const PagedQuery::Page& page, PageAnswer done) {
-    RaidersService::requestHumanAndTipsListWithPage(page.number, page.parameters[QStringLiteral("channelIds")],
-                                                    std::move(done));
+    // A failure reaches the grid as no page (see RaidersGridViewController::takePage).
+    RaidersService::requestHumanAndTipsListWithPage(page.number, page.parameters[QStringLiteral("channelIds")], done,
+                                                    [done](const pf::HttpError&) { done(pf::Value()); });
 }

@@ -12,6 +12,7 @@
 #include "src/media/AudioRootCell.h"
 #include "src/media/AudioService.h"
 #include "src/media/VedioDetailViewController.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -47,17 +48,19 @@ void AudioRootViewController::viewDidLoad() {
         t->setBackgroundColor(pf::Color::rgb(236, 236, 236));
     }
     pf::Weak<AudioRootViewController> weak(this);
-    AudioService::requestAudio(pf::Dictionary(), [weak](const pf::Value& answer) {
-        AudioRootViewController* self = weak.get();
-        if (!self) return;
-        if (isNotEmpty(answer)) {
-            const pf::Value& list = answer.isDictionary() ? answer[QStringLiteral("list")] : pf::Value();
+    AudioService::requestAudio(
+        pf::Dictionary(),
+        [weak](const pf::Value& answer) {
+            AudioRootViewController* self = weak.get();
+            if (!self) return;
+            const pf::Value& list = answer[QStringLiteral("list")];
             self->dataList_ = list.isArray() ? list.toArray() : pf::Array();
             if (self->tableView()) self->tableView()->reloadData();
-        } else {
-            showAlertWIthMessage(*self, QStringLiteral("暂无数据"), QString());
-        }
-    });
+            if (self->dataList_.empty()) showAlertWIthMessage(*self, QStringLiteral("暂无数据"), QString());
+        },
+        [weak](const pf::HttpError&) {
+            if (AudioRootViewController* self = weak.get()) requestwait::showFailure(*self);
+        });
 }
 
 void AudioRootViewController::viewWillAppear(bool animated) {

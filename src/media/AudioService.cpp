@@ -10,3 +10,13 @@ void AudioService::requestAudio(const pf::Dictionary& parameters, Completion suc
         if (success) success(answer);
     });
 }
+
+void AudioService::requestAudio(const pf::Dictionary& parameters, Completion success, RequestFailed failed) {
+    WebHttpService::post(QStringLiteral("member/video.jspx"), parameters, [success, failed](const pf::Value& answer) {
+        if (!(answer.isDictionary())) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
+            return;
+        }
+        if (success) success(answer);
+    }, failed);
+}

@@ -3,6 +3,7 @@
 // nothing is stored. With no network nothing is sent and nothing is called back.
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestFailure.h"
 
 #include <functional>
 
@@ -12,4 +13,6 @@ public:
 
     // "member/video.jspx" with the parameters as given.
     static void requestAudio(const pf::Dictionary& parameters, Completion success);
+    // The same for a screen that waits on it: an answer that is not an object goes to `failed`.
+    static void requestAudio(const pf::Dictionary& parameters, Completion success, RequestFailed failed);
 };

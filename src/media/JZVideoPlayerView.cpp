@@ -243,7 +243,16 @@ void JZVideoPlayerView::updateProgress(double seconds) {
 void JZVideoPlayerView::itemStatusChanged() {
     switch (playerItem_->status()) {
         case pf::PlayerItem::Status::ReadyToPlay: loadView_->setHidden(true); break;
-        case pf::PlayerItem::Status::Failed: loadView_->setHidden(false); break;
+        case pf::PlayerItem::Status::Failed:
+            // A clip that cannot load waits for nothing: no spinner, the play icon, and the screen
+            // says so.
+            loadView_->setHidden(true);
+            activityIndicatorView_->stopAnimating();
+            if (player_) player_->pause();
+            isPlaying = false;
+            playBtn_->setSelected(false);
+            if (JZPlayerViewDelegate* d = delegate()) d->playerViewDidFailToLoad(*this);
+            break;
         default: break;
     }
 }

@@ -28,6 +28,8 @@ class JZPlayerViewDelegate : public virtual pf::Trackable {
 public:
     virtual void playerViewZoomButtonClicked(JZVideoPlayerView& view) {}
     virtual void JZOnBackBtn() {}
+    // The clip could not be loaded: the spinner has stopped and the player is paused.
+    virtual void playerViewDidFailToLoad(JZVideoPlayerView& view) {}
 };
 
 class JZVideoPlayerView : public pf::View {

@@ -7,6 +7,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "src/app/AppDelegate.h"
 #include "src/media/Singleton.h"
+#include "src/widgets/RequestWait.h"
 
 VedioDetailViewController::VedioDetailViewController() { setHidesBottomBarWhenPushed(true); }
 
@@ -46,6 +47,8 @@ void VedioDetailViewController::playerViewZoomButtonClicked(JZVideoPlayerView&) 
     pf::Application::shared().rotate(pf::Device::isLandscape(now) ? pf::DeviceOrientation::Portrait
                                                                   : pf::DeviceOrientation::LandscapeLeft);
 }
+
+void VedioDetailViewController::playerViewDidFailToLoad(JZVideoPlayerView&) { requestwait::showFailure(*this); }
 
 void VedioDetailViewController::JZOnBackBtn() {
     if (pf::NavigationController* nav = navigationController()) nav->popViewController(true);

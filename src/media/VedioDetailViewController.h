@@ -23,6 +23,7 @@ public:
 
     void playerViewZoomButtonClicked(JZVideoPlayerView& view) override;
     void JZOnBackBtn() override;
+    void playerViewDidFailToLoad(JZVideoPlayerView& view) override;
 
     void willRotateToInterfaceOrientation(pf::InterfaceOrientation orientation, double duration) override;
     void didRotateFromInterfaceOrientation(pf::InterfaceOrientation fromOrientation) override;

@@ -23,3 +23,20 @@ void ChangePwdService::requestWithChangePasswordWithUserName(const QString& user
     };
     BaseService::postWithUrl(QStringLiteral("member!updatePwdByAuthCode.action"), params, std::move(success));
 }
+
+void ChangePwdService::requestWithChangePasswordWithMemberId(const pf::Value& memberId, const QString& origPwd,
+                                                             const QString& newPwd, Completion success,
+                                                             RequestFailed failed) {
+    const pf::Dictionary params{
+        {QStringLiteral("memberId"), memberId},
+        {QStringLiteral("origPwd"), origPwd},
+        {QStringLiteral("newPwd"), newPwd},
+    };
+    WebHttpService::post(QStringLiteral("member/updatePwd.jspx"), params, [success, failed](const pf::Value& answer) {
+    if (!answer.isDictionary()) {
+        if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
+        return;
+    }
+        if (success) success(answer);
+    }, failed);
+}

@@ -15,6 +15,9 @@ public:
     // the whole answer ("flag" on success, else "msg") goes to the callback.
     static void requestWithChangePasswordWithMemberId(const pf::Value& memberId, const QString& origPwd,
                                                       const QString& newPwd, Completion success);
+    // The same for a screen that waits on it: an answer that is not an object goes to `failed`.
+    static void requestWithChangePasswordWithMemberId(const pf::Value& memberId, const QString& origPwd,
+                                                      const QString& newPwd, Completion success, RequestFailed failed);
     // "member!updatePwdByAuthCode.action" on the ".action" interface with {"username", "authcode",
     // "newPwd", "appId": 133}; the app id, time stamp and signature arguments are not sent. No
     // screen calls it.

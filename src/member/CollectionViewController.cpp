@@ -17,6 +17,7 @@
 #include "src/store/BaseDomain.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "src/widgets/ImageTitleContentCell.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::shared_ptr<pf::Button> channelButton(const pf::Rect& frame, const QString& 
 }  // namespace
 
 // Only page 1 of a channel is asked for.
-CollectionViewController::CollectionViewController() { paging_.setPageLimit(1); }
+CollectionViewController::CollectionViewController() = default;
 
 const QString CollectionViewController::kNotLoggedInText = QStringLiteral("您还没有登录，登录后可查看收藏");
 const QString CollectionViewController::kEmptyText = QStringLiteral("您未收藏、可以去景区 酒店");
@@ -103,6 +104,7 @@ void CollectionViewController::viewWillAppear(bool animated) {
     memberId_ = LoginState::memberId();
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    requestwait::spin(loading_, mask());
     btnClick(scenic());
 }
 
@@ -115,29 +117,39 @@ void CollectionViewController::btnClick(pf::Button* button) {
 }
 
 void CollectionViewController::initTableViewWithChannelId(int channelId) {
-    paging_.startResultSet();
+    loading_.cancel();
     if (!LoginState::isLoggedIn()) {
         if (pf::Label* label = alertLabel()) {
             label->setText(kNotLoggedInText);
             label->setHidden(false);
         }
-        if (pf::ActivityIndicatorView* spinner = mask()) spinner->stopAnimating();
         return;
     }
-    if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
     BaseDao::deleteEntityByName(QStringLiteral("HotspotPic"));  // a new set starts without the old pictures
-    const std::optional<PagedQuery::Page> page = paging_.nextPage();
-    if (!page) return;
+    const RequestToken::Ticket ticket = loading_.start();  // the spinner turns until it ends
     pf::Weak<CollectionViewController> weak(this);
-    auto answer = [weak, page = *page](const pf::Value& records) {
+    pf::Weak<pf::Button> chosen(selectedBtn());
+    auto answer = [weak, ticket, chosen](const pf::Value& records) {
         CollectionViewController* self = weak.get();
-        if (self && self->paging_.accept(page, records)) self->received(records);
+        if (!self || !self->loading_.finish(ticket)) return;
+        self->shownBtn_ = chosen;
+        self->received(records);
     };
-    UserCollectionService::requestListCollectionWithChannelId(channelId, memberId_, answer);
+    auto failed = [weak, ticket](const pf::HttpError&) {
+        CollectionViewController* self = weak.get();
+        if (!self || !self->loading_.finish(ticket)) return;
+        // The rows shown stay, under the channel they belong to.
+        if (pf::Button* shown = self->shownBtn_.get(); shown && shown != self->selectedBtn()) {
+            if (pf::Button* chosen = self->selectedBtn()) chosen->setSelected(false);
+            shown->setSelected(true);
+            self->selectedBtn_ = shown;
+        }
+        requestwait::showFailure(*self);
+    };
+    UserCollectionService::requestListCollectionWithChannelId(channelId, memberId_, answer, failed);
 }
 
 void CollectionViewController::received(const pf::Value& records) {
-    if (pf::ActivityIndicatorView* spinner = mask()) spinner->stopAnimating();
     if (pf::Label* label = alertLabel()) {
         label->setText(kEmptyText);
         label->setHidden(!records.toArray().empty());

@@ -3,8 +3,10 @@
 // above the list), page 1 of each. Each time the screen comes on screen it shows the attraction
 // channel again. Rows show name, telephone, address, picture, distance and, for hotels, the
 // stars of the one hotel rule; a tap opens the detail screen of the record. A member who is not
-// logged in sees the layout's label and nothing is asked for. Each channel shown is a result set
-// of one page (PagedQuery, limited to page 1): the answer of a channel left behind is dropped.
+// logged in sees the layout's label and nothing is asked for. The list of the channel chosen last
+// is the one request waited on (a RequestToken): the answer of a channel left behind is dropped,
+// the spinner ends with the request, and a failure keeps the rows shown, under their own channel,
+// and says so (a failure never reads as no favourites).
 
 #include "platform/foundation/Value.h"
 #include "platform/location/Location.h"
@@ -14,7 +16,7 @@
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Weak.h"
-#include "src/net/PagedQuery.h"
+#include "src/net/RequestToken.h"
 
 class CollectionViewController : public pf::ViewController,
                                  public pf::TableViewDataSource,
@@ -36,7 +38,7 @@ public:
     void initTableViewWithChannelId(int channelId);
 
     const pf::Array& data() const { return data_; }
-    const PagedQuery& paging() const { return paging_; }
+    const RequestToken& loading() const { return loading_; }
     const pf::Value& memberId() const { return memberId_; }
     pf::Button* selectedBtn() const { return selectedBtn_.get(); }
     pf::LocationCoordinate2D userLocal() const { return userLocal_; }
@@ -62,7 +64,9 @@ private:
     pf::Value memberId_;
     pf::Weak<pf::Button> selectedBtn_;
     pf::LocationCoordinate2D userLocal_;
-    PagedQuery paging_;
+    RequestToken loading_;
+    // The channel whose rows the list shows.
+    pf::Weak<pf::Button> shownBtn_;
 
     pf::Weak<pf::TableView> table_;
     pf::Weak<pf::Button> scenic_, hotelBtn_;

@@ -183,12 +183,16 @@ void DownloadViewController::btnClick(pf::Control* sender) {
 
 void DownloadViewController::loadSoundData() {
     pf::Weak<DownloadViewController> weak(this);
-    SoundService::requestSoundPathWithSuccess([weak](const pf::Value& answer) {
-        DownloadViewController* self = weak.get();
-        if (!self || !answer.isArray()) return;
-        self->soundArray_ = answer;
-        self->addSoundSubViews(answer);
-    });
+    SoundService::requestSoundPathWithSuccess(
+        [weak](const pf::Value& answer) {
+            DownloadViewController* self = weak.get();
+            if (!self || !answer.isArray()) return;
+            self->soundArray_ = answer;
+            self->addSoundSubViews(answer);
+        },
+        [weak](const pf::HttpError&) {
+            if (DownloadViewController* self = weak.get()) self->toast(requestfailure::text());
+        });
 }
 
 void DownloadViewController::addSoundSubViews(const pf::Value& list) {
@@ -280,10 +284,14 @@ void DownloadViewController::startDownload(int index, pf::Button&) {
             SoundDownloadView* r = weakRow.get();
             if (!r) return;
             r->downBtn()->setSelected(false);
+            // Only a download that completed, with its file in place, reads as done; a failed one
+            // leaves its button to be tapped again, and says so unless the user cancelled it.
             if (response.failed()) {
                 r->progressBar()->setProgress(0);
                 r->percentage()->setHidden(true);
                 shade(r->downBtn());
+                if (DownloadViewController* self = weak.get(); self && response.error.kind != pf::HttpError::Kind::Cancelled)
+                    self->toast(requestfailure::text());
                 return;
             }
             r->downBtn()->setEnabled(false);
@@ -406,15 +414,25 @@ void DownloadViewController::reconcileStoredRatio() {
         stored = status == pf::OfflineMapStatus::None ? 0 : info->ratio;
     }
     if (stored != storedRatio()) pf::UserDefaults::standard().setObject(pf::Value(stored), QString::fromLatin1(ratioKey));
+    // The bar and the percentage show where the package stands, a finished one at 100%, from the
+    // first visit on (not only once a state change has come in during this one).
+    if (info && status != pf::OfflineMapStatus::None) ratio_ = status == pf::OfflineMapStatus::Finished ? 100 : info->ratio;
+}
+
+bool DownloadViewController::mapIsDownloading() const {
+    const auto info = offlineMap_ ? offlineMap_->getUpdateInfo(cityId_) : std::nullopt;
+    return info && info->status == pf::OfflineMapStatus::Downloading;
 }
 
 void DownloadViewController::download(pf::Control* sender) {
     auto* button = dynamic_cast<pf::Button*>(sender);
     if (!button) return;
-    if (button->isSelected()) {
-        offlineMap_->pause(cityId_);
-    } else {
-        offlineMap_->start(cityId_);
+    // The button turns only when the kit did what it was asked (with no city found, nothing runs).
+    const bool done = button->isSelected() ? offlineMap_->pause(cityId_) : offlineMap_->start(cityId_);
+    if (!done) {
+        button->setSelected(mapIsDownloading());
+        toast(requestfailure::text());
+        return;
     }
     button->setSelected(!button->isSelected());
 }
@@ -459,7 +477,9 @@ std::shared_ptr<pf::TableViewCell> DownloadViewController::tableViewCellForRowAt
     cell->percentage()->setText(QStringLiteral("%1%").arg(ratio_));
     pf::Button* button = cell->downBtn();
     const int stored = storedRatio();
-    if (stored <= 0) {
+    // A download that runs reads "暂停" whatever its progress (its first report is 0%).
+    const bool downloading = mapIsDownloading();
+    if (stored <= 0 && !downloading) {
         button->setEnabled(true);
         button->setSelected(false);
         button->setTitle(QStringLiteral("下载"), pf::ControlStateNormal);
@@ -467,6 +487,7 @@ std::shared_ptr<pf::TableViewCell> DownloadViewController::tableViewCellForRowAt
         cell->percentage()->setHidden(true);
     } else if (stored < 100) {
         button->setEnabled(true);
+        button->setSelected(downloading);
         cell->percentage()->setHidden(false);
     } else {
         button->setEnabled(false);

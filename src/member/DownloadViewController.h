@@ -109,6 +109,8 @@ private:
     void toast(const QString& message);
     // Makes the stored "ratio" agree with the package's real state.
     void reconcileStoredRatio();
+    // Whether the kit downloads the city package now.
+    bool mapIsDownloading() const;
     void deletePackage();
     SoundDownloadView* rowAt(int index) const;
 

@@ -9,6 +9,7 @@
 #include "src/member/FeedbackService.h"
 #include "src/member/MemberStyle.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 // The opinion, the e-mail address and the button in `mainView`, below the navigation bar.
@@ -72,6 +73,11 @@ void FeedbackViewController::viewDidLoad() {
     view()->addSubview(hud_);
     hud_->setLabelText(QStringLiteral("正在加载..."));
     hud_->hide(false);
+    sending_.setBusyHandler([this](bool busy) {
+        if (!hud_) return;
+        if (busy) hud_->show(true);
+        else hud_->hide(true);
+    });
 }
 
 void FeedbackViewController::slide(double up) {
@@ -128,13 +134,21 @@ void FeedbackViewController::done() {
         showAlertWIthMessage(*this, QStringLiteral("邮箱不合法"), QString());
         return;
     }
-    if (hud_) hud_->show(true);
+    const std::optional<RequestToken::Ticket> ticket = sending_.startUnlessBusy();
+    if (!ticket) return;  // the feedback is on its way already
     pf::Weak<FeedbackViewController> weak(this);
     const pf::Dictionary params{{QStringLiteral("content"), opinion}, {QStringLiteral("mail"), mail}};
-    FeedbackService::requestFeedbackWithContent(params, [weak](const pf::Value& flag) {
-        FeedbackViewController* self = weak.get();
-        if (!self || !isNotNull(flag)) return;
-        if (self->hud_) self->hud_->hide(true);
-        showAlertWIthMessage(*self, QStringLiteral("提交成功"), QString());
-    });
+    FeedbackService::requestFeedbackWithContent(
+        params,
+        [weak, ticket = *ticket](const pf::Value& flag) {
+            FeedbackViewController* self = weak.get();
+            if (!self || !self->sending_.finish(ticket)) return;
+            // An answer without "flag" is the server's refusal: the form stays as typed.
+            if (!isNotNull(flag)) return requestwait::showFailure(*self, QStringLiteral("提交失败，请稍后再试"));
+            showAlertWIthMessage(*self, QStringLiteral("提交成功"), QString());
+        },
+        [weak, ticket = *ticket](const pf::HttpError&) {
+            FeedbackViewController* self = weak.get();
+            if (self && self->sending_.finish(ticket)) requestwait::showFailure(*self);
+        });
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controls/TextView.h"
 #include "platform/ui/overlays/ProgressHUD.h"
+#include "src/net/RequestToken.h"
 
 #include <memory>
 
@@ -44,4 +45,6 @@ private:
     pf::Weak<pf::View> mainView_;
     pf::Weak<pf::Button> doneBtn_;
     std::shared_ptr<pf::ProgressHUD> hud_;
+    // The feedback on its way: one at a time; the overlay follows it.
+    RequestToken sending_;
 };

@@ -22,4 +22,11 @@ public:
 
     // What a refused answer says: its "msg" when the server gave one, else `fallback`.
     static QString messageOf(const pf::Value& answer, const QString& fallback);
+
+    // The same three for a screen that waits on them: an answer that is not an object (no network,
+    // a failed post, an undecodable answer) goes to `failed`; exactly one of the two runs.
+    static void registerWithPwd(const QString& pwd, const QString& userName, Completion success, RequestFailed failed);
+    static void requestLoginWithPwd(const QString& pwd, const QString& userName, Completion success,
+                                    RequestFailed failed);
+    static void requestLoginWithParams(const pf::Dictionary& params, Completion success, RequestFailed failed);
 };

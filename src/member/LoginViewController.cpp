@@ -98,6 +98,9 @@ void LoginViewController::viewDidLoad() {
     view()->addSubview(hud_);
     hud_->setLabelText(QStringLiteral("正在登录..."));
     hud_->hide(false);
+    signing_.setBusyHandler([this](bool busy) {
+        if (!busy && hud_) hud_->hide(true);
+    });
     if (!pf::ShareKit::isQQApiAvailable()) {
         if (pf::Button* qq = qqBtn()) qq->setHidden(true);
         if (pf::Button* weibo = weiboBtn()) weibo->setTransform(pf::AffineTransform::translation(150, 0));
@@ -156,10 +159,18 @@ void LoginViewController::loginButtonClicked() {
         showAlertWIthMessage(*this, QStringLiteral("密码不能为空"), QString());
         return;
     }
+    const std::optional<RequestToken::Ticket> ticket = sending_.startUnlessBusy();
+    if (!ticket) return;  // a login is on its way: further taps send nothing
     pf::Weak<LoginViewController> weak(this);
-    LoginService::requestLoginWithPwd(password, userName, [weak, userName](const pf::Value& answer) {
+    auto failed = [weak, ticket = *ticket](const pf::HttpError&) {
         LoginViewController* self = weak.get();
-        if (!self) return;
+        if (!self || !self->sending_.finish(ticket)) return;
+        self->view()->endEditing(true);
+        showAlertWIthMessage(*self, QStringLiteral("登录失败，请稍后再试"), QString());
+    };
+    LoginService::requestLoginWithPwd(password, userName, [weak, userName, ticket = *ticket](const pf::Value& answer) {
+        LoginViewController* self = weak.get();
+        if (!self || !self->sending_.finish(ticket)) return;
         self->view()->endEditing(true);
         if (isNotEmpty(answer["result"])) {
             LoginState::store(userName, answer["memberId"]);
@@ -168,7 +179,7 @@ void LoginViewController::loginButtonClicked() {
         } else {
             showAlertWIthMessage(*self, LoginService::messageOf(answer, QStringLiteral("登录失败，请稍后再试")), QString());
         }
-    });
+    }, failed);
 }
 
 void LoginViewController::registerBtnClick() {
@@ -184,22 +195,25 @@ void LoginViewController::qqLogin() { socialLogin(pf::ShareKit::Platform::QQ, 1)
 void LoginViewController::sinaLogin() { socialLogin(pf::ShareKit::Platform::SinaWeibo, 2); }
 
 void LoginViewController::socialLogin(pf::ShareKit::Platform platform, int serverType) {
+    const std::optional<RequestToken::Ticket> ticket = signing_.startUnlessBusy();
+    if (!ticket) return;  // a social login is on its way
     pf::Weak<LoginViewController> weak(this);
-    pf::ShareKit::getUserInfo(platform, [weak, platform, serverType](bool succeeded,
-                                                                     const pf::ShareKit::UserInfo& user,
-                                                                     const QString&) {
+    pf::ShareKit::getUserInfo(platform, [weak, platform, serverType, ticket = *ticket](bool succeeded,
+                                                                                      const pf::ShareKit::UserInfo& user,
+                                                                                      const QString&) {
         LoginViewController* self = weak.get();
-        if (!self) return;
+        if (!self || !self->signing_.isCurrent(ticket)) return;
         if (!succeeded) {
+            (void)self->signing_.finish(ticket);
             if (platform == pf::ShareKit::Platform::SinaWeibo) hello(QStringLiteral("获取信息失败"));
             return;
         }
         if (self->hud_) self->hud_->show(true);
         pf::BackendQuery query(kUserInfo);
         query.whereEqual(QStringLiteral("uid"), user.uid);
-        query.find([weak, user, serverType](const pf::BackendQuery::Records& records, const QString& error) {
+        query.find([weak, user, serverType, ticket](const pf::BackendQuery::Records& records, const QString& error) {
             LoginViewController* screen = weak.get();
-            if (!screen) return;
+            if (!screen || !screen->signing_.isCurrent(ticket)) return;
             pf::Dictionary params{{QStringLiteral("type"), serverType}};
             if (!records.empty()) {
                 params.set(QStringLiteral("uid"), records.front()->value(QStringLiteral("uid")));
@@ -222,11 +236,20 @@ void LoginViewController::socialLogin(pf::ShareKit::Platform platform, int serve
 }
 
 void LoginViewController::loginToBackstageWithDic(const pf::Dictionary& params) {
+    // The last step of the social login on its way (or a login of its own): its end ends the wait.
+    if (!signing_.isBusy()) (void)signing_.start();
     pf::Weak<LoginViewController> weak(this);
-    LoginService::requestLoginWithParams(params, [weak, params](const pf::Value& answer) {
+    auto finish = [](LoginViewController* self) {
+        if (!self || !self->signing_.isBusy()) return false;
+        self->signing_.cancel();
+        return true;
+    };
+    auto failed = [weak, finish](const pf::HttpError&) {
+        if (finish(weak.get())) hello(QStringLiteral("登录失败"));
+    };
+    LoginService::requestLoginWithParams(params, [weak, params, finish](const pf::Value& answer) {
         LoginViewController* self = weak.get();
-        if (!self) return;
-        if (self->hud_) self->hud_->hide(true);
+        if (!finish(self)) return;
         if (!isNotEmpty(answer)) return;
         if (isNotNull(answer["result"])) {
             LoginState::store(params[QStringLiteral("nickname")], answer["memberId"]);
@@ -234,7 +257,7 @@ void LoginViewController::loginToBackstageWithDic(const pf::Dictionary& params) 
         } else {
             hello(QStringLiteral("登录失败"));
         }
-    });
+    }, failed);
 }
 
 void LoginViewController::logoutButtonClickHandler() {

@@ -12,6 +12,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Weak.h"
+#include "src/net/RequestToken.h"
 
 #include <memory>
 
@@ -59,4 +60,9 @@ private:
     pf::Weak<pf::Button> loginButton_, registerButton_, qqBtn_, weiboBtn_;
     pf::Weak<pf::View> phoneView_;
     std::shared_ptr<pf::ProgressHUD> hud_;
+    // The account login on its way: one at a time.
+    RequestToken sending_;
+    // The social login on its way (the platform's user, the backend record, the server's login):
+    // one at a time; the overlay "正在登录..." ends with it.
+    RequestToken signing_;
 };

@@ -6,6 +6,7 @@
 #include "src/member/ChangePwdService.h"
 #include "src/member/LoginState.h"
 #include "src/member/MemberStyle.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 namespace {
@@ -73,6 +74,7 @@ void ModifyPwdViewController::viewDidLoad() {
     }
     if (pf::TextField* f = newPwdTextField()) f->setReturnKeyType(pf::ReturnKeyType::Next);
     if (pf::TextField* f = comPwdTextField()) f->setReturnKeyType(pf::ReturnKeyType::Done);
+    requestwait::disable(sending_, changePwdBtn());
 }
 
 void ModifyPwdViewController::textFieldDidBeginEditing(pf::TextField& field) {
@@ -119,10 +121,18 @@ void ModifyPwdViewController::changePwdBtnClicked() {
     if (comPwd.isEmpty()) return toast(QStringLiteral("重复密码不能为空"));
     if (newPwd != comPwd) return toast(QStringLiteral("重复密码与新密码不一致"));
 
+    const std::optional<RequestToken::Ticket> ticket = sending_.startUnlessBusy();
+    if (!ticket) return;  // the change is on its way already
     pf::Weak<ModifyPwdViewController> weak(this);
-    ChangePwdService::requestWithChangePasswordWithMemberId(memberId_, oldPwd, newPwd, [weak](const pf::Value& answer) {
+    auto failed = [weak, ticket = *ticket](const pf::HttpError&) {
         ModifyPwdViewController* self = weak.get();
-        if (!self) return;
+        if (!self || !self->sending_.finish(ticket)) return;
+        self->toast(requestfailure::text());
+        self->slideBack();
+    };
+    ChangePwdService::requestWithChangePasswordWithMemberId(memberId_, oldPwd, newPwd, [weak, ticket = *ticket](const pf::Value& answer) {
+        ModifyPwdViewController* self = weak.get();
+        if (!self || !self->sending_.finish(ticket)) return;
         const pf::Value& flag = answer[QStringLiteral("flag")];
         if (isNotNull(flag)) {
             self->toast(QStringLiteral("密码修改成功"));
@@ -131,7 +141,7 @@ void ModifyPwdViewController::changePwdBtnClicked() {
             self->toast(msg.isString() ? msg.toString() : QString());
         }
         self->slideBack();
-    });
+    }, failed);
 }
 
 void ModifyPwdViewController::updateCodeBtn() {

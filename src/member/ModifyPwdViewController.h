@@ -12,6 +12,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
+#include "src/net/RequestToken.h"
 
 #include <QString>
 
@@ -53,4 +54,6 @@ private:
     pf::Timer timer_;
     QString userName_;
     pf::Value memberId_;
+    // The change on its way: one at a time, the button disabled meanwhile.
+    RequestToken sending_;
 };

@@ -6,6 +6,7 @@
 #include "src/config/NSObject+NotNull.h"
 #include "src/member/MyMessageCell.h"
 #include "src/tools/WeatherService.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -42,6 +43,9 @@ void MyMessageViewController::viewDidLoad() {
 
 void MyMessageViewController::loadData() {
     pf::Weak<MyMessageViewController> weak(this);
+    auto failed = [weak](const pf::HttpError&) {
+        if (MyMessageViewController* self = weak.get()) requestwait::showFailure(*self);
+    };
     WeatherService::requesWithPersonTime(QString::fromLatin1(requestTime), [weak](const pf::Value& list) {
         MyMessageViewController* self = weak.get();
         if (!self) return;
@@ -52,7 +56,7 @@ void MyMessageViewController::loadData() {
             showAlertWIthMessage(*self, QStringLiteral("数据已加载完"), QString());
         }
         if (pf::TableView* table = self->tableView()) table->reloadData();
-    });
+    }, failed);
 }
 
 int MyMessageViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

@@ -119,29 +119,47 @@ void RegisterViewController::registerationButtonClicked() {
     if (password.isEmpty()) return toast(*this, QStringLiteral("密码不能为空"));
     if (repeat.isEmpty()) return toast(*this, QStringLiteral("重复密码不能为空"));
     if (password != repeat) return toast(*this, QStringLiteral("密码不一致"));
+    // One registration at a time: taps while one (with its login) is on its way send nothing.
+    const std::optional<RequestToken::Ticket> ticket = sending_.startUnlessBusy();
+    if (!ticket) return;
     pf::Weak<RegisterViewController> weak(this);
-    LoginService::registerWithPwd(password, userName, [weak, userName, password](const pf::Value& answer) {
-        if (RegisterViewController* self = weak.get()) self->registered(answer, userName, password);
-    });
+    LoginService::registerWithPwd(
+        password, userName,
+        [weak, userName, password, ticket = *ticket](const pf::Value& answer) {
+            RegisterViewController* self = weak.get();
+            if (self && self->sending_.isCurrent(ticket)) self->registered(answer, userName, password, ticket);
+        },
+        [weak, ticket = *ticket](const pf::HttpError&) {
+            RegisterViewController* self = weak.get();
+            if (!self || !self->sending_.finish(ticket)) return;
+            self->restoreForm();
+            toast(*self, QStringLiteral("注册失败，请稍后再试"));
+        });
 }
 
-void RegisterViewController::registered(const pf::Value& answer, const QString& userName, const QString& password) {
+void RegisterViewController::registered(const pf::Value& answer, const QString& userName, const QString& password,
+                                        RequestToken::Ticket ticket) {
     restoreForm();
     member_style::markEditing(nullptr, {repeatPwdText()});
     view()->endEditing(true);
     if (!isNotEmpty(answer["result"])) {
+        (void)sending_.finish(ticket);
         toast(*this, LoginService::messageOf(answer, QStringLiteral("注册失败，请稍后再试")));
         return;
     }
     pf::Weak<RegisterViewController> weak(this);
-    LoginService::requestLoginWithPwd(password, userName, [weak, userName](const pf::Value& login) {
+    auto failed = [weak, ticket](const pf::HttpError&) {
         RegisterViewController* self = weak.get();
-        if (!self) return;
+        if (self && self->sending_.finish(ticket)) toast(*self, QStringLiteral("登录失败，请稍后再试"));
+    };
+    LoginService::requestLoginWithPwd(password, userName, [weak, userName, ticket](const pf::Value& login) {
+        RegisterViewController* self = weak.get();
+        if (!self || !self->sending_.finish(ticket)) return;
         if (!isNotEmpty(login["result"])) {
             toast(*self, LoginService::messageOf(login, QStringLiteral("登录失败，请稍后再试")));
             return;
         }
         LoginState::store(userName, login["memberId"]);
         if (pf::NavigationController* nav = self->navigationController()) nav->popToRootViewController(true);
-    });
+    }, failed);
 }

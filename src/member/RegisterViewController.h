@@ -8,6 +8,7 @@
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Weak.h"
+#include "src/net/RequestToken.h"
 
 class RegisterViewController : public pf::ViewController, public pf::TextFieldDelegate {
 public:
@@ -37,9 +38,12 @@ public:
 private:
     // Puts the form back in place (animated, 0.3 seconds; only the 3.5-inch screen moves it).
     void restoreForm();
-    void registered(const pf::Value& answer, const QString& userName, const QString& password);
+    void registered(const pf::Value& answer, const QString& userName, const QString& password,
+                    RequestToken::Ticket ticket);
 
     pf::Weak<pf::TextField> userText_, pwdText_, repeatPwdText_;
     pf::Weak<pf::Button> registerationButton_;
     pf::Weak<pf::View> allView_;
+    // The registration and the login after it, on their way.
+    RequestToken sending_;
 };

@@ -64,6 +64,29 @@ void UserCollectionService::requestListCollectionWithChannelId(int channelId, co
     WebHttpService::postWithUrl(QStringLiteral("member/favList.jspx"), parameters, parse);
 }
 
+void UserCollectionService::requestListCollectionWithChannelId(int channelId, const pf::Value& memberId,
+                                                               Completion success, RequestFailed failed) {
+    const pf::Dictionary parameters{{QStringLiteral("channelId"), channelId},
+                                    {QStringLiteral("pageNo"), 1},
+                                    {QStringLiteral("memberId"), memberId}};
+    const int type = hotspotTypeOfChannel(channelId);
+    auto parse = [type, success, failed](const pf::Value& answer) {
+        if (!answer["list"].isArray()) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
+            return;
+        }
+        const pf::Value kind(type);
+        pf::Array records;
+        for (const pf::Value& item : answer["list"].toArray()) {
+            if (!item.isDictionary()) continue;
+            records.emplace_back(ContentItem::storeHotspot(item, kind, favouriteFields()));
+        }
+        if (success) success(pf::Value(std::move(records)));
+        BaseDao::save();
+    };
+    WebHttpService::post(QStringLiteral("member/favList.jspx"), parameters, parse, failed);
+}
+
 void UserCollectionService::requestCollectionWithMemberId(const pf::Value& memberId, const pf::Value& targetId,
                                                           const pf::Value& type, const pf::Value&, const pf::Value&,
                                                           const pf::Value&, Completion success) {

@@ -7,6 +7,7 @@
 // run with no network; the toggle's always runs once (see below), so a screen can end its wait.
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestFailure.h"
 
 #include <functional>
 
@@ -33,6 +34,10 @@ public:
     // of the kind of the channel (6 for hotels, else 2) with their pictures, and the callback gets
     // the array of records (empty when the answer has no "list"); then the store is saved once.
     static void requestListCollectionWithChannelId(int channelId, const pf::Value& memberId, Completion success);
+    // The same for a screen that waits on it: an answer without a "list" array (no network, a
+    // failed post, a refusal) goes to `failed`, so a failure never reads as no favourites.
+    static void requestListCollectionWithChannelId(int channelId, const pf::Value& memberId, Completion success,
+                                                   RequestFailed failed);
 
     // The content kind of a channel's items: 6 for the hotel channel, else 2.
     static int hotspotTypeOfChannel(int channelId);

@@ -72,13 +72,21 @@ void BaseService::responseData(const pf::Value& answer, const DomainClass* resul
 
 void BaseService::printfUrlInfo(const pf::Dictionary&, const QString&) { pf::log(QStringLiteral("RELEASE")); }
 
-void BaseService::postWithUrlBody(const QString& url, const pf::Value&, Success success, Failure) {
+void BaseService::postWithUrlBody(const QString& url, const pf::Value&, Success success, Failure failure) {
     pf::HttpClient client;
     client.setAcceptableContentTypes(QSet<QString>{QStringLiteral("text/plain")});
-    client.POST(url, pf::Dictionary(), [success](const pf::HttpResponse& response) {
-        if (response.failed()) return;
+    client.POST(url, pf::Dictionary(), [success, failure](const pf::HttpResponse& response) {
+        if (response.failed()) {
+            if (failure) failure(response, response.error);
+            return;
+        }
         const RequestCore::Decoded decoded =
             RequestCore::decodeBody(response.body, RequestCore::TopLevel::ObjectOrArray);
-        if (decoded.value && decoded.value->isDictionary() && success) success(*decoded.value);
+        if (decoded.value && decoded.value->isDictionary()) {
+            if (success) success(*decoded.value);
+        } else if (failure) {
+            failure(response, decoded.failed ? RequestCore::undecodable(decoded.error)
+                                             : requestfailure::lacking(QStringLiteral("an object")));
+        }
     });
 }

@@ -3,9 +3,10 @@
 // "Web API" base, and a form-POST path on whole addresses. All operations are class-level.
 //
 // Both cores accept "text/html" and "application/json" answers only; a dictionary answer goes
-// through the answer mapping, an array answer calls nothing, and a failed post does not hand its
-// raw text to the success callback (a target gets the toast "服务器繁忙" instead, unless a failure
-// callback is given). Each request logs "RELEASE".
+// through the answer mapping, an array answer reaches no success callback, and a failed post does
+// not hand its raw text to the success callback (a target gets the toast "服务器繁忙" instead, unless
+// a failure callback is given, which hears of every answer that reached no success callback, as in
+// RequestCore). Each request logs "RELEASE".
 
 #include "src/net/WebHttpService.h"
 
@@ -50,6 +51,6 @@ public:
 
     // A plain form POST with no fields to the whole address (the body is not sent), accepting
     // "text/plain" answers only: a dictionary answer reaches the success callback; anything else,
-    // and a failure, calls nothing.
+    // and a failure, reaches the failure callback when one is given.
     static void postWithUrlBody(const QString& url, const pf::Value& body, Success success, Failure failure);
 };

@@ -30,8 +30,14 @@ pf::HttpClient::Completion handOnDecoded(HttpTool::Success success) {
 }  // namespace
 
 void HttpTool::requestAppleWithUrl(const QString& url, const Target& target, const pf::Dictionary& parameters,
-                                   Success success, Failure) {
-    if (!RequestCore::networkReachable()) return;
+                                   Success success, Failure failure) {
+    if (!RequestCore::networkReachable()) {
+        if (failure) {
+            requestfailure::later([failure](const pf::HttpError& error) { failure(pf::HttpResponse(), error); },
+                                  requestfailure::noNetwork());
+        }
+        return;
+    }
     if (target) RequestOverlay::showLoading(target);
     // Each key and value is encoded on its own, so "&", "=", "#", "+" and "%" in a value arrive as sent.
     const QByteArray query = pf::HTTPRequestSerializer::queryString(parameters);
@@ -39,16 +45,24 @@ void HttpTool::requestAppleWithUrl(const QString& url, const Target& target, con
     pf::URLRequest request;
     request.url = QUrl(address, QUrl::TolerantMode);
     const std::weak_ptr<pf::ViewController> weakTarget = target;
-    pf::HttpClient::sendAsynchronousRequest(request, [weakTarget, success](const pf::HttpResponse& response) {
+    pf::HttpClient::sendAsynchronousRequest(request, [weakTarget, success, failure](const pf::HttpResponse& response) {
         const QString text = JSONString(QString::fromUtf8(response.body));
-        const std::optional<pf::Value> value = pf::json::decode(text.toUtf8());
+        QString error;
+        const std::optional<pf::Value> value = pf::json::decode(text.toUtf8(), &error);
         RequestOverlay::hideLoading(weakTarget);
+        if (failure && response.failed()) return failure(response, response.error);
+        if (failure && !value) return failure(response, RequestCore::undecodable(error));
         if (value && success) success(*value);
     });
 }
 
 void HttpTool::weatherPostWithUrl(const QString& url, const pf::Dictionary& parameters, Success success) {
     requestAppleWithUrl(url, Target(), parameters, std::move(success), Failure());
+}
+
+void HttpTool::weatherPostWithUrl(const QString& url, const pf::Dictionary& parameters, Success success,
+                                  RequestFailed failed) {
+    requestAppleWithUrl(url, Target(), parameters, std::move(success), RequestCore::failureOf(std::move(failed)));
 }
 
 QString HttpTool::loadWebString(const QString& text) {

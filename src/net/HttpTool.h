@@ -22,12 +22,17 @@ public:
     // GET of the address with the parameters as query: each key and value is percent-encoded as
     // UTF-8 and the pairs are joined with "&" after a "?"; with no parameters no query is sent.
     // With no network nothing is sent. The decoded answer (any JSON value) reaches the success
-    // callback once; an answer that does not decode calls nothing. The failure callback is never
-    // called.
+    // callback once; an answer that does not decode calls nothing. A failure callback, when given,
+    // gets instead, once: no network (later, on the main run loop), a failed transfer and an
+    // answer that does not decode. A decoded answer goes to the success callback whatever its
+    // status (an error code inside it is the caller's to read).
     static void requestAppleWithUrl(const QString& url, const Target& target, const pf::Dictionary& parameters,
                                     Success success, Failure failure);
     // The GET above with no target and no failure callback.
     static void weatherPostWithUrl(const QString& url, const pf::Dictionary& parameters, Success success);
+    // The GET above with no target, for a caller that waits on it: exactly one of the callbacks runs.
+    static void weatherPostWithUrl(const QString& url, const pf::Dictionary& parameters, Success success,
+                                   RequestFailed failed);
 
     // The text with every "\n", then every "<br />", then every "占位" removed.
     static QString loadWebString(const QString& text);

@@ -10,7 +10,7 @@ void PagedQuery::startResultSet(int firstPage) {
     ++resultSet_;
     pageNo_ = std::max(1, firstPage);
     pager_ = pf::Value();
-    inFlight_ = false;
+    token_.cancel();
     lastPageIn_ = false;
 }
 
@@ -19,24 +19,23 @@ bool PagedQuery::isComplete() const {
 }
 
 std::optional<PagedQuery::Page> PagedQuery::nextPage() {
-    if (inFlight_ || isComplete()) return std::nullopt;
+    if (token_.isBusy() || isComplete()) return std::nullopt;
     Page page;
     page.number = pageNo_;
     page.resultSet = resultSet_;
     page.parameters = fixed_;
     for (const auto& [key, value] : query_) page.parameters.set(key, value);
     page.parameters.set(pageKey_, pageNo_);
-    inFlight_ = true;
+    page.ticket = token_.start();
     return page;
 }
 
 bool PagedQuery::awaits(const Page& page) const {
-    return inFlight_ && page.resultSet == resultSet_ && page.number == pageNo_;
+    return token_.isCurrent(page.ticket) && page.resultSet == resultSet_ && page.number == pageNo_;
 }
 
 bool PagedQuery::accept(const Page& page, const pf::Value& answer) {
-    if (!awaits(page)) return false;
-    inFlight_ = false;
+    if (!awaits(page) || !token_.finish(page.ticket)) return false;
     pager_ = answer["pager"];
     lastPageIn_ = PagedList::isLastPage(answer);
     ++pageNo_;
@@ -44,7 +43,7 @@ bool PagedQuery::accept(const Page& page, const pf::Value& answer) {
 }
 
 bool PagedQuery::decline(const Page& page) {
-    if (!awaits(page)) return false;
-    inFlight_ = false;
-    return true;
+    return awaits(page) && token_.finish(page.ticket);
 }
+
+bool PagedQuery::fail(const Page& page) { return decline(page); }

@@ -7,7 +7,9 @@
 // the rule of PagedList) or the page limit is reached no further page is offered, so no page past
 // the last is ever asked. It sends nothing itself: the screen sends each page with its own
 // service and hands the answer back, so the query holds no callbacks and needs no window. Rows
-// stay the screen's. Main run loop only; nothing here fails.
+// stay the screen's. The page on its way is a ticket of the query's RequestToken: a failed page
+// hands its ticket back through `fail`, and a wait tied to `token()` (a footer, a spinner) ends
+// with the page whatever becomes of it. Main run loop only; nothing here fails.
 //
 // A list screen with it:
 //
@@ -22,6 +24,9 @@
 //             if (!self || !self->paging_.accept(page, answer)) return;
 //             self->appendRows(answer["list"]);
 //             if (self->paging_.isComplete()) self->footer()->setHidden(true);
+//         }, [weak, page = *page](const pf::HttpError&) {
+//             Screen* self = weak.get();
+//             if (self && self->paging_.fail(page)) showRequestFailure(*self);
 //         });
 //     }
 //
@@ -33,6 +38,7 @@
 //     }
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestToken.h"
 
 #include <QString>
 
@@ -41,11 +47,12 @@
 
 class PagedQuery {
 public:
-    // One page request: its number, what to send, and the result set it belongs to.
+    // One page request: its number, what to send, the result set it belongs to and its ticket.
     struct Page {
         int number = 1;
         pf::Dictionary parameters;
         uint64_t resultSet = 0;
+        RequestToken::Ticket ticket = 0;
     };
 
     explicit PagedQuery(QString pageKey = QStringLiteral("pageNo"));
@@ -80,14 +87,20 @@ public:
     // The answer of the awaited page brought no page by the screen's own rule (an empty result):
     // nothing moves on and the same page is offered next. False when it is not the page awaited.
     bool decline(const Page& page);
+    // The page failed (no network, an error, an answer that does not decode): as `decline`, the
+    // same page is offered next. False when it is not the page awaited, so the screen says nothing.
+    bool fail(const Page& page);
 
+    // The token of the page on its way, for the waits that follow it (its busy handlers); the
+    // query alone starts and ends its tickets.
+    RequestToken& token() { return token_; }
     // The next page to ask for (from 1).
     int pageNo() const { return pageNo_; }
     // The "pager" of the last page taken in this set; nothing before the first.
     const pf::Value& pager() const { return pager_; }
     uint64_t resultSet() const { return resultSet_; }
     // A page of this set is on its way.
-    bool isLoading() const { return inFlight_; }
+    bool isLoading() const { return token_.isBusy(); }
     // The last page taken said it was the last ("pageNo" equals "totalPage").
     [[nodiscard]] bool isLastPage() const { return lastPageIn_; }
     // No page is left to ask for: the last page is in, or the page limit is reached.
@@ -103,6 +116,6 @@ private:
     int pageNo_ = 1;
     pf::Value pager_;
     uint64_t resultSet_ = 0;
-    bool inFlight_ = false;
+    RequestToken token_;
     bool lastPageIn_ = false;
 };

@@ -62,12 +62,16 @@ void formPost(const Rules& rules, const QString& address, const pf::Dictionary& 
             failPost(rules, response, RequestCore::undecodable(decoded.error), target, success, failure);
             return;
         }
+        bool handedOn = false;
         if (decoded.value && decoded.value->isDictionary()) {
             WebHttpService::responseData(*decoded.value, resultClass, addOrUpdate, success);
+            handedOn = resultClass == nullptr;
         } else if (decoded.value && decoded.value->isArray() && handsOnArrays) {
             if (success) success(*decoded.value);
+            handedOn = true;
         }
         RequestOverlay::hideLoading(target);
+        if (!handedOn && failure) failure(response, requestfailure::lacking(QStringLiteral("the kind of value asked")));
     });
 }
 
@@ -88,6 +92,8 @@ void imageUpload(const Rules& rules, const QString& address, const pf::Dictionar
             const pf::Value& answer = *decoded.value;
             const bool ok = answer["result"].isString() && answer["result"].toString() == QLatin1String("success");
             if (success) success(ok ? answer["data"] : pf::Value());
+        } else if (failure) {
+            failure(response, requestfailure::lacking(QStringLiteral("an object")));
         }
         RequestOverlay::hideLoading(target);
     });
@@ -100,6 +106,10 @@ void RequestCore::post(const Rules& rules, const Target& target, const QString& 
                        Success success, Failure failure) {
     if (!networkReachable()) {
         if (target) RequestOverlay::showToast(target, kNoNetworkText);
+        if (failure) {
+            requestfailure::later([failure](const pf::HttpError& error) { failure(pf::HttpResponse(), error); },
+                                  requestfailure::noNetwork());
+        }
         return;
     }
     if (rules.log) rules.log(parameters, address);
@@ -139,4 +149,14 @@ RequestCore::Decoded RequestCore::decodeBody(const QByteArray& body, TopLevel to
 
 pf::HttpError RequestCore::undecodable(const QString& reason) {
     return {pf::HttpError::Kind::Undecodable, QStringLiteral("The answer is not JSON: ") + reason};
+}
+
+RequestCore::Failure RequestCore::failureOf(RequestFailed failed) {
+    if (!failed) return Failure();
+    return [failed = std::move(failed)](const pf::HttpResponse&, const pf::HttpError& error) { failed(error); };
+}
+
+RequestCore::Rules RequestCore::awaited(Rules rules) {
+    rules.handsOnRawText = false;
+    return rules;
 }

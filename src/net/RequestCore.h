@@ -6,13 +6,18 @@
 // accept, whether array answers reach the callback, whether a failed post first gives the callback
 // the raw answer text, and what they log.
 //
-// With no network nothing is sent and nothing is called; a target gets the toast "请检查你的网络".
-// A dictionary answer goes through WebHttpService::responseData; an answer of any other kind
-// calls nothing. A body that is a bare JSON value (17, true, null, "busy") is not JSON to a post:
-// it fails as any other undecodable body does. The overlay goes away when the transfer ends,
-// whatever its answer.
+// With no network nothing is sent; a target gets the toast "请检查你的网络". A dictionary answer goes
+// through WebHttpService::responseData. A body that is a bare JSON value (17, true, null, "busy") is
+// not JSON to a post: it fails as any other undecodable body does. The overlay goes away when the
+// transfer ends, whatever its answer.
+//
+// A caller that gives a failure callback is always told: no network (later on the main run loop,
+// never inside the call), a failed transfer, an undecodable answer, and an answer that reaches no
+// success callback (an empty body, an array where arrays are not handed on, a dictionary where a
+// result class wants an array) all call it, once. A caller without one is told nothing of them.
 
 #include "platform/net/Reachability.h"
+#include "src/net/RequestFailure.h"
 #include "src/net/WebHttpService.h"
 
 #include <QByteArray>
@@ -64,4 +69,9 @@ public:
     static Decoded decodeBody(const QByteArray& body, TopLevel topLevel);
     // The error of an answer whose body is not JSON.
     static pf::HttpError undecodable(const QString& reason);
+
+    // The core's failure callback that hands the error alone on (empty for an empty one).
+    static Failure failureOf(RequestFailed failed);
+    // The rules with no raw text for the success callback: the form of a caller that takes failures.
+    static Rules awaited(Rules rules);
 };

@@ -1,8 +1,9 @@
 #include "src/net/RequestToken.h"
 
 RequestToken::Ticket RequestToken::start() {
-    busy_ = true;
-    return ++latest_;
+    const Ticket ticket = ++latest_;
+    setBusy(true);
+    return ticket;
 }
 
 std::optional<RequestToken::Ticket> RequestToken::startUnlessBusy() {
@@ -12,7 +13,7 @@ std::optional<RequestToken::Ticket> RequestToken::startUnlessBusy() {
 
 void RequestToken::cancel() {
     ++latest_;
-    busy_ = false;
+    setBusy(false);
 }
 
 bool RequestToken::isCurrent(Ticket ticket) const {
@@ -21,6 +22,23 @@ bool RequestToken::isCurrent(Ticket ticket) const {
 
 bool RequestToken::finish(Ticket ticket) {
     if (!isCurrent(ticket)) return false;
-    busy_ = false;
+    setBusy(false);
     return true;
+}
+
+void RequestToken::setBusyHandler(std::function<void(bool busy)> handler) {
+    busyHandlers_.clear();
+    addBusyHandler(std::move(handler));
+}
+
+void RequestToken::addBusyHandler(std::function<void(bool busy)> handler) {
+    if (handler) busyHandlers_.push_back(std::move(handler));
+}
+
+void RequestToken::setBusy(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    // A copy: a handler may replace the handlers.
+    const auto handlers = busyHandlers_;
+    for (const auto& handler : handlers) handler(busy);
 }

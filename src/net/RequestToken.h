@@ -33,10 +33,17 @@
 //         ...
 //     }
 //
+// What shows the wait (a spinner, the overlay "正在加载...", a footer, a disabled button) is tied to
+// the token with `setBusyHandler`, so it follows the token and not the screen's memory of it:
+//
+//     loading_.setBusyHandler([this](bool busy) { busy ? spinner_->startAnimating() : spinner_->stopAnimating(); });
+//
 // Main run loop only; a token is a plain value of its screen and never fails.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class RequestToken {
 public:
@@ -57,7 +64,17 @@ public:
     // A request is on its way: started, and neither answered nor cancelled nor replaced.
     [[nodiscard]] bool isBusy() const { return busy_; }
 
+    // Called with true when a request starts while none is on its way, and with false when the one
+    // waited on ends (its answer or failure through `finish`, or `cancel`); a start that replaces
+    // a request on its way keeps the wait shown. `setBusyHandler` replaces every handler,
+    // `addBusyHandler` adds one (a spinner and a disabled button on one token).
+    void setBusyHandler(std::function<void(bool busy)> handler);
+    void addBusyHandler(std::function<void(bool busy)> handler);
+
 private:
+    void setBusy(bool busy);
+
     Ticket latest_ = 0;
     bool busy_ = false;
+    std::vector<std::function<void(bool)>> busyHandlers_;
 };

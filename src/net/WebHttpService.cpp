@@ -40,6 +40,15 @@ void WebHttpService::postWithUrl(const QString& url, const pf::Dictionary& param
     postTarget(Target(), url, parameters, nullptr, false, std::move(success), Failure());
 }
 
+void WebHttpService::post(const QString& url, const pf::Dictionary& parameters, Success success,
+                          RequestFailed failed) {
+    const QString api = SysConfig::getAPI();
+    const QString address = isNotEmpty(pf::Value(url)) ? api + url : api;
+    static const RequestCore::Rules awaited = RequestCore::awaited(rules());
+    RequestCore::post(awaited, Target(), address, parameters, nullptr, false, std::move(success),
+                      RequestCore::failureOf(std::move(failed)));
+}
+
 void WebHttpService::postTarget(const Target& target, const QString& url, const pf::Dictionary& parameters,
                                 const DomainClass* resultClass, bool addOrUpdate, Success success, Failure failure) {
     const QString api = SysConfig::getAPI();
@@ -71,20 +80,22 @@ void WebHttpService::responseData(const pf::Value& answer, const DomainClass* re
 }
 
 void WebHttpService::postAppleRequestWithUrl(const QString& url, const Target& target,
-                                             const pf::Dictionary& parameters, Success success, Failure) {
+                                             const pf::Dictionary& parameters, Success success, Failure failure) {
     if (target) RequestOverlay::showLoading(target);
     // Each key and value is encoded on its own, so "&", "=", "#", "+" and "%" in a value arrive as sent.
     const QString address = url + QString::fromLatin1(pf::HTTPRequestSerializer::queryString(parameters));
     pf::URLRequest request;
     request.url = QUrl(address, QUrl::TolerantMode);
     const Weak weakTarget = target;
-    pf::HttpClient::sendAsynchronousRequest(request, [weakTarget, success](const pf::HttpResponse& response) {
+    pf::HttpClient::sendAsynchronousRequest(request, [weakTarget, success, failure](const pf::HttpResponse& response) {
         const QString text = JSONString(QString::fromUtf8(response.body));
         QString error;
         const std::optional<pf::Value> value = pf::json::decode(text.toUtf8(), &error);
         RequestOverlay::hideLoading(weakTarget);
+        if (failure && response.failed()) return failure(response, response.error);
         if (!value) {
             pf::log(QStringLiteral("JSON parse error: %1").arg(error));
+            if (failure) failure(response, RequestCore::undecodable(error));
             return;
         }
         if (success) success(*value);
@@ -113,6 +124,10 @@ void WebHttpService::postWithUrlBody(const QString& url, const pf::Value& body, 
             }
             return;
         }
-        if (decoded.value && decoded.value->isDictionary() && success) success(*decoded.value);
+        if (decoded.value && decoded.value->isDictionary()) {
+            if (success) success(*decoded.value);
+        } else if (failure) {
+            failure(response, requestfailure::lacking(QStringLiteral("an object")));
+        }
     });
 }

@@ -7,10 +7,14 @@
 //  - a dictionary (the normal answer), or an array;
 //  - after a failed POST, the raw answer text, or nothing when no body (or no text) arrived.
 // It runs at most once per call, always on the main run loop; with no network it never runs.
-// Nothing is retried, queued or cached. All operations are class-level; the class has no state.
+// A caller that waits on its answer (a screen's spinner) uses `post`, whose failure callback
+// always tells it when no usable answer came (RequestFailure.h), and whose success callback gets
+// only decoded answers. Nothing is retried, queued or cached. All operations are class-level; the
+// class has no state.
 
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpResponse.h"
+#include "src/net/RequestFailure.h"
 
 #include <QSet>
 #include <QString>
@@ -37,6 +41,10 @@ public:
     static void postWithUrl(const QString& url, const pf::Dictionary& parameters, Success success);
     // As above; the failure callback is not handed on to the core.
     static void postWithUrl(const QString& url, const pf::Dictionary& parameters, Success success, Failure failure);
+    // The post of a caller that waits on it: exactly one of `success` (a decoded dictionary or
+    // array) and `failed` (no network, a failed transfer, an answer that does not decode or is
+    // empty) runs, later, on the main run loop.
+    static void post(const QString& url, const pf::Dictionary& parameters, Success success, RequestFailed failed);
 
     // The request core: probe the network, join "WebAPI" and the path, show the overlay on the
     // target, post the form (or the image upload for a parameter key beginning "Image:" or "image:")
@@ -52,7 +60,8 @@ public:
 
     // GET of a whole address with the parameters as query (the keyword search). No network probe;
     // the decoded answer (any JSON value) goes to the success callback, an undecodable one is
-    // logged; the failure callback is never called.
+    // logged. A failure callback, when given, is told of a failed transfer and of an undecodable
+    // answer (RequestCore::failureOf makes one from a RequestFailed).
     static void postAppleRequestWithUrl(const QString& url, const Target& target, const pf::Dictionary& parameters,
                                         Success success, Failure failure);
 
@@ -63,8 +72,8 @@ public:
     static void printfUrlInfo(const pf::Dictionary& parameters, const QString& url);
 
     // Multipart POST of the body as pretty-printed JSON in one part without headers, to a whole
-    // address; "text/plain" answers only. A dictionary answer goes to the success callback, a
-    // failure to the failure callback.
+    // address; "text/plain" answers only. A dictionary answer goes to the success callback; a
+    // failure, and any other answer, to the failure callback.
     static void postWithUrlBody(const QString& url, const pf::Value& body, Success success, Failure failure);
 
     // The answer content types that the form POST and the image upload accept.

@@ -18,9 +18,14 @@ void NewsDetailViewController::viewDidLoad() {
     hideTabBar();
     sizeWebView();
     pf::Weak<NewsDetailViewController> weak(this);
-    NewsService::requestNewsWithId(sid_, [weak](const pf::Value& answer) {
-        if (NewsDetailViewController* self = weak.get()) self->showNews(answer);
-    });
+    NewsService::requestNewsWithId(
+        sid_,
+        [weak](const pf::Value& answer) {
+            if (NewsDetailViewController* self = weak.get()) self->showNews(answer);
+        },
+        [weak](const pf::HttpError&) {
+            if (NewsDetailViewController* self = weak.get()) self->articleFailed();
+        });
 }
 
 // A link is loaded only when it is a web address; any other link shows the template.

@@ -25,3 +25,30 @@ void NewsService::requestNewsWithId(const pf::Value& ID, Completion success) {
                                     if (success) success(answer);
                                 });
 }
+
+void NewsService::requestNewsWithPage(const pf::Value&, Completion success, RequestFailed failed) {
+    WebHttpService::post(QStringLiteral("info/list.jspx"), pf::Dictionary(), [success, failed](const pf::Value& answer) {
+        if (!(answer["list"].isArray())) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
+            return;
+        }
+        for (const pf::Value& item : answer["list"].toArray()) {
+            if (item.isDictionary()) BaseDao::addOrUpdateEntity(News::initWithDictionary(item));
+        }
+        BaseDao::save();
+        if (success) success(answer);
+    }, failed);
+}
+
+void NewsService::requestNewsWithId(const pf::Value& ID, Completion success, RequestFailed failed) {
+    WebHttpService::post(QStringLiteral("info/detail.jspx"), {{QStringLiteral("id"), ID}},
+                         [success, failed](const pf::Value& answer) {
+        if (!(answer.isDictionary())) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
+            return;
+        }
+        BaseDao::addOrUpdateEntity(NewsDetail::initWithDictionary(answer));
+        BaseDao::save();
+        if (success) success(answer);
+    }, failed);
+}

@@ -10,6 +10,7 @@
 #include "src/news/NewsService.h"
 #include "src/news/NewsTableViewCell.h"
 #include "src/store/BaseDao.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 namespace {
@@ -62,13 +63,22 @@ void NewsViewController::viewDidLoad() {
     }
     if (mask()) mask()->startAnimating();
     pf::Weak<NewsViewController> weak(this);
-    NewsService::requestNewsWithPage(1, [weak](const pf::Value& answer) {
-        NewsViewController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* spinner = self->mask()) {
+    auto stopMask = [](NewsViewController& screen) {
+        if (pf::ActivityIndicatorView* spinner = screen.mask()) {
             spinner->stopAnimating();
             spinner->removeFromSuperview();
         }
+    };
+    auto failed = [weak, stopMask](const pf::HttpError&) {
+        NewsViewController* self = weak.get();
+        if (!self) return;
+        stopMask(*self);
+        requestwait::showFailure(*self);
+    };
+    NewsService::requestNewsWithPage(1, [weak, stopMask](const pf::Value& answer) {
+        NewsViewController* self = weak.get();
+        if (!self) return;
+        stopMask(*self);
         if (answer.isDictionary() && answer.toDictionary().contains(QStringLiteral("list"))) {
             self->news_.clear();
             for (const auto& record : BaseDao::selectByNameAndPredicateSortLimited(
@@ -77,7 +87,7 @@ void NewsViewController::viewDidLoad() {
             }
         }
         if (self->table()) self->table()->reloadData();
-    });
+    }, failed);
 }
 
 int NewsViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) { return static_cast<int>(news_.size()); }

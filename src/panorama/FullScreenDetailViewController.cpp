@@ -9,6 +9,7 @@
 #include "src/config/NSObject+NotNull.h"
 #include "src/net/WebHttpService.h"
 #include "src/store/HotspotPic.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -138,10 +139,18 @@ void FullScreenDetailViewController::stopMask() {
 
 void FullScreenDetailViewController::reloadData() {
     pf::Weak<FullScreenDetailViewController> weak(this);
-    WebHttpService::postWithUrl(QString::fromLatin1(path), {{QStringLiteral("jingquIds"), ID_}},
-                                [weak](const pf::Value& answer) {
-                                    if (FullScreenDetailViewController* self = weak.get()) self->takeAnswer(answer);
-                                });
+    WebHttpService::post(
+        QString::fromLatin1(path), {{QStringLiteral("jingquIds"), ID_}},
+        [weak](const pf::Value& answer) {
+            if (FullScreenDetailViewController* self = weak.get()) self->takeAnswer(answer);
+        },
+        [weak](const pf::HttpError&) {
+            // No list of the area: the screen's own panorama still shows, and the failure is said.
+            FullScreenDetailViewController* self = weak.get();
+            if (!self) return;
+            self->takeAnswer(pf::Value(pf::Array{}));
+            requestwait::showFailure(*self);
+        });
 }
 
 // Anything but an array is an empty list.
@@ -160,6 +169,7 @@ void FullScreenDetailViewController::takeAnswer(const pf::Value& answer) {
         setAutomaticallyAdjustsScrollViewInsets(false);
         if (!first.isEmpty()) web->loadRequest(QUrl(first));
     }
+    if (first.isEmpty() || !web) stopMask();  // no page to wait for
     titleArray_.clear();
     for (const pf::Value& item : dataList_) titleArray_ << item["title"].toString();
     if (!titleArray_.isEmpty() && locationLabel()) locationLabel()->setText(titleArray_.front());
@@ -282,4 +292,9 @@ bool FullScreenDetailViewController::webViewShouldStartLoadWithRequest(pf::WebVi
 
 void FullScreenDetailViewController::webViewDidFinishLoad(pf::WebView&) { stopMask(); }
 
-void FullScreenDetailViewController::webViewDidFailLoadWithError(pf::WebView&, const QString&) { stopMask(); }
+void FullScreenDetailViewController::webViewDidFailLoadWithError(pf::WebView&, const QString&) {
+    pf::ActivityIndicatorView* spinner = mask();
+    const bool waited = spinner && spinner->isAnimating();
+    stopMask();
+    if (waited) requestwait::showFailure(*this);
+}

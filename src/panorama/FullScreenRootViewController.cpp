@@ -9,6 +9,7 @@
 #include "src/panorama/FullScreenDetailViewController.h"
 #include "src/panorama/ImageCCell.h"
 #include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImage+WB.h"
 
@@ -49,10 +50,7 @@ void FullScreenRootViewController::viewDidLoad() {
     if (pf::CollectionView* grid = collectionImageView()) grid->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
     auto* tabs = XJTabBarController::of(*this);
     if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
-    if (pf::ActivityIndicatorView* spinner = mask()) {
-        spinner->setHidden(false);
-        spinner->startAnimating();
-    }
+    requestwait::spin(loading_, mask());
     reloadData();
 }
 
@@ -64,22 +62,28 @@ void FullScreenRootViewController::viewWillAppear(bool animated) {
 }
 
 // Only the items with a panorama page stay, in their order; anything but an array is no items.
+// An answer that is not an array (or no answer) is a failure: the grid keeps what it showed.
 void FullScreenRootViewController::reloadData() {
+    const RequestToken::Ticket ticket = loading_.start();  // the spinner turns until it ends
     pf::Weak<FullScreenRootViewController> weak(this);
-    WebHttpService::postWithUrl(QString::fromLatin1(FullScreenDetailViewController::path),
-                                {{QStringLiteral("channelIds"), pf::Value(panoramaChannel)}}, [weak](const pf::Value& answer) {
-                                    FullScreenRootViewController* self = weak.get();
-                                    if (!self) return;
-                                    if (pf::ActivityIndicatorView* spinner = self->mask()) {
-                                        spinner->stopAnimating();
-                                        spinner->setHidden(true);
-                                    }
-                                    self->dataList_.clear();
-                                    for (const pf::Value& item : answer.isArray() ? answer.toArray() : pf::Array{}) {
-                                        if (item["attr"]["fullSight"].toString().size() > 0) self->dataList_.push_back(item);
-                                    }
-                                    if (pf::CollectionView* grid = self->collectionImageView()) grid->reloadData();
-                                });
+    auto failed = [weak, ticket](const pf::HttpError&) {
+        FullScreenRootViewController* self = weak.get();
+        if (self && self->loading_.finish(ticket)) requestwait::showFailure(*self);
+    };
+    WebHttpService::post(QString::fromLatin1(FullScreenDetailViewController::path),
+                         {{QStringLiteral("channelIds"), pf::Value(panoramaChannel)}},
+                         [weak, ticket, failed](const pf::Value& answer) {
+                             FullScreenRootViewController* self = weak.get();
+                             if (!self) return;
+                             if (!answer.isArray()) return failed(requestfailure::lacking(QStringLiteral("an array")));
+                             if (!self->loading_.finish(ticket)) return;
+                             self->dataList_.clear();
+                             for (const pf::Value& item : answer.toArray()) {
+                                 if (item["attr"]["fullSight"].toString().size() > 0) self->dataList_.push_back(item);
+                             }
+                             if (pf::CollectionView* grid = self->collectionImageView()) grid->reloadData();
+                         },
+                         failed);
 }
 
 int FullScreenRootViewController::collectionViewNumberOfItemsInSection(pf::CollectionView&, int) {

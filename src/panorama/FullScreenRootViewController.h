@@ -8,6 +8,7 @@
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Weak.h"
+#include "src/net/RequestToken.h"
 
 #include <memory>
 
@@ -38,6 +39,8 @@ public:
 
 private:
     pf::Array dataList_;
+    // The list request; the spinner ends with it.
+    RequestToken loading_;
     pf::Weak<pf::CollectionView> collectionImageView_;
     pf::Weak<pf::ActivityIndicatorView> mask_;
 };

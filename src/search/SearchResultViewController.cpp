@@ -12,6 +12,7 @@
 #include "src/store/BaseDomain.h"
 #include "src/widgets/ImageTitleContentCell.h"
 #include "src/widgets/UIImage+WB.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 namespace {
@@ -52,12 +53,18 @@ void SearchResultViewController::viewDidLoad() {
 // Only the answer of the latest request is taken.
 void SearchResultViewController::reloadData() {
     if (mask()) mask()->startAnimating();
-    const uint64_t request = ++request_;
+    const RequestToken::Ticket ticket = request_.start();
     pf::Weak<SearchResultViewController> weak(this);
+    auto failed = [weak, ticket](const pf::HttpError&) {
+        SearchResultViewController* self = weak.get();
+        if (!self || !self->request_.finish(ticket)) return;
+        if (pf::ActivityIndicatorView* spinner = self->mask()) spinner->removeFromSuperview();
+        requestwait::showFailure(*self);
+    };
     SearchService::requestSearchResult({{QStringLiteral("q"), keyword_}}, nullptr,
-                                       [weak, request](const pf::Value& result) {
+                                       [weak, ticket](const pf::Value& result) {
                                            SearchResultViewController* self = weak.get();
-                                           if (!self || request != self->request_) return;
+                                           if (!self || !self->request_.finish(ticket)) return;
                                            if (pf::ActivityIndicatorView* spinner = self->mask()) spinner->removeFromSuperview();
                                            const pf::Array& records = result["list"].toArray();
                                            if (records.empty()) {
@@ -66,7 +73,8 @@ void SearchResultViewController::reloadData() {
                                            }
                                            self->results_ = SearchViewController::sortedByDistance(records, self->lastCl_);
                                            if (self->tableView()) self->tableView()->reloadData();
-                                       });
+                                       },
+                                       failed);
 }
 
 void SearchResultViewController::fill(ImageTitleContentCell& cell, const pf::Value& value) {

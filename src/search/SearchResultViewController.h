@@ -9,6 +9,7 @@
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Weak.h"
+#include "src/net/RequestToken.h"
 
 class ImageTitleContentCell;
 
@@ -42,7 +43,7 @@ private:
     QString keyword_;
     pf::Array results_;
     pf::LocationCoordinate2D lastCl_;
-    uint64_t request_ = 0;
+    RequestToken request_;
     pf::Weak<pf::TableView> tableView_;
     pf::Weak<pf::ActivityIndicatorView> mask_;
 };

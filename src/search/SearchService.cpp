@@ -1,5 +1,7 @@
 #include "src/search/SearchService.h"
 
+#include "src/net/RequestCore.h"
+
 #include "src/attractions/ContentItem.h"
 #include "src/config/SysConfig.h"
 #include "src/store/BaseDao.h"
@@ -49,4 +51,19 @@ void SearchService::requestSearchResult(const pf::Dictionary& parameters, const 
                                                 BaseDao::save();
                                             },
                                             WebHttpService::Failure());
+}
+
+void SearchService::requestSearchResult(const pf::Dictionary& parameters, const WebHttpService::Target& target,
+                                        Completion success, RequestFailed failed) {
+    WebHttpService::postAppleRequestWithUrl(searchAddress(), target, parameters,
+                                            [success, failed](const pf::Value& answer) {
+                                                if (!answer.isDictionary()) {
+                                                    if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
+                                                    return;
+                                                }
+                                                const pf::Value result = resultOf(answer);
+                                                if (success) success(result);
+                                                BaseDao::save();
+                                            },
+                                            RequestCore::failureOf(failed));
 }

@@ -28,6 +28,10 @@ public:
     // The keys in use: "q" (text), "pageNo" (number), and at most one of "channelId" or "modelId".
     static void requestSearchResult(const pf::Dictionary& parameters, const WebHttpService::Target& target,
                                     Completion success);
+    // The same for a screen that waits on it: a failed transfer and an answer that is not an
+    // object go to `failed` (later, on the main run loop); exactly one of the two runs.
+    static void requestSearchResult(const pf::Dictionary& parameters, const WebHttpService::Target& target,
+                                    Completion success, RequestFailed failed);
 
     // The records and pictures of an answer, as above (the pictures are added, not saved).
     static pf::Value resultOf(const pf::Value& answer);

@@ -15,6 +15,7 @@
 #include "src/store/BaseDomain.h"
 #include "src/widgets/ImageTitleContentCell.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 #include <algorithm>
@@ -117,6 +118,7 @@ void SearchViewController::viewDidLoad() {
     const pf::Value lng = AppCache::getCurrentLocationLng();
     lastCl_ = {lat.toDouble(), lng.toDouble()};
     // The search of the screen as it opens: the field's text (empty) and no filter.
+    requestwait::overlay(paging_.token(), *this);
     startSearch(inputView() ? inputView()->text() : QString());
     getMoreData();
     if (!pf::Nib::exists(kListCell)) ImageTitleContentCell::registerLayout();
@@ -160,7 +162,6 @@ void SearchViewController::startSearch(const QString& keyword) {
     }
     paging_.setQuery(query);
     paging_.startResultSet();
-    pending_.reset();
     results_.clear();
     if (pf::TableView* table = tableView()) table->reloadData();
     if (footer_) footer_->setHidden(false);
@@ -209,16 +210,20 @@ void SearchViewController::filterBtnClick(pf::Button* sender) {
     if (!text.isEmpty()) reloadData();
 }
 
-// A page that never answered (a failed transfer calls nothing back) is asked again.
+// One page at a time: a pull while a page is on its way asks nothing more.
 void SearchViewController::reloadData() {
-    if (pending_ && paging_.isLoading()) paging_.decline(*pending_);
     const std::optional<PagedQuery::Page> page = paging_.nextPage();
     if (!page) return;
-    pending_ = page;
     pf::Weak<SearchViewController> weak(this);
-    SearchService::requestSearchResult(page->parameters, shared(), [weak, page = *page](const pf::Value& result) {
-        if (SearchViewController* self = weak.get()) self->takePage(page, result);
-    });
+    SearchService::requestSearchResult(
+        page->parameters, nullptr,
+        [weak, page = *page](const pf::Value& result) {
+            if (SearchViewController* self = weak.get()) self->takePage(page, result);
+        },
+        [weak, page = *page](const pf::HttpError&) {
+            SearchViewController* self = weak.get();
+            if (self && self->paging_.fail(page)) requestwait::showFailure(*self);
+        });
 }
 
 void SearchViewController::takePage(const PagedQuery::Page& page, const pf::Value& result) {

@@ -7,9 +7,11 @@
 // search starts (the search button, a filter button, and the first request with the empty field as
 // the screen opens), so editing the field does not change the search the footer pages through; a
 // new search starts at page 1 with an empty table and the footer shown again, and answers of an
-// earlier search are dropped. A page that brings no results shows "搜索关键字有误" and is asked
-// again by the next pull; so is a page that never answered. Each page is ordered by distance from
-// the last stored location.
+// earlier search are dropped. One page is on its way at a time, and the overlay "正在加载..."
+// follows it (it ends with the page's answer or failure, or when a new search starts). A page that
+// brings no results shows "搜索关键字有误" and is asked again by the next pull; so is a page that
+// failed, which says "网络异常，请稍后再试". Each page is ordered by distance from the last stored
+// location.
 
 #include "platform/foundation/Value.h"
 #include "platform/location/Location.h"
@@ -97,6 +99,5 @@ private:
     std::shared_ptr<pf::LoadMoreFooter> footer_;
     pf::Array results_;
     PagedQuery paging_{QStringLiteral("pageNo")};
-    std::optional<PagedQuery::Page> pending_;
     pf::LocationCoordinate2D lastCl_;
 };

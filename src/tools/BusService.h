@@ -6,6 +6,7 @@
 // from the configuration ("Bus Service", "Bus Key", "Authority Site").
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestFailure.h"
 
 #include <QString>
 
@@ -17,8 +18,13 @@ public:
 
     // "/bus/line" with "key", "city" 岚渠 and "q" the line name.
     static void requestWithBusName(const QString& name, Completion success);
+    // The same for a screen that waits on it: no network, a failed transfer or an answer that does
+    // not decode go to `failed`.
+    static void requestWithBusName(const QString& name, Completion success, RequestFailed failed);
     // "/bus/stat" with "key", "city" 岚渠 and "q" the station name.
     static void requestWithStationName(const QString& name, Completion success);
+    static void requestWithStationName(const QString& name, Completion success, RequestFailed failed);
     // "/api/content/detail.jspx" with "id" 102095.
     static void requestWithWechatsuccess(Completion success);
+    static void requestWithWechatsuccess(Completion success, RequestFailed failed);
 };

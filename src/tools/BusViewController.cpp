@@ -75,6 +75,21 @@ void BusViewController::viewDidLoad() {
     const pf::Rect bounds = chaxunBtn() ? chaxunBtn()->bounds() : pf::Rect();
     chaxunActive_ = std::make_shared<pf::ActivityIndicatorView>(bounds);
     chaxunActive_->setStyle(pf::ActivityIndicatorViewStyle::White);
+    // While a query is on its way the button turns its spinner and takes no taps.
+    pf::Weak<BusViewController> weak(this);
+    query_.setBusyHandler([weak](bool busy) {
+        BusViewController* self = weak.get();
+        if (!self) return;
+        pf::Button* button = self->chaxunBtn();
+        if (busy) {
+            if (button) button->addSubview(self->chaxunActive_);
+            self->chaxunActive_->startAnimating();
+        } else {
+            self->chaxunActive_->stopAnimating();
+            self->chaxunActive_->removeFromSuperview();
+        }
+        if (button) button->setEnabled(!busy);
+    });
 }
 
 void BusViewController::touchesBegan(const pf::Touch& touch) {
@@ -99,7 +114,7 @@ void BusViewController::changeSeleted() {
     if (zhandian()) zhandian()->setTextColor(toStation ? kTabGreen : pf::Color::black());
     if (xianlu()) xianlu()->setTextColor(toStation ? pf::Color::black() : kTabGreen);
     isZhanDian_ = toStation;
-    ++choice_;
+    query_.cancel();
     if (inputView()) inputView()->setText(QString());
 }
 
@@ -110,23 +125,19 @@ void BusViewController::chaxun() {
         alert(isZhanDian_ ? QStringLiteral("站点不能为空") : QStringLiteral("线路不能为空"));
         return;
     }
-    if (pf::Button* button = chaxunBtn()) {
-        button->addSubview(chaxunActive_);
-        button->setEnabled(false);
-    }
-    chaxunActive_->startAnimating();
+    const std::optional<RequestToken::Ticket> ticket = query_.startUnlessBusy();
+    if (!ticket) return;  // one query at a time
     if (field) field->resignFirstResponder();
 
-    const unsigned choice = ++choice_;
     const bool byStation = isZhanDian_;
     pf::Weak<BusViewController> weak(this);
-    auto answered = [weak, choice, byStation, text](const pf::Value& answer) {
+    auto failed = [weak, ticket = *ticket](const pf::HttpError&) {
         BusViewController* self = weak.get();
-        if (!self) return;
-        self->chaxunActive_->stopAnimating();
-        self->chaxunActive_->removeFromSuperview();
-        if (pf::Button* button = self->chaxunBtn()) button->setEnabled(true);
-        if (choice != self->choice_) return;  // the mode was switched meanwhile
+        if (self && self->query_.finish(ticket)) self->alert(QStringLiteral("请求错误，请重试"));
+    };
+    auto answered = [weak, ticket = *ticket, byStation, text](const pf::Value& answer) {
+        BusViewController* self = weak.get();
+        if (!self || !self->query_.finish(ticket)) return;  // the mode was switched meanwhile
         if (answer["reason"].toString() != QStringLiteral("请求成功！")) {
             self->alert(QStringLiteral("请求错误，请重试"));
             return;
@@ -143,10 +154,10 @@ void BusViewController::chaxun() {
     };
     if (byStation) {
         if (pf::TableView* table = this->table()) table->setAlpha(0);
-        BusService::requestWithStationName(text, answered);
+        BusService::requestWithStationName(text, answered, failed);
     } else {
         if (pf::TableView* table = this->table()) table->setAlpha(1);
-        BusService::requestWithBusName(text, answered);
+        BusService::requestWithBusName(text, answered, failed);
     }
 }
 

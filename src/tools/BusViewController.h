@@ -5,6 +5,7 @@
 // switched is dropped.
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestToken.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/Label.h"
@@ -57,7 +58,7 @@ private:
     pf::Weak<pf::Label> xianlu_, zhandian_;
     pf::Weak<pf::TableView> table_;
     pf::Weak<pf::Button> chaxunBtn_;
-    // Counts queries and mode switches; only the answer to the latest query of the current mode
-    // is used.
-    unsigned choice_ = 0;
+    // The query on its way: one at a time; a mode switch drops it. The button's spinner and its
+    // disabled state follow it.
+    RequestToken query_;
 };

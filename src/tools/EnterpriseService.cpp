@@ -8,3 +8,16 @@ void EnterpriseService::requestEnterpriseWithChannelIds(const pf::Value& channel
                                     if (success) success(answer["list"]);
                                 });
 }
+
+void EnterpriseService::requestEnterpriseWithChannelIds(const pf::Value& channelIds, Completion success,
+                                                        RequestFailed failed) {
+    WebHttpService::post(QStringLiteral("content/list.jspx"), {{QStringLiteral("channelIds"), channelIds}},
+                         [success, failed](const pf::Value& answer) {
+                             if (!answer["list"].isArray()) {
+                                 if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
+                                 return;
+                             }
+                             if (success) success(answer["list"]);
+                         },
+                         failed);
+}

@@ -6,6 +6,7 @@
 #include "platform/ui/Screen.h"
 #include "src/tools/EnterpriseCell.h"
 #include "src/tools/EnterpriseService.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 namespace {
@@ -90,31 +91,39 @@ void EnterpriseViewController::viewDidLoad() {
         }
     }
     phoneArray_.clear();
+    requestwait::spin(loading_, mask());
     btnClick(travelAgency());
 }
 
 void EnterpriseViewController::btnClick(pf::Button* button) {
     if (!button) return;
-    if (pf::ActivityIndicatorView* spinner = mask()) {
-        spinner->setHidden(false);
-        spinner->startAnimating();
-    }
     if (pf::Button* previous = selectedBtn_.get()) previous->setSelected(false);
     button->setSelected(true);
     selectedBtn_ = button;
     phoneArray_.clear();
-    const unsigned request = ++request_;
+    const RequestToken::Ticket ticket = loading_.start();  // the spinner turns until it ends
     pf::Weak<EnterpriseViewController> weak(this);
-    EnterpriseService::requestEnterpriseWithChannelIds(pf::Value(button->tag()), [weak, request](const pf::Value& list) {
-        EnterpriseViewController* self = weak.get();
-        if (!self || request != self->request_) return;  // another category was chosen meanwhile
-        if (pf::ActivityIndicatorView* spinner = self->mask()) {
-            spinner->stopAnimating();
-            spinner->setHidden(true);
-        }
-        self->list_ = list;
-        if (pf::TableView* table = self->tableView()) table->reloadData();
-    });
+    pf::Weak<pf::Button> chosen(button);
+    EnterpriseService::requestEnterpriseWithChannelIds(
+        pf::Value(button->tag()),
+        [weak, ticket, chosen](const pf::Value& list) {
+            EnterpriseViewController* self = weak.get();
+            if (!self || !self->loading_.finish(ticket)) return;  // another category was chosen meanwhile
+            self->list_ = list;
+            self->shownBtn_ = chosen;
+            if (pf::TableView* table = self->tableView()) table->reloadData();
+        },
+        [weak, ticket](const pf::HttpError&) {
+            EnterpriseViewController* self = weak.get();
+            if (!self || !self->loading_.finish(ticket)) return;
+            // The list keeps the rows it showed, under the category they belong to.
+            if (pf::Button* shown = self->shownBtn_.get(); shown && shown != self->selectedBtn_.get()) {
+                if (pf::Button* chosen = self->selectedBtn_.get()) chosen->setSelected(false);
+                shown->setSelected(true);
+                self->selectedBtn_ = shown;
+            }
+            requestwait::showFailure(*self);
+        });
 }
 
 QString EnterpriseViewController::telephoneAtRow(int row) const {

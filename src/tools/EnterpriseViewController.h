@@ -5,6 +5,7 @@
 // 356, 357 and 358. An answer for a category that is no longer the selected one is dropped.
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestToken.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/lists/TableView.h"
@@ -58,6 +59,8 @@ private:
     pf::Weak<pf::Button> selectedBtn_;
     pf::Value list_;
     QStringList phoneArray_;
-    // Counts the list requests; only the answer to the latest is shown.
-    unsigned request_ = 0;
+    // The category whose rows the list shows.
+    pf::Weak<pf::Button> shownBtn_;
+    // The list request of the latest category: only its answer is shown; the spinner follows it.
+    RequestToken loading_;
 };

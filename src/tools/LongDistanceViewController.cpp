@@ -3,6 +3,7 @@
 #include "platform/ui/Screen.h"
 #include "src/tools/LongDistanceCell.h"
 #include "src/tools/TrafficService.h"
+#include "src/widgets/RequestWait.h"
 
 LongDistanceViewController::LongDistanceViewController() { LongDistanceCell::registerLayout(); }
 
@@ -33,12 +34,17 @@ void LongDistanceViewController::viewDidLoad() {
         }
     }
     pf::Weak<LongDistanceViewController> weak(this);
-    TrafficService::requestLongDistanceList(pf::Dictionary(), [weak](const pf::Value& list) {
-        LongDistanceViewController* self = weak.get();
-        if (!self) return;
-        self->list_ = list;
-        if (pf::TableView* table = self->tableView()) table->reloadData();
-    });
+    TrafficService::requestLongDistanceList(
+        pf::Dictionary(),
+        [weak](const pf::Value& list) {
+            LongDistanceViewController* self = weak.get();
+            if (!self) return;
+            self->list_ = list;
+            if (pf::TableView* table = self->tableView()) table->reloadData();
+        },
+        [weak](const pf::HttpError&) {
+            if (LongDistanceViewController* self = weak.get()) requestwait::showFailure(*self);
+        });
 }
 
 int LongDistanceViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

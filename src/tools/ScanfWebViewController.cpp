@@ -3,6 +3,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 #include <QUrl>
@@ -41,5 +42,8 @@ void ScanfWebViewController::webViewDidFinishLoad(pf::WebView&) {
 }
 
 void ScanfWebViewController::webViewDidFailLoadWithError(pf::WebView&, const QString&) {
-    if (pf::ActivityIndicatorView* spinner = mask()) spinner->removeFromSuperview();
+    pf::ActivityIndicatorView* spinner = mask();
+    if (!spinner) return;  // a later part of the page that failed: the page itself said nothing
+    spinner->removeFromSuperview();
+    requestwait::showFailure(*this);
 }

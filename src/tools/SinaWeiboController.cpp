@@ -1,6 +1,7 @@
 #include "src/tools/SinaWeiboController.h"
 
 #include "src/tools/ToolAddresses.h"
+#include "src/widgets/RequestWait.h"
 
 #include <QUrl>
 
@@ -13,10 +14,15 @@ void SinaWeiboController::viewDidLoad() {
     view()->addSubview(webView_);
     hud_ = pf::ProgressHUD::showHUDAddedTo(view(), true);
     hud_->setLabelText(QStringLiteral("正在加载..."));
+    page_.setBusyHandler([this](bool busy) {
+        if (!busy && hud_) hud_->hide(true);
+    });
+    pageTicket_ = page_.start();
     webView_->loadRequest(QUrl(tooladdress::value("Weibo Page")));
 }
 
-void SinaWeiboController::webViewDidFinishLoad(pf::WebView&) {
-    if (!hud_) return;
-    hud_->hide(true);
+void SinaWeiboController::webViewDidFinishLoad(pf::WebView&) { (void)page_.finish(pageTicket_); }
+
+void SinaWeiboController::webViewDidFailLoadWithError(pf::WebView&, const QString&) {
+    if (page_.finish(pageTicket_)) requestwait::showFailure(*this);
 }

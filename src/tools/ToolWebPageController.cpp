@@ -1,6 +1,7 @@
 #include "src/tools/ToolWebPageController.h"
 
 #include "platform/ui/Screen.h"
+#include "src/widgets/RequestWait.h"
 
 #include <QUrl>
 
@@ -15,18 +16,25 @@ void ToolWebPageController::showPage() {
         webView_ = std::make_shared<pf::WebView>(pf::Rect{0, 64, screen.width, screen.height - 64});
         webView_->setDelegate(this);
         view()->addSubview(webView_);
+        page_.setBusyHandler([this](bool busy) {
+            if (busy) {
+                hud_ = pf::ProgressHUD::showHUDAddedTo(view(), true);
+                hud_->setLabelText(QStringLiteral("正在加载..."));
+            } else if (hud_) {
+                hud_->setRemoveFromSuperViewOnHide(true);
+                hud_->hide(true);
+                hud_.reset();
+            }
+        });
     }
-    if (hud_) {
-        view()->bringSubviewToFront(hud_.get());
-    } else {
-        hud_ = pf::ProgressHUD::showHUDAddedTo(view(), true);
-        hud_->setLabelText(QStringLiteral("正在加载..."));
-    }
+    if (hud_) view()->bringSubviewToFront(hud_.get());
+    pageTicket_ = page_.start();  // a load on its way keeps its overlay
     webView_->loadRequest(QUrl(pageAddress(), QUrl::StrictMode));
 }
 
 void ToolWebPageController::viewDidDisappear(bool animated) {
     pf::ViewController::viewDidDisappear(animated);
+    page_.cancel();
     if (webView_) {
         webView_->setDelegate(nullptr);
         webView_->removeFromSuperview();
@@ -34,11 +42,10 @@ void ToolWebPageController::viewDidDisappear(bool animated) {
     }
 }
 
-void ToolWebPageController::webViewDidFinishLoad(pf::WebView&) {
-    if (!hud_) return;
-    hud_->setRemoveFromSuperViewOnHide(true);
-    hud_->hide(true);
-    hud_.reset();
+void ToolWebPageController::webViewDidFinishLoad(pf::WebView&) { (void)page_.finish(pageTicket_); }
+
+void ToolWebPageController::webViewDidFailLoadWithError(pf::WebView&, const QString&) {
+    if (page_.finish(pageTicket_)) requestwait::showFailure(*this);
 }
 
 QString queryComponent(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }

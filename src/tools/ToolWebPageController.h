@@ -2,12 +2,14 @@
 // The shape of the tools' result pages (trains, flights, the bus station search): each time the
 // screen is about to appear it makes its web view when it has none (below the navigation bar),
 // puts up the busy overlay "正在加载..." unless one is up, and loads its page; when the page has
-// finished loading the overlay goes. When the screen has disappeared the web view goes too, and
-// the next appearance loads the page again in a new one. A page that fails leaves the overlay up.
+// finished loading the overlay goes; when it fails to load the overlay goes too and the toast
+// "网络异常，请稍后再试" says so. When the screen has disappeared the web view goes too, and the
+// next appearance loads the page again in a new one.
 
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/WebView.h"
+#include "src/net/RequestToken.h"
 
 #include <QString>
 
@@ -18,6 +20,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void webViewDidFinishLoad(pf::WebView& view) override;
+    void webViewDidFailLoadWithError(pf::WebView& view, const QString& error) override;
 
     pf::WebView* webView() const { return webView_.get(); }
     pf::ProgressHUD* hud() const { return hud_.get(); }
@@ -31,6 +34,9 @@ protected:
 private:
     std::shared_ptr<pf::WebView> webView_;
     std::shared_ptr<pf::ProgressHUD> hud_;
+    // The page load on its way; the overlay follows it.
+    RequestToken page_;
+    RequestToken::Ticket pageTicket_ = 0;
 };
 
 // `text` as one component of an address's query: every character but the unreserved ones is

@@ -3,6 +3,7 @@
 // nothing is sent and nothing is called back; the callback runs on the main run loop.
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestFailure.h"
 
 #include <functional>
 
@@ -13,4 +14,6 @@ public:
     // "content/list.jspx" with the parameters given when there are any, else {"channelIds": "363"}
     // (text); calls back with the answer's "list".
     static void requestLongDistanceList(const pf::Dictionary& parameters, Completion success);
+    // The same for a screen that waits on it: an answer without a "list" array goes to `failed`.
+    static void requestLongDistanceList(const pf::Dictionary& parameters, Completion success, RequestFailed failed);
 };

@@ -26,3 +26,30 @@ void WeatherService::requestWithCitiesTag(int tag, Completion success) {
         if (success) success(answer["weatherinfo"]);
     });
 }
+
+void WeatherService::requestWithCityName(const QString& cityName, Completion success, RequestFailed failed) {
+    const pf::Dictionary parameters{{QStringLiteral("cityname"), cityName},
+                                    {QStringLiteral("key"), tooladdress::value("Weather Key")},
+                                    {QStringLiteral("format"), 2}};
+    HttpTool::weatherPostWithUrl(tooladdress::join("Weather Service", QStringLiteral("/weather/index")), parameters,
+                                 [success, failed](const pf::Value& answer) {
+                                     if (!answer["result"].isDictionary()) {
+                                         if (failed) failed(requestfailure::lacking(QStringLiteral("\"result\"")));
+                                         return;
+                                     }
+                                     if (success) success(answer["result"]);
+                                 },
+                                 failed);
+}
+
+void WeatherService::requesWithPersonTime(const QString& time, Completion success, RequestFailed failed) {
+    HttpTool::weatherPostWithUrl(tooladdress::join("Push Server", QStringLiteral("/api/appPush/list.jspx")),
+                                 {{QStringLiteral("time"), time}}, [success, failed](const pf::Value& answer) {
+                                     if (!answer["list"].isArray()) {
+                                         if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
+                                         return;
+                                     }
+                                     if (success) success(answer["list"]);
+                                 },
+                                 failed);
+}

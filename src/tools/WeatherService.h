@@ -6,6 +6,7 @@
 // Site", "Weather City Code").
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestFailure.h"
 
 #include <QString>
 
@@ -18,9 +19,14 @@ public:
     // "/weather/index" of the weather data service with "cityname", "key" and "format" 2; calls
     // back with the answer's "result".
     static void requestWithCityName(const QString& cityName, Completion success);
+    // The same for a screen that waits on it: no network, a failed transfer, an answer that does
+    // not decode or has no "result" object go to `failed`.
+    static void requestWithCityName(const QString& cityName, Completion success, RequestFailed failed);
     // "/api/appPush/list.jspx" of the push-message server with "time"; calls back with the
     // answer's "list".
     static void requesWithPersonTime(const QString& time, Completion success);
+    // The same for a screen that waits on it: an answer without a "list" array goes to `failed`.
+    static void requesWithPersonTime(const QString& time, Completion success, RequestFailed failed);
     // The older weather site's page "/atad/" + the city code and the number + ".html"; calls back
     // with the answer's "weatherinfo".
     static void requestWithCitiesTag(int tag, Completion success);

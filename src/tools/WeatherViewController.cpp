@@ -7,6 +7,7 @@
 
 #include "src/tools/WeatherCell.h"
 #include "src/tools/WeatherService.h"
+#include "src/widgets/RequestWait.h"
 
 namespace {
 
@@ -92,6 +93,14 @@ void WeatherViewController::viewDidLoad() {
                       QStringLiteral("新港"), QStringLiteral("青溪"), QStringLiteral("白沙")};
 
     if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
+    // The indicator turns until the first forecast request ends, answered or failed.
+    pf::Weak<pf::ActivityIndicatorView> firstWait(mask());
+    forecast_.setBusyHandler([firstWait](bool busy) {
+        if (pf::ActivityIndicatorView* spinner = firstWait.get(); spinner && !busy) {
+            spinner->stopAnimating();
+            spinner->setHidesWhenStopped(true);
+        }
+    });
     if (pf::ScrollView* bar = scrollView()) {
         bar->setShowsHorizontalScrollIndicator(false);
         bar->setShowsVerticalScrollIndicator(false);
@@ -151,19 +160,29 @@ void WeatherViewController::butClick(pf::Button* button) {
                 }
             }
         }
-        const unsigned request = ++request_;
+        const RequestToken::Ticket ticket = forecast_.start();
         pf::Weak<WeatherViewController> weak(this);
-        WeatherService::requestWithCityName(cityNameArray_.value(button->tag() - 1), [weak, request](const pf::Value& result) {
-            WeatherViewController* self = weak.get();
-            if (!self || request != self->request_) return;  // a later district was chosen meanwhile
-            if (pf::ActivityIndicatorView* spinner = self->mask()) {
-                spinner->stopAnimating();
-                spinner->setHidesWhenStopped(true);
-            }
-            const pf::Value& future = result["future"];
-            self->array_ = future.isArray() ? future : pf::Value(pf::Array{});
-            if (pf::TableView* table = self->tableView()) table->reloadData();
-        });
+        WeatherService::requestWithCityName(
+            cityNameArray_.value(button->tag() - 1),
+            [weak, ticket, chosen = pf::Weak<pf::Button>(button)](const pf::Value& result) {
+                WeatherViewController* self = weak.get();
+                if (!self || !self->forecast_.finish(ticket)) return;  // a later district was chosen meanwhile
+                self->shownBtn_ = chosen;
+                const pf::Value& future = result["future"];
+                self->array_ = future.isArray() ? future : pf::Value(pf::Array{});
+                if (pf::TableView* table = self->tableView()) table->reloadData();
+            },
+            [weak, ticket](const pf::HttpError&) {
+                WeatherViewController* self = weak.get();
+                if (!self || !self->forecast_.finish(ticket)) return;
+                // The table keeps what it showed, under its own district; a district that never
+                // showed stays unchosen, so a tap asks it again.
+                if (pf::Button* chosen = self->selectedBtn_.get()) chosen->setSelected(false);
+                pf::Button* shown = self->shownBtn_.get();
+                if (shown) shown->setSelected(true);
+                self->selectedBtn_ = shown;
+                requestwait::showFailure(*self);
+            });
         button->titleLabel()->setFont(font);
         button->setNeedsLayout();
         if (pf::Button* previous = selectedBtn_.get()) previous->setSelected(false);

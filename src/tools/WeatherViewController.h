@@ -5,6 +5,7 @@
 // that is no longer the chosen one is dropped.
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestToken.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/lists/TableView.h"
@@ -64,6 +65,8 @@ private:
     pf::Weak<pf::Button> but_;
     QStringList list_, cityNameArray_, tags_, dateArray_;
     pf::Value array_;
-    // Counts the forecast requests; only the answer to the latest is shown.
-    unsigned request_ = 0;
+    // The district whose forecast the table shows.
+    pf::Weak<pf::Button> shownBtn_;
+    // The forecast request of the latest district: only its answer is shown.
+    RequestToken forecast_;
 };

@@ -14,12 +14,14 @@ void SpecialTopicInfoController::viewDidLoad() {
     if (!specialTopic_) return;
     setTitle(specialTopic_->value(QStringLiteral("name")).toString());
     pf::Weak<SpecialTopicInfoController> weak(this);
-    SpecialTopicService::requestSpecialTopicWithId(specialTopic_->value(QStringLiteral("sid")),
-                                                   [weak](const pf::Value& answer) {
-                                                       if (SpecialTopicInfoController* self = weak.get()) {
-                                                           self->showInfo(answer);
-                                                       }
-                                                   });
+    SpecialTopicService::requestSpecialTopicWithId(
+        specialTopic_->value(QStringLiteral("sid")),
+        [weak](const pf::Value& answer) {
+            if (SpecialTopicInfoController* self = weak.get()) self->showInfo(answer);
+        },
+        [weak](const pf::HttpError&) {
+            if (SpecialTopicInfoController* self = weak.get()) self->articleFailed();
+        });
 }
 
 void SpecialTopicInfoController::showInfo(const pf::Value& answer) {

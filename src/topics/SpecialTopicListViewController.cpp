@@ -6,6 +6,7 @@
 #include "src/home/ContentModelRouting.h"
 #include "src/topics/SpecialTopicListCell.h"
 #include "src/topics/SpecialTopicService.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
 
 namespace {
@@ -24,8 +25,6 @@ std::shared_ptr<pf::Label> headingLabel(const pf::Rect& frame, const QString& te
 
 SpecialTopicListViewController::SpecialTopicListViewController() {
     SpecialTopicListCell::registerLayout();
-    // One request at a time: a new one drops the answer of the one before.
-    request_.setPageLimit(1);
 }
 
 void SpecialTopicListViewController::loadView() {
@@ -50,20 +49,23 @@ void SpecialTopicListViewController::viewDidLoad() {
 
 void SpecialTopicListViewController::reloadData() {
     if (!ST_) return;
-    request_.startResultSet();
-    const std::optional<PagedQuery::Page> page = request_.nextPage();
-    if (!page) return;
+    const RequestToken::Ticket ticket = request_.start();
     pf::Weak<SpecialTopicListViewController> weak(this);
     SpecialTopicService::requestSpecialTopicWithId(
-        ST_->value(QStringLiteral("sid")), [weak, page = *page](const pf::Value& answer) {
+        ST_->value(QStringLiteral("sid")),
+        [weak, ticket](const pf::Value& answer) {
             SpecialTopicListViewController* self = weak.get();
-            if (!self || !self->request_.accept(page, answer)) return;
+            if (!self || !self->request_.finish(ticket)) return;
             self->setTitle(answer["name"].toString());
             self->sections_ = answer["topicList"].toArray();
             if (pf::TableView* table = self->tableView()) {
                 table->setTableHeaderView(self->sections_.empty() ? nullptr : self->makeBanner());
                 table->reloadData();
             }
+        },
+        [weak, ticket](const pf::HttpError&) {
+            SpecialTopicListViewController* self = weak.get();
+            if (self && self->request_.finish(ticket)) requestwait::showFailure(*self);
         });
 }
 

@@ -9,7 +9,7 @@
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Weak.h"
-#include "src/net/PagedQuery.h"
+#include "src/net/RequestToken.h"
 #include "src/store/SpecialTopic.h"
 
 #include <memory>
@@ -56,6 +56,7 @@ private:
 
     std::shared_ptr<SpecialTopic> ST_;
     pf::Array sections_;
-    PagedQuery request_{QStringLiteral("page")};
+    // The topic's request: a new one drops the answer of the one before.
+    RequestToken request_;
     pf::Weak<pf::TableView> tableView_;
 };

@@ -39,3 +39,27 @@ void SpecialTopicService::requestSpecialTopicListWithID(const pf::Value& ID, Com
     WebHttpService::postWithUrl(QStringLiteral("topic/detail.jspx"), {{QStringLiteral("id"), ID}},
                                 storeTopics(std::move(success)));
 }
+
+void SpecialTopicService::requestSpecialTopicWithPage(const pf::Value& page, Completion success, RequestFailed failed) {
+    WebHttpService::post(QStringLiteral("topic/list.jspx"), {{QStringLiteral("page"), page}},
+                         [store = storeTopics(std::move(success)), failed](const pf::Value& answer) {
+                             if (!(answer["list"].isArray())) {
+                                 if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
+                                 return;
+                             }
+                             store(answer);
+                         },
+                         failed);
+}
+
+void SpecialTopicService::requestSpecialTopicWithId(const pf::Value& ID, Completion success, RequestFailed failed) {
+    WebHttpService::post(QStringLiteral("topic/detail.jspx"), {{QStringLiteral("id"), ID}},
+                         [success, failed](const pf::Value& answer) {
+                             if (!(answer.isDictionary())) {
+                                 if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
+                                 return;
+                             }
+                             if (success) success(answer);
+                         },
+                         failed);
+}

@@ -4,6 +4,7 @@
 // network nothing is sent and nothing is called back. Class-level only.
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestFailure.h"
 
 #include <functional>
 
@@ -14,8 +15,12 @@ public:
     // The topics ("topic/list.jspx" with "page"): calls back with the array of SpecialTopic
     // records made from the answer's "list" (empty when it has none).
     static void requestSpecialTopicWithPage(const pf::Value& page, Completion success);
+    // The same for a screen that waits on it: an answer without a "list" array goes to `failed`.
+    static void requestSpecialTopicWithPage(const pf::Value& page, Completion success, RequestFailed failed);
     // One topic ("topic/detail.jspx" with "id"): the whole answer.
     static void requestSpecialTopicWithId(const pf::Value& ID, Completion success);
+    // The same for a screen that waits on it: an answer that is not an object goes to `failed`.
+    static void requestSpecialTopicWithId(const pf::Value& ID, Completion success, RequestFailed failed);
     // Sent by no screen: "topic/detail.jspx" with "id", its "list" stored and handed on as the
     // topic list's is.
     static void requestSpecialTopicListWithID(const pf::Value& ID, Completion success);

@@ -10,6 +10,7 @@
 #include "src/topics/SpecialTopicListViewController.h"
 #include "src/topics/SpecialTopicService.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
 
 SpecialTopicViewController::SpecialTopicViewController() { SpecialTopicCell::registerLayout(); }
@@ -49,16 +50,27 @@ void SpecialTopicViewController::viewDidLoad() {
         table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
     }
     pf::Weak<SpecialTopicViewController> weak(this);
-    SpecialTopicService::requestSpecialTopicWithPage(1, [weak](const pf::Value& records) {
-        SpecialTopicViewController* self = weak.get();
-        if (!self) return;
-        self->list_ = records.toArray();
-        if (pf::ActivityIndicatorView* spinner = self->mask()) {
+    auto stopMask = [](SpecialTopicViewController& screen) {
+        if (pf::ActivityIndicatorView* spinner = screen.mask()) {
             spinner->stopAnimating();
             spinner->removeFromSuperview();
         }
-        if (self->tableView()) self->tableView()->reloadData();
-    });
+    };
+    SpecialTopicService::requestSpecialTopicWithPage(
+        1,
+        [weak, stopMask](const pf::Value& records) {
+            SpecialTopicViewController* self = weak.get();
+            if (!self) return;
+            self->list_ = records.toArray();
+            stopMask(*self);
+            if (self->tableView()) self->tableView()->reloadData();
+        },
+        [weak, stopMask](const pf::HttpError&) {
+            SpecialTopicViewController* self = weak.get();
+            if (!self) return;
+            stopMask(*self);
+            requestwait::showFailure(*self);
+        });
 }
 
 void SpecialTopicViewController::back() {

@@ -16,6 +16,7 @@
 #include "src/tours/TourLineCell.h"
 #include "src/tours/TourLineSectionView.h"
 #include "src/tours/ToursLineService.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIColor+RandomColor.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
@@ -181,15 +182,23 @@ void TourLineDetailController::viewDidLoad() {
 
     if (mask()) mask()->startAnimating();
     pf::Weak<TourLineDetailController> weak(this);
-    ToursLineService::requestToursLineDetail({{QStringLiteral("id"), id_}}, [weak](const pf::Value& answer) {
-        TourLineDetailController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* spinner = self->mask()) {
-            spinner->stopAnimating();
-            spinner->setHidden(true);
-        }
-        self->showView(answer);
-    });
+    ToursLineService::requestToursLineDetail(
+        {{QStringLiteral("id"), id_}},
+        [weak](const pf::Value& answer) {
+            TourLineDetailController* self = weak.get();
+            if (!self) return;
+            if (pf::ActivityIndicatorView* spinner = self->mask()) {
+                spinner->stopAnimating();
+                spinner->setHidden(true);
+            }
+            self->showView(answer);
+        },
+        [weak](const pf::HttpError&) {
+            TourLineDetailController* self = weak.get();
+            if (!self) return;
+            self->stopMask();
+            requestwait::showFailure(*self);
+        });
 }
 
 void TourLineDetailController::stopMask() {

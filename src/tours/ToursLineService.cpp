@@ -20,6 +20,29 @@ void ToursLineService::requestToursLineDetail(const pf::Dictionary& param, Compl
     WebHttpService::postWithUrl(QStringLiteral("tourist_line/detail.jspx"), param, std::move(success));
 }
 
+void ToursLineService::requestToursLineList(const pf::Dictionary& param, Completion success, RequestFailed failed) {
+    const pf::Dictionary parameters =
+        param.isEmpty() ? pf::Dictionary{{QStringLiteral("channelIds"), "169"}, {QStringLiteral("modelIds"), "13"}}
+                        : param;
+    WebHttpService::post(QStringLiteral("content/list.jspx"), parameters, [success, failed](const pf::Value& answer) {
+        if (!(answer["list"].isArray())) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
+            return;
+        }
+        if (success) success(answer["list"]);
+    }, failed);
+}
+
+void ToursLineService::requestToursLineDetail(const pf::Dictionary& param, Completion success, RequestFailed failed) {
+    WebHttpService::post(QStringLiteral("tourist_line/detail.jspx"), param, [success, failed](const pf::Value& answer) {
+        if (!(answer.isDictionary())) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
+            return;
+        }
+        if (success) success(answer);
+    }, failed);
+}
+
 void ToursLineService::requestWithToursLineList(const pf::Value&, const pf::Value&, const pf::Value&,
                                                 const pf::Value&, Completion success) {
     const QString entity = TravelLineList::entityDescription()->name();

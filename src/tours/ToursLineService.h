@@ -3,6 +3,7 @@
 // on the ".action" interface, which keeps its lines in the store.
 
 #include "platform/foundation/Value.h"
+#include "src/net/RequestFailure.h"
 
 #include <functional>
 
@@ -16,6 +17,10 @@ public:
     static void requestToursLineList(const pf::Dictionary& param, Completion success);
     // "tourist_line/detail.jspx" with the caller's parameters: calls back with the whole answer.
     static void requestToursLineDetail(const pf::Dictionary& param, Completion success);
+    // The two for a screen that waits on them: a list answer without a "list" array, or a detail
+    // answer that is not an object, goes to `failed`.
+    static void requestToursLineList(const pf::Dictionary& param, Completion success, RequestFailed failed);
+    static void requestToursLineDetail(const pf::Dictionary& param, Completion success, RequestFailed failed);
 
     // When the store holds no TravelLineList record: posts "travel_line!lineList.action" with
     // "areaId" "102" and the signature, stores each line of the answer's "data"."travelLineList",

@@ -10,6 +10,7 @@
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 namespace {
@@ -96,6 +97,16 @@ void ToursViewController::viewDidLoad() {
     }
     dataArray_.clear();
     if (mask()) mask()->startAnimating();
+    // The spinner and the footer end with the page they wait on, whatever becomes of it.
+    {
+        pf::Weak<ToursViewController> weak(this);
+        paging_.token().addBusyHandler([weak](bool busy) {
+            ToursViewController* self = weak.get();
+            if (!self || busy) return;
+            self->stopMask();
+            if (self->footer_) self->footer_->endRefreshing();
+        });
+    }
     // The first page: the service's own parameters (no "pageNo").
     if (const std::optional<PagedQuery::Page> first = paging_.nextPage()) request(*first, true);
 
@@ -149,17 +160,20 @@ void ToursViewController::loadData() {
 
 void ToursViewController::request(const PagedQuery::Page& page, bool serviceDefault) {
     pf::Weak<ToursViewController> weak(this);
+    auto failed = [weak, page](const pf::HttpError&) {
+        ToursViewController* self = weak.get();
+        if (self && self->paging_.fail(page)) requestwait::showFailure(*self);
+    };
     ToursLineService::requestToursLineList(serviceDefault ? pf::Dictionary() : page.parameters,
                                            [weak, page, serviceDefault](const pf::Value& list) {
                                                ToursViewController* self = weak.get();
                                                if (!self || !self->paging_.accept(page, list)) return;
-                                               self->stopMask();
                                                const bool empty = list.toArray().empty();
                                                self->received(page, list);
                                                if (serviceDefault) return;
                                                if (empty) showAlertWIthMessage(*self, kAllLoaded, QString());
-                                               if (self->footer_) self->footer_->endRefreshing();
-                                           });
+                                           },
+                                           failed);
 }
 
 void ToursViewController::received(const PagedQuery::Page&, const pf::Value& list) {

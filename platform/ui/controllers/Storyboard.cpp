@@ -35,6 +35,19 @@ bool Storyboard::hasScene(const QString& identifier) const {
     return it != registry().end() && it->scenes.contains(identifier);
 }
 
+QStringList Storyboard::sceneIdentifiers() const {
+    auto it = registry().find(name_);
+    if (it == registry().end()) return {};
+    QStringList ids = it->scenes.keys();
+    ids.sort();
+    return ids;
+}
+
+QString Storyboard::initialSceneIdentifier() const {
+    auto it = registry().find(name_);
+    return it == registry().end() ? QString() : it->initial;
+}
+
 std::shared_ptr<ViewController> Storyboard::instantiateInitialViewController() {
     auto it = registry().find(name_);
     if (it == registry().end() || it->initial.isEmpty()) return nullptr;

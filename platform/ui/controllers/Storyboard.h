@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,9 @@ public:
 
     QString name() const { return name_; }
     bool hasScene(const QString& identifier) const;
+    // The identifiers of the scenes, sorted; the initial scene's among them.
+    QStringList sceneIdentifiers() const;
+    QString initialSceneIdentifier() const;
     std::shared_ptr<ViewController> instantiateInitialViewController();
     // The scene's screen, or nothing when there is no such scene.
     std::shared_ptr<ViewController> instantiateViewController(const QString& identifier);

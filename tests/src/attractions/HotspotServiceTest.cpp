@@ -251,15 +251,32 @@ TEST_F(HotspotServiceTest, ARawTextFailureAnswerIsReadAsAnAnswerWithoutEntries) 
         }
         EXPECT_TRUE(saved("HotspotAll").empty());
 
-        // The detail parse reads the text as an item without fields: a record of the kind alone.
+        // A failed detail is no item: it stores nothing, and the caller hears of no record.
         const auto got = run([](Completion done) { HotspotService::requestHotspotDetailById(1, 6, done); });
         ASSERT_EQ(got.size(), 1u);
-        const auto record = got[0]["HotspotAll"].as<BaseDomain>();
-        ASSERT_TRUE(record);
-        EXPECT_EQ(record->value("hotspotType"), pf::Value(6));
-        EXPECT_TRUE(record->value("sid").isNothing());
-        EXPECT_TRUE(record->value("title").isNothing());
-        BaseDao::deleteEntityByName("HotspotAll");
+        EXPECT_FALSE(got[0]["HotspotAll"].as<BaseDomain>());
+        EXPECT_TRUE(saved("HotspotAll").empty());
+    }
+}
+
+TEST_F(HotspotServiceTest, ADetailThatIsNoItemStoresNothingHoweverOftenItIsAsked) {
+    // A place's detail that the server does not have (404), an error answer without an id, an
+    // empty answer: each tap asks again, and the store gains nothing.
+    for (const Answer& failed : {Answer::text("<html>Not Found</html>", "text/html", 404),
+                                 Answer::json(R"({"error":"no such item"})"), Answer::json("")}) {
+        SCOPED_TRACE(failed.body);
+        server.answer("POST", "/api/content/detail.jspx", failed);
+        for (int tap = 0; tap < 3; ++tap) {
+            (void)run([](Completion done) { HotspotService::requestHotspotDetailById(9, 6, done); });
+            int answers = 0, failures = 0;
+            HotspotService::requestHotspotDetailById(
+                9, 6, [&](const pf::Value&) { ++answers; }, [&](const pf::HttpError&) { ++failures; });
+            EXPECT_TRUE(settle());
+            pf::runloop::processEvents();
+            EXPECT_EQ(answers, 0);
+            EXPECT_EQ(failures, 1) << "a caller that waits is told";
+        }
+        EXPECT_TRUE(saved("HotspotAll").empty());
     }
 }
 
@@ -320,6 +337,42 @@ TEST_F(HotspotServiceTest, ThePlaceSearchUnwrapsItsTextAndStoresEachResult) {
     const auto pictures = saved("HotspotPic", pf::Predicate::withFormat("title==%@", {"岚渠宾馆"}));
     EXPECT_EQ(texts(pictures, "imgPath"), QStringList{"p.jpg"});
     EXPECT_EQ(texts(pictures, "hotspotType"), QStringList{"3"});  // its own kind, not the place's
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HotspotServiceTest, ThePlaceSearchTellsAScreenThatWaitsHowItEndedOnce) {
+    const std::string places = R"({"results":[{"name":"车站","uid":"u2","location":{"lat":29.5,"lng":106.5}}]})";
+    struct Case {
+        const char* name;
+        std::optional<Answer> answer;  // no value: no network
+        int answers, failures;
+    };
+    const std::vector<Case> cases = {
+        {"a wrapped answer", Answer::text("(" + places + ")"), 1, 0},
+        {"an unwrapped answer", Answer::json(places), 1, 0},
+        {"an error page", Answer::text("<html>服务器错误</html>", "text/html", 500), 0, 1},
+        {"an answer without places", Answer::json(R"({"status":1})"), 0, 1},
+        {"an empty answer", Answer::json(""), 0, 1},
+        {"no network", std::nullopt, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pf::Reachability::setForcedStatus(c.answer ? std::nullopt
+                                                   : std::optional(pf::Reachability::Status::NotReachable));
+        if (c.answer) server.answer("POST", "/api/place/list.jspx", *c.answer);
+        int answers = 0, failures = 0;
+        HotspotService::requestChildAttractionByprams(
+            {}, [&](const pf::Value&) { ++answers; }, [&](const pf::HttpError&) { ++failures; });
+        EXPECT_EQ(failures, 0) << "never inside the call";
+        if (c.answer) EXPECT_TRUE(settle());
+        for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(failures, c.failures);
+    }
+    pf::Reachability::setForcedStatus(std::nullopt);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "src/media/Singleton.h"
 #include "src/media/VedioDetailViewController.h"
 #include "tests/src/guides/EditorialFixture.h"
+#include "tests/support/FailureKinds.h"
 
 #include <cmath>
 #include <limits>
@@ -267,6 +268,27 @@ TEST_F(VideoTest, LeavingTheScreenStopsPlaybackAndTurnsBack) {
     screen.reset();
     p = nullptr;
     EXPECT_EQ(pf::StandInVideoEngine::liveCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VideoTest, AClipThatCannotLoadStopsItsSpinnerShowsPlayAndSaysSo) {
+    pf::StandInVideoEngine::addFailure(QUrl("http://video.test/broken.avi"));
+    auto screen = openClip("http://video.test/broken.avi");
+    JZVideoPlayerView* p = screen->player();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->loadView()->isHidden()) << "the spinner while the clip loads";
+    advance(0.5);
+    drain();
+    EXPECT_TRUE(p->loadView()->isHidden());
+    EXPECT_FALSE(p->playBtn()->isSelected()) << "the play icon, not the pause icon";
+    EXPECT_FALSE(p->isPlaying);
+    EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
+    pf::ProgressHUD* toast = pf::ProgressHUD::HUDForView(screen->view());
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->labelText(), "网络异常，请稍后再试");
 }
 
 }  // namespace

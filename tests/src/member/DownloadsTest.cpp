@@ -164,6 +164,10 @@ TEST_F(DownloadsTest, ACutDownloadLeavesNoFileAndNoDoneAndABadIdIsRefused) {
     EXPECT_TRUE(audioFolder().isEmpty());
     EXPECT_NE(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
     EXPECT_FALSE(row->showBtn()->isUserInteractionEnabled());
+    // The failed download gives its button back, so it can be asked again, and says so.
+    EXPECT_TRUE(row->downBtn()->isEnabled());
+    EXPECT_EQ(toasts(), QStringList{"网络异常，请稍后再试"});
+    advance(2);
 
     // A guide whose id is not a plain file name is refused and nothing is sent or written.
     SoundDownloadView* bad = screen->soundRows()[1];
@@ -365,6 +369,67 @@ TEST_F(DownloadsTest, ADownloadedMapShowsWithTheNetworkOff) {
     pf::MapView* map = viewer->mapView();
     const pf::TileKey shown = pf::mercator::tileForMapPoint(pf::mercator::mapPointForCoordinate(map->centerCoordinate()), 13);
     EXPECT_TRUE(pf::MapView::defaultTileSource()->cachedTile(shown));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DownloadsTest, TheMapButtonReadsPauseWhileTheMapDownloadsAndTheFirstTapPauses) {
+    // A slow package, so that the download is still running when the first reports come in.
+    mapService->setOfflineSettings({1, "岚渠市", 12, 13, 20000});
+    DownloadViewController* screen = open();
+    tapCentre(cityRow(screen)->downBtn());
+    // The first report of the kit (0 %) reloads the row: a running download still reads "暂停".
+    ASSERT_TRUE(waitFor([&] {
+        const auto info = screen->offlineMap()->getUpdateInfo(1);
+        return info && info->status == pf::OfflineMapStatus::Downloading && pf::UserDefaults::standard().objectForKey("ratio").isNumber();
+    }));
+    pf::runloop::processEvents();
+    DownloadCell* row = cityRow(screen);
+    ASSERT_LT(DownloadViewController::storedRatio(), 100);
+    EXPECT_TRUE(row->downBtn()->isSelected());
+    EXPECT_EQ(row->downBtn()->currentTitle(), "暂停");
+
+    tapCentre(row->downBtn());
+    pf::runloop::processEvents();
+    const auto info = screen->offlineMap()->getUpdateInfo(1);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->status, pf::OfflineMapStatus::Paused) << "the first tap pauses";
+    row = cityRow(screen);
+    EXPECT_FALSE(row->downBtn()->isSelected());
+    EXPECT_EQ(row->downBtn()->currentTitle(), "下载");
+}
+
+TEST_F(DownloadsTest, WithNoCityTheMapButtonDoesNotPretendToRunAndSaysSo) {
+    pf::MapServiceAddresses a;
+    a.tileUrlTemplate = origin() + "/map/tile/{z}/{x}/{y}@2x.png";
+    a.offlineServer = "http://127.0.0.1:1/map/offline/";  // nothing answers: no city is found
+    pf::MapServices::configure(a);
+    DownloadViewController* screen = open();
+    ASSERT_EQ(screen->cityId(), 0);
+    tapCentre(cityRow(screen)->downBtn());
+    advance(0.2);
+    DownloadCell* row = cityRow(screen);
+    EXPECT_FALSE(row->downBtn()->isSelected());
+    EXPECT_EQ(row->downBtn()->currentTitle(), "下载");
+    EXPECT_TRUE(toasts().contains("网络异常，请稍后再试"));
+}
+
+TEST_F(DownloadsTest, AFinishedMapShowsAFullBarOnTheNextVisit) {
+    DownloadViewController* first = open();
+    tapCentre(cityRow(first)->downBtn());
+    ASSERT_TRUE(waitFor([&] { return DownloadViewController::storedRatio() == 100; }));
+    nav->popToRootViewController(false);
+    window.reset();
+    nav.reset();
+
+    DownloadViewController* again = open();
+    DownloadCell* row = cityRow(again);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
+    EXPECT_EQ(row->progressBar()->progress(), 1.0);
+    EXPECT_EQ(row->percentage()->text(), "100%");
 }
 
 }  // namespace

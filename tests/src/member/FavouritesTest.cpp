@@ -159,8 +159,8 @@ TEST_F(FavouritesTest, AnAnswerForTheChannelLeftBehindIsDropped) {
     ASSERT_TRUE(answered(2));
     EXPECT_EQ(screen->data().size(), 7u);
     EXPECT_EQ(screen->data().front().as<BaseDomain>()->value("title").toString(), "酒店6001");
-    EXPECT_TRUE(screen->paging().isComplete());  // page 1 is all there is to ask for
-    EXPECT_FALSE(screen->paging().isLoading());
+    EXPECT_FALSE(screen->loading().isBusy());
+    EXPECT_FALSE(screen->mask()->isAnimating());
 }
 
 TEST_F(FavouritesTest, ARowOpensTheDetailScreenOfItsKind) {

@@ -8,6 +8,9 @@
 #include "src/member/RegisterViewController.h"
 #include "src/store/BaseDao.h"
 #include "src/store/User.h"
+#include "tests/support/FailureKinds.h"
+
+#include <future>
 
 namespace {
 
@@ -148,6 +151,80 @@ TEST_F(LoginFlowTest, OnTheThreePointFiveInchScreenTheFormMovesUpForTheRepeatFie
     advance(0.5);
     EXPECT_EQ(reg->allView()->transform().ty, 0);
     EXPECT_FALSE(reg->repeatPwdText()->isFirstResponder());
+}
+
+TEST_F(LoginFlowTest, TapsOnASendingButtonWhileItsRequestIsOnItsWaySendNothingMore) {
+    // The first request of each form waits at the server until the test lets it go.
+    struct Case {
+        const char* name;
+        const char* path;
+    };
+    for (const Case& c : {Case{"登录", kLogin}, Case{"注册", kRegister}}) {
+        SCOPED_TRACE(c.name);
+        LoginState::clear();
+        server.clearRequests();
+        loginSuccesses = 0;
+        auto release = std::make_shared<std::promise<void>>();
+        std::shared_future<void> released = release->get_future().share();
+        auto first = std::make_shared<std::atomic<bool>>(true);
+        server.answerWith("POST", c.path, [this, released, first](const devserver::Request& r) {
+            if (first->exchange(false)) released.wait();
+            return *services.members->answer(r);
+        });
+        centre->viewWillAppear(false);
+        LoginViewController* login = openLogin();
+        ASSERT_NE(login, nullptr);
+        pf::Button* send = login->loginButton();
+        if (std::string(c.name) == "注册") {
+            tapCentre(login->registerButton());
+            advance(1);
+            auto* reg = presentedTop<RegisterViewController>();
+            ASSERT_NE(reg, nullptr);
+            reg->userText()->setText(QStringLiteral("wen"));
+            reg->pwdText()->setText("abc");
+            reg->repeatPwdText()->setText("abc");
+            send = reg->registerationButton();
+        } else {
+            login->phoneTf()->setText("lin");
+            login->pwdTf()->setText("s3cret");
+        }
+        for (int tap = 0; tap < 3; ++tap) tapCentre(send);
+        ASSERT_TRUE(waitFor([&] { return server.requestsTo(c.path).size() == 1; }));
+        pf::runloop::processEvents();
+        release->set_value();
+        ASSERT_TRUE(answered());
+        advance(1);
+        EXPECT_EQ(server.requestsTo(c.path).size(), 1u) << "one request for three taps";
+        EXPECT_EQ(server.requestsTo(kLogin).size(), 1u) << "and one login";
+        EXPECT_TRUE(LoginState::isLoggedIn());
+        EXPECT_EQ(loginSuccesses, 1) << "greeted once";
+        EXPECT_LE(toasts().count("登录成功"), 1);
+        if (presented()) presented()->dismissViewController(false);
+        advance(2);
+    }
+}
+
+TEST_F(LoginFlowTest, ALoginThatFailsSaysSoAndTheNextTapSendsAgain) {
+    LoginViewController* login = openLogin();
+    ASSERT_NE(login, nullptr);
+    for (const lqtest::FailureCase& kind : lqtest::failureKinds()) {
+        SCOPED_TRACE(kind.name);
+        pf::Reachability::setForcedStatus(std::nullopt);
+        lqtest::failWith(server, kind.kind, "POST", kLogin);
+        login->phoneTf()->setText("lin");
+        login->pwdTf()->setText("s3cret");
+        tapCentre(login->loginButton());
+        lqtest::letFailureArrive(kind.kind);
+        EXPECT_TRUE(toasts().contains("登录失败，请稍后再试")) << toasts().join(",").toStdString();
+        EXPECT_FALSE(LoginState::isLoggedIn());
+        advance(2);
+    }
+    // The server back: the same button sends again.
+    pf::Reachability::setForcedStatus(std::nullopt);
+    server.answerWith("POST", kLogin, [this](const devserver::Request& r) { return *services.members->answer(r); });
+    tapCentre(login->loginButton());
+    ASSERT_TRUE(answered());
+    EXPECT_TRUE(LoginState::isLoggedIn());
 }
 
 // ---- social login ---------------------------------------------------------------------------
@@ -351,6 +428,32 @@ TEST_F(LoginFlowTest, TheCentreGreetsALoginOnceHoweverOftenItAppearedAndNotAfter
     EXPECT_FALSE(centre->observesLoginSuccess());
     LoginState::postLoginSuccess();
     EXPECT_TRUE(toasts().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SocialLoginTest, WithTheContentServerFailingTheOverlayEndsAndTheLoginSaysItFailed) {
+    for (const lqtest::FailureCase& kind : {lqtest::failureKinds()[1], lqtest::failureKinds()[2]}) {
+        SCOPED_TRACE(kind.name);
+        services.oauth->setUser("qq", {"qq-77", "渠畔游客"});
+        lqtest::failWith(server, kind.kind, "POST", kSocialLogin);
+        pf::ShareKit::cancelAuthorization(pf::ShareKit::Platform::QQ);
+        LoginViewController* login = presentedTop<LoginViewController>();
+        if (!login) login = openLogin();
+        ASSERT_NE(login, nullptr);
+        ASSERT_TRUE(consent(*login, login->qqBtn()));
+        ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kSocialLogin).empty() && pf::runloop::busyCount() == 0; }));
+        advance(0.5);
+        EXPECT_FALSE(login->hud()->isShowing()) << "正在登录... ends with the request";
+        EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
+        EXPECT_EQ(topAlert(), "Hello|登录失败|知道了");
+        EXPECT_FALSE(LoginState::isLoggedIn());
+        pf::AlertView::dismissAll();
+        server.clearRequests();
+        advance(1);
+    }
 }
 
 }  // namespace

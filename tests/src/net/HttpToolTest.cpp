@@ -60,7 +60,9 @@ TEST_F(HttpToolTest, ThePublicGetHandsOnEveryDecodedValueAndDropsTheRestSilently
         HttpTool::requestAppleWithUrl(origin() + "/weather", nullptr, {{"city", "岚渠"}}, got.success(),
                                       [&](const pf::HttpResponse&, const pf::HttpError&) { failed = true; });
         ASSERT_TRUE(settle());
-        EXPECT_FALSE(failed);
+        pf::runloop::processEvents();
+        // A caller that gave a failure callback is told of what did not decode.
+        EXPECT_EQ(failed, !c.expected.has_value());
         EXPECT_TRUE(pf::logging::captured().isEmpty());
         if (c.expected) {
             ASSERT_EQ(got.values.size(), 1u);

@@ -14,7 +14,7 @@ namespace {
 // One thing that happens to a list: the footer pulls, the answer of the n-th page asked arrives
 // (or is declined by the screen's rule), or the query changes into a new result set.
 struct Step {
-    enum Kind { Pull, Answer, Decline, NewSet } kind = Pull;
+    enum Kind { Pull, Answer, Decline, Fail, NewSet } kind = Pull;
     int request = 0;     // Answer, Decline: which page asked (counted from 0 over the whole case)
     int totalPage = 0;   // Answer: the pager's "totalPage"; 0 for an answer without a pager
 };
@@ -23,6 +23,7 @@ Step pull() { return {Step::Pull}; }
 Step answer(int request, int totalPage) { return {Step::Answer, request, totalPage}; }
 Step bareArray(int request) { return {Step::Answer, request, 0}; }
 Step decline(int request) { return {Step::Decline, request}; }
+Step fail(int request) { return {Step::Fail, request}; }
 Step newSet() { return {Step::NewSet}; }
 
 // A screen that appends the two rows of each accepted page ("s1p2" rows: set 1, page 2).
@@ -47,6 +48,9 @@ Played play(PagedQuery& query, const std::vector<Step>& steps) {
             break;
         case Step::Decline:
             query.decline(run.pages.at(static_cast<size_t>(step.request)));
+            break;
+        case Step::Fail:
+            query.fail(run.pages.at(static_cast<size_t>(step.request)));
             break;
         case Step::Answer: {
             const PagedQuery::Page& page = run.pages.at(static_cast<size_t>(step.request));
@@ -110,6 +114,12 @@ TEST(PagedQueryTest, AnswerSequencesGiveThePagesAskedAndTheRowsKept) {
          {"s0p1", "s0p2", "s0p2", "s0p3"}, {"s0p1.0", "s0p1.1", "s0p2.0", "s0p2.1"}, false, 3},
         {"a declined answer of the set before changes nothing", 0,
          {pull(), newSet(), pull(), decline(0), pull(), answer(1, 1)},
+         {"s0p1", "s1p1"}, {"s1p1.0", "s1p1.1"}, true, 2},
+        {"a failed page is asked again by the next pull", 0,
+         {pull(), answer(0, 3), pull(), fail(1), pull(), answer(2, 3), pull()},
+         {"s0p1", "s0p2", "s0p2", "s0p3"}, {"s0p1.0", "s0p1.1", "s0p2.0", "s0p2.1"}, false, 3},
+        {"a failure of the set before changes nothing", 0,
+         {pull(), newSet(), pull(), fail(0), pull(), answer(1, 1)},
          {"s0p1", "s1p1"}, {"s1p1.0", "s1p1.1"}, true, 2},
         {"the page limit ends the list without a pager", 2,
          {pull(), bareArray(0), pull(), bareArray(1), pull()}, {"s0p1", "s0p2"},
@@ -188,6 +198,35 @@ TEST(PagedQueryTest, ChangedQueryKeysGoWithTheNextPageOfTheSameSet) {
     EXPECT_TRUE(query.isLoading());
     EXPECT_FALSE(query.accept(*second, pf::Value()));
     EXPECT_TRUE(query.isLoading());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PagedQueryTest, AWaitOnTheTokenEndsWithThePageWhateverBecomesOfIt) {
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool busyAfter;
+    };
+    const std::vector<Case> cases = {
+        {"answered", {pull(), answer(0, 3)}, false},
+        {"failed", {pull(), fail(0)}, false},
+        {"declined", {pull(), decline(0)}, false},
+        {"dropped by a new set", {pull(), newSet()}, false},
+        {"on its way", {pull()}, true},
+        {"the answer of an older set leaves the newer page's wait", {pull(), newSet(), pull(), answer(0, 3)}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PagedQuery query;
+        bool shown = false;
+        query.token().setBusyHandler([&](bool busy) { shown = busy; });
+        play(query, c.steps);
+        EXPECT_EQ(shown, c.busyAfter);
+        EXPECT_EQ(query.isLoading(), c.busyAfter);
+    }
 }
 
 }  // namespace

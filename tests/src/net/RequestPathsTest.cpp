@@ -282,9 +282,10 @@ TEST_F(RequestPathsTest, BaseServiceBodyPostSendsNoFieldsAndTakesPlainTextDictio
     };
     const std::vector<Case> cases = {
         {"plain text dictionary", Answer::text(R"({"ok":1})", "text/plain"), {R"({"ok":1})"}},
-        {"plain text array", Answer::text("[1]", "text/plain"), {}},
-        {"json dictionary", Answer::json(R"({"ok":1})"), {}},
-        {"failure", Answer::text(R"({"ok":1})", "text/plain", 500), {}},
+        // What does not reach the success callback reaches the failure callback, when one is given.
+        {"plain text array", Answer::text("[1]", "text/plain"), {"failure"}},
+        {"json dictionary", Answer::json(R"({"ok":1})"), {"failure"}},
+        {"failure", Answer::text(R"({"ok":1})", "text/plain", 500), {"failure"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

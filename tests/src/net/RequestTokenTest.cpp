@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(RequestTokenTest, OnlyTheLatestStartIsAnsweredAndOnlyOnce) {
     RequestToken token;
     EXPECT_FALSE(token.isBusy());
@@ -40,4 +43,51 @@ TEST(RequestTokenTest, SendsOneAtATimeUntilTheAnswerOrACancel) {
         else token.cancel();
         EXPECT_TRUE(token.startUnlessBusy().has_value()) << "free again once the first has ended";
     }
+}
+
+TEST(RequestTokenTest, TheWaitShownFollowsTheRequestWhateverEndsIt) {
+    // What a spinner tied to the token would show after each step.
+    struct Case {
+        const char* name;
+        std::vector<const char*> steps;  // "start", "answer" (the latest), "stale" (the first), "cancel"
+        std::vector<bool> shown;         // the handler's calls, in order
+        bool busy;
+    };
+    const std::vector<Case> cases = {
+        {"an answer ends it", {"start", "answer"}, {true, false}, false},
+        {"a cancel ends it", {"start", "cancel"}, {true, false}, false},
+        {"a newer start keeps it up until its own answer", {"start", "start", "stale", "answer"}, {true, false}, false},
+        {"the answer of an older start changes nothing", {"start", "start", "stale"}, {true}, true},
+        {"a cancel with nothing on its way says nothing", {"cancel"}, {}, false},
+        {"a second answer says nothing more", {"start", "answer", "answer"}, {true, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RequestToken token;
+        std::vector<bool> shown;
+        token.setBusyHandler([&](bool busy) { shown.push_back(busy); });
+        std::vector<RequestToken::Ticket> tickets;
+        for (const std::string step : c.steps) {
+            if (step == "start") tickets.push_back(token.start());
+            if (step == "answer") (void)token.finish(tickets.back());
+            if (step == "stale") (void)token.finish(tickets.front());
+            if (step == "cancel") token.cancel();
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(token.isBusy(), c.busy);
+    }
+}
+
+TEST(RequestTokenTest, SeveralWaitsFollowOneToken) {
+    RequestToken token;
+    int spinner = 0, button = 0;
+    token.addBusyHandler([&](bool busy) { spinner += busy ? 1 : -1; });
+    token.addBusyHandler([&](bool busy) { button += busy ? 1 : -1; });
+    const auto ticket = token.startUnlessBusy();
+    ASSERT_TRUE(ticket.has_value());
+    EXPECT_EQ(spinner, 1);
+    EXPECT_EQ(button, 1);
+    EXPECT_TRUE(token.finish(*ticket));
+    EXPECT_EQ(spinner, 0);
+    EXPECT_EQ(button, 0);
 }

@@ -68,7 +68,9 @@ TEST_F(WebHttpServiceGetTest, AnyDecodedValueIsHandedOnAndAnUndecodableAnswerIsL
             origin() + "/bus?", nullptr, {{"q", 1}}, [&](const pf::Value& v) { got.push_back(v); },
             [&](const pf::HttpResponse&, const pf::HttpError&) { failureCalled = true; });
         ASSERT_TRUE(settle());
-        EXPECT_FALSE(failureCalled);
+        pf::runloop::processEvents();
+        // A caller that gave a failure callback is told of what did not decode.
+        EXPECT_EQ(failureCalled, !c.expected.has_value());
         const QStringList parseErrors = pf::logging::captured().filter("JSON parse error: ");
         if (c.expected) {
             ASSERT_EQ(got.size(), 1u);

@@ -104,7 +104,7 @@ TEST_F(WebHttpServiceTest, OnlyARequestWithoutParametersLogsItsAddress) {
     EXPECT_EQ(pf::logging::captured().filter("URL:"), QStringList{line});
 }
 
-TEST_F(WebHttpServiceTest, WithoutNetworkNothingIsSentAndNothingIsCalled) {
+TEST_F(WebHttpServiceTest, WithoutNetworkNothingIsSentAndOnlyAFailureCallbackIsTold) {
     struct Case {
         const char* name;
         std::optional<pf::Reachability::Status> forced;
@@ -124,8 +124,12 @@ TEST_F(WebHttpServiceTest, WithoutNetworkNothingIsSentAndNothingIsCalled) {
                                        got.values.push_back("failure");
                                    });
         EXPECT_EQ(pf::runloop::busyCount(), 0);
+        EXPECT_TRUE(got.values.empty()) << "nothing inside the call";
         advance(30);
-        EXPECT_TRUE(got.values.empty());
+        pf::runloop::processEvents();
+        // The success callbacks hear nothing; the caller that asked for failures hears of it once.
+        EXPECT_EQ(got.values, (std::vector<pf::Value>{pf::Value("failure")}));
+        got.values.clear();
     }
     EXPECT_TRUE(server.requests().empty());
 }
@@ -187,7 +191,7 @@ TEST_F(WebHttpServiceTest, AnImageKeyTurnsThePostIntoAMultipartUpload) {
         {"success gives data", Answer::json(R"({"result":"success","data":{"url":"a.jpg"}})"),
          {R"(success {"url":"a.jpg"})"}},
         {"other result gives nothing", Answer::json(R"({"result":"fail","data":1})"), {"success nothing"}},
-        {"array calls nothing", Answer::json("[1]"), {}},
+        {"an array reaches no success callback: the failure callback is told", Answer::json("[1]"), {"failure"}},
         {"a bare value is a failure", Answer::json("true"), {"failure"}},
         {"failure only reaches the failure callback", Answer::text("oops", "text/html", 500), {"failure"}},
     };
@@ -308,7 +312,8 @@ TEST_F(WebHttpServiceTest, TheJsonBodyUploadSendsOnePartAndAcceptsPlainTextAnswe
         WebHttpService::postWithUrlBody(origin() + "/feedback", body, success, failure);
         ASSERT_TRUE(settle(i));
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{R"(success {"ok":true})", "failure type", "failure"}));
+    // The array reaches no success callback, so the failure callback hears of it.
+    EXPECT_EQ(calls, (std::vector<std::string>{R"(success {"ok":true})", "failure type", "failure", "failure"}));
     const auto sent = server.requests();
     ASSERT_EQ(sent[0].form.size(), 1u);
     EXPECT_EQ(sent[0].form[0].first, "");

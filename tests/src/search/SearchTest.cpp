@@ -13,6 +13,7 @@
 #include "src/search/SearchViewController.h"
 #include "src/widgets/ImageTitleContentCell.h"
 #include "tests/src/guides/EditorialFixture.h"
+#include "tests/support/FailureKinds.h"
 
 #include <nlohmann/json.hpp>
 
@@ -173,10 +174,13 @@ TEST_F(SearchTest, EmptyKeywordsEmptyPagesAndFailedPagesLeaveTheSearchWhereItWas
     ASSERT_TRUE(answered(kSearch, 3));
     EXPECT_EQ(queries(kSearch).back(), (Fields{{"q", "无"}, {"pageNo", "1"}}));
 
-    // A page whose answer is not JSON calls nothing back; the next pull asks for it again.
+    // A page whose answer is not JSON is a failure, which the screen says; the next pull asks for
+    // it again.
     search(*screen, "断");
     ASSERT_TRUE(answered(kSearch, 4));
+    drain();
     EXPECT_TRUE(screen->results().empty());
+    EXPECT_EQ(toast(*screen), "网络异常，请稍后再试");
     pull(*screen);
     ASSERT_TRUE(answered(kSearch, 5));
     EXPECT_EQ(queries(kSearch).back(), (Fields{{"q", "断"}, {"pageNo", "1"}}));
@@ -296,6 +300,55 @@ TEST_F(SearchTest, TheResultScreenAsksForItsKeywordAloneAndShowsEachKindsTelepho
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->labelText(), "搜索关键字有误");
     EXPECT_EQ(screen->results().size(), std::size(rows));
+}
+
+}  // namespace
+
+namespace {
+
+// Pages of fifteen results out of six (89 results in all, as the demo's search for everything).
+Answer longPage(const devserver::Request& r) {
+    const int page = std::stoi(r.queryValue("pageNo"));
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < (page == 6 ? 14 : 15); ++i) {
+        list.push_back({{"id", std::to_string(page * 100 + i)}, {"title", "r" + std::to_string(page * 100 + i)},
+                        {"modelId", "12"}, {"attr", nlohmann::json::object()}});
+    }
+    return Answer::json(nlohmann::json{{"list", list}, {"pager", {{"pageNo", page}, {"totalPage", 6}}}}.dump());
+}
+
+TEST_F(SearchTest, DraggingTheResultsWhileAPageIsOnItsWayAsksForItOnceAndTheOverlayEndsWithIt) {
+    // Page 2 waits at the server while the user keeps dragging at the end of the list, with the run
+    // loop turning between the finger's moves as it does under a real window.
+    holdAnswers("GET", kSearch, [](const devserver::Request& r) { return r.queryValue("pageNo") == "2"; }, longPage);
+    auto screen = open();
+    ASSERT_EQ(screen->results().size(), 15u);
+    for (int drag = 0; drag < 3; ++drag) {
+        window->touchDown({160, 500});
+        for (int step = 1; step <= 12; ++step) {
+            advance(0.05);
+            pf::runloop::processEvents();
+            window->touchMove({160, 500 - step * 35.0});
+        }
+        window->touchUp({160, 80});
+        for (int i = 0; i < 10; ++i) {
+            advance(0.1);
+            pf::runloop::processEvents();
+        }
+    }
+    ASSERT_TRUE(heldWaiting());
+    const auto pageTwo = [&] {
+        size_t n = 0;
+        for (const Fields& q : queries(kSearch)) n += q.at("pageNo") == "2";
+        return n;
+    };
+    EXPECT_EQ(pageTwo(), 1u) << "one request for page 2, however often the footer showed";
+    release();
+    ASSERT_TRUE(waitFor([&] { return screen->results().size() == 30u && pf::runloop::busyCount() == 0; }));
+    drain();
+    advance(1);
+    EXPECT_EQ(pageTwo(), 1u);
+    EXPECT_EQ(lqtest::busyIndicators(*window), QStringList()) << "no 正在加载... left up";
 }
 
 }  // namespace

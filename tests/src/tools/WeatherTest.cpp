@@ -1,6 +1,7 @@
 // The weather tool: its requests (forecast, push messages, the older page), what the forecast
 // table shows, the district bar and the column header, and late answers for an earlier district.
 #include "platform/ui/controllers/NavigationItem.h"
+#include "platform/ui/overlays/ProgressHUD.h"
 #include "src/tools/WeatherCell.h"
 #include "src/tools/WeatherService.h"
 #include "src/tools/WeatherViewController.h"
@@ -194,11 +195,15 @@ TEST_F(WeatherTest, PushMessagesAndTheOlderForecastComeFromTheirOwnAddresses) {
     EXPECT_EQ(screen->dateArray().front(), "周六");
 }
 
-TEST_F(WeatherTest, WithoutNetworkNothingIsSentAndTheIndicatorTurns) {
+TEST_F(WeatherTest, WithoutNetworkNothingIsSentTheIndicatorStopsAndTheScreenSaysSo) {
     pf::Reachability::setForcedStatus(pf::Reachability::Status::NotReachable);
     auto screen = show<WeatherViewController>();
+    EXPECT_TRUE(screen->mask()->isAnimating()) << "the failure comes later, not inside the call";
     drain();
     EXPECT_TRUE(server.requestsTo(kWeatherPath).empty());
-    EXPECT_TRUE(screen->mask()->isAnimating());
+    EXPECT_FALSE(screen->mask()->isAnimating());
     EXPECT_TRUE(rows(*screen).empty());
+    auto* toast = pf::ProgressHUD::HUDForView(screen->view());
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->labelText(), "网络异常，请稍后再试");
 }

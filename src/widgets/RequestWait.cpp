@@ -1,0 +1,62 @@
+#include "src/widgets/RequestWait.h"
+
+#include "platform/ui/Weak.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
+#include "platform/ui/controls/Control.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+#include <memory>
+
+namespace requestwait {
+
+namespace {
+
+// Several waits may follow one token (a spinner and a disabled button).
+void follow(RequestToken& token, std::function<void(bool)> handler) { token.addBusyHandler(std::move(handler)); }
+
+}  // namespace
+
+void spin(RequestToken& token, pf::ActivityIndicatorView* indicator) {
+    pf::Weak<pf::ActivityIndicatorView> weak(indicator);
+    follow(token, [weak](bool busy) {
+        pf::ActivityIndicatorView* spinner = weak.get();
+        if (!spinner) return;
+        if (busy) {
+            spinner->setHidden(false);
+            spinner->startAnimating();
+        } else {
+            spinner->stopAnimating();
+            spinner->setHidden(true);
+        }
+    });
+}
+
+void overlay(RequestToken& token, pf::ViewController& screen, const QString& text) {
+    pf::Weak<pf::ViewController> weakScreen(&screen);
+    auto hud = std::make_shared<pf::Weak<pf::ProgressHUD>>();
+    follow(token, [weakScreen, hud, text](bool busy) {
+        if (pf::ProgressHUD* shown = hud->get()) {
+            shown->hide(true);
+            *hud = pf::Weak<pf::ProgressHUD>();
+        }
+        pf::ViewController* owner = weakScreen.get();
+        if (!busy || !owner) return;
+        auto made = pf::ProgressHUD::showHUDAddedTo(owner->view(), true);
+        made->setLabelText(text);
+        made->setRemoveFromSuperViewOnHide(true);
+        *hud = pf::Weak<pf::ProgressHUD>(made.get());
+    });
+}
+
+void disable(RequestToken& token, pf::Control* control) {
+    pf::Weak<pf::Control> weak(control);
+    follow(token, [weak](bool busy) {
+        if (pf::Control* c = weak.get()) c->setEnabled(!busy);
+    });
+}
+
+void showFailure(pf::ViewController& screen, const QString& text) { showAlertWIthMessage(screen, text, QString()); }
+
+}  // namespace requestwait

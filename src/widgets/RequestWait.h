@@ -1,0 +1,32 @@
+#pragma once
+// What a screen shows while it waits on a request, and when the request failed. The wait is tied
+// to the screen's RequestToken, so it turns exactly while a request of that token is on its way
+// and ends with it (its answer, its failure, a cancel); a screen cannot leave it up by forgetting
+// one path. Main run loop only.
+
+#include "src/net/RequestFailure.h"
+#include "src/net/RequestToken.h"
+
+#include <QString>
+
+namespace pf {
+class ActivityIndicatorView;
+class Control;
+class ViewController;
+}  // namespace pf
+
+namespace requestwait {
+
+// The indicator turns (shown) while a request of the token is on its way, and stops (hidden) when
+// it ends. Held weakly: an indicator that has gone is left alone.
+void spin(RequestToken& token, pf::ActivityIndicatorView* indicator);
+// The progress overlay "正在加载..." on the screen's view while a request of the token is on its way.
+void overlay(RequestToken& token, pf::ViewController& screen, const QString& text = QStringLiteral("正在加载..."));
+// The control (a 提交 or 查询 button) takes no touches while a request of the token is on its way.
+void disable(RequestToken& token, pf::Control* control);
+
+// The one-second toast that says a request failed, in the app's words ("网络异常，请稍后再试") or
+// the screen's own failure text.
+void showFailure(pf::ViewController& screen, const QString& text = requestfailure::text());
+
+}  // namespace requestwait

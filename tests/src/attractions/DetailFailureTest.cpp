@@ -1,0 +1,83 @@
+// The attraction and hotel details, new and older, when their requests fail: the detail's spinner
+// ends with the request, whatever becomes of it, and the screen says what failed; a sub-attraction
+// list that fails after the detail came keeps the page and says so too.
+#include "src/attractions/GoToWhereController.h"
+#include "src/attractions/GoWhereDetailViewController.h"
+#include "src/attractions/LiveWhereDetailViewController.h"
+#include "tests/src/attractions/DetailFixture.h"
+#include "tests/support/FailureKinds.h"
+
+#include <functional>
+
+namespace {
+
+using namespace detailtest;
+
+const QString kFailed = QStringLiteral("网络异常，请稍后再试");
+
+class DetailFailureTest : public DetailFixture {
+protected:
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+    };
+    std::vector<Screen> screens() {
+        return {
+            {"the attraction detail",
+             [this] {
+                 auto s = std::make_shared<GoWhereDetailViewController>();
+                 s->setID("2001");
+                 show(s);
+             }},
+            {"the hotel detail",
+             [this] {
+                 auto s = std::make_shared<LiveWhereDetailViewController>();
+                 s->setID("6001");
+                 show(s);
+             }},
+            {"the older attraction detail",
+             [this] {
+                 auto s = std::make_shared<GoToWhereController>();
+                 s->setID("2001");
+                 show(s);
+             }},
+        };
+    }
+};
+
+TEST_F(DetailFailureTest, EachDetailEndsItsSpinnerAndSaysSoForEveryKindOfFailure) {
+    for (const Screen& s : screens()) {
+        for (const lqtest::FailureCase& kind : lqtest::failureKinds()) {
+            SCOPED_TRACE(std::string(s.name) + ", " + kind.name);
+            pf::Reachability::setForcedStatus(std::nullopt);
+            lqtest::failWith(server, kind.kind, "POST", kDetail);
+            s.open();
+            lqtest::letFailureArrive(kind.kind);
+            EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
+            EXPECT_TRUE(lqtest::messagesShown(*window).contains(kFailed)) << lqtest::messagesShown(*window).join("; ").toStdString();
+            advance(2);
+        }
+    }
+}
+
+TEST_F(DetailFailureTest, ASubAttractionListThatFailsEndsTheSpinnerAndSaysSo) {
+    children = [](const std::string&) { return devserver::Answer::text("<html>busy</html>", "text/html", 500); };
+    answerDetail("2001", R"("title":"测试景区","txt":"<p>介绍</p>","attr":{"addr":"湖滨路1号"})");
+    for (const Screen& s : screens()) {
+        if (std::string(s.name) == "the hotel detail") continue;  // a hotel has no sub-attractions
+        SCOPED_TRACE(s.name);
+        server.clearRequests();
+        s.open();
+        // The list is asked once the detail is in.
+        ASSERT_TRUE(waitFor([&] {
+            pf::runloop::processEvents();
+            return server.requestsTo(kDetail).size() >= 2 && pf::runloop::busyCount() == 0;
+        }));
+        for (int i = 0; i < 4; ++i) pf::runloop::processEvents();
+        EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
+        EXPECT_TRUE(lqtest::messagesShown(*window).contains(kFailed)) << lqtest::messagesShown(*window).join("; ").toStdString();
+        advance(2);
+    }
+}
+
+}  // namespace
