@@ -13,6 +13,7 @@
 #include "src/search/SearchViewController.h"
 #include "src/widgets/ImageTitleContentCell.h"
 #include "tests/src/guides/EditorialFixture.h"
+#include "tests/support/Pull.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,7 +67,13 @@ protected:
         }
         drain();
     }
+    // A finger pulls the results past their end, where the footer starts.
     void pull(SearchViewController& screen) {
+        lqtest::pullPastEnd(*window, *screen.tableView());
+        drain();
+    }
+    // The footer started from code, as reaching the end starts it.
+    void startFooter(SearchViewController& screen) {
         screen.footer()->beginRefreshing();
         drain();
     }
@@ -137,7 +144,7 @@ TEST_F(SearchTest, ANewSearchStartsAtPage1AndDropsTheAnswersOfTheOneBefore) {
     auto screen = open();
     search(*screen, "甲");
     ASSERT_TRUE(answered(kSearch, 2));
-    pull(*screen);
+    startFooter(*screen);
     ASSERT_TRUE(heldWaiting());
 
     search(*screen, "乙");
@@ -146,7 +153,7 @@ TEST_F(SearchTest, ANewSearchStartsAtPage1AndDropsTheAnswersOfTheOneBefore) {
     release();
     ASSERT_TRUE(answered(kSearch, 4));
     EXPECT_EQ(titles(*screen), (QStringList{"乙||1.0", "乙||1.1"}));
-    pull(*screen);
+    startFooter(*screen);
     ASSERT_TRUE(answered(kSearch, 5));
     EXPECT_EQ(queries(kSearch).back(), (Fields{{"q", "乙"}, {"pageNo", "2"}}));
 }
@@ -177,6 +184,7 @@ TEST_F(SearchTest, EmptyKeywordsEmptyPagesAndFailedPagesLeaveTheSearchWhereItWas
     search(*screen, "断");
     ASSERT_TRUE(answered(kSearch, 4));
     EXPECT_TRUE(screen->results().empty());
+    advance(1.5);  // the failure's toast goes
     pull(*screen);
     ASSERT_TRUE(answered(kSearch, 5));
     EXPECT_EQ(queries(kSearch).back(), (Fields{{"q", "断"}, {"pageNo", "1"}}));
