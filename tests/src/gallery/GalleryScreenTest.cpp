@@ -414,6 +414,10 @@ TEST_F(GalleryScreenTest, TheHomeButtonAndTheListSceneOpenTheGalleryWithTheDemoP
     EXPECT_FALSE(server.requestsTo(kGallery).back().hasForm("qid"));
     EXPECT_TRUE(!scene->mask() || !scene->mask()->superview()) << "the indicator is gone";
     EXPECT_EQ(scene->table()->rectForRowAtIndexPath({0, 0}).height, 190);
+    // Its footer pages on when a finger pulls the table past its end, over rows that open nothing.
+    lqtest::pullPastEnd(*window, *scene->table());
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kGallery).back().formValue("page") == "2" && pf::runloop::busyCount() == 0; }));
+    EXPECT_EQ(top(), scene);
     scene->table()->tapRowAtIndexPath({0, 0});
     drain();
     EXPECT_NE(topAs<BeautyDiagramRootViewController>(), nullptr);
