@@ -624,7 +624,7 @@ Rect unobscuredBounds(const View& view) {
 void MapView::bringCalloutIntoView() {
     if (!callout_ || !window() || bounds().width <= 0 || bounds().height <= 0) return;
     layoutIfNeeded();  // the pin (and so the callout) where the camera puts it now
-    const Rect area = unobscuredBounds(*this).insetBy(calloutMargin, calloutMargin);
+    const Rect area = unobscuredBounds(*this).insetBy(calloutMarginPoints, calloutMarginPoints);
     const Rect f = callout_->frame();
     // The distance (points) the camera moves so that the callout lies within the area; a callout
     // larger than the area keeps its top left corner in view.

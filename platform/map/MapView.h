@@ -132,9 +132,9 @@ public:
     std::vector<std::shared_ptr<Annotation>> selectedAnnotations() const;
     // The callout on show (a custom container, or the title bubble), or nothing. An opened
     // callout that would lie past an edge (or under a bar of the window) moves the map, animated,
-    // until it is wholly in view, `calloutMargin` points inside.
+    // until it is wholly in view, `calloutMarginPoints` inside the edges.
     View* visibleCallout() const { return callout_.get(); }
-    static constexpr double calloutMargin = 8.0;
+    static constexpr double calloutMarginPoints = 8.0;
 
     // Overlays, drawn in the order added.
     std::vector<std::shared_ptr<Overlay>> overlays() const;

@@ -23,8 +23,6 @@ std::shared_ptr<pf::Label> caption(const pf::Rect& frame, const QString& text) {
     return label;
 }
 
-}  // namespace
-
 // Where the form's parts lie in `mainView`. On the 3.5-inch screen the form slides up 80 points
 // while the date is picked, so it starts 80 points lower and sits closer, keeping every caption
 // below the navigation bar and the date field above the picker once slid.
@@ -41,6 +39,8 @@ FlightFormFrames flightFormFrames(bool fourInch) {
     return {{20, y, 200, 20},       {20, y + 24, 220, 40},  {20, y + 72, 200, 20},  {20, y + 96, 220, 40},
             {250, y + 60, 50, 40},  {20, y + 144, 200, 20}, {20, y + 168, 280, 40}, {20, y + 224, 280, 44}};
 }
+
+}  // namespace
 
 void FlightViewController::registerLayout() {
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder* owner) {

@@ -420,10 +420,10 @@ TEST_F(MapViewTest, ACalloutOpenedNearAnEdgeOrUnderABarMovesTheMapUntilItIsWholl
         window->layoutIfNeeded();
         ASSERT_EQ(map->visibleCallout(), recorder.custom.get());
         const Rect callout = recorder.custom->convertRect(recorder.custom->bounds(), nullptr);
-        EXPECT_GE(callout.x, MapView::calloutMargin - 1e-6);
-        EXPECT_LE(callout.maxX(), 320 - MapView::calloutMargin + 1e-6);
-        EXPECT_GE(callout.y, 64 + MapView::calloutMargin - 1e-6);
-        EXPECT_LE(callout.maxY(), 568 - MapView::calloutMargin + 1e-6);
+        EXPECT_GE(callout.x, MapView::calloutMarginPoints - 1e-6);
+        EXPECT_LE(callout.maxX(), 320 - MapView::calloutMarginPoints + 1e-6);
+        EXPECT_GE(callout.y, 64 + MapView::calloutMarginPoints - 1e-6);
+        EXPECT_LE(callout.maxY(), 568 - MapView::calloutMarginPoints + 1e-6);
         EXPECT_EQ(map->viewport().center != before, c.moves);
         // The callout stays on its pin.
         const AnnotationView* view = map->viewForAnnotation(place.get());
