@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -80,6 +81,40 @@ void collect(Json& v, std::vector<Json*>& out) {
     }
 }
 
+// The arrays and objects below the root that readers walk into by name or as records: members of
+// an object ("legs", "maneuver", "location") and objects in a list (a route, a step), but not the
+// lists inside lists (the many coordinate pairs of a line), which would crowd out the others.
+void collectContainers(Json& v, std::vector<Json*>& out) {
+    if (v.is_object()) {
+        for (auto& child : v) {  // an object's values
+            if (child.is_array() || child.is_object()) out.push_back(&child);
+            collectContainers(child, out);
+        }
+    } else if (v.is_array()) {
+        for (auto& child : v) {
+            if (child.is_object()) out.push_back(&child);
+            collectContainers(child, out);
+        }
+    }
+}
+
+// A value of another kind for a list or an object: a number, text, a boolean, null, or the other
+// kind of container.
+Json containerOfOtherKind(const Json& v, std::mt19937_64& rng) {
+    static const std::vector<Json> scalars = {Json(5), Json(1), Json(-1.5), Json("left"), Json(""), Json(true),
+                                              Json(nullptr)};
+    if (rng() % 5 == 0) return v.is_array() ? Json::object() : Json::array();
+    return scalars[rng() % scalars.size()];
+}
+
+// The members of a list or an object, each replaced by a number, text or null: [1], [1, 2],
+// {"location": "x"}.
+void membersOfOtherKind(Json& v, std::mt19937_64& rng) {
+    static const std::vector<Json> scalars = {Json(1), Json(2), Json("x"), Json(nullptr), Json(0.5)};
+    if (v.is_array() && v.empty()) v.push_back(scalars[rng() % scalars.size()]);
+    for (auto& member : v) member = scalars[rng() % scalars.size()];
+}
+
 // The deepest nesting of the document, so that nesting added stays within the limit.
 int depthOf(const Json& v) {
     int deepest = 0;
@@ -128,8 +163,8 @@ Answer spoilJson(const Answer& a, std::mt19937_64& rng) {
     Answer out = a;
     Json doc = Json::parse(a.body, nullptr, false);
     const bool parsed = !doc.is_discarded();
-    const int kind = static_cast<int>(rng() % 13);
-    if (!parsed && kind < 7) return out;
+    const int kind = static_cast<int>(rng() % 15);
+    if (!parsed && (kind < 7 || kind > 12)) return out;
     std::vector<Json*> values;
     if (parsed) collect(doc, values);
     auto anyValue = [&]() -> Json& { return *values[rng() % values.size()]; };
@@ -187,7 +222,33 @@ Answer spoilJson(const Answer& a, std::mt19937_64& rng) {
     case 11:
         out.body = htmlErrorPage();  // 200 with HTML where JSON belongs
         return out;
-    default: out.body.clear(); return out;
+    case 12: out.body.clear(); return out;
+    case 13:
+        // Lists and objects inside the document of another kind: "legs": 5, "maneuver": "left".
+        for (int i = 0; i < changes; ++i) {
+            std::vector<Json*> containers;
+            collectContainers(doc, containers);
+            if (containers.empty()) break;
+            Json& v = *containers[rng() % containers.size()];
+            v = containerOfOtherKind(v, rng);
+        }
+        break;
+    default: {
+        // The records of a list of another kind: "legs": [1], "waypoints": [1, 2]; without such a
+        // list, the members of any list or object.
+        std::vector<Json*> containers, lists;
+        collectContainers(doc, containers);
+        if (doc.is_array() || doc.is_object()) containers.push_back(&doc);
+        for (Json* c : containers) {
+            if (c->is_array() && std::any_of(c->begin(), c->end(), [](const Json& e) { return e.is_object(); })) {
+                lists.push_back(c);
+            }
+        }
+        const std::vector<Json*>& from = lists.empty() ? containers : lists;
+        if (from.empty()) break;
+        membersOfOtherKind(*from[rng() % from.size()], rng);
+        break;
+    }
     }
     out.body = doc.dump(-1, ' ', false, Json::error_handler_t::replace);
     return out;

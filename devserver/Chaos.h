@@ -5,6 +5,8 @@
 // replays the same answers whatever order independent requests arrive in:
 //  - JSON: values of the wrong kind, nulls, huge or odd texts, deep nesting (at most
 //    kMaxNesting levels), a bare top-level value, the body cut short or wrapped in parentheses;
+//    lists and objects inside the document replaced by values of another kind ("legs": 5), and
+//    the members of one replaced by numbers, text or null ("legs": [1]);
 //  - any answer: an HTML error page (status 500, or 200 with the wrong type), an empty body;
 //  - pictures: cut short, bytes flipped, a header claiming a huge picture, text in their place.
 // Some answers go out unchanged, so screens also get content.

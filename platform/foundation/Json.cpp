@@ -133,6 +133,13 @@ nlohmann::ordered_json toJson(const Value& v) {
 }  // namespace
 
 std::optional<Value> decode(const QByteArray& utf8, QString* error) {
+    // The parser stops at a NUL byte as at the end of the text, so "123" followed by NUL and
+    // anything would read as 123. A NUL byte has no place in JSON text (inside a string it must be
+    // written as an escape), so the text is not JSON.
+    if (const qsizetype nul = utf8.indexOf('\0'); nul >= 0) {
+        if (error) *error = QStringLiteral("a NUL byte at offset %1").arg(nul);
+        return std::nullopt;
+    }
     ValueBuilder builder;
     if (!nlohmann::json::sax_parse(utf8.constBegin(), utf8.constEnd(), &builder)) {
         if (error) *error = builder.error();

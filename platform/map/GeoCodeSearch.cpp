@@ -1,5 +1,6 @@
 #include "platform/map/GeoCodeSearch.h"
 
+#include "platform/foundation/AnswerReading.h"
 #include "platform/map/MapServices.h"
 #include "platform/map/NominatimReader.h"
 #include "platform/map/RouteSearch.h"
@@ -25,7 +26,9 @@ bool GeoCodeSearch::reverseGeoCode(const ReverseGeoCodeOption& option) {
                    GeoCodeSearch* s = self.get();
                    if (!s || generation != s->generation_) return;
                    int error = SearchNoError;
-                   const auto result = nominatim::readReverse(response, p, &error);
+                   const auto result =
+                       answer::guarded("address answer", [&] { return nominatim::readReverse(response, p, &error); });
+                   if (!result && error == SearchNoError) error = SearchBadAnswer;
                    if (auto* d = s->delegate()) d->onGetReverseGeoCodeResult(*s, result ? &*result : nullptr, error);
                });
     return true;

@@ -1,8 +1,10 @@
 #include "platform/map/OfflineMap.h"
 
+#include "platform/foundation/AnswerReading.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/map/MapServices.h"
+#include "platform/map/OfflineCatalogue.h"
 #include "platform/net/HttpClient.h"
 
 #include <QDir>
@@ -11,7 +13,6 @@
 #include <QImage>
 #include <QUrl>
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -123,13 +124,7 @@ QByteArray readTile(const QString& path, const TileKey& tile) {
 
 namespace {
 
-struct CityEntry {
-    int id = 0;
-    QString name;
-    qint64 size = 0;
-    QUrl package;
-    std::optional<LocationCoordinate2D> centre;
-};
+using CityEntry = offline::CatalogueEntry;
 
 struct Installed {
     QString path;
@@ -218,22 +213,6 @@ void notify(int kind, int cityID) {
     }
 }
 
-std::optional<CityEntry> cityFromJson(const nlohmann::json& j, const QUrl& base) {
-    if (!j.is_object() || !j.contains("id") || !j["id"].is_number_integer()) return std::nullopt;
-    CityEntry c;
-    c.id = j["id"].get<int>();
-    c.name = QString::fromStdString(j.value("name", std::string()));
-    c.size = j.value("size", static_cast<qint64>(0));
-    const std::string package = j.value("package", std::string());
-    if (package.empty()) return std::nullopt;
-    c.package = base.resolved(QUrl(QString::fromStdString(package)));
-    if (j.contains("centre") && j["centre"].is_array() && j["centre"].size() == 2 && j["centre"][0].is_number() &&
-        j["centre"][1].is_number()) {
-        c.centre = LocationCoordinate2D{j["centre"][0].get<double>(), j["centre"][1].get<double>()};
-    }
-    return c;
-}
-
 void finishDownload(int cityID, const HttpResponse& response) {
     State& s = state();
     auto it = s.active.find(cityID);
@@ -299,15 +278,13 @@ void OfflineMapService::searchCity(const QString& name, SearchCompletion done) {
             answer(false);
             return;
         }
-        const auto json = nlohmann::json::parse(r.body.constData(), r.body.constData() + r.body.size(), nullptr, false);
-        if (!json.is_object() || !json.contains("cities") || !json["cities"].is_array()) {
+        const auto cities = pf::answer::guarded("offline city list", [&] { return offline::readCatalogue(r.body, baseUrl); });
+        if (!cities) {
             answer(false);
             return;
         }
         std::map<int, CityEntry> catalogue;
-        for (const auto& item : json["cities"]) {
-            if (auto c = cityFromJson(item, baseUrl)) catalogue[c->id] = *c;
-        }
+        for (const CityEntry& c : *cities) catalogue[c.id] = c;
         state().catalogue = std::move(catalogue);
         answer(true);
     });

@@ -1,5 +1,6 @@
 #include "platform/map/PoiSearch.h"
 
+#include "platform/foundation/AnswerReading.h"
 #include "platform/map/MapServices.h"
 #include "platform/map/NominatimReader.h"
 #include "platform/map/RouteSearch.h"
@@ -43,7 +44,10 @@ bool PoiSearch::poiSearchNearBy(const NearbySearchOption& option) {
                    PoiSearch* s = self.get();
                    if (!s || generation != s->generation_) return;
                    int error = SearchNoError;
-                   const auto result = nominatim::readSearch(response, option.pageIndex, capacity, &error);
+                   const auto result = answer::guarded("place answer", [&] {
+                       return nominatim::readSearch(response, option.pageIndex, capacity, &error);
+                   });
+                   if (!result && error == SearchNoError) error = SearchBadAnswer;
                    if (auto* d = s->delegate()) d->onGetPoiResult(*s, result ? &*result : nullptr, error);
                });
     return true;

@@ -1,10 +1,9 @@
 #include "platform/map/RouteSearch.h"
 
+#include "platform/foundation/AnswerReading.h"
 #include "platform/map/MapServices.h"
-#include "platform/map/RouteText.h"
+#include "platform/map/RouteReader.h"
 #include "platform/net/HttpClient.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <optional>
@@ -12,49 +11,6 @@
 namespace pf {
 
 namespace {
-
-using Json = nlohmann::json;
-
-std::optional<Json> parse(const HttpResponse& response) {
-    if (response.body.isEmpty()) return std::nullopt;
-    Json j = Json::parse(response.body.constData(), response.body.constData() + response.body.size(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    return j;
-}
-
-double number(const Json& j, const char* key, double fallback = 0) {
-    if (!j.is_object() || !j.contains(key)) return fallback;
-    const Json& v = j[key];
-    if (v.is_number()) return v.get<double>();
-    if (v.is_string()) {
-        bool ok = false;
-        const double d = QString::fromStdString(v.get<std::string>()).toDouble(&ok);
-        return ok ? d : fallback;
-    }
-    return fallback;
-}
-
-QString text(const Json& j, const char* key) {
-    if (!j.is_object() || !j.contains(key) || !j[key].is_string()) return {};
-    return QString::fromStdString(j[key].get<std::string>());
-}
-
-// [lon, lat] as OSRM and GeoJSON write it.
-std::optional<LocationCoordinate2D> lonLat(const Json& j) {
-    if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
-    return LocationCoordinate2D{j[1].get<double>(), j[0].get<double>()};
-}
-
-std::vector<MapPoint> geoJsonPoints(const Json& geometry) {
-    std::vector<MapPoint> points;
-    if (!geometry.is_object() || !geometry.contains("coordinates") || !geometry["coordinates"].is_array()) return points;
-    for (const Json& c : geometry["coordinates"]) {
-        if (auto ll = lonLat(c)) points.push_back(mercator::mapPointForCoordinate(*ll));
-    }
-    return points;
-}
-
-int rounded(double v) { return static_cast<int>(std::lround(v)); }
 
 QString coordinateText(LocationCoordinate2D c) {
     return QStringLiteral("%1,%2").arg(c.longitude, 0, 'f', 6).arg(c.latitude, 0, 'f', 6);
@@ -69,120 +25,11 @@ QString joined(const QString& base, const QString& path) {
     return base + QLatin1Char('/') + path;
 }
 
-// The OSRM answer as routes; nothing when it cannot be read; `notFound` when it says so.
-std::optional<RouteResult> readOsrm(const Json& answer, RouteMode mode, const RouteSearchOption& option, bool* notFound) {
-    const QString code = text(answer, "code");
-    if (code == QLatin1String("NoRoute") || code == QLatin1String("NoSegment")) {
-        *notFound = true;
-        return RouteResult{mode, {}};
-    }
-    if (code != QLatin1String("Ok") || !answer.contains("routes") || !answer["routes"].is_array()) return std::nullopt;
-    RouteResult result{mode, {}};
-    std::vector<RouteNode> waypoints;
-    if (answer.contains("waypoints") && answer["waypoints"].is_array()) {
-        for (const Json& w : answer["waypoints"]) {
-            const auto at = lonLat(w.value("location", Json()));
-            waypoints.push_back({at.value_or(LocationCoordinate2D{}), text(w, "name")});
-        }
-    }
-    for (const Json& r : answer["routes"]) {
-        if (!r.is_object()) return std::nullopt;
-        RouteLine line;
-        line.distanceMetres = rounded(number(r, "distance"));
-        line.duration = RouteDuration::fromSeconds(number(r, "duration"));
-        line.starting = {option.from.point, option.from.name};
-        line.terminal = {option.to.point, option.to.name};
-        if (!waypoints.empty()) {
-            line.starting.location = waypoints.front().location;
-            line.terminal.location = waypoints.back().location;
-            if (line.terminal.title.isEmpty()) line.terminal.title = waypoints.back().title;
-        }
-        // The answer's way points are the searched points in order: from, the way points, to.
-        const bool snapped = waypoints.size() == option.wayPoints.size() + 2;
-        for (size_t i = 0; i < option.wayPoints.size(); ++i) {
-            const PlanNode& w = option.wayPoints[i];
-            line.wayPoints.push_back({snapped ? waypoints[i + 1].location : w.point, w.name});
-        }
-        for (const Json& leg : r.value("legs", Json::array())) {
-            for (const Json& s : leg.value("steps", Json::array())) {
-                if (!s.is_object()) return std::nullopt;
-                const Json maneuver = s.value("maneuver", Json::object());
-                RouteStep step;
-                step.entrance.location = lonLat(maneuver.value("location", Json())).value_or(LocationCoordinate2D{});
-                step.entrance.title = text(s, "name");
-                step.distanceMetres = rounded(number(s, "distance"));
-                step.durationSeconds = rounded(number(s, "duration"));
-                step.points = geoJsonPoints(s.value("geometry", Json()));
-                if (!step.points.empty()) step.exit.location = mercator::coordinateForMapPoint(step.points.back());
-                const QString type = text(maneuver, "type");
-                const double bearing = type == QLatin1String("arrive") ? number(maneuver, "bearing_before")
-                                                                       : number(maneuver, "bearing_after");
-                step.direction = routetext::twelfths(bearing);
-                step.entranceInstruction = text(maneuver, "instruction");
-                if (step.entranceInstruction.isEmpty()) {
-                    step.entranceInstruction = routetext::maneuverInstruction(
-                        type, text(maneuver, "modifier"), step.entrance.title, bearing, step.distanceMetres,
-                        mode == RouteMode::Walking);
-                }
-                step.instruction = step.entranceInstruction;
-                line.steps.push_back(std::move(step));
-            }
-        }
-        result.routes.push_back(std::move(line));
-    }
-    if (result.routes.empty()) *notFound = true;
-    return result;
-}
-
-std::optional<RouteResult> readPlan(const Json& answer, const TransitRouteSearchOption& option, bool* notFound) {
-    if (answer.contains("error") && answer["error"].is_object()) {
-        *notFound = true;
-        return RouteResult{RouteMode::Transit, {}};
-    }
-    if (!answer.contains("plan") || !answer["plan"].is_object()) return std::nullopt;
-    const Json& plan = answer["plan"];
-    RouteResult result{RouteMode::Transit, {}};
-    auto place = [](const Json& p) {
-        return RouteNode{{number(p, "lat"), number(p, "lon")}, text(p, "name")};
-    };
-    for (const Json& it : plan.value("itineraries", Json::array())) {
-        if (!it.is_object()) return std::nullopt;
-        RouteLine line;
-        line.duration = RouteDuration::fromSeconds(number(it, "duration"));
-        line.starting = place(plan.value("from", Json::object()));
-        line.terminal = place(plan.value("to", Json::object()));
-        if (!option.to.name.isEmpty()) line.terminal.title = option.to.name;
-        double distance = 0;
-        const Json legs = it.value("legs", Json::array());
-        for (size_t i = 0; i < legs.size(); ++i) {
-            const Json& leg = legs[i];
-            if (!leg.is_object()) return std::nullopt;
-            RouteStep step;
-            step.entrance = place(leg.value("from", Json::object()));
-            step.exit = place(leg.value("to", Json::object()));
-            const bool last = i + 1 == legs.size();
-            if (last && !option.to.name.isEmpty()) step.exit.title = option.to.name;
-            step.distanceMetres = rounded(number(leg, "distance"));
-            step.durationSeconds = rounded(number(leg, "duration"));
-            distance += number(leg, "distance");
-            const Json geometry = leg.value("legGeometry", Json::object());
-            for (const auto& c : decodePolyline(text(geometry, "points"))) step.points.push_back(mercator::mapPointForCoordinate(c));
-            const QString legMode = text(leg, "mode");
-            int stops = -1;
-            if (leg.contains("intermediateStops") && leg["intermediateStops"].is_array()) {
-                stops = static_cast<int>(leg["intermediateStops"].size()) + 1;
-            }
-            QString route = text(leg, "routeShortName");
-            if (route.isEmpty()) route = text(leg, "route");
-            step.instruction = routetext::transitInstruction(legMode, route, text(leg, "headsign"), step.entrance.title,
-                                                             step.exit.title, step.distanceMetres, stops, last);
-            line.steps.push_back(std::move(step));
-        }
-        line.distanceMetres = rounded(distance);
-        result.routes.push_back(std::move(line));
-    }
-    if (result.routes.empty()) *notFound = true;
-    return result;
+// The code of an answer that gave no result: the reader's, or for a reader that gave up without
+// one, whether an answer arrived at all.
+int failureCode(const HttpResponse& response, int error) {
+    if (error == SearchNetworkError || error == SearchBadAnswer) return error;
+    return response.failed() ? SearchNetworkError : SearchBadAnswer;
 }
 
 }  // namespace
@@ -228,18 +75,11 @@ bool RouteSearch::routeSearch(RouteMode mode, const RouteSearchOption& option) {
                [self, generation, mode, option](const HttpResponse& response) {
                    RouteSearch* s = self.get();
                    if (!s) return;
-                   const auto answer = parse(response);
-                   if (!answer) {
-                       s->deliver(generation, mode, nullptr, response.failed() ? SearchNetworkError : SearchBadAnswer);
-                       return;
-                   }
-                   bool notFound = false;
-                   const auto result = readOsrm(*answer, mode, option, &notFound);
-                   if (!result) {
-                       s->deliver(generation, mode, nullptr, response.failed() ? SearchNetworkError : SearchBadAnswer);
-                       return;
-                   }
-                   s->deliver(generation, mode, &*result, notFound ? SearchResultNotFound : SearchNoError);
+                   int error = SearchBadAnswer;
+                   const auto result = answer::guarded("route answer", [&] {
+                       return routeanswer::readOsrm(response, mode, option, &error);
+                   });
+                   s->deliver(generation, mode, result ? &*result : nullptr, result ? error : failureCode(response, error));
                });
     return true;
 }
@@ -264,15 +104,12 @@ bool RouteSearch::transitSearch(const TransitRouteSearchOption& option) {
                [self, generation, option](const HttpResponse& response) {
                    RouteSearch* s = self.get();
                    if (!s) return;
-                   const auto answer = parse(response);
-                   bool notFound = false;
-                   const auto result = answer ? readPlan(*answer, option, &notFound) : std::nullopt;
-                   if (!result) {
-                       s->deliver(generation, RouteMode::Transit, nullptr,
-                                  response.failed() ? SearchNetworkError : SearchBadAnswer);
-                       return;
-                   }
-                   s->deliver(generation, RouteMode::Transit, &*result, notFound ? SearchResultNotFound : SearchNoError);
+                   int error = SearchBadAnswer;
+                   const auto result = answer::guarded("transit answer", [&] {
+                       return routeanswer::readPlan(response, option, &error);
+                   });
+                   s->deliver(generation, RouteMode::Transit, result ? &*result : nullptr,
+                              result ? error : failureCode(response, error));
                });
     return true;
 }
@@ -304,7 +141,7 @@ std::vector<LocationCoordinate2D> decodePolyline(const QString& encoded) {
             result |= static_cast<long>(b & 0x1f) << shift;
             shift += 5;
             if (b < 0x20) break;
-            if (shift > 60) return false;
+            if (shift > 30) return false;  // beyond any coordinate: the sums below stay far from overflow
         }
         *value += (result & 1) ? ~(result >> 1) : (result >> 1);
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The photo album: pictures saved by the app land as PNG files in a folder under the app home
-// ("Media/DCIM"), numbered in the order they were saved.
+// ("Media/DCIM"), "IMG_0001.PNG", "IMG_0002.PNG", ..., numbered in the order they were saved (by
+// number: IMG_10000 follows IMG_9999). A saved picture is never overwritten.
 
 #include "platform/ui/Image.h"
 
@@ -17,7 +18,7 @@ public:
     static void saveImage(const Image& image, std::function<void(bool saved)> completion = {});
 
     static QString folder();
-    // The saved pictures' paths, oldest first.
+    // The saved pictures' paths, oldest (lowest number) first; other files are not pictures of it.
     static QStringList photos();
 };
 

@@ -3,14 +3,36 @@
 #include "platform/foundation/Json.h"
 #include "src/attractions/ContentItem.h"
 #include "src/config/NSObject+NotNull.h"
+#include "platform/foundation/RunLoop.h"
+#include "src/net/RequestCore.h"
 #include "src/net/WebHttpService.h"
 #include "src/store/BaseDao.h"
 
 #include <QLocale>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 const QString kDetailPath = QStringLiteral("content/detail.jspx");
+const QString kPlacePath = QStringLiteral("place/list.jspx");
+
+// With no network the request layer sends nothing and calls nothing: a caller that waits for a
+// failure hears of it here, on the main run loop after its own work, as it would of an answer.
+bool sendable(const std::function<void()>& failure) {
+    if (RequestCore::networkReachable()) return true;
+    if (failure) pf::runloop::postMain(failure);
+    return false;
+}
+
+// The end of a request that can be reported twice (a failed post hands its raw text to the
+// success callback before it reports the failure): whichever comes first ends it.
+struct Ending {
+    bool ended = false;
+    // True the first time only.
+    bool end() { return !std::exchange(ended, true); }
+};
 
 pf::Value object(std::shared_ptr<pf::Object> record) { return pf::Value(std::move(record)); }
 
@@ -55,6 +77,31 @@ pf::Value placeValues(const pf::Value& place) {
     return pf::Value(std::move(values));
 }
 
+// The detail answer as the callers take it: the record stored with its long texts, and the
+// answer's "strokeLines" and "tags" when they are not empty.
+pf::Value detailResult(const pf::Value& answer, int hotspotType) {
+    pf::Dictionary result;
+    result.set(QStringLiteral("HotspotAll"),
+               object(ContentItem::storeHotspot(answer, hotspotType, ContentItem::detailFields())));
+    for (const QString& key : {QStringLiteral("strokeLines"), QStringLiteral("tags")}) {
+        if (isNotEmpty(answer[key])) result.set(key, answer[key]);
+    }
+    return pf::Value(std::move(result));
+}
+
+// Each result of a decoded place answer stored as a record, with its pictures.
+pf::Array storePlaces(const pf::Value& decoded) {
+    pf::Array records;
+    for (const pf::Value& place : decoded["results"].toArray()) {
+        if (!place.isDictionary()) continue;
+        auto record = HotspotAll::initWithDictionary(placeValues(place));
+        BaseDao::addOrUpdateEntity(record);
+        records.push_back(object(record));
+        ContentItem::storePictures(place["pictures"], place["name"], pf::Value());
+    }
+    return records;
+}
+
 }  // namespace
 
 void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success) {
@@ -71,6 +118,7 @@ void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param,
     } else {
         return;
     }
+    if (noPage && !sendable(noPage)) return;
     WebHttpService::postWithUrl(path, param, [type, success, noPage](const pf::Value& answer) {
         const pf::Value& list = answer["list"];
         pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
@@ -96,15 +144,30 @@ void HotspotService::requestHotspotDetailByType(int type, const pf::Value& ID, C
 void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success) {
     const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
     WebHttpService::postWithUrl(kDetailPath, parameters, [hotspotType, success](const pf::Value& answer) {
-        pf::Dictionary result;
-        result.set(QStringLiteral("HotspotAll"),
-                   object(ContentItem::storeHotspot(answer, hotspotType, ContentItem::detailFields())));
-        for (const QString& key : {QStringLiteral("strokeLines"), QStringLiteral("tags")}) {
-            if (isNotEmpty(answer[key])) result.set(key, answer[key]);
-        }
-        if (success) success(pf::Value(std::move(result)));
+        pf::Value result = detailResult(answer, hotspotType);
+        if (success) success(result);
         BaseDao::save();
     });
+}
+
+void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
+                                              Failure failure) {
+    if (!sendable(failure)) return;
+    auto ending = std::make_shared<Ending>();
+    auto fail = [ending, failure] {
+        if (ending->end() && failure) failure();
+    };
+    const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
+    WebHttpService::postWithUrl(
+        kDetailPath, parameters,
+        [hotspotType, success, ending, fail](const pf::Value& answer) {
+            if (!answer.isDictionary()) return fail();
+            if (!ending->end()) return;
+            pf::Value result = detailResult(answer, hotspotType);
+            if (success) success(result);
+            BaseDao::save();
+        },
+        [fail](const pf::HttpResponse&, const pf::HttpError&) { fail(); });
 }
 
 void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion success) {
@@ -115,20 +178,33 @@ void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion 
 }
 
 void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("place/list.jspx"), prams, [success](const pf::Value& answer) {
+    WebHttpService::postWithUrl(kPlacePath, prams, [success](const pf::Value& answer) {
         const std::optional<pf::Value> decoded = placeAnswer(answer);
         if (!decoded) return;
-        pf::Array records;
-        for (const pf::Value& place : (*decoded)["results"].toArray()) {
-            if (!place.isDictionary()) continue;
-            auto record = HotspotAll::initWithDictionary(placeValues(place));
-            BaseDao::addOrUpdateEntity(record);
-            records.push_back(object(record));
-            ContentItem::storePictures(place["pictures"], place["name"], pf::Value());
-        }
+        pf::Array records = storePlaces(*decoded);
         if (success) success(pf::Value(std::move(records)));
         BaseDao::save();
     });
+}
+
+void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success,
+                                                   Failure failure) {
+    if (!sendable(failure)) return;
+    auto ending = std::make_shared<Ending>();
+    auto fail = [ending, failure] {
+        if (ending->end() && failure) failure();
+    };
+    WebHttpService::postWithUrl(
+        kPlacePath, prams,
+        [success, ending, fail](const pf::Value& answer) {
+            const std::optional<pf::Value> decoded = placeAnswer(answer);
+            if (!decoded || !(*decoded)["results"].isArray()) return fail();
+            if (!ending->end()) return;
+            pf::Array records = storePlaces(*decoded);
+            if (success) success(pf::Value(std::move(records)));
+            BaseDao::save();
+        },
+        [fail](const pf::HttpResponse&, const pf::HttpError&) { fail(); });
 }
 
 std::optional<pf::Value> HotspotService::unwrapPlaceAnswer(const pf::Value& answer) { return placeAnswer(answer); }

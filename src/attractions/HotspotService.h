@@ -2,7 +2,8 @@
 // The requests for attractions, hotels and places: the attraction and hotel lists, details,
 // sub-attractions, the nearby "lbs" list and the place search. Answers are stored as HotspotAll and
 // HotspotPic records (ContentItem) with one save per answer, then handed on on the main run loop.
-// With no network nothing is sent and nothing is called back.
+// With no network nothing is sent; the forms that take a failure callback call it then, and when the
+// answer is not what they ask for; the others call nothing back.
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/Weak.h"
@@ -13,6 +14,8 @@
 class HotspotService {
 public:
     using Completion = std::function<void(const pf::Value& answer)>;
+    // Runs, once and on the main run loop, when a request ends without the answer it asked for.
+    using Failure = std::function<void()>;
 
     // The content kinds (`hotspotType`) of attractions and hotels.
     static constexpr int kAttractionType = 2;
@@ -23,7 +26,8 @@ public:
     // answer's pager, "list": the stored records} only when the answer has a pager; the records are
     // stored either way. Another type sends nothing.
     void requestHotspotByType(int type, const pf::Dictionary& param, Completion success);
-    // The same; `noPage` runs when an answer arrives without a pager (a failed post among them).
+    // The same; `noPage` runs when an answer arrives without a pager (a failed post among them),
+    // and, a moment later on the main run loop, when nothing can be sent (no network).
     void requestHotspotByType(int type, const pf::Dictionary& param, Completion success, std::function<void()> noPage);
 
     // The records near an item ("lbs/list.jspx" with "type" and "id"); calls back with the array of
@@ -34,6 +38,9 @@ public:
     // caller's kind. Calls back with {"HotspotAll": the record}, and the answer's "strokeLines" and
     // "tags" when they are not empty.
     static void requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success);
+    // The same; `failure` runs in place of `success` when nothing can be sent (no network) or the
+    // answer is not a JSON object (a failed post): nothing is stored then.
+    static void requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success, Failure failure);
 
     // The sub-attractions of an attraction ("content/detail.jspx" with "type" "jingqd" and "id"):
     // calls back with the answer's "list" as it is (nothing when it has none); nothing is stored.
@@ -45,6 +52,9 @@ public:
     // and "lng" text, "category" as the kind, "address" as "addr", "uid" as id) with its pictures.
     // Calls back with the array of records; an empty or absent text calls nothing.
     static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success);
+    // The same; `failure` runs in place of `success` when nothing can be sent (no network), no text
+    // came, or the text does not decode into an object with a "results" list.
+    static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success, Failure failure);
 
     // The place answer as the place search reads it: decoded from its wrapped text (or taken as it
     // is when it arrived decoded); no value when there is no text.

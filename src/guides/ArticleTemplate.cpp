@@ -3,8 +3,11 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UrlOpener.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
 
 QString ArticleTemplate::templateHTML() {
     QFile file(QDir(pf::bundle::resourcePath()).filePath(QString::fromLatin1(fileName)));
@@ -18,7 +21,33 @@ QUrl ArticleTemplate::baseURL() {
     return QUrl::fromLocalFile(folder);
 }
 
-void ArticleTemplate::loadTemplate(pf::WebView& view) { view.loadHTMLString(templateHTML(), baseURL()); }
+void ArticleTemplate::loadTemplate(pf::WebView& view) {
+    view.loadHTMLString(withScriptPolicy(templateHTML()), baseURL());
+}
+
+QString ArticleTemplate::withScriptPolicy(const QString& html) {
+    static const QRegularExpression inlineScript(QStringLiteral(R"(<script(\s[^>]*)?>([\s\S]*?)</script\s*>)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression head(QStringLiteral(R"(<head(\s[^>]*)?>)"), QRegularExpression::CaseInsensitiveOption);
+    QStringList sources;
+    for (auto it = inlineScript.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(1).contains(QStringLiteral("src"), Qt::CaseInsensitive)) continue;  // not inline
+        // The hash is of the text as the page's parser hands it on: line ends as LF.
+        QString text = m.captured(2);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+        sources << QStringLiteral("'sha256-%1'").arg(QString::fromLatin1(digest.toBase64()));
+    }
+    if (sources.isEmpty()) sources << QStringLiteral("'none'");
+    const QString policy = QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"script-src %1\">")
+                               .arg(sources.join(QLatin1Char(' ')));
+    const QRegularExpressionMatch at = head.match(html);
+    if (!at.hasMatch()) return policy + html;
+    QString out = html;
+    out.insert(at.capturedEnd(), policy);
+    return out;
+}
 
 QString ArticleTemplate::scriptLiteral(const QString& text) {
     QString out;

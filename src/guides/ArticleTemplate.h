@@ -9,6 +9,10 @@
 // arrives in the page exactly as sent and can never end the literal or run as script. The page
 // itself shows the body as HTML and the title and date as plain text.
 //
+// No script of the server's runs in the page: the template is loaded with a script policy that
+// allows only its own inline scripts (by their hashes), so handlers in the body ("onerror",
+// "onload"), "javascript:" links and scripts in frames run nothing; the app's calls still run.
+//
 // Links that a reader follows in an article open in the browser (http and https only) and the page
 // stays; the page navigates nowhere but to web addresses; of the local files it loads only the
 // template. Main run loop only.
@@ -29,8 +33,12 @@ public:
     static QString templateHTML();
     // The file address of the bundle's resource folder (ending in "/").
     static QUrl baseURL();
-    // Loads the template into the web view.
+    // Loads the template, with its script policy, into the web view.
     static void loadTemplate(pf::WebView& view);
+    // The page's HTML: `html` with a Content-Security-Policy element at the start of its head
+    // whose "script-src" allows each inline script of `html` by its SHA-256 hash and nothing else
+    // ('none' when it has none).
+    [[nodiscard]] static QString withScriptPolicy(const QString& html);
 
     // The text as a script string literal (with its double quotes).
     [[nodiscard]] static QString scriptLiteral(const QString& text);

@@ -7,23 +7,12 @@
 #include "src/attractions/HotSpotRow.h"
 #include "src/config/AppCache.h"
 #include "src/config/NSObject+NotNull.h"
+#include "src/nearby/NearbyItem.h"
 #include "src/routes/MapPointController.h"
-#include "src/store/BaseDomain.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 #include <QUrl>
-
-namespace {
-
-// A field of a row's item: a stored record's value, or a dictionary's entry (its "attr" as well).
-pf::Value fieldOf(const pf::Value& item, const QString& key) {
-    if (auto record = item.as<BaseDomain>()) return record->value(key);
-    if (isNotEmpty(item[key])) return item[key];
-    return item["attr"][key];
-}
-
-}  // namespace
 
 void SurroundingDataListViewController::registerLayouts() {
     pf::Nib::registerNib(QString::fromLatin1(layoutName), &SurroundingDataListViewController::buildLayout);
@@ -53,14 +42,8 @@ std::vector<std::shared_ptr<pf::View>> SurroundingDataListViewController::buildL
 void SurroundingDataListViewController::viewDidLoad() {
     setTitle(QStringLiteral("周边列表"));
     setAutomaticallyAdjustsScrollViewInsets(false);
-    if (pf::TableView* table = tableView()) {
-        if (!pf::Screen::main().isFourInch()) {
-            pf::Rect f = table->frame();
-            f.height -= 88;
-            table->setFrame(f);
-        }
-        table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
-    }
+    // The layout is made for the screen it runs on: its table already ends at the screen's bottom.
+    if (pf::TableView* table = tableView()) table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
     if (dataList_.empty()) showAlertWIthMessage(*this, QStringLiteral("暂无列表信息"), QString());
     const QString back = QStringLiteral("back");
     navigationItem()->setLeftBarButtonItem(
@@ -87,18 +70,14 @@ std::shared_ptr<pf::TableViewCell> SurroundingDataListViewController::tableViewC
     cell->setSelectionStyle(pf::TableViewCellSelectionStyle::None);
     cell->setDelegate(this);
     if (indexPath.row < 0 || indexPath.row >= static_cast<int>(dataList_.size())) return cell;
-    const pf::Value& item = dataList_[static_cast<size_t>(indexPath.row)];
-    const pf::Value title = fieldOf(item, QStringLiteral("title"));
-    const pf::Value lat = fieldOf(item, QStringLiteral("lat"));
-    const pf::Value lng = fieldOf(item, QStringLiteral("lng"));
-    const pf::Value addr = fieldOf(item, QStringLiteral("addr"));
-    const pf::Value hotline = fieldOf(item, QStringLiteral("hotline"));
+    const NearbyItem item = NearbyItem::of(dataList_[static_cast<size_t>(indexPath.row)]);
     // A reused row shows nothing of its earlier item: empty values clear their labels.
-    if (cell->name()) cell->name()->setText(isNotEmpty(title) ? title.toString() : QString());
-    if (cell->distance()) cell->distance()->setText(HotSpotRow::distanceText(lat, lng, userLocal_));
-    if (cell->address()) cell->address()->setText(isNotEmpty(addr) ? addr.toString() : QString());
-    cell->telString = isNotEmpty(hotline) ? hotline.toString() : fieldOf(item, QStringLiteral("orderPhone")).toString();
-    cell->coordinateArray = pf::Array{pf::Value(lat.toDouble()), pf::Value(lng.toDouble()), title};
+    auto shown = [](const QString& text) { return isNotEmpty(pf::Value(text)) ? text : QString(); };
+    if (cell->name()) cell->name()->setText(shown(item.title));
+    if (cell->distance()) cell->distance()->setText(HotSpotRow::distanceText(item.lat, item.lng, userLocal_));
+    if (cell->address()) cell->address()->setText(shown(item.addr));
+    cell->telString = isNotEmpty(pf::Value(item.hotline)) ? item.hotline : item.orderPhone;
+    cell->coordinateArray = pf::Array{pf::Value(item.lat.toDouble()), pf::Value(item.lng.toDouble()), pf::Value(item.title)};
     return cell;
 }
 

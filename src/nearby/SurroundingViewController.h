@@ -6,34 +6,32 @@
 // (places of one category, or the attraction or hotel list in ten pages), a filter panel when
 // opened from a list, a text search, locate and zoom buttons, and the result list.
 //
-// A tapped pin shows a callout: attractions (kinds 1, 2, 4) HotelPopView with navigate, pictures,
-// audio guide and details; every other kind CustomPaopaoView with navigate, pictures and details.
-// The audio guide plays in a panel ("SurroundAudioView") that slides up from the bottom.
+// This file holds the screen's wiring; its parts are in files of their own: the layouts
+// (SurroundingLayouts), the requests with their spinner (NearbyRequests), the pins (NearbyPins),
+// the callouts' buttons (NearbyCallouts, which the screen derives from) and the audio guide
+// (NearbyAudioGuide).
 //
-// Each category, filter or search starts a new set: answers of an earlier set are dropped. The ten
-// pages of a content list are drawn as each arrives; the spinner stops once every page has
-// answered. Everything runs on the main run loop; answers are held weakly and dropped once the
-// screen has gone. The location service and the place search are attached while the screen is on
-// show, and so is the 0.1-second timer of the audio progress.
+// Each category, filter or search starts a new set: answers of an earlier set are dropped, and the
+// spinner turns while the current set waits. A failed request says "网络异常，请稍后再试" and
+// leaves the pins as they were. The text search asks for the attractions or hotels of the list that
+// opened the map, and elsewhere for the places of the city whose names hold the text. Everything
+// runs on the main run loop; answers are dropped once the screen has gone. The location service is
+// attached while the screen is on show, and so is the 0.1-second timer of the audio progress.
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Value.h"
 #include "platform/map/LocationService.h"
 #include "platform/map/MapView.h"
-#include "platform/map/PoiSearch.h"
-#include "platform/media/AudioPlayer.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/controls/ProgressView.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/overlays/ProgressHUD.h"
 #include "src/attractions/HotSpotMapInput.h"
-#include "src/attractions/HotspotService.h"
-#include "src/map/HotelAnnotation.h"
-#include "src/nearby/CustomPaopaoView.h"
-#include "src/nearby/HotelPopView.h"
+#include "src/nearby/NearbyAudioGuide.h"
+#include "src/nearby/NearbyCallouts.h"
+#include "src/nearby/NearbyPins.h"
+#include "src/nearby/NearbyRequests.h"
+#include "src/nearby/SurroundingLayouts.h"
 #include "src/widgets/FilterPanelSource.h"
 #include "src/widgets/FilterView.h"
 
@@ -46,10 +44,8 @@ class SurroundingViewController : public pf::ViewController,
                                   public HotSpotMapInput,
                                   public pf::MapViewDelegate,
                                   public pf::LocationServiceDelegate,
-                                  public pf::PoiSearchDelegate,
-                                  public CustomPaopaoViewDelegate,
-                                  public HotelPopViewDelegate,
-                                  public pf::AudioPlayerDelegate {
+                                  public NearbyCallouts,
+                                  public SurroundingLayoutOwner {
 public:
     static constexpr const char* sceneName = "SurroundingViewController";
     // Registers the scene in storyboard "Main" and the layouts "SurroundingScreening",
@@ -62,13 +58,14 @@ public:
     static constexpr int lastCategoryTag = 108;
     static constexpr int contentListPages = 10;
     static constexpr double progressIntervalSeconds = 0.1;
-    static constexpr double audioSlideSeconds = 0.2;
+    static constexpr double audioSlideSeconds = NearbyAudioGuide::slideSeconds;
 
     SurroundingViewController();
     ~SurroundingViewController() override;
 
-    // Inputs (HotSpotMapInput).
-    void setArray(const pf::Array& records) override { array_ = records; }
+    // Inputs (HotSpotMapInput). The first item handed over stays the opener's item for the
+    // callouts, whatever later answers do to `array`.
+    void setArray(const pf::Array& records) override;
     void setImageList(const pf::Array& pictures) override { imageList_ = pictures; }
     void setIndex(int index) override { index_ = index; }
     void setPhotoIndex(int index) override { photoIndex_ = index; }
@@ -82,9 +79,9 @@ public:
 
     // State a test may read.
     pf::MapView* mapView() const { return mapView_.get(); }
-    const std::vector<std::shared_ptr<HotelAnnotation>>& listHotelArray() const { return listHotelArray_; }
-    const std::vector<std::shared_ptr<HotelAnnotation>>& searchAnnotations() const { return searchAnnotations_; }
-    HotelAnnotation* surroundHotelAnnotation() const { return surroundHotelAnnotation_.get(); }
+    const NearbyPins::Pins& listHotelArray() const { return pins_.listHotelArray(); }
+    const NearbyPins::Pins& searchAnnotations() const { return pins_.searchAnnotations(); }
+    HotelAnnotation* surroundHotelAnnotation() const { return pins_.surroundHotelAnnotation(); }
     const pf::Array& dataArray() const { return dataArray_; }
     const pf::Dictionary& param() const { return param_; }
     int pageparm() const { return pageparm_; }
@@ -97,19 +94,19 @@ public:
     pf::View* surroundingScreeningView() const { return surroundingScreeningView_.get(); }
     FilterView* listFilterView() const { return listFilterView_.get(); }
     pf::TextField* textName() const { return textName_.get(); }
+    pf::Button* searchBtn() const { return searchBtn_.get(); }
     pf::Button* loctionBtn() const { return loctionBtn_.get(); }
     pf::Button* zoomButton(int tag) const;
     pf::Button* categoryButton(int tag) const;
-    pf::ProgressHUD* hud() const { return hud_.get(); }
+    pf::ProgressHUD* hud() const { return audio_.hud(); }
     bool isProgressTimerRunning() const { return timer_.isActive(); }
     pf::LocationService* locService() const { return locService_.get(); }
-    pf::PoiSearch* poiSearch() const { return poiSearch_.get(); }
     // Audio.
-    pf::AudioPlayer* avAudioPlayer() const { return avAudioPlayer_.get(); }
-    pf::View* audioView() const { return audioView_.get(); }
-    pf::Button* playAndStopBtn() const { return playAndStopBtn_.get(); }
-    pf::ProgressView* progressBar() const { return progressBar_.get(); }
-    pf::Label* times() const { return times_.get(); }
+    pf::AudioPlayer* avAudioPlayer() const { return audio_.player(); }
+    pf::View* audioView() const { return audio_.panel(); }
+    pf::Button* playAndStopBtn() const { return audio_.playAndStopBtn(); }
+    pf::ProgressView* progressBar() const { return audio_.progressBar(); }
+    pf::Label* times() const { return audio_.times(); }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -124,9 +121,9 @@ public:
     void ShowButton() {}
     void zoomMap(pf::Button* sender);
     void loctionChick();
-    void playAndStopBtn(pf::Button* sender);
-    void closeAudioView();
-    void playProgress();
+    void playAndStopBtn(pf::Button* sender) { audio_.playAndStop(sender); }
+    void closeAudioView() { audio_.close(); }
+    void playProgress() { audio_.updateProgress(); }
 
     // Map kit.
     std::shared_ptr<pf::AnnotationView> mapViewViewForAnnotation(pf::MapView& map,
@@ -135,25 +132,19 @@ public:
     void didUpdateUserLocation(pf::LocationService& service, const pf::UserLocation& location) override;
     void didUpdateUserHeading(pf::LocationService& service, const pf::UserLocation& location) override;
 
-    // Callouts.
-    void navigationCilckPaopaoView(CustomPaopaoView& view, pf::LocationCoordinate2D coordinate,
-                                   const QString& title) override;
-    void imageCilckPaopaoView(CustomPaopaoView& view, const QString& title) override;
-    void detailCilckPaopaoView(CustomPaopaoView& view, const QString& sid) override;
-    void navWithHotelPopView(HotelPopView& view, pf::LocationCoordinate2D coordinate, const QString& title) override;
-    void imageWithHotelPopView(HotelPopView& view, const QString& title) override;
-    void soundWithHotelPopView(HotelPopView& view, const QString& title) override;
-    void detailWithHotelPopView(HotelPopView& view, const QString& sid) override;
+    // Layouts.
+    void screeningDidLoad(const SurroundingScreeningOutlets& outlets) override;
+    void audioViewDidLoad(const SurroundAudioOutlets& outlets) override;
 
-    // Audio player.
-    void audioPlayerDidBecomeReady(pf::AudioPlayer& player) override;
-    void audioPlayerDidFinishPlaying(pf::AudioPlayer& player, bool successfully) override;
-    void audioPlayerDidFailWithError(pf::AudioPlayer& player, const QString& error) override;
+protected:
+    // Callouts.
+    pf::ViewController& calloutScreen() override { return *this; }
+    bool usesStoredRecords() const override;
+    const pf::Value& openerItem() const override { return openerItem_; }
+    const pf::Array& openerPictures() const override { return imageList_; }
+    void playGuides(const pf::Array& items) override { audio_.load(items); }
 
 private:
-    static std::vector<std::shared_ptr<pf::View>> buildScreening(pf::Responder* owner);
-    static std::vector<std::shared_ptr<pf::View>> buildAudioView(pf::Responder* owner);
-
     void attribute();
     void showRightBtn();
     void creatBtn();
@@ -163,23 +154,19 @@ private:
     void requestList(const pf::Dictionary& parameters);
     void requestListData(int type);
     void reloadData(const pf::Dictionary& parameters);
-    void addAnnotationsWithListData();
-    void removeItemPins();
+    void searchPlaces(const QString& keyword);
+    void searchList(const QString& text);
+    void addAnnotationsWithListData() { pins_.drawItems(array_); }
     void deleteStoredPictures();
-    // A new set of items: answers of earlier sets are dropped from here on.
-    uint64_t startSet() { return ++setGeneration_; }
     void attachServices();
     void detachServices();
-    bool usesStoredRecords() const;
-    void navigate(pf::LocationCoordinate2D coordinate, const QString& title);
-    void showPictures(const QString& title);
-    void toast(const QString& message, const QString& imageName);
-    void resetAudioControls();
+    void toast(const QString& message);
     void filterSelected(const pf::IndexPath& indexPath, bool selected);
     bool isFourInch() const;
 
     // Inputs.
     pf::Array array_;
+    pf::Value openerItem_;
     pf::Array imageList_;
     int index_ = 0;
     int photoIndex_ = 0;
@@ -189,22 +176,16 @@ private:
     // Screen state.
     std::shared_ptr<pf::MapView> mapView_;
     std::unique_ptr<pf::LocationService> locService_;
-    std::unique_ptr<pf::PoiSearch> poiSearch_;
     pf::LocationCoordinate2D userLocal_;
     pf::LocationCoordinate2D currentLocal_;
     bool hasCurrentLocal_ = false;
-    pf::LocationCoordinate2D detailsLocal_;
-    std::vector<std::shared_ptr<HotelAnnotation>> listHotelArray_;
-    std::vector<std::shared_ptr<HotelAnnotation>> searchAnnotations_;
-    std::shared_ptr<HotelAnnotation> surroundHotelAnnotation_;
+    NearbyPins pins_;
+    NearbyRequests requests_;
     pf::Array dataArray_;
     pf::Dictionary param_;
     int pageparm_ = 1;
     pf::Value dataOfFilter_;
     bool isShow_ = false;
-    HotspotService iservice_;
-    uint64_t setGeneration_ = 0;
-    int pagesPending_ = 0;
     // No code chooses the selected category button: its tag reads 0.
     int selectedCategoryTag_ = 0;
 
@@ -212,16 +193,12 @@ private:
     std::shared_ptr<pf::View> filterView_;
     pf::Weak<pf::View> surroundingScreeningView_;
     pf::Weak<pf::TextField> textName_;
+    pf::Weak<pf::Button> searchBtn_;
     std::shared_ptr<FilterView> listFilterView_;
     FilterPanelSource filterSource_;
     std::shared_ptr<pf::Button> loctionBtn_;
     std::shared_ptr<pf::Button> zoomIn_, zoomOut_;
     pf::Timer timer_;
-    std::shared_ptr<pf::ProgressHUD> hud_;
 
-    std::unique_ptr<pf::AudioPlayer> avAudioPlayer_;
-    std::shared_ptr<pf::View> audioView_;
-    pf::Weak<pf::Button> playAndStopBtn_, scenicSpotsBtn_;
-    pf::Weak<pf::ProgressView> progressBar_;
-    pf::Weak<pf::Label> times_;
+    NearbyAudioGuide audio_{*this};
 };

@@ -56,9 +56,9 @@ void RouteMapScreen::layoutDidLoad(const std::shared_ptr<pf::View>& zoomView) {
     zoomView_ = pf::Weak<pf::View>(zoomView.get());
 }
 
-QString RouteMapScreen::spendTimeText(const pf::RouteDuration& d, pf::RouteMode mode, bool hoursForDriving) {
+QString RouteMapScreen::spendTimeText(const pf::RouteDuration& d, pf::RouteMode mode) {
     // A time of an hour or more shows the hours as well as the minutes.
-    if ((hoursForDriving && mode == pf::RouteMode::Driving) || d.hours > 0 || d.dates > 0) {
+    if (mode == pf::RouteMode::Driving || d.hours > 0 || d.dates > 0) {
         return QStringLiteral("%1小时%2分钟").arg(d.hours).arg(d.minutes);
     }
     return QString::number(d.minutes);
@@ -238,14 +238,18 @@ void RouteMapScreen::routeResult(pf::RouteMode mode, const pf::RouteResult* resu
     // Only the answer of the search under way counts.
     if (!searching_ || *searching_ != mode) return;
     searching_.reset();
+    // The earlier route goes whole: its points, its time and its length.
     allArray_.clear();
     gotoArray_.clear();
+    setRouteTexts(QString(), QString());
     mask_->setHidesWhenStopped(true);
     mask_->stopAnimating();
     mapView_->removeAnnotations(mapView_->annotations());
     mapView_->removeOverlays(mapView_->overlays());
-    if (!result) toast(kNoRoute);
-    if (errorCode != pf::SearchNoError || !result || result->routes.empty()) return;
+    if (errorCode != pf::SearchNoError || !result || result->routes.empty()) {
+        toast(kNoRoute);
+        return;
+    }
     const pf::RouteLine& route = result->routes.front();
     setRouteTexts(routeTimeText(route.duration, mode), distanceText(route.distanceMetres));
     drawRoute(route, mode);

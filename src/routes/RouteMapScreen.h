@@ -9,7 +9,8 @@
 //
 // Everything on the main run loop: the map kit's location, search, geocoding and map-view
 // callbacks arrive there; an answer for an earlier search, or one that arrives after the screen
-// has gone, is dropped.
+// has gone, is dropped. The answer of the search under way replaces the drawn route; one without a
+// route (refused, failed, none found) leaves none and says "暂无线路查询结果".
 
 #include "platform/map/GeoCodeSearch.h"
 #include "platform/map/LocationService.h"
@@ -52,12 +53,14 @@ public:
     // The drawn route's start point and step points in order, and its step points alone.
     const std::vector<std::shared_ptr<RouteAnnotation>>& allArray() const { return allArray_; }
     const std::vector<std::shared_ptr<RouteAnnotation>>& gotoArray() const { return gotoArray_; }
+    // The drawn route's time and length as `routeTimeText` and `distanceText` give them; both
+    // empty while no route is drawn.
     QString spendTime() const { return spendTime_; }
     QString distance() const { return distance_; }
 
     // A route's time: "%d" minutes under an hour, "%d小时%d分钟" from an hour on, and always the
-    // latter for driving (`hoursForDriving`); its length: "%d米" under 1000 m, else "%.2f公里".
-    static QString spendTimeText(const pf::RouteDuration& duration, pf::RouteMode mode, bool hoursForDriving = true);
+    // latter for driving; its length: "%d米" under 1000 m, else "%.2f公里".
+    static QString spendTimeText(const pf::RouteDuration& duration, pf::RouteMode mode);
     static QString distanceText(int metres);
 
     // The layout of both route screens: the zoom buttons (tags 1 and 2) in `zoomView` at the right.

@@ -62,7 +62,7 @@ void StepInfoViewController::registerLayout() {
 }
 
 QString StepInfoViewController::summaryText(const QString& spendTime, const QString& distance) {
-    if (spendTime.contains(QStringLiteral("分钟"))) return QStringLiteral("总共 %1 %2").arg(spendTime, distance);
+    if (spendTime.isEmpty()) return QStringLiteral("暂无线路查询结果");
     return QStringLiteral("总共 %1分钟 %2").arg(spendTime, distance);
 }
 

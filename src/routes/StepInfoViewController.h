@@ -45,7 +45,8 @@ public:
     static constexpr const char* layoutName = "StepInfoViewController";
     static void registerLayout();
 
-    // Inputs, read when the list shows.
+    // Inputs, read when the list shows: the route's points, its time in whole minutes ("%d") and
+    // its length as the route screen shows it; an empty time when there is no route.
     const std::vector<std::shared_ptr<RouteAnnotation>>& dataList() const { return dataList_; }
     void setDataList(std::vector<std::shared_ptr<RouteAnnotation>> dataList) { dataList_ = std::move(dataList); }
     QString spendTime() const { return spendTime_; }
@@ -56,8 +57,7 @@ public:
     pf::TableView* tableView() const { return tableView_.get(); }
     void setTableView(pf::TableView* tableView) { tableView_ = pf::Weak<pf::TableView>(tableView); }
 
-    // The summary row's text: "总共 %@分钟 %@", or without "分钟" when the time already names
-    // its hours and minutes.
+    // The summary row's text: "总共 %@分钟 %@", or "暂无线路查询结果" without a route.
     static QString summaryText(const QString& spendTime, const QString& distance);
 
     void viewDidLoad() override;

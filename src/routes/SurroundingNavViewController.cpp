@@ -87,8 +87,12 @@ QString SurroundingNavViewController::modeWord() const {
     return screening_ ? screening_->title(pf::ControlStateNormal) : QStringLiteral("驾车");
 }
 
-QString SurroundingNavViewController::routeTimeText(const pf::RouteDuration& duration, pf::RouteMode mode) const {
-    return spendTimeText(duration, mode, false);
+QString SurroundingNavViewController::routeTimeText(const pf::RouteDuration& duration, pf::RouteMode) const {
+    return spendMinutesText(duration);
+}
+
+QString SurroundingNavViewController::spendMinutesText(const pf::RouteDuration& duration) {
+    return QString::number(duration.totalSeconds() / 60);
 }
 
 void SurroundingNavViewController::back() {

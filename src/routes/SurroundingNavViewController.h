@@ -48,13 +48,17 @@ public:
     void popoverViewDidSelectItemAtIndex(PopoverView& popover, int index) override;
     void popoverViewDidDismiss(PopoverView& popover) override;
 
+    // A route's time as this screen keeps it for the step list: its whole length in minutes
+    // ("%d", seconds dropped), however long.
+    static QString spendMinutesText(const pf::RouteDuration& duration);
+
     // Location updates only move the user's dot: the search starts from the stored location.
     void didUpdateUserLocation(pf::LocationService& service, const pf::UserLocation& location) override;
 
 protected:
     QString modeWord() const override;
     QString destinationName() const override { return titleText_; }
-    // Minutes alone under an hour for every mode, car routes included.
+    // The whole time in minutes for every mode, car routes included (`spendMinutesText`).
     QString routeTimeText(const pf::RouteDuration& duration, pf::RouteMode mode) const override;
 
 private:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -69,13 +70,64 @@ TEST(ChaosTest, SpoilsJsonInEveryWayAndKeepsNestingWithinTheLimit) {
         if (!doc.is_object() && !doc.is_array()) seen.insert("bare");
         if (doc.is_object() && doc.contains("list") && doc["list"].is_null()) seen.insert("null");
         if (doc.is_object() && doc.contains("pager") && !doc["pager"].is_object()) seen.insert("wrong kind");
+        if (doc.is_object() && doc.contains("list") && doc["list"].is_array()) {
+            for (const auto& record : doc["list"]) {
+                if (record.is_number() || record.is_string()) seen.insert("records of the wrong kind");
+            }
+        }
     }
     for (const char* way : {"error status", "html", "empty", "wrapped", "huge", "cut", "deep", "bare", "null",
-                            "wrong kind"}) {
+                            "wrong kind", "records of the wrong kind"}) {
         EXPECT_TRUE(seen.count(way)) << way;
     }
     EXPECT_GT(unchanged, 0) << "some answers go out unchanged";
     EXPECT_LT(unchanged, 200);
+}
+
+TEST(ChaosTest, ListsAndObjectsDeepInsideAnAnswerTakeTheWrongKind) {
+    // A route answer: a few lists and objects that readers walk into, among many coordinate pairs.
+    nlohmann::json coordinates = nlohmann::json::array();
+    for (int i = 0; i < 200; ++i) coordinates.push_back({120.1 + i * 1e-4, 30.2});
+    nlohmann::json step = {{"name", "鼓楼大街"},
+                           {"distance", 910},
+                           {"maneuver", {{"type", "depart"}, {"location", {120.1, 30.2}}, {"bearing_after", 270}}},
+                           {"geometry", {{"coordinates", coordinates}}}};
+    const nlohmann::json route = {
+        {"code", "Ok"},
+        {"waypoints", {{{"location", {120.1, 30.2}}}, {{"location", {120.2, 30.3}}}}},
+        {"routes", {{{"distance", 910}, {"legs", {{{"steps", {step, step}}}}}}}}};
+    const Answer answer = Answer::json(route.dump());
+    std::map<std::string, int> seen;
+    for (uint64_t seed = 1; seed <= 400; ++seed) {
+        const auto doc = nlohmann::json::parse(Chaos(seed).spoil(post("/map/osrm/route/v1/driving"), answer, 1).body,
+                                               nullptr, false);
+        if (!doc.is_object() || !doc.contains("routes") || !doc["routes"].is_array()) continue;
+        if (!doc["waypoints"].is_array()) continue;
+        for (const auto& w : doc["waypoints"]) {
+            if (!w.is_object()) ++seen["\"waypoints\": [1, 2]"];
+        }
+        for (const auto& r : doc["routes"]) {
+            if (!r.is_object() || !r.contains("legs")) continue;
+            if (!r["legs"].is_array()) {
+                ++seen["\"legs\": 5"];
+                continue;
+            }
+            for (const auto& leg : r["legs"]) {
+                if (!leg.is_object()) {
+                    ++seen["\"legs\": [1]"];
+                    continue;
+                }
+                if (!leg.contains("steps") || !leg["steps"].is_array()) continue;
+                for (const auto& s : leg["steps"]) {
+                    if (s.is_object() && s.contains("maneuver") && !s["maneuver"].is_object()) ++seen["\"maneuver\": \"left\""];
+                }
+            }
+        }
+    }
+    // Each shape turns up in a fair share of 400 answers, not once in a thousand.
+    for (const char* shape : {"\"waypoints\": [1, 2]", "\"legs\": 5", "\"legs\": [1]", "\"maneuver\": \"left\""}) {
+        EXPECT_GE(seen[shape], 3) << shape;
+    }
 }
 
 TEST(ChaosTest, SpoilsPictures) {

@@ -13,6 +13,9 @@ std::vector<std::shared_ptr<AlertView>>& shown() {
     return s;
 }
 constexpr double boxWidth = 270;
+// The room kept between the alert and the screen's edges, and the least height of its text.
+constexpr double screenMargin = 20;
+constexpr double minimumTextHeight = 44;
 }  // namespace
 
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
@@ -58,18 +61,21 @@ void AlertView::build() {
     box_->layer().cornerRadius = 7;
     box_->setClipsToBounds(true);
     addSubview(box_);
+    textScroll_ = std::make_shared<ScrollView>();
+    textScroll_->setShowsHorizontalScrollIndicator(false);
+    box_->addSubview(textScroll_);
     titleLabel_ = std::make_shared<Label>();
     titleLabel_->setText(title_);
     titleLabel_->setFont(Font::boldSystemFont(17));
     titleLabel_->setTextAlignment(TextAlignment::Center);
     titleLabel_->setNumberOfLines(0);
-    box_->addSubview(titleLabel_);
+    textScroll_->addSubview(titleLabel_);
     messageLabel_ = std::make_shared<Label>();
     messageLabel_->setText(message_);
     messageLabel_->setFont(Font::systemFont(13));
     messageLabel_->setTextAlignment(TextAlignment::Center);
     messageLabel_->setNumberOfLines(0);
-    box_->addSubview(messageLabel_);
+    textScroll_->addSubview(messageLabel_);
     for (auto& f : fields_) box_->addSubview(f);
     buttonViews_.clear();
     for (int i = 0; i < buttons_.size(); ++i) {
@@ -88,25 +94,38 @@ void AlertView::build() {
 void AlertView::layoutSubviews() {
     if (!box_) return;
     const Rect b = bounds();
-    double y = 19;
     const double inner = boxWidth - 32;
+    // The title and the message, at their full height, in the scroll view's content.
+    double text = 0;
     if (!title_.isEmpty()) {
         const double h = titleLabel_->sizeThatFits({inner, 0}).height;
-        titleLabel_->setFrame({16, y, inner, h});
-        y += h + 4;
+        titleLabel_->setFrame({16, 0, inner, h});
+        text += h + 4;
     }
     if (!message_.isEmpty()) {
         const double h = messageLabel_->sizeThatFits({inner, 0}).height;
-        messageLabel_->setFrame({16, y, inner, h});
-        y += h;
+        messageLabel_->setFrame({16, text, inner, h});
+        text += h;
     }
+    titleLabel_->setHidden(title_.isEmpty());
+    messageLabel_->setHidden(message_.isEmpty());
+    // What must stay on screen below the text: the fields and the buttons.
+    const int n = static_cast<int>(buttonViews_.size());
+    const double fieldsHeight = 32.0 * static_cast<double>(fields_.size());
+    const double buttonsHeight = 44.0 * (n == 2 ? 1 : n);
+    const double fixed = 19 + fieldsHeight + 19 + buttonsHeight;
+    const double room = std::max(minimumTextHeight, b.height - 2 * screenMargin - fixed);
+    const double shown = std::min(text, room);
+    textScroll_->setFrame({0, 19, boxWidth, shown});
+    textScroll_->setContentSize({boxWidth, text});
+    textScroll_->setScrollEnabled(text > shown);
+    double y = 19 + shown;
     for (auto& f : fields_) {
         y += 8;
         f->setFrame({15, y, boxWidth - 30, 24});
         y += 24;
     }
     y += 19;
-    const int n = static_cast<int>(buttonViews_.size());
     if (n == 2) {
         // Side by side: the cancel button on the left.
         for (int i = 0; i < 2; ++i) buttonViews_[i]->setFrame({i * boxWidth / 2, y, boxWidth / 2, 44});
@@ -121,7 +140,7 @@ void AlertView::layoutSubviews() {
             y += 44;
         }
     }
-    box_->setFrame({(b.width - boxWidth) / 2, (b.height - y) / 2, boxWidth, y});
+    box_->setFrame({(b.width - boxWidth) / 2, std::max(0.0, (b.height - y) / 2), boxWidth, y});
 }
 
 void AlertView::show() {

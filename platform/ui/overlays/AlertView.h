@@ -1,10 +1,13 @@
 #pragma once
 // AlertView: the system alert: a title, a message, optional text fields and buttons, shown over
 // the key window. A button tap tells the delegate its index and closes the alert. The cancel
-// button has index 0 when there is one; the other buttons follow in order.
+// button has index 0 when there is one; the other buttons follow in order. The alert is never
+// taller than the screen allows: a title and message too long for it scroll (by a drag) between
+// the top of the alert and its fields and buttons, which stay on screen.
 
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/controls/TextField.h"
 
 #include <QStringList>
@@ -51,6 +54,8 @@ public:
     int cancelButtonIndex() const { return cancelIndex_; }
     int firstOtherButtonIndex() const { return cancelIndex_ == 0 ? (buttons_.size() > 1 ? 1 : -1) : (buttons_.isEmpty() ? -1 : 0); }
     TextField* textFieldAtIndex(int index) const;
+    // The scroll view of the title and the message (while shown).
+    ScrollView* textScrollView() const { return textScroll_.get(); }
 
     // Shows the alert over the key window (kept alive while shown). Shown while no window is key,
     // it appears on the first window that becomes key.
@@ -80,6 +85,7 @@ private:
     Weak<AlertViewDelegate> delegate_;
     bool visible_ = false;
     std::shared_ptr<View> box_;
+    std::shared_ptr<ScrollView> textScroll_;  // holds the title and the message
     std::shared_ptr<Label> titleLabel_, messageLabel_;
     std::vector<std::shared_ptr<TextField>> fields_;
     std::vector<std::shared_ptr<Button>> buttonViews_;

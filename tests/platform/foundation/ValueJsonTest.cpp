@@ -183,6 +183,26 @@ TEST(Json, RejectsBrokenTextWithAReason) {
     }
 }
 
+TEST(Json, RefusesTextWithANulByteAnywhere) {
+    // The parser underneath takes a NUL byte for the end of the text; what follows it must not be
+    // ignored, nor a NUL inside a string let through.
+    const QByteArray cases[] = {
+        QByteArray("123\0", 4),          QByteArray("123\0garbage", 11), QByteArray("[1]\0", 4),
+        QByteArray("{\"a\":1}\0]", 9),  QByteArray("\0", 1),            QByteArray(" \0[1]", 5),
+        QByteArray("\"a\0b\"", 5),       QByteArray("[\"x\",\0 2]", 9),
+    };
+    for (const QByteArray& text : cases) {
+        SCOPED_TRACE(text.toHex().toStdString());
+        QString err;
+        EXPECT_FALSE(pf::json::decode(text, &err).has_value());
+        EXPECT_FALSE(err.isEmpty());
+    }
+    // An escaped NUL inside a string is text like any other.
+    const auto escaped = pf::json::decode(R"("a\u0000b")");
+    ASSERT_TRUE(escaped.has_value());
+    EXPECT_EQ(escaped->toString(), QString::fromUtf8("a\0b", 3));
+}
+
 TEST(Dictionary, FindsReplacesAndRemovesKeysAtEverySize) {
     // Small dictionaries are searched in order, large ones through an index: both must agree.
     for (int n : {1, 2, 15, 16, 17, 18, 40}) {

@@ -245,6 +245,224 @@ TEST_F(MapSearchTest, FailuresAndEmptyAnswersHaveTheirCodes) {
     }
 }
 
+// What every route result holds, whatever the answer: steps pointing one of twelve ways, no
+// negative lengths or times, and points inside the world.
+void expectSaneRoutes(const RouteResult& result) {
+    for (const RouteLine& line : result.routes) {
+        EXPECT_GE(line.distanceMetres, 0);
+        EXPECT_GE(line.duration.totalSeconds(), 0);
+        for (const RouteStep& s : line.steps) {
+            EXPECT_GE(s.direction, 0);
+            EXPECT_LT(s.direction, 12);
+            EXPECT_GE(s.distanceMetres, 0);
+            EXPECT_GE(s.durationSeconds, 0);
+            for (const MapPoint& p : s.points) {
+                EXPECT_TRUE(RouteSearch::isValidPoint(mercator::coordinateForMapPoint(p)));
+            }
+        }
+    }
+}
+
+TEST_F(MapSearchTest, ValuesOfTheWrongKindInARouteAnswerReadAsMissing) {
+    struct Case {
+        const char* what;
+        const char* body;
+        int code;
+        size_t routes;  // with SearchNoError
+        size_t steps;   // of the first route
+    };
+    // A route of one step, whose parts the cases below replace.
+    const char* step = R"({"name":"鼓楼大街","distance":910.4,"duration":70,"maneuver":{"type":"depart",)"
+                       R"("location":[120.1646,30.2477],"bearing_after":270},)"
+                       R"("geometry":{"coordinates":[[120.1646,30.2477],[120.1556,30.2477]]}})";
+    const auto route = [&](const std::string& legs) {
+        return R"({"code":"Ok","waypoints":[{"location":[120.1646,30.2477],"name":"a"},)"
+               R"({"location":[120.1651,30.2046],"name":"b"}],"routes":[{"distance":910,"duration":70,"legs":)" +
+               legs + "}]}";
+    };
+    const std::string oneStep = route(std::string(R"([{"steps":[)") + step + "]}]");
+    const std::string bodies[] = {
+        route("[1]"),
+        route("5"),
+        route(R"([{"steps":"left"}])"),
+        route(std::string(R"([{"steps":[1,null,)") + step + "]}]"),
+        R"({"code":"Ok","waypoints":[1,2],"routes":[{"legs":[]}]})",
+        R"({"code":"Ok","waypoints":5,"routes":[{"legs":[]}]})",
+        route(R"([{"steps":[{"maneuver":"left","name":["x"],"geometry":5}]}])"),
+        route(R"([{"steps":[{"maneuver":{"location":"here","type":7,"modifier":{}}}]}])"),
+        route(R"([{"steps":[{"geometry":{"coordinates":[[1],["a","b"],[500,500],[true,false],[120.1,30.2]]}}]}])"),
+        route(R"([{"steps":[{"distance":"nan","duration":"inf","maneuver":{"bearing_after":"nan"}}]}])"),
+        route(R"([{"steps":[{"distance":-5,"duration":1e300,"maneuver":{"bearing_after":-1e300}}]}])"),
+        R"({"code":"Ok","routes":[1,"x",null]})",
+        R"({"code":"Ok","routes":{"0":{}}})",
+        R"({"code":5,"routes":[]})",
+        R"([{"code":"Ok"}])",
+        R"("Ok")",
+        oneStep,
+    };
+    const Case cases[] = {
+        {"a leg that is a number", bodies[0].c_str(), SearchNoError, 1, 0},
+        {"legs that are a number", bodies[1].c_str(), SearchNoError, 1, 0},
+        {"steps that are text", bodies[2].c_str(), SearchNoError, 1, 0},
+        {"steps of the wrong kind beside a good one", bodies[3].c_str(), SearchNoError, 1, 1},
+        {"way points that are numbers", bodies[4].c_str(), SearchNoError, 1, 0},
+        {"way points that are a number", bodies[5].c_str(), SearchNoError, 1, 0},
+        {"a manoeuvre that is text", bodies[6].c_str(), SearchNoError, 1, 1},
+        {"a manoeuvre of wrong kinds", bodies[7].c_str(), SearchNoError, 1, 1},
+        {"coordinates of wrong kinds and out of the world", bodies[8].c_str(), SearchNoError, 1, 1},
+        {"numbers that are not finite", bodies[9].c_str(), SearchNoError, 1, 1},
+        {"numbers out of range", bodies[10].c_str(), SearchNoError, 1, 1},
+        {"routes that are not objects", bodies[11].c_str(), SearchBadAnswer, 0, 0},
+        {"routes that are an object", bodies[12].c_str(), SearchBadAnswer, 0, 0},
+        {"a code that is a number", bodies[13].c_str(), SearchBadAnswer, 0, 0},
+        {"an array at the top", bodies[14].c_str(), SearchBadAnswer, 0, 0},
+        {"text at the top", bodies[15].c_str(), SearchBadAnswer, 0, 0},
+        {"the route whole", bodies[16].c_str(), SearchNoError, 1, 1},
+    };
+    const std::string path = "/map/osrm/route/v1/driving/120.164600,30.247700;120.165100,30.204600";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard = Heard();
+        server.answer("GET", path, devserver::Answer::json(c.body));
+        ASSERT_TRUE(search.drivingSearch({{kCentre, "起"}, {kOldTown, "渠江古镇"}, {}}));
+        ASSERT_TRUE(answered());
+        ASSERT_EQ(heard.errors, (std::vector<int>{c.code}));
+        EXPECT_FALSE(search.isSearching());
+        if (c.code != SearchNoError) {
+            EXPECT_FALSE(heard.result.has_value());
+            continue;
+        }
+        ASSERT_TRUE(heard.result);
+        expectSaneRoutes(*heard.result);
+        ASSERT_EQ(heard.result->routes.size(), c.routes);
+        const RouteLine& line = heard.result->routes[0];
+        EXPECT_EQ(line.steps.size(), c.steps);
+        // Ends that cannot be read are the searched points.
+        EXPECT_TRUE(RouteSearch::isValidPoint(line.starting.location));
+        EXPECT_EQ(line.terminal.title, "渠江古镇");
+    }
+    // The step that the hostile cases keep reads whole.
+    server.answer("GET", path, devserver::Answer::json(bodies[3]));
+    heard = Heard();
+    ASSERT_TRUE(search.drivingSearch({{kCentre, "起"}, {kOldTown, "渠江古镇"}, {}}));
+    ASSERT_TRUE(answered());
+    ASSERT_TRUE(heard.result);
+    const RouteStep& kept = heard.result->routes.at(0).steps.at(0);
+    EXPECT_EQ(kept.entrance.title, "鼓楼大街");
+    EXPECT_EQ(kept.distanceMetres, 910);
+    EXPECT_EQ(kept.direction, 9);
+    EXPECT_EQ(kept.points.size(), 2u);
+}
+
+TEST_F(MapSearchTest, ValuesOfTheWrongKindInATransitAnswerReadAsMissing) {
+    struct Case {
+        const char* what;
+        std::string body;
+        int code;
+        size_t steps;  // of the first route, with SearchNoError
+    };
+    const std::string leg = R"({"mode":"BUS","route":"2路","from":{"name":"火车站","lat":30.28,"lon":120.17},)"
+                            R"("to":{"name":"渠江古镇","lat":30.20,"lon":120.16},"distance":9000,"duration":1200,)"
+                            R"("intermediateStops":[{},{}],"legGeometry":{"points":"_p~iF~ps|U_ulLnnqC"}})";
+    const auto plan = [](const std::string& itineraries) {
+        return R"({"plan":{"from":{"name":"火车站","lat":30.28,"lon":120.17},"to":{"name":"x","lat":30.2,"lon":120.16},)"
+               R"("itineraries":)" + itineraries + "}}";
+    };
+    const Case cases[] = {
+        {"legs that are a number", plan(R"([{"duration":60,"legs":5}])"), SearchNoError, 0},
+        {"a leg that is a number", plan(R"([{"legs":[1]}])"), SearchNoError, 0},
+        {"legs of the wrong kind beside a good one", plan("[{\"legs\":[1,\"x\"," + leg + "]}]"), SearchNoError, 1},
+        {"parts of a leg of the wrong kind",
+         plan(R"([{"legs":[{"from":3,"to":[1],"legGeometry":"x","intermediateStops":5,"mode":7,"distance":"far"}]}])"),
+         SearchNoError, 1},
+        {"a geometry out of the world", plan(R"([{"legs":[{"legGeometry":{"points":"_gjaR?~zfjL_ol{U"}}]}])"), SearchNoError, 1},
+        {"ends of the wrong kind", R"({"plan":{"from":"a","to":5,"itineraries":[{"legs":[]}]}})", SearchNoError, 0},
+        {"itineraries that are numbers", plan("[1,2]"), SearchBadAnswer, 0},
+        {"itineraries that are text", plan(R"("none")"), SearchResultNotFound, 0},
+        {"a plan that is text", R"({"plan":"x"})", SearchBadAnswer, 0},
+        {"an error that is text", R"({"error":"x"})", SearchBadAnswer, 0},
+        {"an array at the top", "[1]", SearchBadAnswer, 0},
+        {"the plan whole", plan("[{\"legs\":[" + leg + "]}]"), SearchNoError, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard = Heard();
+        server.answer("GET", "/map/otp/plan", devserver::Answer::json(c.body));
+        ASSERT_TRUE(search.transitSearch({"岚渠市", {kCentre, "起"}, {kOldTown, "渠江古镇"}}));
+        ASSERT_TRUE(answered());
+        ASSERT_EQ(heard.errors, (std::vector<int>{c.code}));
+        if (c.code == SearchBadAnswer) {
+            EXPECT_FALSE(heard.result.has_value());
+            continue;
+        }
+        ASSERT_TRUE(heard.result);
+        expectSaneRoutes(*heard.result);
+        if (c.code != SearchNoError) continue;
+        ASSERT_EQ(heard.result->routes.size(), 1u);
+        EXPECT_EQ(heard.result->routes[0].steps.size(), c.steps);
+        EXPECT_EQ(heard.result->routes[0].terminal.title, "渠江古镇");
+    }
+}
+
+TEST_F(MapSearchTest, ValuesOfTheWrongKindInAPlaceAnswerReadAsMissing) {
+    struct Case {
+        const char* what;
+        const char* body;
+        int code;
+        std::vector<QString> names;  // with SearchNoError
+    };
+    const Case cases[] = {
+        {"places that are not objects", R"([1,"x",null,[],{"name":"渠湖","lat":"30.25","lon":120.15}])", SearchNoError,
+         {"渠湖"}},
+        {"a name and an address of the wrong kind",
+         R"([{"name":5,"display_name":"渠湖, 岚渠市","lat":30.25,"lon":120.15,"address":"渠湖路"},)"
+         R"({"name":"望渠塔","display_name":{"a":1},"lat":30.25,"lon":120.15}])",
+         SearchNoError, {"渠湖", "望渠塔"}},
+        {"a point out of the world or of the wrong kind",
+         R"([{"name":"a","lat":300,"lon":120},{"name":"b","lat":[30],"lon":120},{"name":"c","lat":"nan","lon":1},)"
+         R"({"name":"d","lat":30.25,"lon":120.15}])",
+         SearchNoError, {"d"}},
+        {"an object at the top", R"({"0":{"name":"a","lat":30,"lon":120}})", SearchBadAnswer, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard = Heard();
+        server.answer("GET", "/map/nominatim/search", devserver::Answer::json(c.body));
+        ASSERT_TRUE(places.poiSearchNearBy({"渠湖", kLakeHotel, 1500, 0, 10}));
+        ASSERT_TRUE(answered());
+        ASSERT_EQ(heard.errors, (std::vector<int>{c.code}));
+        if (c.code != SearchNoError) continue;
+        ASSERT_TRUE(heard.pois);
+        std::vector<QString> names;
+        for (const PoiInfo& p : heard.pois->pois) {
+            names.push_back(p.name);
+            EXPECT_TRUE(RouteSearch::isValidPoint(p.location));
+        }
+        EXPECT_EQ(names, c.names);
+    }
+
+    const Case reverse[] = {
+        {"an address that is text", R"({"lat":30.2477,"lon":120.1646,"display_name":"x","address":"鼓楼大街"})",
+         SearchNoError, {}},
+        {"parts of the address of the wrong kind",
+         R"({"lat":"30.2477","lon":120.1646,"address":{"city":["岚渠市"],"road":5,"state":null}})", SearchNoError, {}},
+        {"a point of the wrong kind", R"({"lat":{},"lon":120.1646})", SearchBadAnswer, {}},
+        {"an array at the top", R"([{"lat":30,"lon":120}])", SearchBadAnswer, {}},
+    };
+    for (const Case& c : reverse) {
+        SCOPED_TRACE(c.what);
+        heard = Heard();
+        server.answer("GET", "/map/nominatim/reverse", devserver::Answer::json(c.body));
+        ASSERT_TRUE(geocoder.reverseGeoCode({kCentre}));
+        ASSERT_TRUE(answered());
+        ASSERT_EQ(heard.errors, (std::vector<int>{c.code}));
+        if (c.code != SearchNoError) continue;
+        ASSERT_TRUE(heard.address);
+        EXPECT_TRUE(heard.address->addressDetail.city.isEmpty());
+        EXPECT_NEAR(heard.address->location.latitude, 30.2477, 1e-9);
+    }
+}
+
 TEST_F(MapSearchTest, ReverseGeocodingGivesTheAddressAndItsCity) {
     ASSERT_TRUE(geocoder.reverseGeoCode({kCentre}));
     ASSERT_TRUE(answered());

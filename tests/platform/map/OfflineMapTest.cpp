@@ -173,4 +173,47 @@ TEST_F(OfflineMapTest, PauseKeepsTheRatioAndLeavesNoFileUnknownCitiesAreRefused)
     EXPECT_EQ(ratio(), 0);
 }
 
+TEST_F(OfflineMapTest, ACityListWithValuesOfTheWrongKindKeepsTheCitiesItCanRead) {
+    struct Case {
+        const char* what;
+        const char* list;
+        const char* searched;
+        std::vector<std::pair<int, qint64>> found;  // ids and sizes
+    };
+    const Case cases[] = {
+        {"a name that is a number",
+         R"({"cities":[{"id":7,"name":5,"package":"7.mbtiles"},{"id":8,"name":"岚渠新区","size":900,"package":"8.mbtiles"}]})",
+         "岚渠", {{8, 900}}},
+        {"a name that is null", R"({"cities":[{"id":7,"name":null,"size":900,"package":"7.mbtiles"}]})", "岚渠", {}},
+        {"a size and a centre of the wrong kind",
+         R"({"cities":[{"id":7,"name":"岚渠市","size":"big","centre":"here","package":"7.mbtiles"}]})", "岚渠", {{7, 0}}},
+        {"a size out of range", R"({"cities":[{"id":7,"name":"岚渠市","size":-1e300,"package":"7.mbtiles"}]})", "岚渠",
+         {{7, 0}}},
+        {"entries that cannot be read beside one that can",
+         R"({"cities":[1,null,"x",[],{"id":"7","name":"岚渠市","package":"7.mbtiles"},{"id":8,"name":"岚渠新区","package":5},)"
+         R"({"id":1e20,"name":"岚渠北","package":"1.mbtiles"},{"id":4294967303,"name":"岚渠南","package":"2.mbtiles"},)"
+         R"({"id":9,"name":"岚渠东","package":"9.mbtiles","centre":[1e9,2],"size":12}]})",
+         "岚渠", {{9, 12}}},
+        {"a list that is a number", R"({"cities":5})", "岚渠", {}},
+        {"a list at the top", R"([{"id":7,"name":"岚渠市","package":"7.mbtiles"}])", "岚渠", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.answer("GET", "/map/offline/cities.json", devserver::Answer::json(c.list));
+        OfflineMapService::reset();
+        std::vector<std::pair<int, qint64>> found;
+        for (const OfflineCityRecord& r : search(QString::fromUtf8(c.searched))) found.emplace_back(r.cityID, r.size);
+        EXPECT_EQ(found, c.found);
+    }
+    // What is known of a city read from such a list: its name and size, and no centre out of the world.
+    server.answer("GET", "/map/offline/cities.json", devserver::Answer::json(cases[4].list));
+    OfflineMapService::reset();
+    ASSERT_EQ(search("岚渠东").size(), 1u);
+    const auto info = offline.getUpdateInfo(9);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->cityName, "岚渠东");
+    EXPECT_EQ(info->serversize, 12);
+    EXPECT_FALSE(info->pt.has_value());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/UrlOpener.h"
 #include "platform/location/LocationSource.h"
+#include "platform/map/AnnotationView.h"
 #include "platform/map/MapServices.h"
 #include "platform/media/StandInAudioEngine.h"
 #include "platform/net/RemoteImageLoader.h"
@@ -13,18 +14,30 @@
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/controllers/BarButtonItem.h"
+#include "platform/ui/controls/TextField.h"
 #include "src/app/RequestWiring.h"
 #include "src/home/ContentModelRouting.h"
+#include "src/nearby/SurroundingDataListViewController.h"
 #include "src/nearby/SurroundingViewController.h"
+#include "src/store/HotspotAll.h"
 #include "tests/src/net/NetFixture.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace nearbytest {
+
+// The content server's paths that the nearby map asks.
+inline const std::string kPlaces = "/api/place/list.jspx";
+inline const std::string kAttractions = "/api/hotspot/list.jspx";
+inline const std::string kHotels = "/api/tools/yp/hotel_list.jspx";
+inline const std::string kDetail = "/api/content/detail.jspx";
 
 // A detail screen stand-in: remembers the id it was opened with.
 class DetailStandIn : public pf::ViewController {
@@ -39,13 +52,7 @@ protected:
     void SetUp() override {
         NetFixture::SetUp();
         server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
-        configure({{"WebAPI", api()},
-                   {"Reachability Host", "127.0.0.1"},
-                   {"Data File", "Net.sqlite"},
-                   {"Map Tile URL", QString()},
-                   {"Map Centre", "30.25 120.16"},
-                   {"Nearby City Box", "30.16 120.05 30.34 120.27"},
-                   {"Nearby Wider Box", "30.0 119.9 30.5 120.42"}});
+        pointAt(api(), "127.0.0.1");
         installAppServices();
         pf::LocationSource::shared().reset();
         pf::Screen::main().setFourInch(true);
@@ -74,8 +81,23 @@ protected:
         NetFixture::TearDown();
     }
 
-    // The map pushed onto a navigation stack in a new window; its first answers are in.
-    std::shared_ptr<SurroundingViewController> show(std::shared_ptr<SurroundingViewController> screen = nullptr) {
+    // The configuration with the content server at `webApi`, probed at `reachabilityHost`.
+    void pointAt(const QString& webApi, const QString& reachabilityHost) {
+        configure({{"WebAPI", webApi},
+                   {"Reachability Host", reachabilityHost},
+                   {"Data File", "Net.sqlite"},
+                   {"Map Tile URL", QString()},
+                   {"Map Centre", "30.25 120.16"},
+                   {"Nearby City Box", "30.16 120.05 30.34 120.27"},
+                   {"Nearby Wider Box", "30.0 119.9 30.5 120.42"}});
+    }
+    // Nothing listens on port 9 of the loopback: requests there are refused.
+    static QString closedApi() { return "http://127.0.0.1:9/api/"; }
+    // The host and port of the running server, for a probe that succeeds.
+    QString serverHost() const { return QUrl(origin()).authority(); }
+
+    // The map pushed onto a navigation stack in a new window, its first requests on their way.
+    std::shared_ptr<SurroundingViewController> push(std::shared_ptr<SurroundingViewController> screen = nullptr) {
         if (!screen) screen = std::make_shared<SurroundingViewController>();
         window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
         nav = std::make_shared<pf::NavigationController>(std::make_shared<pf::ViewController>());
@@ -83,6 +105,11 @@ protected:
         window->makeKeyAndVisible();
         nav->pushViewController(screen, false);
         window->layoutIfNeeded();
+        return screen;
+    }
+    // The same once its first answers are in.
+    std::shared_ptr<SurroundingViewController> show(std::shared_ptr<SurroundingViewController> screen = nullptr) {
+        screen = push(std::move(screen));
         settleAll();
         return screen;
     }
@@ -94,11 +121,72 @@ protected:
         return ok && waitFor([] { return pf::runloop::busyCount() == 0; });
     }
 
+    // Runs until every request is answered, before a toast of the answer has gone.
+    bool answered() {
+        const bool ok = waitFor([] { return pf::runloop::busyCount() == 0; });
+        pf::runloop::processEvents();
+        return ok;
+    }
+
     void tap(pf::View* view) {
         ASSERT_NE(view, nullptr);
         window->layoutIfNeeded();
         const pf::Rect b = view->convertRect(view->bounds(), nullptr);
         window->tap({b.midX(), b.midY()});
+    }
+
+    // Taps a bar item's view (its index among the right items, the rightmost first).
+    void tapRightBarItem(pf::ViewController& screen, size_t index) {
+        const auto& items = screen.navigationItem()->rightBarButtonItems();
+        ASSERT_LT(index, items.size());
+        tap(items[index]->customView().get());
+    }
+    // The result list that the bar's list item presents, laid out.
+    SurroundingDataListViewController* openResultList(SurroundingViewController& screen) {
+        tapRightBarItem(screen, 0);
+        advance(1.0);
+        auto* stack = dynamic_cast<pf::NavigationController*>(screen.presentedViewController());
+        if (!stack) return nullptr;
+        window->layoutIfNeeded();
+        return dynamic_cast<SurroundingDataListViewController*>(stack->topViewController());
+    }
+    // The map as a hotel list opens it, with one hotel.
+    static std::shared_ptr<SurroundingViewController> hotelListMap() {
+        auto screen = std::make_shared<SurroundingViewController>();
+        auto hotel = HotspotAll::initWithDictionary(pf::Dictionary{{"id", "6001"}, {"title", "渠湖国际大酒店"},
+                                                                   {"lat", "30.25721"}, {"lng", "120.15603"},
+                                                                   {"hotspotType", 6}});
+        screen->setArray({pf::Value(std::static_pointer_cast<pf::Object>(hotel))});
+        screen->setPhotoIndex(1);
+        screen->setDistinguishIndex(6);
+        return screen;
+    }
+
+    // Types into a text field as a user does: a tap on it, then the keys.
+    void typeInto(pf::TextField* field, const QString& text) {
+        ASSERT_NE(field, nullptr);
+        tap(field);
+        window->typeText(text);
+    }
+
+    // Selects the pin of a title and answers its callout's content view.
+    pf::View* openCallout(SurroundingViewController& screen, const QString& title) {
+        HotelAnnotation* pin = pinTitled(screen, title);
+        if (!pin) return nullptr;
+        screen.mapView()->setCenterCoordinate(pin->coordinate());
+        screen.mapView()->selectAnnotation(pin, false);
+        window->layoutIfNeeded();
+        auto* container = dynamic_cast<pf::CalloutView*>(screen.mapView()->visibleCallout());
+        return container ? container->customView() : nullptr;
+    }
+    // The button among a view's subviews with that title.
+    static pf::Button* buttonTitled(pf::View* view, const QString& title) {
+        if (!view) return nullptr;
+        for (const auto& v : view->subviews()) {
+            auto* b = dynamic_cast<pf::Button*>(v.get());
+            if (b && b->title() == title) return b;
+        }
+        return nullptr;
     }
 
     // The texts of every toast that the screen shows, in order.

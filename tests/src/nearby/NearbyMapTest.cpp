@@ -4,6 +4,10 @@
 #include "src/store/BaseDao.h"
 #include "src/config/AppCache.h"
 #include "src/nearby/HotspotAnnotationView.h"
+#include "src/nearby/NearbyItem.h"
+#include "src/attractions/HotSpotMapInput.h"
+#include "src/attractions/HotspotService.h"
+#include "platform/data/Predicate.h"
 #include "src/nearby/SurroundingDataListViewController.h"
 #include "src/routes/MapPointController.h"
 #include "src/store/HotspotAll.h"
@@ -19,10 +23,6 @@ using namespace nearbytest;
 
 namespace {
 
-const std::string kPlaces = "/api/place/list.jspx";
-const std::string kAttractions = "/api/hotspot/list.jspx";
-const std::string kHotels = "/api/tools/yp/hotel_list.jspx";
-const std::string kDetail = "/api/content/detail.jspx";
 
 const char* const kFlags[] = {"jingdianCheck",    "jiudianCheck",  "meishiCheck",
                               "xiuxianyuleCheck", "jiaotongCheck", "shenghuofuwuCheck"};
@@ -39,21 +39,11 @@ class NearbyMapTest : public NearbyFixture {
 protected:
     // Opens the category panel and taps a category button.
     void chooseCategory(SurroundingViewController& screen, int tag) {
-        if (screen.isShow()) screen.filter();  // the panel slides in
+        if (screen.isShow()) tapRightBarItem(screen, 1);  // the filter item slides the panel in
         advance(1.0);
         pf::Button* button = screen.categoryButton(tag);
         ASSERT_NE(button, nullptr);
         tap(button);
-    }
-    // Selects the pin of a title and answers its callout's content view.
-    pf::View* openCallout(SurroundingViewController& screen, const QString& title) {
-        HotelAnnotation* pin = pinTitled(screen, title);
-        if (!pin) return nullptr;
-        screen.mapView()->setCenterCoordinate(pin->coordinate());
-        screen.mapView()->selectAnnotation(pin, false);
-        window->layoutIfNeeded();
-        auto* container = dynamic_cast<pf::CalloutView*>(screen.mapView()->visibleCallout());
-        return container ? container->customView() : nullptr;
     }
 };
 
@@ -213,14 +203,7 @@ TEST_F(NearbyMapTest, FromAListTheFilterAndTheSearchStartNewSets) {
     ASSERT_TRUE(pf::plist::writeFile(pf::Value(hotelTags), pf::home::documents() + "/ZHTags.plist"));
     ASSERT_TRUE(pf::plist::writeFile(pf::Value(attractionTags), pf::home::documents() + "/JDTags.plist"));
 
-    auto screen = std::make_shared<SurroundingViewController>();
-    auto hotel = HotspotAll::initWithDictionary(pf::Dictionary{{"id", "6001"}, {"title", "渠湖国际大酒店"},
-                                                               {"lat", "30.25721"}, {"lng", "120.15603"},
-                                                               {"hotspotType", 6}});
-    screen->setArray({pf::Value(std::static_pointer_cast<pf::Object>(hotel))});
-    screen->setPhotoIndex(1);
-    screen->setDistinguishIndex(6);
-    show(screen);
+    auto screen = show(hotelListMap());
     ASSERT_NE(screen->listFilterView(), nullptr);
     FilterView& panel = *screen->listFilterView();
     panel.layoutIfNeeded();
@@ -232,7 +215,7 @@ TEST_F(NearbyMapTest, FromAListTheFilterAndTheSearchStartNewSets) {
     EXPECT_EQ(panel.itemAtIndexPath({0, 0})->titleLabel()->text(), "湖滨区");
 
     server.clearRequests();
-    screen->filter();
+    tapRightBarItem(*screen, 0);
     advance(1.0);
     tap(panel.itemAtIndexPath({0, 0}));
     ASSERT_TRUE(settleAll());
@@ -253,7 +236,8 @@ TEST_F(NearbyMapTest, FromAListTheFilterAndTheSearchStartNewSets) {
     EXPECT_EQ(screen->listHotelArray().size(), pins);
     server.clearAnswers();
 
-    // The search: its text and page 1, then the next page when the text stays empty.
+    // The search: its text and page 1, then the next page when the text stays empty. (From a list
+    // the bar's item opens the filter panel, so no control on screen sends the search.)
     server.clearRequests();
     screen->textName()->setText("温泉");
     screen->searchButton();
@@ -268,6 +252,8 @@ TEST_F(NearbyMapTest, FromAListTheFilterAndTheSearchStartNewSets) {
     EXPECT_FALSE(hotels[1].hasForm("search"));
     EXPECT_EQ(hotels[1].formValue("pageNo"), "2");
     EXPECT_TRUE(screen->listHotelArray().empty()) << "the search took the list's pins away";
+    EXPECT_FALSE(screen->searchAnnotations().empty());
+    EXPECT_FALSE(screen->mask()->isAnimating());
 }
 
 TEST_F(NearbyMapTest, CalloutsFollowTheKindAndTheirButtonsOpenTheirScreens) {
@@ -311,7 +297,7 @@ TEST_F(NearbyMapTest, CalloutsFollowTheKindAndTheirButtonsOpenTheirScreens) {
     ASSERT_NE(paopao, nullptr);
     EXPECT_EQ(paopao->name()->text(), "渠湖国际大酒店");
     server.clearRequests();
-    paopao->detailClick();
+    tap(buttonTitled(paopao, "详情"));
     ASSERT_TRUE(settleAll());
     ASSERT_EQ(requestsTo(kDetail).size(), 1u);
     EXPECT_EQ(requestsTo(kDetail)[0].formValue("id"), "6001");
@@ -325,35 +311,110 @@ TEST_F(NearbyMapTest, CalloutsFollowTheKindAndTheirButtonsOpenTheirScreens) {
     paopao = dynamic_cast<CustomPaopaoView*>(openCallout(*screen, "渠湖楼酒家"));
     ASSERT_NE(paopao, nullptr);
     server.answer("POST", kDetail, devserver::Answer::json("{}"));
-    paopao->detailClick();
+    tap(buttonTitled(paopao, "详情"));
     ASSERT_TRUE(waitFor([&] { return !toasts(*screen).empty(); }));
     EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无详情"});
     EXPECT_EQ(nav->topViewController(), screen.get());
     advance(2.0);
     BaseDao::deleteEntityByName("HotspotPic");
-    paopao->imageClick();
+    tap(buttonTitled(paopao, "图片"));
     EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无图片"});
 }
 
-TEST_F(NearbyMapTest, FromADetailScreenTheOnePinHasNoIdAndForeignTitlesGetNoAudio) {
+TEST_F(NearbyMapTest, FromADetailScreenTheOnePinHasNoIdUntilThePlacesReplaceIt) {
     auto screen = std::make_shared<SurroundingViewController>();
-    // An item as a dictionary whose coordinate is only in its "attr".
+    // An item as a dictionary whose coordinate is only in its "attr" (as the panorama screen hands one).
     screen->setArray({pf::Dictionary{{"title", "慈岚寺"}, {"attr", pf::Dictionary{{"lat", "30.2301"}, {"lng", "120.1102"}}}}});
     screen->setIndex(2);
     screen->setPhotoIndex(2);
-    server.answer("POST", kPlaces, devserver::Answer::text("({\"results\": []})", "text/javascript"));
-    show(screen);
+    // The demo's places, a moment late.
+    QFile places(LQ_SOURCE_DIR "/resources/demo/answers/place/all.js");
+    ASSERT_TRUE(places.open(QIODevice::ReadOnly));
+    devserver::Answer late = devserver::Answer::text(places.readAll().toStdString(), "text/javascript");
+    late.delaySeconds = 1.0;
+    server.answer("POST", kPlaces, late);
+    push(screen);
+    advance(1.0);
     ASSERT_NE(screen->surroundHotelAnnotation(), nullptr);
     EXPECT_NEAR(screen->surroundHotelAnnotation()->coordinate().latitude, 30.2301, 1e-9);
     EXPECT_NEAR(screen->mapView()->centerCoordinate().longitude, 120.1102, 1e-3);
     auto* pop = dynamic_cast<HotelPopView*>(openCallout(*screen, "慈岚寺"));
     ASSERT_NE(pop, nullptr);
-    pop->detailsClick();
+    tap(pop->voiceBut());
     EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无详情"});
     advance(2.0);
-    screen->soundWithHotelPopView(*pop, "别的景点");
-    EXPECT_TRUE(toasts(*screen).empty());
-    EXPECT_EQ(pf::StandInAudioEngine::loadCount(), 0);
+
+    // The places come: they replace the one pin.
+    ASSERT_TRUE(settleAll());
+    EXPECT_EQ(screen->listHotelArray().size(), 58u);
+    EXPECT_EQ(pinTitled(*screen, "慈岚寺")->hotelId.toString(), "2006");
+}
+
+TEST_F(NearbyMapTest, FromADetailEveryCalloutActsOnItsOwnPlace) {
+    // 望渠塔's detail: its record and its pictures as the detail screen holds them.
+    pf::Value record;
+    HotspotService::requestHotspotDetailById(pf::Value("2002"), HotspotService::kAttractionType,
+                                             [&](const pf::Value& answer) { record = answer["HotspotAll"]; });
+    ASSERT_TRUE(settle());
+    ASSERT_NE(record.as<BaseDomain>(), nullptr);
+    std::vector<std::shared_ptr<BaseDomain>> pictures;
+    for (const auto& p : BaseDao::selectByNameAndPredicate("HotspotPic", pf::Predicate::withFormat("title==%@", {pf::Value("望渠塔")}))) {
+        pictures.push_back(p);
+    }
+    ASSERT_EQ(pictures.size(), 2u);
+    auto screen = std::make_shared<SurroundingViewController>();
+    setDetailItem(*screen, record.as<BaseDomain>(), pictures);
+    server.clearRequests();
+    show(screen);
+    ASSERT_EQ(requestsTo(kPlaces).size(), 1u);
+    ASSERT_EQ(screen->listHotelArray().size(), 58u) << "the demo's places replaced the one pin";
+    ASSERT_NE(screen->array().front().as<BaseDomain>(), nullptr);
+    ASSERT_EQ(NearbyItem::of(screen->array().front()).title, "渠湖风景区") << "another place came first";
+
+    const QString o = origin();
+    for (const char* guide : {"/audio/2001.mp3", "/audio/2002.mp3"}) pf::StandInAudioEngine::addFile(QUrl(o + guide), 60.0, 0.1);
+    struct Case {
+        QString title;
+        QStringList photos;  // of 图片; empty: "暂无图片"
+        QString guide;       // loaded by 语音; empty: "暂无音频"
+    };
+    const Case cases[] = {
+        {"渠湖风景区", {o + "/upload/jd/2001_1.jpg", o + "/upload/jd/2001_2.jpg", o + "/upload/jd/2001_3.jpg"}, o + "/audio/2001.mp3"},
+        {"望渠塔", {o + "/upload/jd/2002_1.jpg", o + "/upload/jd/2002_2.jpg"}, o + "/audio/2002.mp3"},
+        {"翠屿洲", {o + "/upload/jd/2004_1.jpg", o + "/upload/jd/2004_2.jpg", o + "/upload/jd/2004_3.jpg"}, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        auto* pop = dynamic_cast<HotelPopView*>(openCallout(*screen, c.title));
+        ASSERT_NE(pop, nullptr);
+        tap(pop->icon());
+        advance(1.0);
+        auto* browser = dynamic_cast<pf::PhotoBrowser*>(screen->presentedViewController());
+        if (c.photos.isEmpty()) {
+            EXPECT_EQ(browser, nullptr);
+        } else {
+            ASSERT_NE(browser, nullptr);
+            EXPECT_EQ(browser->photoUrls(), c.photos);
+            screen->dismissViewController(false);
+            advance(1.0);
+        }
+
+        pop = dynamic_cast<HotelPopView*>(openCallout(*screen, c.title));
+        ASSERT_NE(pop, nullptr);
+        const int loads = pf::StandInAudioEngine::loadCount();
+        tap(pop->sound());
+        if (c.guide.isEmpty()) {
+            EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无音频"});
+            EXPECT_EQ(pf::StandInAudioEngine::loadCount(), loads);
+        } else {
+            EXPECT_TRUE(toasts(*screen).empty());
+            EXPECT_EQ(pf::StandInAudioEngine::loadCount(), loads + 1) << "one guide, the tapped place's";
+            EXPECT_EQ(pf::StandInAudioEngine::lastLoaded(), QUrl(c.guide));
+        }
+        advance(2.0);
+        screen->closeAudioView();
+        advance(1.0);
+    }
 }
 
 TEST_F(NearbyMapTest, TheAudioPanelLoadsPlaysPausesEndsAndFails) {
@@ -392,7 +453,9 @@ TEST_F(NearbyMapTest, TheAudioPanelLoadsPlaysPausesEndsAndFails) {
     pf::StandInAudioEngine::addFailure(guide);
     tap(screen->playAndStopBtn());
     advance(1.0);
-    screen->soundWithHotelPopView(*pop, "渠湖风景区");
+    pop = dynamic_cast<HotelPopView*>(openCallout(*screen, "渠湖风景区"));
+    ASSERT_NE(pop, nullptr);
+    tap(pop->sound());
     EXPECT_FALSE(screen->playAndStopBtn()->isSelected()) << "a new load resets the button";
     EXPECT_DOUBLE_EQ(screen->progressBar()->progress(), 0.0);
     advance(0.6);
@@ -402,7 +465,9 @@ TEST_F(NearbyMapTest, TheAudioPanelLoadsPlaysPausesEndsAndFails) {
     advance(2.0);
 
     // An attraction without a guide.
-    screen->soundWithHotelPopView(*pop, "翠屿洲");
+    pop = dynamic_cast<HotelPopView*>(openCallout(*screen, "翠屿洲"));
+    ASSERT_NE(pop, nullptr);
+    tap(pop->sound());
     EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无音频"});
     EXPECT_FALSE(screen->hud()->isShowing());
 }
@@ -424,12 +489,12 @@ TEST_F(NearbyMapTest, TheProgressTimerAndTheLocationRunOnlyWhileTheMapIsShown) {
 TEST_F(NearbyMapTest, LocatingBeforeAFixUsesTheStoredLocationOrSaysThereIsNone) {
     pf::LocationSource::shared().configure("off");
     auto screen = show();
-    screen->loctionChick();
+    tap(screen->loctionBtn());
     EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无当前位置信息"});
     advance(2.0);
     AppCache::setCurrentLocationLat(pf::Value(30.2601));
     AppCache::setCurrentLocationLng(pf::Value(120.1702));
-    screen->loctionChick();
+    tap(screen->loctionBtn());
     advance(1.0);
     EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, 30.2601, 1e-3);
     EXPECT_NEAR(screen->mapView()->centerCoordinate().longitude, 120.1702, 1e-3);
@@ -439,7 +504,7 @@ TEST_F(NearbyMapTest, TheResultListShowsDistancesAndItsButtonsNavigateAndCall) {
     AppCache::setCurrentLocationLat(pf::Value(30.25));
     AppCache::setCurrentLocationLng(pf::Value(120.16));
     auto screen = show();
-    screen->mapDataBtnChick();
+    tapRightBarItem(*screen, 0);
     advance(1.0);
     auto* stack = dynamic_cast<pf::NavigationController*>(screen->presentedViewController());
     ASSERT_NE(stack, nullptr);
@@ -483,6 +548,33 @@ TEST_F(NearbyMapTest, TheResultListShowsDistancesAndItsButtonsNavigateAndCall) {
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->titleText(), "渠湖风景区");
     EXPECT_NEAR(point->coordinate().longitude, 120.142035, 1e-6);
+}
+
+TEST_F(NearbyMapTest, TheResultListReachesTheScreensBottomOnEitherScreen) {
+    struct Case {
+        bool fourInch;
+        pf::Rect table;
+        int wholeRows;  // 104 points each
+    };
+    const Case cases[] = {{true, {0, 64, 320, 504}, 4}, {false, {0, 64, 320, 416}, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fourInch);
+        pf::Screen::main().setFourInch(c.fourInch);
+        auto screen = show();
+        SurroundingDataListViewController* list = openResultList(*screen);
+        ASSERT_NE(list, nullptr);
+        pf::TableView* table = list->tableView();
+        EXPECT_EQ(table->frame(), c.table);
+        EXPECT_EQ(table->frame().maxY(), pf::Screen::main().bounds().height) << "no band below";
+        // The rows the table shows, and how many of them it shows whole.
+        int whole = 0;
+        for (pf::TableViewCell* cell : table->visibleCells()) {
+            if (cell->frame().y >= table->bounds().y && cell->frame().maxY() <= table->bounds().maxY()) ++whole;
+        }
+        EXPECT_EQ(whole, c.wholeRows);
+        list->back();
+        advance(1.0);
+    }
 }
 
 TEST_F(NearbyMapTest, AReusedRowShowsNothingOfItsEarlierItemAndAnEmptyListSaysSo) {

@@ -50,6 +50,15 @@ protected:
         return out;
     }
     static pf::Point centreOf(const pf::View& view) { return view.convertPoint(view.bounds().center(), nullptr); }
+    // The step list, opened with the bar button at the right.
+    StepInfoViewController* openStepList(SurroundingNavViewController& screen) {
+        window->tap(centreOf(*screen.navigationItem()->rightBarButtonItem()->customView()));
+        advance(1);
+        auto* stack = dynamic_cast<ToolNavigationController*>(screen.presentedViewController());
+        if (!stack) return nullptr;
+        window->layoutIfNeeded();
+        return dynamic_cast<StepInfoViewController*>(stack->topViewController());
+    }
     // Opens the mode menu with the bar's mode button and taps the menu's row `index`.
     void chooseMode(SurroundingNavViewController& screen, int index) {
         window->tap(centreOf(*screen.screening()));
@@ -86,7 +95,7 @@ TEST_F(NearbyRouteTest, ItSearchesFromTheStoredLocationAndEachChosenModeReplaces
          RouteAnnotation::DrivingStep, "10", "5.21公里", {"drive", "reverse"}},
         {1, "步行",
          {"起点", "沿鼓楼大街向西步行260米", "左转，沿岚渠大道向南步行4.7公里", "左转，沿古镇路向东步行240米", "到达终点"},
-         RouteAnnotation::WalkingStep, "1小时2分钟", "5.21公里", {"walk"}},
+         RouteAnnotation::WalkingStep, "62", "5.21公里", {"walk"}},
         {2, "公交",
          {"起点", "步行290米到达鼓楼大街口站", "在鼓楼大街口站乘坐2路（开往渠江古镇站），经过3站，到达渠江古镇站", "步行140米到达终点"},
          RouteAnnotation::TransitStep, "25", "5.29公里", {"plan"}},
@@ -143,6 +152,53 @@ TEST_F(NearbyRouteTest, WithoutAStoredLocationItSaysSoAndSearchesNothing) {
     EXPECT_TRUE(mapRequests().empty());
     EXPECT_TRUE(screen->allArray().empty());
     EXPECT_EQ(screen->screening()->title(), "步行");
+
+    // The step list before any route: no time to sum up, no rows.
+    StepInfoViewController* list = openStepList(*screen);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tableView()->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "暂无线路查询结果");
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(1), 0);
+}
+
+TEST_F(NearbyRouteTest, ATransitSearchWithoutATripSaysSoAndTheStepListKeepsNothingOfTheCarRoute) {
+    const struct {
+        const char* name;
+        devserver::Answer plan;
+    } cases[] = {
+        {"no trip", devserver::Answer::json(R"({"error": {"id": 404, "msg": "No trip found.", "message": "PATH_NOT_FOUND", "noPath": true}})")},
+        {"a failed planner", devserver::Answer::text("<html>busy</html>", "text/html", 500)},
+    };
+    configureMap({}, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool shots = &c == &cases[0];
+        auto screen = nearbyScreen();
+        ASSERT_TRUE(settleAll());
+        ASSERT_EQ(screen->spendTime(), "10") << "the car route is drawn";
+        server.answer("GET", "/map/otp/plan", c.plan);
+        chooseMode(*screen, 2);
+        ASSERT_TRUE(settleAll());
+        EXPECT_EQ(server.requestsTo("/map/otp/plan").size(), 1u);
+        EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无线路查询结果"});
+        EXPECT_TRUE(screen->mapView()->annotations().empty());
+        EXPECT_TRUE(screen->mapView()->overlays().empty());
+        EXPECT_FALSE(screen->mask()->isAnimating());
+        EXPECT_TRUE(screen->spendTime().isEmpty());
+        EXPECT_TRUE(screen->distance().isEmpty());
+        if (shots) writeShot("nearby-route-no-trip.png");
+
+        StepInfoViewController* list = openStepList(*screen);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->tableView()->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "暂无线路查询结果");
+        EXPECT_EQ(list->tableView()->numberOfRowsInSection(1), 0);
+        if (shots) writeShot("nearby-route-no-trip-steps.png");
+        list->back();
+        advance(1);
+        server.clearAnswers();
+        server.clearRequests();
+        nav->popViewController(false);
+        advance(1);
+    }
 }
 
 TEST_F(NearbyRouteTest, TransitChosenBeforeTheCityArrivesWaitsForIt) {
@@ -244,13 +300,13 @@ TEST_F(NearbyRouteTest, AStartAndOneStepListTwoRowsWithIconsOnly) {
     step->setTitle("到达终点");
     auto list = std::make_shared<StepInfoViewController>();
     list->setDataList({start, step});
-    list->setSpendTime("1小时5分钟");
+    list->setSpendTime("65");
     list->setDistance("3.20公里");
     show(std::make_shared<ToolNavigationController>(list));
     window->layoutIfNeeded();
     pf::TableView* table = list->tableView();
     ASSERT_EQ(table->numberOfRowsInSection(1), 2);
-    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "总共 1小时5分钟 3.20公里");
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), "总共 65分钟 3.20公里");
     for (int r = 0; r < 2; ++r) {
         auto* cell = dynamic_cast<StepInfoCell*>(table->cellForRowAtIndexPath({1, r}));
         ASSERT_NE(cell, nullptr);
@@ -259,27 +315,28 @@ TEST_F(NearbyRouteTest, AStartAndOneStepListTwoRowsWithIconsOnly) {
     }
 }
 
-TEST(NearbyRouteTexts, MinutesAloneOnlyUnderAnHour) {
+TEST(NearbyRouteTexts, TheTimeIsItsWholeMinutesAndTheSummaryAddsTheUnitOnce) {
     struct Case {
         int seconds;
-        pf::RouteMode mode;
         const char* time;
         const char* summary;  // with 3200 m
     };
     const Case cases[] = {
-        {3900, pf::RouteMode::Driving, "1小时5分钟", "总共 1小时5分钟 3.20公里"},
-        {600, pf::RouteMode::Driving, "10", "总共 10分钟 3.20公里"},
-        {4500, pf::RouteMode::Walking, "1小时15分钟", "总共 1小时15分钟 3.20公里"},
-        {3599, pf::RouteMode::Transit, "59", "总共 59分钟 3.20公里"},
-        {3600, pf::RouteMode::Transit, "1小时0分钟", "总共 1小时0分钟 3.20公里"},
-        {0, pf::RouteMode::Walking, "0", "总共 0分钟 3.20公里"},
+        {3900, "65", "总共 65分钟 3.20公里"},
+        {600, "10", "总共 10分钟 3.20公里"},
+        {4559, "75", "总共 75分钟 3.20公里"},
+        {3599, "59", "总共 59分钟 3.20公里"},
+        {90000, "1500", "总共 1500分钟 3.20公里"},
+        {59, "0", "总共 0分钟 3.20公里"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        const QString time = RouteMapScreen::spendTimeText(pf::RouteDuration::fromSeconds(c.seconds), c.mode, false);
+        const QString time = SurroundingNavViewController::spendMinutesText(pf::RouteDuration::fromSeconds(c.seconds));
         EXPECT_EQ(time, c.time);
         EXPECT_EQ(StepInfoViewController::summaryText(time, RouteMapScreen::distanceText(3200)), c.summary);
     }
+    // No route: no time, and the summary says so.
+    EXPECT_EQ(StepInfoViewController::summaryText(QString(), QString()), "暂无线路查询结果");
 }
 
 TEST_F(NearbyRouteTest, TheMainStoryboardSceneGivesTheConfiguredDestination) {

@@ -8,6 +8,7 @@
 #include "platform/map/CoordinateConverter.h"
 #include "platform/map/MapServices.h"
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Screen.h"
@@ -16,6 +17,7 @@
 #include "tests/src/net/NetFixture.h"
 #include "tests/support/Printers.h"
 
+#include <QDir>
 #include <QString>
 
 #include <memory>
@@ -82,6 +84,16 @@ protected:
     // Runs until every request is answered and the clock has nothing due soon.
     bool settleAll() {
         return waitFor([] { return pf::runloop::busyCount() == 0; });
+    }
+
+    // With LQ_SCREENSHOT_DIR set, the window as drawn now is written there under `name` (the
+    // README's pictures of the route screens come from the tests).
+    void writeShot(const char* name) {
+        const QString dir = qEnvironmentVariable("LQ_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        window->layoutIfNeeded();
+        QDir().mkpath(dir);
+        pf::Renderer::renderWindow(*window).save(QDir(dir).filePath(QString::fromLatin1(name)), "PNG", 70);
     }
 
     // The texts of every toast that the screen has shown, in order.

@@ -2,6 +2,10 @@
 // code while it stays in view, the rules for the code's text, the scan line, and the screen's life.
 #include "platform/camera/CameraSource.h"
 #include "platform/foundation/UrlOpener.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "src/app/MainStoryboard.h"
@@ -13,6 +17,7 @@
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "tests/src/tools/ToolsFixture.h"
 
+#include <QDir>
 #include <QPainter>
 
 using namespace toolstest;
@@ -124,6 +129,48 @@ TEST_F(ScanTest, DemoPicturesOpenTheirWebAddressOrShowTheirText) {
         EXPECT_EQ(alertsShown(), c.alert ? QStringList{c.alert} : QStringList{});
         window.reset();
     }
+}
+
+TEST_F(ScanTest, AScannedTextTallerThanTheScreenScrollsInItsAlertAboveAButtonOnScreen) {
+    // A code of 2,880 bytes of text: its alert would be far taller than the screen.
+    pf::CameraSource::shared().usePictures({picture("qr-8-long-text.png")});
+    auto screen = show<ScanfViewController>();
+    ASSERT_TRUE(waitFor([&] {
+        advance(pf::CameraSource::frameIntervalSeconds);
+        return alert() != nullptr;
+    }));
+    pf::AlertView* shown = alert();
+    EXPECT_EQ(shown->title(), "搜索结果");
+    EXPECT_EQ(shown->message().toUtf8().size(), 2880);
+    window->layoutIfNeeded();
+    pf::Button* ok = nullptr;
+    pf::Label* message = nullptr;
+    std::function<void(pf::View*)> find = [&](pf::View* v) {
+        if (auto* b = dynamic_cast<pf::Button*>(v); b && b->currentTitle() == "确定") ok = b;
+        if (auto* l = dynamic_cast<pf::Label*>(v); l && l->text() == shown->message()) message = l;
+        for (auto& sub : v->subviews()) find(sub.get());
+    };
+    find(shown);
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(message, nullptr);
+    const pf::Rect button = ok->convertRect(ok->bounds(), nullptr);
+    EXPECT_GE(button.y, 0);
+    EXPECT_LE(button.maxY(), window->bounds().height);
+    const QString dir = qEnvironmentVariable("LQ_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) pf::Renderer::renderWindow(*window).save(QDir(dir).filePath("scan-long-text.png"), "PNG", 70);
+
+    // A drag up over the text shows its later lines; the button stays where it is and closes it.
+    const pf::Rect text = shown->textScrollView()->convertRect(shown->textScrollView()->bounds(), nullptr);
+    const double top = message->convertRect(message->bounds(), nullptr).y;
+    window->drag(text.center(), {text.center().x, text.center().y - 150});
+    advance(3);
+    EXPECT_LT(message->convertRect(message->bounds(), nullptr).y, top - 100);
+    if (!dir.isEmpty()) {
+        pf::Renderer::renderWindow(*window).save(QDir(dir).filePath("scan-long-text-scrolled.png"), "PNG", 70);
+    }
+    EXPECT_EQ(ok->convertRect(ok->bounds(), nullptr), button);
+    window->tap(button.center());
+    EXPECT_EQ(alert(), nullptr);
 }
 
 TEST_F(ScanTest, ACodeIsHandledOnceWhileInViewAndAgainAfterItLeaves) {

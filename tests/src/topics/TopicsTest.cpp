@@ -180,7 +180,7 @@ TEST_F(TopicsTest, ATopicsTextShowsItsDescriptionAndShortNameWithTheFixedDate) {
     EXPECT_EQ(shownTitle(*screen), "春到渠湖");
     auto* engine = dynamic_cast<ScriptEngine*>(screen->webView()->engine());
     ASSERT_NE(engine, nullptr);
-    EXPECT_EQ(engine->html(), ArticleTemplate::templateHTML());
+    EXPECT_EQ(engine->html(), ArticleTemplate::withScriptPolicy(ArticleTemplate::templateHTML()));
     EXPECT_TRUE(screen->mask()->isHidden());
     EXPECT_FALSE(screen->webView()->scrollView()->bounces());
     EXPECT_EQ(engine->scripts, (QStringList{ArticleTemplate::call("showContent", QStringLiteral("<p>湖边\r\n\"十里\"桃花</p>")),

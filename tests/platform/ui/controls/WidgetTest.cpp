@@ -230,6 +230,67 @@ TEST_F(WidgetTest, AlertNumbersItsButtonsAndTellsTheDelegate) {
     EXPECT_FALSE(three->isVisible());
 }
 
+TEST_F(WidgetTest, AnAlertTallerThanTheScreenScrollsItsMessageAndKeepsItsButtonOnScreen) {
+    // A scanned QR text of 2,880 bytes shown as the message, on both screens.
+    QString text = QStringLiteral("http://travel.lanqu.example/scan/");
+    while (text.toUtf8().size() < 2880) text += QStringLiteral("岚渠古城");
+    for (const bool fourInch : {true, false}) {
+        SCOPED_TRACE(fourInch ? "4-inch" : "3.5-inch");
+        Screen::main().setFourInch(fourInch);
+        window = std::make_shared<Window>();
+        window->makeKeyAndVisible();
+        struct Delegate : AlertViewDelegate {
+            std::vector<int> clicked;
+            void alertViewClickedButtonAtIndex(AlertView&, int index) override { clicked.push_back(index); }
+        } delegate;
+        auto alert = std::make_shared<AlertView>("搜索结果", text, &delegate, "确定");
+        alert->show();
+        window->layoutIfNeeded();
+        Button* ok = nullptr;
+        Label* message = nullptr;
+        std::function<void(View*)> find = [&](View* v) {
+            if (auto* b = dynamic_cast<Button*>(v); b && b->currentTitle() == "确定") ok = b;
+            if (auto* l = dynamic_cast<Label*>(v); l && l->text() == text) message = l;
+            for (auto& sub : v->subviews()) find(sub.get());
+        };
+        find(alert.get());
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(message, nullptr);
+        // The button lies wholly on the screen; the message is taller than the room it is shown in.
+        const Rect button = ok->convertRect(ok->bounds(), nullptr);
+        EXPECT_GE(button.y, 0);
+        EXPECT_LE(button.y + button.height, window->bounds().height);
+        ScrollView* scroll = alert->textScrollView();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_GT(message->frame().height, scroll->bounds().height);
+        const Rect visible = scroll->convertRect(scroll->bounds(), nullptr);
+        EXPECT_GE(visible.y, 0);
+
+        // A drag up over the message brings its later lines into view.
+        const double before = message->convertRect(message->bounds(), nullptr).y;
+        const Point middle = visible.center();
+        window->drag(middle, {middle.x, middle.y - 120});
+        advance(3);
+        EXPECT_LT(message->convertRect(message->bounds(), nullptr).y, before - 60);
+        EXPECT_EQ(ok->convertRect(ok->bounds(), nullptr), button) << "the button stays where it was";
+
+        // And the button closes the alert.
+        window->tap(button.center());
+        EXPECT_EQ(delegate.clicked, (std::vector<int>{0}));
+        EXPECT_FALSE(alert->isVisible());
+    }
+}
+
+TEST_F(WidgetTest, AShortAlertKeepsItsMessageWholeAndDoesNotScroll) {
+    auto alert = std::make_shared<AlertView>("温馨提示", "网络异常，请检查...", nullptr, "取消", QStringList{"确定"});
+    alert->show();
+    window->layoutIfNeeded();
+    ScrollView* scroll = alert->textScrollView();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->bounds().height, scroll->contentSize().height);
+    EXPECT_FALSE(scroll->isScrollEnabled());
+}
+
 TEST_F(WidgetTest, AnAlertShownBeforeAnyWindowIsKeyAppearsOnTheWindowThatBecomesKey) {
     window.reset();  // no key window, as during the launch
     ASSERT_EQ(Window::keyWindow(), nullptr);

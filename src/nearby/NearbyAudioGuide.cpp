@@ -1,0 +1,123 @@
+#include "src/nearby/NearbyAudioGuide.h"
+
+#include "src/nearby/NearbyItem.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+const QString kCheckmark = QStringLiteral("Checkmark");
+
+}  // namespace
+
+NearbyAudioGuide::~NearbyAudioGuide() = default;
+
+void NearbyAudioGuide::addOverlay() {
+    pf::View* view = screen_.view();
+    hud_ = std::make_shared<pf::ProgressHUD>(view);
+    view->addSubview(hud_);
+    hud_->setLabelText(QStringLiteral("正在加载..."));
+    hud_->hide(false);
+}
+
+void NearbyAudioGuide::setOutlets(const SurroundAudioOutlets& outlets) {
+    playAndStopBtn_ = outlets.playAndStop;
+    progressBar_ = outlets.progress;
+    times_ = outlets.times;
+    scenicSpotsBtn_ = outlets.scenicSpots;
+}
+
+void NearbyAudioGuide::addPanel(std::shared_ptr<pf::View> panel) {
+    panel_ = std::move(panel);
+    pf::View* view = screen_.view();
+    const double h = panel_->frame().height;
+    panel_->setFrame({0, view->bounds().height, view->bounds().width, h});
+    view->addSubview(panel_);
+}
+
+void NearbyAudioGuide::resetControls() {
+    if (playAndStopBtn_) playAndStopBtn_->setSelected(false);
+    if (progressBar_) progressBar_->setProgress(0);
+    if (times_) times_->setText(QStringLiteral("00:00"));
+}
+
+void NearbyAudioGuide::slidePanel(bool up) {
+    if (!panel_) return;
+    pf::Weak<pf::View> panel(panel_.get());
+    const double h = panel_->frame().height;
+    pf::View::animate(slideSeconds, [panel, h, up] {
+        if (pf::View* p = panel.get()) p->setTransform(up ? pf::AffineTransform::translation(0, -h) : pf::AffineTransform::identity());
+    });
+}
+
+void NearbyAudioGuide::load(const pf::Array& items) {
+    for (const pf::Value& item : items) {
+        const QString audio = NearbyItem::of(item).audio;
+        if (audio.isEmpty()) {
+            showAlertWIthMessage(screen_, QStringLiteral("暂无音频"), kCheckmark);
+            continue;
+        }
+        loadGuide(audio);
+    }
+}
+
+void NearbyAudioGuide::loadGuide(const QString& audio) {
+    if (hud_) {
+        hud_->show(true);
+        screen_.view()->bringSubviewToFront(hud_.get());
+    }
+    slidePanel(true);
+    // A new load: the controls start again and the earlier player goes.
+    resetControls();
+    player_ = std::make_unique<pf::AudioPlayer>();
+    player_->setDelegate(this);
+    player_->load(QUrl(audio));
+}
+
+void NearbyAudioGuide::audioPlayerDidBecomeReady(pf::AudioPlayer& player) {
+    if (hud_) hud_->hide(true);
+    const double duration = player.durationSeconds();
+    const long minutes = static_cast<long>(std::floor(duration / 60));
+    const long seconds = static_cast<long>(std::floor(duration)) % 60;
+    if (times_) times_->setText(QString::asprintf("%02li:%02li", minutes, seconds));
+}
+
+void NearbyAudioGuide::audioPlayerDidFailWithError(pf::AudioPlayer&, const QString&) {
+    if (hud_) hud_->hide(true);
+    resetControls();
+    slidePanel(false);
+    showAlertWIthMessage(screen_, QStringLiteral("音频加载失败"), kCheckmark);
+}
+
+void NearbyAudioGuide::audioPlayerDidFinishPlaying(pf::AudioPlayer&, bool) {
+    if (progressBar_) progressBar_->setProgress(0);
+    if (playAndStopBtn_) playAndStopBtn_->setSelected(false);
+}
+
+void NearbyAudioGuide::playAndStop(pf::Button* sender) {
+    if (!sender) return;
+    if (player_) {
+        if (sender->isSelected()) {
+            player_->pause();
+        } else {
+            player_->play();
+        }
+    }
+    sender->setSelected(!sender->isSelected());
+}
+
+void NearbyAudioGuide::close() {
+    if (playAndStopBtn_) playAndStopBtn_->setSelected(false);
+    if (player_) player_->stop();
+    slidePanel(false);
+}
+
+void NearbyAudioGuide::updateProgress() {
+    if (!progressBar_ || !player_) return;
+    const double duration = player_->durationSeconds();
+    const float progress = duration > 0 ? static_cast<float>(player_->currentTimeSeconds() / duration) : 0.0f;
+    progressBar_->setProgress(progress);
+}

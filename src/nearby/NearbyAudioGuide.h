@@ -1,0 +1,70 @@
+#pragma once
+// NearbyAudioGuide: the audio guide of the nearby map. Its panel (the layout "SurroundAudioView":
+// play/pause, the progress bar, the length, close) waits just below the visible area of the map
+// until a guide loads; loading shows the overlay "正在加载...", slides the panel up by its height
+// in 0.2 s and loads the file into a new player (which does not start by itself); once loaded the
+// overlay goes and the length shows as "mm:ss". A file that cannot be loaded hides the overlay,
+// slides the panel down and says "音频加载失败". Closing stops the player and slides the panel down.
+//
+// Main run loop only: the player's callbacks arrive there. It is a member of its screen, whose
+// view holds the panel and the overlay and which shows its toasts.
+
+#include "platform/foundation/Value.h"
+#include "platform/media/AudioPlayer.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ProgressView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/overlays/ProgressHUD.h"
+#include "platform/ui/Weak.h"
+#include "src/nearby/SurroundingLayouts.h"
+
+#include <memory>
+
+class NearbyAudioGuide : public pf::AudioPlayerDelegate {
+public:
+    static constexpr double slideSeconds = 0.2;
+
+    explicit NearbyAudioGuide(pf::ViewController& screen) : screen_(screen) {}
+    ~NearbyAudioGuide() override;
+
+    // The overlay "正在加载..." on the screen's view, hidden.
+    void addOverlay();
+    // The outlets of the panel as its layout loads, then the panel, just below the screen's view.
+    void setOutlets(const SurroundAudioOutlets& outlets);
+    void addPanel(std::shared_ptr<pf::View> panel);
+
+    // The guides of the items in order: an item without one says "暂无音频", each other loads
+    // (a later one replacing the earlier player).
+    void load(const pf::Array& items);
+    // The play button: pauses when selected, else plays; then flips its state.
+    void playAndStop(pf::Button* sender);
+    void close();
+    // The progress bar follows the player (nothing for an empty or unloaded file).
+    void updateProgress();
+
+    pf::AudioPlayer* player() const { return player_.get(); }
+    pf::View* panel() const { return panel_.get(); }
+    pf::Button* playAndStopBtn() const { return playAndStopBtn_.get(); }
+    pf::ProgressView* progressBar() const { return progressBar_.get(); }
+    pf::Label* times() const { return times_.get(); }
+    pf::ProgressHUD* hud() const { return hud_.get(); }
+
+    void audioPlayerDidBecomeReady(pf::AudioPlayer& player) override;
+    void audioPlayerDidFinishPlaying(pf::AudioPlayer& player, bool successfully) override;
+    void audioPlayerDidFailWithError(pf::AudioPlayer& player, const QString& error) override;
+
+private:
+    void loadGuide(const QString& audio);
+    void resetControls();
+    // The panel in view (slid up by its height) or below it.
+    void slidePanel(bool up);
+
+    pf::ViewController& screen_;
+    std::unique_ptr<pf::AudioPlayer> player_;
+    std::shared_ptr<pf::View> panel_;
+    pf::Weak<pf::Button> playAndStopBtn_, scenicSpotsBtn_;
+    pf::Weak<pf::ProgressView> progressBar_;
+    pf::Weak<pf::Label> times_;
+    std::shared_ptr<pf::ProgressHUD> hud_;
+};

@@ -1,0 +1,131 @@
+#include "src/nearby/NearbyCallouts.h"
+
+#include "platform/data/Predicate.h"
+#include "platform/photos/PhotoBrowser.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "src/attractions/HotspotService.h"
+#include "src/config/NSObject+NotNull.h"
+#include "src/home/ContentModelRouting.h"
+#include "src/nearby/NearbyItem.h"
+#include "src/nearby/NearbyRequests.h"
+#include "src/routes/MapPointController.h"
+#include "src/store/BaseDao.h"
+#include "src/store/BaseDomain.h"
+#include "src/widgets/UIViewController+Addons.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kCheckmark = QStringLiteral("Checkmark");
+
+// The stored records of an entity whose title is `title`.
+pf::Array storedByTitle(const QString& entity, const QString& title) {
+    pf::Array arguments;
+    arguments.push_back(pf::Value(title));
+    const pf::Predicate predicate = pf::Predicate::withFormat(QStringLiteral("title==%@"), arguments);
+    pf::Array out;
+    for (const auto& r : BaseDao::selectByNameAndPredicate(entity, predicate)) {
+        out.emplace_back(std::static_pointer_cast<pf::Object>(r));
+    }
+    return out;
+}
+
+}  // namespace
+
+void NearbyCallouts::toast(const QString& message) { showAlertWIthMessage(calloutScreen(), message, kCheckmark); }
+
+bool NearbyCallouts::isOpenerItem(const QString& title) const {
+    return !usesStoredRecords() && !openerItem().isNothing() && NearbyItem::of(openerItem()).title == title;
+}
+
+// ---- navigate -------------------------------------------------------------------------------
+
+void NearbyCallouts::navigate(pf::LocationCoordinate2D coordinate, const QString& title) {
+    auto point = std::make_shared<MapPointController>();
+    point->setTitleText(title);
+    point->setCoordinate(coordinate);
+    if (pf::NavigationController* nav = calloutScreen().navigationController()) nav->pushViewController(point, true);
+}
+
+void NearbyCallouts::navigationCilckPaopaoView(CustomPaopaoView&, pf::LocationCoordinate2D coordinate,
+                                               const QString& title) {
+    navigate(coordinate, title);
+}
+
+void NearbyCallouts::navWithHotelPopView(HotelPopView&, pf::LocationCoordinate2D coordinate, const QString& title) {
+    navigate(coordinate, title);
+}
+
+// ---- pictures -------------------------------------------------------------------------------
+
+void NearbyCallouts::imageCilckPaopaoView(CustomPaopaoView&, const QString& title) { showPictures(title); }
+
+void NearbyCallouts::imageWithHotelPopView(HotelPopView&, const QString& title) { showPictures(title); }
+
+void NearbyCallouts::showPictures(const QString& title) {
+    const pf::Array pictures = isOpenerItem(title) ? openerPictures() : storedByTitle(QStringLiteral("HotspotPic"), title);
+    QStringList urls;
+    for (const pf::Value& picture : pictures) {
+        if (auto record = picture.as<BaseDomain>()) {
+            urls << record->value(QStringLiteral("imgPath")).toString();
+        } else {
+            urls << picture["imgPath"].toString();
+        }
+    }
+    if (urls.isEmpty()) {
+        toast(QStringLiteral("暂无图片"));
+        return;
+    }
+    calloutScreen().presentViewController(std::make_shared<pf::PhotoBrowser>(urls), true);
+}
+
+// ---- audio guide ----------------------------------------------------------------------------
+
+void NearbyCallouts::soundWithHotelPopView(HotelPopView&, const QString& title) {
+    pf::Array items;
+    if (isOpenerItem(title)) {
+        items.push_back(openerItem());
+    } else {
+        items = storedByTitle(QStringLiteral("HotspotAll"), title);
+    }
+    playGuides(items);
+}
+
+// ---- details --------------------------------------------------------------------------------
+
+void NearbyCallouts::detailCilckPaopaoView(CustomPaopaoView&, const QString& sid) {
+    if (!isNotEmpty(pf::Value(sid))) {
+        toast(QStringLiteral("暂无详情"));
+        return;
+    }
+    const RequestToken::Ticket ticket = detailLoading_.start();
+    pf::Weak<NearbyCallouts> weak(this);
+    HotspotService::requestHotspotDetailById(
+        pf::Value(sid), HotspotService::kHotelType,
+        [weak, ticket, sid](const pf::Value& answer) {
+            NearbyCallouts* self = weak.get();
+            if (!self || !self->detailLoading_.finish(ticket)) return;
+            auto record = answer["HotspotAll"].as<BaseDomain>();
+            if (record && isNotEmpty(record->value(QStringLiteral("title")))) {
+                ContentModelRouting::open(self->calloutScreen().navigationController(), pf::Value(QStringLiteral("11")),
+                                          pf::Value(sid));
+            } else {
+                self->toast(QStringLiteral("暂无详情"));
+            }
+        },
+        [weak, ticket] {
+            NearbyCallouts* self = weak.get();
+            if (self && self->detailLoading_.finish(ticket)) {
+                showAlertWIthMessage(self->calloutScreen(), NearbyRequests::failureText(), QString());
+            }
+        });
+}
+
+void NearbyCallouts::detailWithHotelPopView(HotelPopView&, const QString& sid) {
+    if (!isNotEmpty(pf::Value(sid))) {
+        toast(QStringLiteral("暂无详情"));
+        return;
+    }
+    ContentModelRouting::open(calloutScreen().navigationController(), pf::Value(QStringLiteral("10")), pf::Value(sid));
+}

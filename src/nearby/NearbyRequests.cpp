@@ -1,0 +1,175 @@
+#include "src/nearby/NearbyRequests.h"
+
+#include "src/config/SysConfig.h"
+#include "src/map/MapSettings.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+// The six kinds of the place request, in the order they are sent.
+const QStringList& placeFlags() {
+    static const QStringList flags{"jingdianCheck",    "jiudianCheck",  "meishiCheck",
+                                   "xiuxianyuleCheck", "jiaotongCheck", "shenghuofuwuCheck"};
+    return flags;
+}
+
+// The one kind a category button asks for (tags 105 to 108).
+QString categoryFlag(int tag) {
+    switch (tag) {
+    case 105: return QStringLiteral("meishiCheck");
+    case 106: return QStringLiteral("xiuxianyuleCheck");
+    case 107: return QStringLiteral("jiaotongCheck");
+    case 108: return QStringLiteral("shenghuofuwuCheck");
+    default: return QString();
+    }
+}
+
+// A bounding box from the configuration: "minLat minLng maxLat maxLng" (the south-west corner,
+// then the north-east one), else a box of `spanDegrees` around the map's default centre.
+struct Box {
+    double leftBottomLat, leftBottomLng, topRightLat, topRightLng;
+};
+
+Box configuredBox(const QString& key, double spanDegrees) {
+    static const QRegularExpression separator(QStringLiteral("[\\s,]+"));
+    const QStringList parts = SysConfig::getValue(key).toString().trimmed().split(separator, Qt::SkipEmptyParts);
+    if (parts.size() == 4) {
+        bool ok[4] = {};
+        const Box b{parts[0].toDouble(&ok[0]), parts[1].toDouble(&ok[1]), parts[2].toDouble(&ok[2]),
+                    parts[3].toDouble(&ok[3])};
+        if (ok[0] && ok[1] && ok[2] && ok[3]) return b;
+    }
+    const pf::LocationCoordinate2D c = MapSettings::defaultCentre();
+    return {c.latitude - spanDegrees, c.longitude - spanDegrees, c.latitude + spanDegrees, c.longitude + spanDegrees};
+}
+
+Box cityBox() { return configuredBox(QStringLiteral("Nearby City Box"), 0.1); }
+
+// A place request: the box as decimal degrees written as text, the kinds asked for, page 1.
+pf::Dictionary placeParameters(const Box& b, const QStringList& flags, int pageSize) {
+    pf::Dictionary parameters;
+    auto text = [](double d) { return pf::Value(QString::number(d, 'f', 6)); };
+    parameters.set(QStringLiteral("leftBottomLng"), text(b.leftBottomLng));
+    parameters.set(QStringLiteral("leftBottomLat"), text(b.leftBottomLat));
+    parameters.set(QStringLiteral("topRightLng"), text(b.topRightLng));
+    parameters.set(QStringLiteral("topRightLat"), text(b.topRightLat));
+    for (const QString& flag : flags) parameters.set(flag, 1);
+    parameters.set(QStringLiteral("pageNo"), 1);
+    parameters.set(QStringLiteral("pageSize"), pageSize);
+    return parameters;
+}
+
+}  // namespace
+
+pf::Dictionary NearbyRequests::wholeCityPlaces() {
+    return placeParameters(configuredBox(QStringLiteral("Nearby Wider Box"), 0.25), placeFlags(), 100);
+}
+
+std::optional<pf::Dictionary> NearbyRequests::categoryPlaces(int tag) {
+    if (tag == 101) return placeParameters(cityBox(), placeFlags(), 50);
+    const QString flag = categoryFlag(tag);
+    if (flag.isEmpty()) return std::nullopt;
+    return placeParameters(cityBox(), {flag}, 50);
+}
+
+pf::Dictionary NearbyRequests::cityPlaces() { return placeParameters(cityBox(), placeFlags(), 100); }
+
+// ---- sets ---------------------------------------------------------------------------------------
+
+void NearbyRequests::setSpinner(std::shared_ptr<pf::ActivityIndicatorView> spinner) {
+    spinner_ = std::move(spinner);
+    showBusy();
+}
+
+void NearbyRequests::showBusy() {
+    if (!spinner_) return;
+    if (token_.isBusy()) {
+        spinner_->startAnimating();
+    } else {
+        spinner_->stopAnimating();
+    }
+}
+
+RequestToken::Ticket NearbyRequests::start() {
+    const RequestToken::Ticket ticket = token_.start();
+    showBusy();
+    return ticket;
+}
+
+bool NearbyRequests::finish(RequestToken::Ticket ticket) {
+    if (!token_.finish(ticket)) return false;
+    showBusy();
+    return true;
+}
+
+void NearbyRequests::fail() {
+    if (failed_) failed_();
+}
+
+void NearbyRequests::askNothing() {
+    token_.cancel();
+    showBusy();
+}
+
+void NearbyRequests::places(const pf::Dictionary& parameters, Items done) {
+    const RequestToken::Ticket ticket = start();
+    pf::Weak<NearbyRequests> weak(this);
+    HotspotService::requestChildAttractionByprams(
+        parameters,
+        [weak, ticket, done](const pf::Value& records) {
+            NearbyRequests* self = weak.get();
+            if (!self || !self->finish(ticket)) return;
+            if (done) done(records.toArray());
+        },
+        [weak, ticket] {
+            NearbyRequests* self = weak.get();
+            if (self && self->finish(ticket)) self->fail();
+        });
+}
+
+void NearbyRequests::list(int type, const pf::Dictionary& parameters, Answer done) {
+    const RequestToken::Ticket ticket = start();
+    pf::Weak<NearbyRequests> weak(this);
+    service_.requestHotspotByType(
+        type, parameters,
+        [weak, ticket, done](const pf::Value& answer) {
+            NearbyRequests* self = weak.get();
+            if (!self || !self->finish(ticket)) return;
+            if (done) done(answer);
+        },
+        [weak, ticket] {
+            NearbyRequests* self = weak.get();
+            if (self && self->finish(ticket)) self->fail();
+        });
+}
+
+void NearbyRequests::contentPages(int type, int pages, Items page) {
+    const RequestToken::Ticket ticket = start();
+    struct Pages {
+        int waiting;
+        bool failed = false;
+    };
+    auto set = std::make_shared<Pages>(Pages{pages});
+    pf::Weak<NearbyRequests> weak(this);
+    // A page is in (its records, or none when it failed): the set ends with its last page.
+    auto pageIn = [weak, ticket, set, page](const pf::Array* records) {
+        NearbyRequests* self = weak.get();
+        if (!self || !self->token_.isCurrent(ticket)) return;
+        if (!records) set->failed = true;
+        const bool last = --set->waiting <= 0;
+        if (last) (void)self->finish(ticket);
+        if (records && page) page(*records);
+        if (last && set->failed) self->fail();
+    };
+    for (int number = 1; number <= pages; ++number) {
+        service_.requestHotspotByType(
+            type, pf::Dictionary{{QStringLiteral("pageNo"), number}},
+            [pageIn](const pf::Value& answer) {
+                const pf::Array records = answer["list"].toArray();
+                pageIn(&records);
+            },
+            [pageIn] { pageIn(nullptr); });
+    }
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Runs the app as its own process in a sandbox, for walks through its screens: the app's home in
+// "app", and everything else a program might write to (its working folder, the user's home and
+// caches, temporary files) in folders of the sandbox, so a test can tell that the app wrote
+// nothing outside its home. The bundle configuration is the source tree's, with every loopback
+// address of the demo set-up pointed at a given origin. Header-only; needs LQ_APP_BIN.
+
+#include "tests/support/Fixture.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+
+namespace lqtest {
+
+class AppSandbox {
+public:
+    struct Run {
+        bool finished = false;
+        QProcess::ExitStatus status = QProcess::CrashExit;
+        int code = -1;
+        QString err;
+    };
+
+    // In `folder` (a fresh one), with the configuration's addresses pointed at `origin`.
+    AppSandbox(const QString& folder, const QString& origin) : folder_(folder) {
+        for (const char* dir : {"app", "user", "tmp", "cwd", "runtime"}) QDir(folder_).mkpath(QString::fromLatin1(dir));
+        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile bundled(sourcePath("resources/Info.plist"));
+        if (!bundled.open(QIODevice::ReadOnly)) return;
+        QByteArray config = bundled.readAll();
+        config.replace("http://127.0.0.1:8790", origin.toUtf8());
+        QFile out(path("Info.plist"));
+        ready_ = out.open(QIODevice::WriteOnly) && out.write(config) == config.size();
+    }
+
+    bool ready() const { return ready_; }
+    QString path(const QString& rel) const { return QDir(folder_).filePath(rel); }
+
+    // Runs the app with the script (the shell's commands, one a line); a run still going after
+    // `guardMs` is a hang, and is ended.
+    Run walk(const QByteArray& script, int guardMs = 120000) const {
+        QFile file(path("walk.txt"));
+        if (!file.open(QIODevice::WriteOnly)) return {};
+        file.write(script);
+        file.close();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", path("user"));
+        env.insert("XDG_CONFIG_HOME", path("user/.config"));
+        env.insert("XDG_DATA_HOME", path("user/.local/share"));
+        env.insert("XDG_CACHE_HOME", path("user/.cache"));
+        env.insert("XDG_RUNTIME_DIR", path("runtime"));
+        env.insert("TMPDIR", path("tmp"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(path("cwd"));
+        p.start(QStringLiteral(LQ_APP_BIN),
+                {"--home", path("app"), "--config", path("Info.plist"), "--script", path("walk.txt")});
+        Run run;
+        run.finished = p.waitForFinished(guardMs);
+        if (!run.finished) {
+            p.kill();
+            p.waitForFinished();
+        }
+        run.status = p.exitStatus();
+        run.code = p.exitCode();
+        run.err = QString::fromUtf8(p.readAllStandardError());
+        return run;
+    }
+
+    // What lies in the sandbox outside the app's home and the run's own files (the font library
+    // keeps its cache in the user's cache folder: not the app's write); empty when nothing.
+    QStringList writtenOutsideTheHome() const {
+        return snapshot(folder_, {"app/", "Info.plist", "walk.txt", "user/.cache/fontconfig/"});
+    }
+
+    // Every file below the folder, with its size and time of change, relative to it.
+    static QStringList snapshot(const QString& folder, const QStringList& skip = {}) {
+        QStringList out;
+        const QDir root(folder);
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString rel = root.relativeFilePath(file);
+            if (std::any_of(skip.begin(), skip.end(), [&](const QString& s) { return rel.startsWith(s); })) continue;
+            const QFileInfo info(file);
+            out << QStringLiteral("%1 %2 %3").arg(rel).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+        }
+        out.sort();
+        return out;
+    }
+
+private:
+    QString folder_;
+    bool ready_ = false;
+};
+
+}  // namespace lqtest
