@@ -1,6 +1,9 @@
 #include "platform/map/MapView.h"
 
 #include "platform/ui/Font.h"
+#include "platform/ui/controllers/NavigationBar.h"
+#include "platform/ui/controllers/TabBar.h"
+#include "platform/ui/controllers/Toolbar.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Window.h"
 
@@ -576,6 +579,66 @@ void MapView::showCallout(AnnotationView& view) {
     }
     insertSubviewAbove(callout_, annotationLayer_.get());
     placeCallout();
+    bringCalloutIntoView();
+}
+
+namespace {
+
+// The part of a view's bounds that the bars of its window leave in view: a navigation bar, tab
+// bar or toolbar over the view's top or bottom hides what lies under it.
+Rect unobscuredBounds(const View& view) {
+    Rect area = view.bounds();
+    const Window* window = view.window();
+    if (!window) return area;
+    const Rect inWindow = view.convertRect(area, nullptr);
+    std::vector<const View*> todo{window};
+    while (!todo.empty()) {
+        const View* v = todo.back();
+        todo.pop_back();
+        if (v == &view || v->isHidden() || v->alpha() <= 0) continue;
+        if (dynamic_cast<const NavigationBar*>(v) || dynamic_cast<const TabBar*>(v) || dynamic_cast<const Toolbar*>(v)) {
+            const Rect bar = v->convertRect(v->bounds(), nullptr);
+            if (bar.maxX() <= inWindow.x || bar.x >= inWindow.maxX() || bar.maxY() <= inWindow.y || bar.y >= inWindow.maxY()) {
+                continue;
+            }
+            const Rect mine = view.convertRectFrom(bar, nullptr);
+            if (bar.midY() < inWindow.midY()) {
+                const double bottom = mine.maxY();
+                if (bottom > area.y) {
+                    area.height -= bottom - area.y;
+                    area.y = bottom;
+                }
+            } else {
+                area.height = std::min(area.maxY(), mine.y) - area.y;
+            }
+            continue;
+        }
+        for (const auto& sub : v->subviews()) todo.push_back(sub.get());
+    }
+    area.height = std::max(0.0, area.height);
+    return area;
+}
+
+}  // namespace
+
+void MapView::bringCalloutIntoView() {
+    if (!callout_ || !window() || bounds().width <= 0 || bounds().height <= 0) return;
+    layoutIfNeeded();  // the pin (and so the callout) where the camera puts it now
+    const Rect area = unobscuredBounds(*this).insetBy(calloutMarginPoints, calloutMarginPoints);
+    const Rect f = callout_->frame();
+    // The distance (points) the camera moves so that the callout lies within the area; a callout
+    // larger than the area keeps its top left corner in view.
+    auto shift = [](double low, double high, double areaLow, double areaHigh) {
+        if (low < areaLow || high - low > areaHigh - areaLow) return low - areaLow;
+        if (high > areaHigh) return high - areaHigh;
+        return 0.0;
+    };
+    const double dx = shift(f.x, f.maxX(), area.x, area.maxX());
+    const double dy = shift(f.y, f.maxY(), area.y, area.maxY());
+    if (dx == 0 && dy == 0) return;
+    const double u = viewport_.unitsPerPoint();
+    changeCamera({viewport_.center.x + dx * u, viewport_.center.y + dy * u}, viewport_.zoomLevel, true);
+    layoutIfNeeded();
 }
 
 void MapView::hideCallout() {

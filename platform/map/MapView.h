@@ -130,8 +130,11 @@ public:
     void selectAnnotation(const Annotation* annotation, bool animated);
     void deselectAnnotation(const Annotation* annotation, bool animated);
     std::vector<std::shared_ptr<Annotation>> selectedAnnotations() const;
-    // The callout on show (a custom container, or the title bubble), or nothing.
+    // The callout on show (a custom container, or the title bubble), or nothing. An opened
+    // callout that would lie past an edge (or under a bar of the window) moves the map, animated,
+    // until it is wholly in view, `calloutMarginPoints` inside the edges.
     View* visibleCallout() const { return callout_.get(); }
+    static constexpr double calloutMarginPoints = 8.0;
 
     // Overlays, drawn in the order added.
     std::vector<std::shared_ptr<Overlay>> overlays() const;
@@ -186,6 +189,7 @@ private:
     void requestTiles();
     void tileArrived(const TileKey& key, bool loaded);
     void showCallout(AnnotationView& view);
+    void bringCalloutIntoView();
     void hideCallout();
     void startLocating();
     void stopLocating(bool tell);

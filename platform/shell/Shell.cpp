@@ -199,9 +199,10 @@ int runScriptLines(Window& window, const QStringList& lines, QString* error) {
             window.tap({n[0], n[1]});
         } else if (command == QLatin1String("drag") && parts.size() == 6) {
             // A slow drag: the finger moves over SECONDS and rests before it lifts, so the
-            // content stops where the finger left it.
+            // content stops where the finger left it. It moves at once, as a finger does, so a
+            // scroll view takes it before content under the finger could.
             if (!parseNumbers(parts, 5, n) || n[4] <= 0) return fail(QStringLiteral("expected: drag X1 Y1 X2 Y2 [SECONDS]"));
-            constexpr int steps = 12;
+            const int steps = std::max(12, static_cast<int>(std::ceil(n[4] / Window::dragStepSeconds)));
             auto pause = [](double seconds) {
                 if (Clock::isVirtual()) Clock::advance(seconds);
                 else runFor(seconds);

@@ -126,14 +126,30 @@ void TouchSession::didBegin(GestureRecognizer* recognizer) {
         if (other.get() == recognizer || other->state() != GestureState::Possible) continue;
         if (!simultaneous(*recognizer, *other)) other->setState(GestureState::Failed);
     }
-    if (recognizer->cancelsTouchesInView() && !viewTouchesCancelled) {
-        viewTouchesCancelled = true;
-        if (View* hit = hitView.get()) {
-            Touch t = touch;
-            t.phase = TouchPhase::Cancelled;
-            hit->touchesCancelled(t);
-        }
+    // A scroll view's drag that begins while the content's touch is held back makes it a scroll:
+    // the content never gets it.
+    const bool delaying = std::find(delayingPans.begin(), delayingPans.end(), recognizer) != delayingPans.end();
+    const bool takesTouch = recognizer->cancelsTouchesInView() || (delaying && contentPending);
+    if (!takesTouch || viewTouchesCancelled) return;
+    viewTouchesCancelled = true;
+    if (contentPending) {
+        contentPending = false;
+        contentDelay.cancel();
+        return;
     }
+    if (!contentTouched) return;
+    if (View* hit = hitView.get()) {
+        Touch t = touch;
+        t.phase = TouchPhase::Cancelled;
+        hit->touchesCancelled(t);
+    }
+}
+
+bool TouchSession::contentIsClear() const {
+    return std::none_of(delayingPans.begin(), delayingPans.end(), [](const GestureRecognizer* pan) {
+        const GestureState s = pan->state();
+        return s == GestureState::Possible || s == GestureState::Began || s == GestureState::Changed;
+    });
 }
 
 // ---- tap ------------------------------------------------------------------------------------

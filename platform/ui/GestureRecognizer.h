@@ -99,6 +99,8 @@ protected:
     bool setState(GestureState state);
     const Touch& lastTouch() const { return touch_; }
     Point startLocation() const { return touch_.startWindowLocation; }
+    // The window's sequence this recogniser takes part in (nothing between sequences).
+    const TouchSession* session() const { return session_; }
 
 private:
     void addTargetAction(const Trackable* target, Action action);

@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/ui/TouchSession.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,10 +15,18 @@ protected:
     bool shouldBeginWithMovement(double dx, double dy) override {
         ScrollView* s = owner_.get();
         if (!s || !s->isScrollEnabled()) return false;
+        if (!s->canCancelContentTouches() && contentTracks(*s)) return false;
         return std::fabs(dx) >= std::fabs(dy) ? s->canScrollHorizontally() : s->canScrollVertically();
     }
 
 private:
+    // Whether a view inside the scroll view already has this touch.
+    bool contentTracks(const ScrollView& s) const {
+        const TouchSession* ts = session();
+        const View* hit = ts ? ts->hitView.get() : nullptr;
+        return ts && ts->contentTouched && !ts->viewTouchesCancelled && hit && hit != &s && hit->isDescendantOfView(&s);
+    }
+
     Weak<ScrollView> owner_;
 };
 

@@ -76,8 +76,13 @@ public:
     void setShowsVerticalScrollIndicator(bool on) { showsV_ = on; }
     double decelerationRate() const { return decelerationRate_; }
     void setDecelerationRate(double rate) { decelerationRate_ = rate; }
+    // With delayed content touches (the default), a touch reaches the content only once it is
+    // clear that it is not a drag: after `contentTouchDelay` held still, when the drag cannot
+    // begin, or at a release. A drag that begins first keeps the touch from the content.
     bool delaysContentTouches() const { return delaysContentTouches_; }
     void setDelaysContentTouches(bool on) { delaysContentTouches_ = on; }
+    // Whether a drag may still begin once the content has the touch (it then gets touchesCancelled);
+    // when not, content that tracks a touch keeps it and the scroll view stays put.
     bool canCancelContentTouches() const;
     void setCanCancelContentTouches(bool on);
     bool scrollsToTop() const { return scrollsToTop_; }
@@ -112,6 +117,8 @@ public:
 
     // Seconds that decelerating and animated scrolling take on the clock.
     static constexpr double settleDuration = 0.3;
+    // Seconds a touch is held still before delayed content gets it.
+    static constexpr double contentTouchDelay = 0.15;
 
 protected:
     virtual void contentOffsetChanged() {}

@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/controls/TextInput.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/overlays/AlertView.h"
@@ -83,6 +84,29 @@ void Window::scheduleLayoutPass() {
 
 // ---- touches --------------------------------------------------------------------------------
 
+namespace {
+
+void sendToView(View& view, const Touch& touch) {
+    switch (touch.phase) {
+        case TouchPhase::Began: view.touchesBegan(touch); break;
+        case TouchPhase::Moved: view.touchesMoved(touch); break;
+        case TouchPhase::Ended: view.touchesEnded(touch); break;
+        case TouchPhase::Cancelled: view.touchesCancelled(touch); break;
+        default: break;
+    }
+}
+
+// The touch as it was when it began (what held-back content hears first).
+Touch asBegun(const Touch& touch) {
+    Touch t = touch;
+    t.phase = TouchPhase::Began;
+    t.windowLocation = t.previousWindowLocation = t.startWindowLocation;
+    t.timestamp = t.startTimestamp;
+    return t;
+}
+
+}  // namespace
+
 void Window::deliver(TouchPhase phase, Point point) {
     if (!session_) return;
     auto keep = weak_from_this().lock();
@@ -107,17 +131,32 @@ void Window::deliver(TouchPhase phase, Point point) {
             default: break;
         }
     }
-    if (!s.viewTouchesCancelled) {
-        if (View* hit = s.hitView.get()) {
-            switch (phase) {
-                case TouchPhase::Began: hit->touchesBegan(touch); break;
-                case TouchPhase::Moved: hit->touchesMoved(touch); break;
-                case TouchPhase::Ended: hit->touchesEnded(touch); break;
-                case TouchPhase::Cancelled: hit->touchesCancelled(touch); break;
-                default: break;
-            }
-        }
+    if (!session_ || s.viewTouchesCancelled) return;
+    View* hit = s.hitView.get();
+    if (!hit) return;
+    if (s.contentPending) {
+        // Held back: a release or a failed drag makes it clear that this is no scroll.
+        if (phase == TouchPhase::Began || phase == TouchPhase::Cancelled) return;
+        if (phase == TouchPhase::Moved && !s.contentIsClear()) return;
+        releaseContentTouch(s.serial);
+        if (!session_ || s.viewTouchesCancelled) return;
+        hit = s.hitView.get();
+        if (!hit) return;
+    } else if (phase == TouchPhase::Began) {
+        s.contentTouched = true;
     }
+    sendToView(*hit, touch);
+}
+
+void Window::releaseContentTouch(uint64_t serial) {
+    if (!session_ || session_->serial != serial) return;
+    TouchSession& s = *session_;
+    if (!s.contentPending || s.viewTouchesCancelled) return;
+    s.contentPending = false;
+    s.contentDelay.cancel();
+    s.contentTouched = true;
+    auto keep = weak_from_this().lock();
+    if (View* hit = s.hitView.get()) sendToView(*hit, asBegun(s.touch));
 }
 
 void Window::touchDown(Point point, int fingers) {
@@ -125,6 +164,7 @@ void Window::touchDown(Point point, int fingers) {
     layoutIfNeeded();
     session_.emplace();
     TouchSession& s = *session_;
+    s.serial = ++touchSerial_;
     const double now = Clock::now();
     const bool repeat = lastTapTime_ >= 0 && now - lastTapTime_ <= 0.35 &&
                         std::hypot(point.x - lastTapPoint_.x, point.y - lastTapPoint_.y) <= 40;
@@ -145,7 +185,25 @@ void Window::touchDown(Point point, int fingers) {
             s.recognizers.push_back(r);
         }
     }
+    // Scroll views around the hit view that delay content touches hold them back while their
+    // drag may still begin.
+    for (View* v = hit ? hit->superview() : nullptr; v; v = v->superview()) {
+        auto* scroll = dynamic_cast<ScrollView*>(v);
+        if (!scroll || !scroll->delaysContentTouches()) continue;
+        GestureRecognizer* pan = scroll->panGestureRecognizer();
+        const bool taking = std::any_of(s.recognizers.begin(), s.recognizers.end(),
+                                        [pan](const auto& r) { return r.get() == pan; });
+        if (taking) s.delayingPans.push_back(pan);
+    }
+    s.contentPending = !s.delayingPans.empty();
     deliver(TouchPhase::Began, point);
+    if (session_ && session_->contentPending) {
+        Weak<Window> weak(this);
+        const uint64_t serial = session_->serial;
+        session_->contentDelay.start(ScrollView::contentTouchDelay, [weak, serial] {
+            if (Window* w = weak.get()) w->releaseContentTouch(serial);
+        });
+    }
 }
 
 void Window::touchMove(Point point) {
@@ -190,6 +248,7 @@ void Window::tap(Point point, int fingers) {
 
 void Window::drag(Point from, Point to, int steps, double seconds) {
     if (steps < 1) steps = 1;
+    if (seconds > 0) steps = std::max(steps, static_cast<int>(std::ceil(seconds / dragStepSeconds)));
     touchDown(from);
     for (int i = 1; i <= steps; ++i) {
         if (seconds > 0 && Clock::isVirtual()) Clock::advance(seconds / steps);

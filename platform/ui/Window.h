@@ -2,6 +2,8 @@
 // Window: the root of a view tree on the screen. It holds the root view controller, lays its
 // tree out on the main queue when asked, and turns the shell's mouse and the tests' calls into
 // touches (hit view, gesture recognisers, responder chain) and text input for the first responder.
+// Inside scroll views that delay content touches, the hit view hears of a touch only once it is
+// clear that it is not a scroll (TouchSession.h); the hold runs on the clock.
 
 #include "platform/ui/TouchSession.h"
 #include "platform/ui/View.h"
@@ -39,8 +41,12 @@ public:
     // A tap: down and up at the point (with two fingers: a two-finger tap).
     void tap(Point point, int fingers = 1);
     // A drag in `steps` moves; with `seconds` > 0 the clock advances between moves (virtual
-    // time), so the drag has a speed.
+    // time), so the drag has a speed, in more steps where needed so that no pause is longer
+    // than `dragStepSeconds`.
     void drag(Point from, Point to, int steps = 8, double seconds = 0);
+    // The longest pause between the moves of a timed drag: shorter than the hold after which
+    // a scroll view hands a touch to its content.
+    static constexpr double dragStepSeconds = 0.1;
 
     // A pinch about a window point, from scale 1 to `scale` in `steps` changes (two fingers: no
     // touches reach the views, only a pinch recogniser).
@@ -65,11 +71,14 @@ public:
 
 private:
     void deliver(TouchPhase phase, Point point);
+    // Hands the held-back touch to the hit view of sequence `serial` (when it is still current).
+    void releaseContentTouch(uint64_t serial);
 
     std::shared_ptr<ViewController> root_;
     double level_ = 0;
     bool layoutQueued_ = false;
     std::optional<TouchSession> session_;
+    uint64_t touchSerial_ = 0;
     double lastTapTime_ = -1;
     Point lastTapPoint_;
     int lastTapCount_ = 0;

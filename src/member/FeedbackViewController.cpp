@@ -12,12 +12,20 @@
 #include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 
-// The opinion, the e-mail address and the button in `mainView`, below the navigation bar.
+namespace {
+
+constexpr double kSlide = 60;  // how far the form slides up while a field is edited
+
+}  // namespace
+
+// The opinion, the e-mail address and the button in `mainView`, which slides up 60 points while
+// a field is edited: it starts that far below the navigation bar, so that its caption stays below
+// the bar once slid.
 void FeedbackViewController::loadView() {
     const pf::Rect screen = pf::Screen::main().bounds();
     auto root = std::make_shared<pf::View>(screen);
     root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
-    auto form = std::make_shared<pf::View>(pf::Rect{0, 64, screen.width, 320});
+    auto form = std::make_shared<pf::View>(pf::Rect{0, 64 + kSlide, screen.width, 320});
     form->setBackgroundColor(pf::Color::clear());
 
     auto caption = std::make_shared<pf::Label>(pf::Rect{15, 10, 290, 24});
@@ -90,10 +98,10 @@ void FeedbackViewController::slide(double up) {
 }
 
 void FeedbackViewController::textViewDidBeginEditing(pf::TextView&) {
-    if (!pf::Screen::main().isFourInch()) slide(60);
+    if (!pf::Screen::main().isFourInch()) slide(kSlide);
 }
 
-void FeedbackViewController::textFieldDidBeginEditing(pf::TextField&) { slide(60); }
+void FeedbackViewController::textFieldDidBeginEditing(pf::TextField&) { slide(kSlide); }
 
 bool FeedbackViewController::textViewShouldChangeTextInRange(pf::TextView& view, int, int, const QString& text) {
     if (text == QLatin1String("\n")) {

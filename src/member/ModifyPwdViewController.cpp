@@ -12,45 +12,48 @@
 namespace {
 
 const pf::Color kEditingBorder = pf::Color::rgb(101, 169, 81);
+constexpr double kSlide = 80;  // how far the form slides up while a lower field is edited
 
 }  // namespace
 
-// The user name, the three fields in `changePwdView` and the button below them.
+// The user name and the three fields in `changePwdView`, and the button below them. The form
+// slides up 80 points while the lower fields are edited, so the user name is part of it (it would
+// lie under the sliding fields otherwise) and the form starts low enough to stay below the
+// navigation bar once slid.
 void ModifyPwdViewController::loadView() {
     const pf::Rect screen = pf::Screen::main().bounds();
     auto root = std::make_shared<pf::View>(screen);
     root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
 
-    auto caption = std::make_shared<pf::Label>(pf::Rect{15, 80, 70, 30});
+    auto form = std::make_shared<pf::View>(pf::Rect{15, 64 + kSlide + 2, 290, 184});
+    form->setBackgroundColor(pf::Color::clear());
+    auto caption = std::make_shared<pf::Label>(pf::Rect{0, 0, 70, 30});
     caption->setText(QStringLiteral("当前账号"));
     caption->setFont(pf::Font::systemFont(15));
     caption->setTextColor(pf::Color::rgb(102, 102, 102));
-    auto phone = std::make_shared<pf::Label>(pf::Rect{90, 80, 215, 30});
+    auto phone = std::make_shared<pf::Label>(pf::Rect{75, 0, 215, 30});
     phone->setFont(pf::Font::systemFont(15));
-
-    auto form = std::make_shared<pf::View>(pf::Rect{15, 120, 290, 168});
-    form->setBackgroundColor(pf::Color::clear());
-    auto oldPwd = member_style::makeField({0, 0, 290, 44}, QStringLiteral("请输入原密码"), true);
-    auto newPwd = member_style::makeField({0, 56, 290, 44}, QStringLiteral("请输入新密码"), true);
-    auto comPwd = member_style::makeField({0, 112, 290, 44}, QStringLiteral("请再次输入新密码"), true);
+    form->addSubview(caption);
+    form->addSubview(phone);
+    auto oldPwd = member_style::makeField({0, 36, 290, 44}, QStringLiteral("请输入原密码"), true);
+    auto newPwd = member_style::makeField({0, 88, 290, 44}, QStringLiteral("请输入新密码"), true);
+    auto comPwd = member_style::makeField({0, 140, 290, 44}, QStringLiteral("请再次输入新密码"), true);
     for (const auto& field : {oldPwd, newPwd, comPwd}) {
         field->setDelegate(this);
         form->addSubview(field);
     }
 
     // The verification code is not part of the change: its button is kept but not shown.
-    auto code = std::make_shared<pf::Button>(pf::Rect{195, 0, 95, 44});
+    auto code = std::make_shared<pf::Button>(pf::Rect{195, 36, 95, 44});
     code->setTitle(QStringLiteral("获取验证码"));
     code->setHidden(true);
     code->addTarget(this, &ModifyPwdViewController::verificationCodeBtnClick, pf::ControlEventTouchUpInside);
     form->addSubview(code);
 
-    auto change = member_style::makeGreenButton({15, 300, 290, 44}, QStringLiteral("确认修改"));
+    auto change = member_style::makeGreenButton({15, form->frame().maxY() + 12, 290, 44}, QStringLiteral("确认修改"));
     change->addTarget(this, &ModifyPwdViewController::changePwdBtnClicked, pf::ControlEventTouchUpInside);
 
-    for (const auto& v : std::initializer_list<std::shared_ptr<pf::View>>{caption, phone, form, change}) {
-        root->addSubview(v);
-    }
+    for (const auto& v : std::initializer_list<std::shared_ptr<pf::View>>{form, change}) root->addSubview(v);
     oldPwdTextField_ = oldPwd.get();
     newPwdTextField_ = newPwd.get();
     comPwdTextField_ = comPwd.get();
@@ -86,7 +89,7 @@ void ModifyPwdViewController::textFieldDidBeginEditing(pf::TextField& field) {
     if (!slide) return;
     pf::Weak<pf::View> form(changePwdView());
     pf::View::animate(0.3, [form] {
-        if (pf::View* v = form.get()) v->setTransform(pf::AffineTransform::translation(0, -80));
+        if (pf::View* v = form.get()) v->setTransform(pf::AffineTransform::translation(0, -kSlide));
     });
 }
 
@@ -115,11 +118,16 @@ void ModifyPwdViewController::changePwdBtnClicked() {
     const QString oldPwd = oldPwdTextField() ? oldPwdTextField()->text() : QString();
     const QString newPwd = newPwdTextField() ? newPwdTextField()->text() : QString();
     const QString comPwd = comPwdTextField() ? comPwdTextField()->text() : QString();
-    if (memberId_.toInt() == 0) return toast(QStringLiteral("未登录"));
-    if (oldPwd.isEmpty()) return toast(QStringLiteral("原密码不能为空"));
-    if (newPwd.isEmpty()) return toast(QStringLiteral("新密码不能为空"));
-    if (comPwd.isEmpty()) return toast(QStringLiteral("重复密码不能为空"));
-    if (newPwd != comPwd) return toast(QStringLiteral("重复密码与新密码不一致"));
+    // A refused form is left as the answer leaves it: editing ended, the form back in place.
+    auto refuse = [this](const QString& message) {
+        toast(message);
+        slideBack();
+    };
+    if (memberId_.toInt() == 0) return refuse(QStringLiteral("未登录"));
+    if (oldPwd.isEmpty()) return refuse(QStringLiteral("原密码不能为空"));
+    if (newPwd.isEmpty()) return refuse(QStringLiteral("新密码不能为空"));
+    if (comPwd.isEmpty()) return refuse(QStringLiteral("重复密码不能为空"));
+    if (newPwd != comPwd) return refuse(QStringLiteral("重复密码与新密码不一致"));
 
     const std::optional<RequestToken::Ticket> ticket = sending_.startUnlessBusy();
     if (!ticket) return;  // the change is on its way already

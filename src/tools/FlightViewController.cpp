@@ -23,27 +23,45 @@ std::shared_ptr<pf::Label> caption(const pf::Rect& frame, const QString& text) {
     return label;
 }
 
+// Where the form's parts lie in `mainView`. On the 3.5-inch screen the form slides up 80 points
+// while the date is picked, so it starts 80 points lower and sits closer, keeping every caption
+// below the navigation bar and the date field above the picker once slid.
+struct FlightFormFrames {
+    pf::Rect fromCaption, from, toCaption, to, swap, dateCaption, date, search;
+};
+
+FlightFormFrames flightFormFrames(bool fourInch) {
+    if (fourInch) {
+        return {{20, 18, 200, 20}, {20, 44, 220, 40},  {20, 98, 200, 20},  {20, 124, 220, 40},
+                {250, 84, 50, 40}, {20, 178, 200, 20}, {20, 204, 280, 40}, {20, 272, 280, 44}};
+    }
+    const double y = 86;
+    return {{20, y, 200, 20},       {20, y + 24, 220, 40},  {20, y + 72, 200, 20},  {20, y + 96, 220, 40},
+            {250, y + 60, 50, 40},  {20, y + 144, 200, 20}, {20, y + 168, 280, 40}, {20, y + 224, 280, 44}};
+}
+
 }  // namespace
 
 void FlightViewController::registerLayout() {
     if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder* owner) {
+        const FlightFormFrames at = flightFormFrames(pf::Screen::main().isFourInch());
         auto root = toolform::makeRoot();
         auto main = std::make_shared<pf::View>(pf::Rect{0, 64, 320, 380});
         main->setBackgroundColor(pf::Color::clear());
-        auto from = toolform::makeField({20, 44, 220, 40}, QStringLiteral("出发城市，如岚渠"));
-        auto to = toolform::makeField({20, 124, 220, 40}, QStringLiteral("到达城市，如北京"));
+        auto from = toolform::makeField(at.from, QStringLiteral("出发城市，如岚渠"));
+        auto to = toolform::makeField(at.to, QStringLiteral("到达城市，如北京"));
         auto swap = pf::Button::create();
-        swap->setFrame({250, 84, 50, 40});
+        swap->setFrame(at.swap);
         swap->setTitle(QStringLiteral("⇅"));
         swap->setTitleColor(pf::Color::rgb(89, 167, 58));
         swap->titleLabel()->setFont(pf::Font::boldSystemFont(24));
-        auto date = toolform::makeField({20, 204, 280, 40}, QStringLiteral("出发日期"));
-        auto search = toolform::makeButton({20, 272, 280, 44}, QStringLiteral("查  询"));
+        auto date = toolform::makeField(at.date, QStringLiteral("出发日期"));
+        auto search = toolform::makeButton(at.search, QStringLiteral("查  询"));
         for (const std::shared_ptr<pf::View>& v : std::initializer_list<std::shared_ptr<pf::View>>{
-                 caption({20, 18, 200, 20}, QStringLiteral("出发城市")), from,
-                 caption({20, 98, 200, 20}, QStringLiteral("到达城市")), to, swap,
-                 caption({20, 178, 200, 20}, QStringLiteral("出发日期")), date, search}) {
+                 caption(at.fromCaption, QStringLiteral("出发城市")), from,
+                 caption(at.toCaption, QStringLiteral("到达城市")), to, swap,
+                 caption(at.dateCaption, QStringLiteral("出发日期")), date, search}) {
             main->addSubview(v);
         }
         root->addSubview(main);
@@ -52,6 +70,7 @@ void FlightViewController::registerLayout() {
             self->setOutField_ = from.get();
             self->arriveField_ = to.get();
             self->timeInput_ = date.get();
+            self->searchButton_ = search.get();
             for (pf::TextField* f : {from.get(), to.get(), date.get()}) f->setDelegate(self);
             swap->addTarget(self, &FlightViewController::changeCity, pf::ControlEventTouchUpInside);
             search->addTarget(self, &FlightViewController::searchBtn, pf::ControlEventTouchUpInside);
@@ -91,6 +110,10 @@ void FlightViewController::textFieldDidBeginEditing(pf::TextField& field) {
     datePicker_ = std::make_shared<pf::DatePicker>(pf::Rect{0, 0, width, 162});
     datePicker_->setDatePickerMode(pf::DatePickerMode::Date);
     datePicker_->setMinimumDate(QDateTime::currentDateTime());
+    // A date already picked stays where it was.
+    if (const std::optional<QDate> shown = typedDate(field.text()); shown && *shown >= QDate::currentDate()) {
+        datePicker_->setDate(QDateTime(*shown, QTime::currentTime()));
+    }
     datePicker_->addTarget(this, &FlightViewController::dateChange, pf::ControlEventValueChanged);
     field.setInputView(datePicker_);
 
@@ -105,7 +128,26 @@ void FlightViewController::textFieldDidBeginEditing(pf::TextField& field) {
 void FlightViewController::textFieldDidEndEditing(pf::TextField& field) {
     if (&field != timeInput()) return;
     if (mainView()) mainView()->setTransform(pf::AffineTransform());
-    if (datePicker_) field.setText(datePicker_->date().toString(kDateFormat));
+    if (!datePicker_) return;
+    // Text typed on the keyboard that reads as an allowed date is taken (and normalised); other
+    // typed text stays as typed, for the search to refuse, rather than being replaced unseen.
+    const QString text = field.text().trimmed();
+    const QString picked = datePicker_->date().toString(kDateFormat);
+    const std::optional<QDate> typed = typedDate(text);
+    if (text.isEmpty() || text == picked) {
+        field.setText(picked);
+    } else if (typed && *typed >= datePicker_->minimumDate().date()) {
+        datePicker_->setDate(QDateTime(*typed, datePicker_->date().time()));
+        field.setText(typed->toString(kDateFormat));
+    }
+}
+
+std::optional<QDate> FlightViewController::typedDate(const QString& text) {
+    for (const QString& format : {kDateFormat, QStringLiteral("yyyy-M-d")}) {
+        const QDate date = QDate::fromString(text.trimmed(), format);
+        if (date.isValid()) return date;
+    }
+    return std::nullopt;
 }
 
 void FlightViewController::dateChange() {
@@ -126,6 +168,8 @@ void FlightViewController::changeCity() {
 }
 
 void FlightViewController::searchBtn() {
+    // What is being typed is taken (and checked) as editing ends, before anything is read.
+    view()->endEditing(true);
     const QString departure = setOutField() ? setOutField()->text() : QString();
     const QString arrival = arriveField() ? arriveField()->text() : QString();
     if (departure.isEmpty()) {
@@ -135,6 +179,18 @@ void FlightViewController::searchBtn() {
     if (arrival.isEmpty()) {
         showAlertWithMessage(QStringLiteral("到达城市不能为空"));
         return;
+    }
+    const QString dateText = timeInput() ? timeInput()->text() : QString();
+    if (!dateText.isEmpty()) {
+        const std::optional<QDate> date = typedDate(dateText);
+        if (!date) {
+            showAlertWithMessage(QStringLiteral("出发日期格式应为yyyy-MM-dd"));
+            return;
+        }
+        if (*date < QDate::currentDate()) {
+            showAlertWithMessage(QStringLiteral("出发日期不能早于今天"));
+            return;
+        }
     }
     auto list = std::make_shared<FlightListViewController>();
     list->setSetOutField(departure);

@@ -1,6 +1,7 @@
 #include "platform/ui/controls/TextField.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/controls/KeyboardArea.h"
 
 #include <QPainter>
 
@@ -98,6 +99,7 @@ bool TextField::becomeFirstResponder() {
     if (TextFieldDelegate* d = delegate_.get()) d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEventEditingDidBegin);
     NotificationCenter::defaultCenter().post(QStringLiteral("UITextFieldTextDidBeginEditingNotification"));
+    if (isFirstResponder()) KeyboardArea::show(*this, inputView_, accessoryView_);
     return true;
 }
 
@@ -110,7 +112,26 @@ bool TextField::resignFirstResponder() {
     setNeedsLayout();
     if (TextFieldDelegate* d = delegate_.get()) d->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(ControlEventEditingDidEnd);
+    KeyboardArea::hide(*this);
     return true;
+}
+
+void TextField::setInputView(std::shared_ptr<View> view) {
+    inputView_ = std::move(view);
+    if (isFirstResponder()) KeyboardArea::show(*this, inputView_, accessoryView_);
+}
+
+void TextField::setInputAccessoryView(std::shared_ptr<View> view) {
+    accessoryView_ = std::move(view);
+    if (isFirstResponder()) KeyboardArea::show(*this, inputView_, accessoryView_);
+}
+
+void TextField::didMoveToWindow() {
+    Control::didMoveToWindow();
+    if (window() || !isFirstResponder()) return;
+    // Gone from the screen: the keyboard goes with it.
+    resignFirstResponder();
+    KeyboardArea::hide(*this);
 }
 
 void TextField::replace(int location, int length, const QString& replacement) {

@@ -1,7 +1,8 @@
 #pragma once
 // TextField: one line of editable text with a placeholder, a border style, left and right views
-// and a delegate. A tap makes it the first responder (it then has the keyboard); typed text goes
-// through the delegate's change check; the return key asks `textFieldShouldReturn`.
+// and a delegate. A tap makes it the first responder (it then has the keyboard, and its input and
+// accessory views show in the window's KeyboardArea); typed text goes through the delegate's
+// change check; the return key asks `textFieldShouldReturn`. Leaving the window ends editing.
 
 #include "platform/ui/controls/Control.h"
 #include "platform/ui/Font.h"
@@ -69,11 +70,11 @@ public:
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool on);
-    // Shown in place of the keyboard, and above it, while editing.
+    // Shown in place of the keyboard, and above it, while editing (in the window's KeyboardArea).
     std::shared_ptr<View> inputView() const { return inputView_; }
-    void setInputView(std::shared_ptr<View> view) { inputView_ = std::move(view); }
+    void setInputView(std::shared_ptr<View> view);
     std::shared_ptr<View> inputAccessoryView() const { return accessoryView_; }
-    void setInputAccessoryView(std::shared_ptr<View> view) { accessoryView_ = std::move(view); }
+    void setInputAccessoryView(std::shared_ptr<View> view);
     TextFieldDelegate* delegate() const { return delegate_.get(); }
     void setDelegate(TextFieldDelegate* delegate) { delegate_ = Weak<TextFieldDelegate>(delegate); }
     bool isEditing() const { return editing_; }
@@ -89,6 +90,7 @@ public:
     void returnKeyPressed() override;
 
     void endTracking(const Touch& touch) override;
+    void didMoveToWindow() override;
     Rect textRectForBounds(const Rect& bounds) const;
     void layoutSubviews() override;
     Size sizeThatFits(Size size) const override;

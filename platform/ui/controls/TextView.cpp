@@ -1,5 +1,7 @@
 #include "platform/ui/controls/TextView.h"
 
+#include "platform/ui/controls/KeyboardArea.h"
+
 #include <QPainter>
 
 #include <cmath>
@@ -57,8 +59,10 @@ bool TextView::becomeFirstResponder() {
     if (!canBecomeFirstResponder()) return false;
     if (TextViewDelegate* d = textDelegate_.get(); d && !d->textViewShouldBeginEditing(*this)) return false;
     if (!ScrollView::becomeFirstResponder()) return false;
+    auto keep = weak_from_this().lock();
     editing_ = true;
     if (TextViewDelegate* d = textDelegate_.get()) d->textViewDidBeginEditing(*this);
+    if (isFirstResponder()) KeyboardArea::show(*this, nullptr, nullptr);
     return true;
 }
 
@@ -66,9 +70,19 @@ bool TextView::resignFirstResponder() {
     if (!isFirstResponder()) return true;
     if (TextViewDelegate* d = textDelegate_.get(); d && !d->textViewShouldEndEditing(*this)) return false;
     if (!ScrollView::resignFirstResponder()) return false;
+    auto keep = weak_from_this().lock();
     editing_ = false;
     if (TextViewDelegate* d = textDelegate_.get()) d->textViewDidEndEditing(*this);
+    KeyboardArea::hide(*this);
     return true;
+}
+
+void TextView::didMoveToWindow() {
+    ScrollView::didMoveToWindow();
+    if (window() || !isFirstResponder()) return;
+    // Gone from the screen: the keyboard goes with it.
+    resignFirstResponder();
+    KeyboardArea::hide(*this);
 }
 
 void TextView::replace(int location, int length, const QString& replacement) {

@@ -57,6 +57,7 @@ public:
     void returnKeyPressed() override { insertText(QStringLiteral("\n")); }
 
     void touchesEnded(const Touch& touch) override;
+    void didMoveToWindow() override;
     void layoutSubviews() override;
     void draw(QPainter& painter, const Rect& rect) const override;
 

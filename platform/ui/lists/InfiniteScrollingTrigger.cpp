@@ -1,5 +1,7 @@
 #include "platform/ui/lists/InfiniteScrollingTrigger.h"
 
+#include <algorithm>
+
 namespace pf {
 
 InfiniteScrollingTrigger::InfiniteScrollingTrigger() : View(Rect{0, 0, 320, height}) {
@@ -14,6 +16,7 @@ std::shared_ptr<InfiniteScrollingTrigger> InfiniteScrollingTrigger::attach(Scrol
     t->handler_ = std::move(handler);
     if (!scrollView) return t;
     t->scrollView_ = Weak<ScrollView>(scrollView);
+    scrollView->setAlwaysBounceVertical(true);
     scrollView->addObserver(t.get());
     scrollView->addSubview(t);
     EdgeInsets in = scrollView->contentInset();
@@ -56,7 +59,8 @@ void InfiniteScrollingTrigger::stopAnimating() {
 bool InfiniteScrollingTrigger::pastEnd() const {
     ScrollView* s = scrollView_.get();
     if (!s) return false;
-    const double threshold = s->contentSize().height - s->bounds().height;
+    // Content shorter than the view ends at its top: it is past its end once pulled up.
+    const double threshold = std::max(s->contentSize().height - s->bounds().height, s->minimumContentOffset().y);
     return s->contentOffset().y > threshold && s->contentSize().height > 0;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// InfiniteScrollingTrigger: calls its handler when the user scrolls a scroll view to the end of
-// its content, and shows a spinner below the content until `stopAnimating`. Switched off
-// (`setShowsInfiniteScrolling(false)`) it takes no room and never fires.
+// InfiniteScrollingTrigger: calls its handler when the user scrolls a scroll view past the end of
+// its content, and shows a spinner below the content until `stopAnimating`. Like a load-more
+// footer it makes its scroll view always bounce vertically, so content shorter than the view is
+// pulled past its end too. Switched off (`setShowsInfiniteScrolling(false)`) it takes no room and
+// never fires.
 
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/ScrollView.h"

@@ -24,6 +24,8 @@ std::shared_ptr<LoadMoreFooter> LoadMoreFooter::attach(ScrollView* scrollView, s
     if (!scrollView) return footer;
     if (LoadMoreFooter* old = footerOf(scrollView)) old->remove();
     footer->scrollView_ = Weak<ScrollView>(scrollView);
+    footer->scrollViewBounced_ = scrollView->alwaysBounceVertical();
+    scrollView->setAlwaysBounceVertical(true);
     scrollView->addObserver(footer.get());
     scrollView->addSubview(footer);
     footer->setInsetShown(true);
@@ -44,6 +46,7 @@ void LoadMoreFooter::remove() {
     if (!s) return;
     auto keep = weak_from_this().lock();
     setInsetShown(false);
+    s->setAlwaysBounceVertical(scrollViewBounced_);
     s->removeObserver(this);
     removeFromSuperview();
     scrollView_.reset();
@@ -120,9 +123,11 @@ void LoadMoreFooter::didMoveToWindow() {
 
 bool LoadMoreFooter::reachedEnd() const {
     ScrollView* s = scrollView_.get();
-    if (!s || isHidden() || s->contentSize().height <= 0) return false;
-    const double visibleBottom = s->contentOffset().y + s->bounds().height;
-    return visibleBottom >= s->contentSize().height + height - 1;
+    if (!s || isHidden()) return false;
+    const double offset = s->contentOffset().y;
+    const double visibleBottom = offset + s->bounds().height;
+    // Wholly in view, and pulled up: under a short (or empty) page the footer is in view at rest.
+    return visibleBottom >= s->contentSize().height + height - 1 && offset > s->minimumContentOffset().y;
 }
 
 void LoadMoreFooter::observedScrollViewDidScroll(ScrollView& s) {

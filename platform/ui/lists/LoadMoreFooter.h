@@ -1,8 +1,9 @@
 #pragma once
 // LoadMoreFooter: the load-more footer of a table or collection view. It sits below the content
 // (the scroll view keeps room for it) and starts refreshing, calling its action, when the user
-// scrolls to the end or when told to; the owner ends the refreshing when the page has arrived.
-// Hidden, it takes no room and never starts.
+// drags it wholly into view or when told to; the owner ends the refreshing when the page has
+// arrived. It makes its scroll view always bounce vertically, so a pull on content shorter than
+// the view (whose footer shows at rest) starts it too. Hidden, it takes no room and never starts.
 
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
@@ -56,6 +57,7 @@ private:
     bool refreshing_ = false;
     bool pending_ = false;
     bool insetShown_ = false;
+    bool scrollViewBounced_ = false;  // the scroll view's own always-bounce, given back on removal
     QString refreshingText_ = QStringLiteral("正在加载...");
     QString idleText_ = QStringLiteral("上拉加载更多");
     std::shared_ptr<Label> label_;

@@ -5,6 +5,7 @@
 #include "platform/map/MapView.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controllers/NavigationBar.h"
 #include "tests/support/WindowFixture.h"
 #include "tests/support/Printers.h"
 
@@ -381,6 +382,54 @@ TEST_F(MapViewTest, CustomCalloutsHoldTheirOwnButtons) {
     window->tap({b.midX(), b.midY()});
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(map->visibleCallout(), recorder.custom.get());  // the tap stays with the callout
+
+    // A drag that starts on the button pans the map and presses nothing.
+    const MapPoint before = map->viewport().center;
+    window->drag({b.midX(), b.midY()}, {b.midX() + 5, b.midY() + 60});
+    EXPECT_EQ(taps, 1);
+    EXPECT_NE(map->viewport().center, before);
+    EXPECT_FALSE(button->isHighlighted());
+}
+
+TEST_F(MapViewTest, ACalloutOpenedNearAnEdgeOrUnderABarMovesTheMapUntilItIsWhollyInView) {
+    recorder.makeViews = true;
+    recorder.custom = std::make_shared<CalloutView>(std::make_shared<View>(Rect{0, 0, 208, 105}));
+    auto bar = std::make_shared<NavigationBar>(Rect{0, 20, 320, 44});
+    window->addSubview(bar);
+    const struct {
+        const char* name;
+        Point pin;  // where the pin stands on the screen
+        bool moves;
+    } cases[] = {
+        {"in the middle", {160, 300}, false},
+        {"at the right edge", {305, 300}, true},
+        {"at the left edge", {12, 300}, true},
+        {"under the navigation bar", {160, 120}, true},
+        {"at the right edge near the top", {300, 100}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->removeAnnotations(map->annotations());
+        map->setCenterCoordinate(kLanqu);
+        window->layoutIfNeeded();
+        auto place = std::make_shared<PointAnnotation>(map->convertPointToCoordinate(c.pin, nullptr), "渠湖");
+        map->addAnnotation(place);
+        window->layoutIfNeeded();
+        const MapPoint before = map->viewport().center;
+        window->tap(c.pin);
+        window->layoutIfNeeded();
+        ASSERT_EQ(map->visibleCallout(), recorder.custom.get());
+        const Rect callout = recorder.custom->convertRect(recorder.custom->bounds(), nullptr);
+        EXPECT_GE(callout.x, MapView::calloutMarginPoints - 1e-6);
+        EXPECT_LE(callout.maxX(), 320 - MapView::calloutMarginPoints + 1e-6);
+        EXPECT_GE(callout.y, 64 + MapView::calloutMarginPoints - 1e-6);
+        EXPECT_LE(callout.maxY(), 568 - MapView::calloutMarginPoints + 1e-6);
+        EXPECT_EQ(map->viewport().center != before, c.moves);
+        // The callout stays on its pin.
+        const AnnotationView* view = map->viewForAnnotation(place.get());
+        EXPECT_NEAR(callout.maxY(), view->convertRect(view->bounds(), nullptr).y, 1e-6);
+        advance(1);
+    }
 }
 
 TEST_F(MapViewTest, PinsDropOnTheClock) {

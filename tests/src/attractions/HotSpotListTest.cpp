@@ -14,6 +14,7 @@
 #include "src/home/ContentModelRouting.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImage+WB.h"
+#include "tests/support/Pull.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,10 +67,10 @@ protected:
         EXPECT_TRUE(listSettled(path, 1));
         return screen;
     }
-    // The footer's next page (as scrolling to the end starts it).
+    // The footer's next page: a finger pulls the list past its end.
     void nextPage(BaseHotSpotViewController& screen, const char* path) {
         const size_t before = server.requestsTo(path).size();
-        screen.footer()->beginRefreshing();
+        lqtest::pullPastEnd(*window, *screen.tableView());
         EXPECT_TRUE(listSettled(path, before + 1));
     }
     void searchFor(BaseHotSpotViewController& screen, const QString& text) {
@@ -308,6 +309,8 @@ TEST_F(HotSpotListTest, AnswersOfAReplacedQueryAreDropped) {
     ASSERT_TRUE(listSettled(kAttractions, 2));
     EXPECT_EQ(titles(*screen), (QStringList{"p1.0 areaIds=101", "p1.1 areaIds=101"}));
     EXPECT_EQ(screen->pageNo(), 2);
+    screen->filter();  // the panel out of the way
+    advance(0.5);
     nextPage(*screen, kAttractions);
     EXPECT_EQ(listForms(kAttractions).back(), (Form{{"areaIds", "101"}, {"pageNo", "2"}}));
     EXPECT_EQ(screen->dataSource().size(), 4u);

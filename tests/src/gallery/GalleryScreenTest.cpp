@@ -2,7 +2,8 @@
 // pictures are downloaded into Documents (a failed download or a non-picture is left out, a ".."
 // address stays in the folder), the filter's area changes only the spots, a spot starts a new
 // result set from page 1 (older answers and downloads are dropped), a late page is appended once,
-// and a tap hands the viewer every picture with the tapped one's index.
+// a drag over the wall scrolls it without opening anything, and a tap hands the viewer every
+// picture with the tapped one's index.
 #include "platform/foundation/AppHome.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/lists/InfiniteScrollingTrigger.h"
@@ -14,6 +15,7 @@
 #include "src/home/HomeRootViewController.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "tests/src/guides/EditorialFixture.h"
+#include "tests/support/Pull.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -113,7 +115,10 @@ protected:
         for (const auto& r : server.requestsTo(kGallery)) out.emplace_back(r.formValue("page"), r.formValue("qid"));
         return out;
     }
-    // Scrolls the wall to its end, where its trigger asks for the next page.
+    // A finger pulls the wall past its end, where its trigger asks for the next page.
+    void pullToEnd(ImageWaterView& wall) { lqtest::pullPastEnd(*window, wall); }
+    // The wall moved past its end the way a scroll from code would, while the loading overlay
+    // keeps the user's touches off it.
     static void scrollToEnd(ImageWaterView& wall) {
         wall.setContentOffset({0, wall.contentSize().height - wall.bounds().height + 30});
         wall.setContentOffset({0, 0});
@@ -193,6 +198,62 @@ TEST_F(GalleryScreenTest, TheFirstPageBecomesTheWallAndTheFilterAndFailedDownloa
     EXPECT_NE(viewer->pageForIndex(2), nullptr);
 }
 
+TEST_F(GalleryScreenTest, ADragOverTheWallScrollsItAndOpensNothingWhileATapOpensTheViewer) {
+    std::vector<Pic> first, second;
+    for (int i = 0; i < 8; ++i) {
+        const std::string path = "/w/" + std::to_string(i) + ".png";
+        servePicture(path, 400, 600);
+        first.push_back({path, "图" + std::to_string(i), "t"});
+    }
+    for (int i = 8; i < 10; ++i) {
+        const std::string path = "/w/" + std::to_string(i) + ".png";
+        servePicture(path, 400, 300);
+        second.push_back({path, "图" + std::to_string(i), "t"});
+    }
+    answerPages({{{"1", ""}, page(first, 1, 2, true)}, {{"2", ""}, page(second, 2, 2)}});
+    auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+    ASSERT_TRUE(answered(kGallery));
+    ASSERT_TRUE(ready(*screen));
+    ImageWaterView* wall = screen->waterView();
+    ASSERT_GT(wall->contentSize().height, wall->bounds().height) << "a page taller than the screen";
+
+    // A drag that starts on a picture scrolls the wall.
+    window->drag({160, 500}, {160, 100});
+    advance(1);
+    drain();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(wall->contentOffset().y, 400);
+    EXPECT_EQ(pagesAsked().size(), 1u);
+
+    // Pulled past its end, it asks for the next page, and still opens nothing.
+    pullToEnd(*wall);
+    ASSERT_TRUE(answered(kGallery, 2));
+    ASSERT_TRUE(ready(*screen));
+    drain();
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(pagesAsked().back(), (std::pair<std::string, std::string>{"2", ""}));
+    EXPECT_EQ(wall->tiles().size(), 10u);
+
+    // A tap on a picture in view opens the viewer on it.
+    advance(1);
+    window->layoutIfNeeded();
+    int tapped = -1;
+    pf::Rect target;
+    for (size_t i = 0; i < wall->tiles().size() && tapped < 0; ++i) {
+        const pf::Rect r = wall->tiles()[i]->convertRect(wall->tiles()[i]->bounds(), nullptr);
+        if (r.y >= 64 && r.maxY() <= 568) {
+            tapped = static_cast<int>(i);
+            target = r;
+        }
+    }
+    ASSERT_GE(tapped, 0);
+    window->tap({target.midX(), target.midY()});
+    auto* viewer = dynamic_cast<PhotoViewController*>(screen->presentedViewController());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->pageIndex(), tapped);
+    EXPECT_EQ(screen->lastViewerInput().picTitles.at(tapped), wall->tiles()[static_cast<size_t>(tapped)]->data()->desc);
+}
+
 TEST_F(GalleryScreenTest, AnAreaChangesOnlyTheSpotsAndASpotReloadsTheWallFromItsFirstPage) {
     standardGallery();
     auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
@@ -231,7 +292,7 @@ TEST_F(GalleryScreenTest, AnAreaChangesOnlyTheSpotsAndASpotReloadsTheWallFromIts
     EXPECT_EQ(screen->scenicNumber(), 2);
     EXPECT_EQ(screen->pageNumber(), 2) << "the whole gallery's counter keeps its value";
 
-    scrollToEnd(*screen->waterView());
+    pullToEnd(*screen->waterView());
     ASSERT_TRUE(answered(kGallery, 3));
     ASSERT_TRUE(ready(*screen));
     EXPECT_EQ(pagesAsked().back(), (std::pair<std::string, std::string>{"2", "2012"}));
@@ -245,7 +306,7 @@ TEST_F(GalleryScreenTest, AnAnswerOfTheOlderSetAddsNothingOnceASpotIsChosen) {
     auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
     ASSERT_TRUE(answered(kGallery));
     ASSERT_TRUE(ready(*screen));
-    scrollToEnd(*screen->waterView());
+    pullToEnd(*screen->waterView());
     ASSERT_TRUE(heldWaiting());
     EXPECT_EQ(pagesAsked().back(), (std::pair<std::string, std::string>{"2", ""}));
 
@@ -374,7 +435,7 @@ TEST_F(GalleryScreenTest, APageThatArrivesLateIsAppendedOnce) {
     ASSERT_TRUE(answered(kGallery));
     ASSERT_TRUE(ready(*screen));
     ImageWaterView* wall = screen->waterView();
-    scrollToEnd(*wall);
+    pullToEnd(*wall);
     ASSERT_TRUE(heldWaiting());
     EXPECT_TRUE(screen->hud()->isShowing());
     // The trigger's indicator stops after a second; the user reaches the end again and again.
@@ -428,6 +489,10 @@ TEST_F(GalleryScreenTest, TheHomeButtonAndTheListSceneOpenTheGalleryWithTheDemoP
     EXPECT_FALSE(server.requestsTo(kGallery).back().hasForm("qid"));
     EXPECT_TRUE(!scene->mask() || !scene->mask()->superview()) << "the indicator is gone";
     EXPECT_EQ(scene->table()->rectForRowAtIndexPath({0, 0}).height, 190);
+    // Its footer pages on when a finger pulls the table past its end, over rows that open nothing.
+    lqtest::pullPastEnd(*window, *scene->table());
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kGallery).back().formValue("page") == "2" && pf::runloop::busyCount() == 0; }));
+    EXPECT_EQ(top(), scene);
     scene->table()->tapRowAtIndexPath({0, 0});
     drain();
     EXPECT_NE(topAs<BeautyDiagramRootViewController>(), nullptr);

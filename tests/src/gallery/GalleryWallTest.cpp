@@ -1,9 +1,11 @@
 // The gallery wall: tiles sized from the pictures' files, each into the shorter column (the second
 // on equal heights), columns half the wall's width, the content height after the first and after
-// appended pages, pictures without an image left off, and a tile that reacts as a touch begins.
+// appended pages, pictures without an image left off, and a tile that reacts as a touch begins on
+// it, which a drag of the wall never does.
 #include "devserver/HostilePictures.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "src/gallery/ImageWaterView.h"
 #include "tests/support/Fixture.h"
@@ -150,19 +152,30 @@ public:
     ImageInfoList tapped;
 };
 
-TEST_F(GalleryWallTest, ATileReportsItsPictureAsSoonAsATouchBegins) {
-    ImageInfoList list = pictures({{400, 300}, {400, 300}});
+TEST_F(GalleryWallTest, ATileReportsItsPictureAsSoonAsATouchBeginsOnItButNeverForADrag) {
+    ImageInfoList list = pictures(std::vector<std::pair<int, int>>(12, {400, 300}));  // taller than the wall
     auto wall = std::make_shared<ImageWaterView>(list, pf::Rect{0, 64, 320, 504});
     Taps taps;
     wall->setImageDelegate(&taps);
     pf::Window window(pf::Screen::main().bounds());
     window.addSubview(wall);
     window.makeKeyAndVisible();
+    // Held still, the touch begins on the tile once the wall is sure it is no drag.
     window.touchDown({240, 64 + 50});
+    advance(pf::ScrollView::contentTouchDelay);
     ASSERT_EQ(taps.tapped.size(), 1u) << "before the touch ends";
     EXPECT_EQ(taps.tapped.front(), list[1]);
     window.touchUp({240, 64 + 50});
     EXPECT_EQ(taps.tapped.size(), 1u);
+
+    // A drag scrolls the wall and reports nothing; a quick tap reports its tile.
+    window.drag({240, 64 + 200}, {240, 64 + 50});
+    EXPECT_EQ(taps.tapped.size(), 1u);
+    EXPECT_EQ(wall->contentOffset().y, 150);
+    advance(1);
+    window.tap({80, 64 + 50});  // 200 points down the first column: its second tile
+    ASSERT_EQ(taps.tapped.size(), 2u);
+    EXPECT_EQ(taps.tapped.back(), list[3]);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "src/guides/RaudersTipsViewController.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "tests/src/guides/EditorialFixture.h"
+#include "tests/support/Pull.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,9 +45,10 @@ protected:
         for (const pf::Value& item : grid.list()) out << item["title"].toString();
         return out;
     }
-    // The footer's next page, as scrolling to the end starts it.
+    // The footer's next page: a finger pulls the grid past its end (its pages are shorter than
+    // the screen).
     void pull(RaidersGridViewController& grid) {
-        grid.footer()->beginRefreshing();
+        lqtest::pullPastEnd(*window, *grid.collectionView());
         drain();
     }
     // Lists of every type, pages of `total`; `failures` pages ("type/page") fail once with a server error.

@@ -70,9 +70,14 @@ TEST_F(MemberFormsTest, PasswordFormIsCheckedBeforeAnythingIsSent) {
         if (c.loggedIn) logIn();
         ModifyPwdViewController* screen = openPassword();
         fill(screen, c.oldPwd, c.newPwd, c.repeat);
+        tapCentre(screen->comPwdTextField());  // the form slides up for the repeat field
+        advance(0.5);
+        ASSERT_NE(screen->changePwdView()->transform(), pf::AffineTransform::identity());
         tapCentre(screen->changePwdBtn());
         advance(0.2);
         EXPECT_EQ(toasts(), QStringList{c.toast});
+        EXPECT_FALSE(screen->comPwdTextField()->isFirstResponder());
+        EXPECT_EQ(screen->changePwdView()->transform(), pf::AffineTransform::identity()) << "back in place";
         advance(2);
     }
     pf::runloop::processEvents();
@@ -113,6 +118,67 @@ TEST_F(MemberFormsTest, PasswordChangeSendsTheTypedTextAndShowsTheServersAnswer)
     tapCentre(screen->changePwdBtn());
     ASSERT_TRUE(answered(2));
     EXPECT_EQ(toasts(), QStringList{""});
+}
+
+// The texts, fields and buttons a screen shows (window frames), by what they read.
+std::vector<std::pair<QString, pf::Rect>> shownParts(pf::View* view) {
+    std::vector<std::pair<QString, pf::Rect>> out;
+    if (!view || view->isHidden() || view->alpha() <= 0) return out;
+    const pf::Rect frame = view->convertRect(view->bounds(), nullptr);
+    if (auto* field = dynamic_cast<pf::TextField*>(view)) return {{field->placeholder(), frame}};
+    if (auto* text = dynamic_cast<pf::TextView*>(view)) return {{"text view", frame}};
+    if (auto* button = dynamic_cast<pf::Button*>(view)) return {{button->title(), frame}};
+    if (auto* label = dynamic_cast<pf::Label*>(view)) {
+        if (!label->text().isEmpty()) out.push_back({label->text(), frame});
+        return out;
+    }
+    for (const auto& sub : view->subviews()) {
+        const auto inner = shownParts(sub.get());
+        out.insert(out.end(), inner.begin(), inner.end());
+    }
+    return out;
+}
+
+bool overlap(const pf::Rect& a, const pf::Rect& b) {
+    return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY();
+}
+
+TEST_F(MemberFormsTest, FormsThatSlideUpForEditingKeepEveryPartInViewAndApart) {
+    logIn();
+    for (bool fourInch : {true, false}) {
+        for (int field = 0; field < 5; ++field) {
+            SCOPED_TRACE((fourInch ? "4-inch, field " : "3.5-inch, field ") + std::to_string(field));
+            pf::Screen::main().setFourInch(fourInch);
+            pf::ViewController* screen = nullptr;
+            pf::View* edited = nullptr;
+            if (field < 3) {
+                auto* password = show<ModifyPwdViewController>();
+                edited = std::vector<pf::View*>{password->oldPwdTextField(), password->newPwdTextField(),
+                                                password->comPwdTextField()}[static_cast<size_t>(field)];
+                screen = password;
+            } else {
+                auto* feedback = show<FeedbackViewController>();
+                edited = field == 3 ? static_cast<pf::View*>(feedback->feedBack()) : feedback->email();
+                screen = feedback;
+            }
+            advance(1);
+            tapCentre(edited);
+            advance(0.5);
+            window->layoutIfNeeded();
+            ASSERT_TRUE(edited->isFirstResponder());
+            const auto parts = shownParts(screen->view());
+            ASSERT_GE(parts.size(), 4u);
+            for (size_t i = 0; i < parts.size(); ++i) {
+                const auto& [name, frame] = parts[i];
+                EXPECT_GE(frame.y, 64) << name.toStdString() << " under the navigation bar";
+                for (size_t j = i + 1; j < parts.size(); ++j) {
+                    EXPECT_FALSE(overlap(frame, parts[j].second)) << name.toStdString() << " over " << parts[j].first.toStdString();
+                }
+            }
+            screen->view()->endEditing(true);
+            advance(1);
+        }
+    }
 }
 
 TEST_F(MemberFormsTest, MessagesListThePushServersMessages) {

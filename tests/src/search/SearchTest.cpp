@@ -14,6 +14,7 @@
 #include "src/widgets/ImageTitleContentCell.h"
 #include "tests/src/guides/EditorialFixture.h"
 #include "tests/support/FailureKinds.h"
+#include "tests/support/Pull.h"
 
 #include <nlohmann/json.hpp>
 
@@ -67,7 +68,13 @@ protected:
         }
         drain();
     }
+    // A finger pulls the results past their end, where the footer starts.
     void pull(SearchViewController& screen) {
+        lqtest::pullPastEnd(*window, *screen.tableView());
+        drain();
+    }
+    // The footer started from code, as reaching the end starts it.
+    void startFooter(SearchViewController& screen) {
         screen.footer()->beginRefreshing();
         drain();
     }
@@ -138,7 +145,7 @@ TEST_F(SearchTest, ANewSearchStartsAtPage1AndDropsTheAnswersOfTheOneBefore) {
     auto screen = open();
     search(*screen, "甲");
     ASSERT_TRUE(answered(kSearch, 2));
-    pull(*screen);
+    startFooter(*screen);
     ASSERT_TRUE(heldWaiting());
 
     search(*screen, "乙");
@@ -147,7 +154,7 @@ TEST_F(SearchTest, ANewSearchStartsAtPage1AndDropsTheAnswersOfTheOneBefore) {
     release();
     ASSERT_TRUE(answered(kSearch, 4));
     EXPECT_EQ(titles(*screen), (QStringList{"乙||1.0", "乙||1.1"}));
-    pull(*screen);
+    startFooter(*screen);
     ASSERT_TRUE(answered(kSearch, 5));
     EXPECT_EQ(queries(kSearch).back(), (Fields{{"q", "乙"}, {"pageNo", "2"}}));
 }
@@ -181,6 +188,7 @@ TEST_F(SearchTest, EmptyKeywordsEmptyPagesAndFailedPagesLeaveTheSearchWhereItWas
     drain();
     EXPECT_TRUE(screen->results().empty());
     EXPECT_EQ(toast(*screen), "网络异常，请稍后再试");
+    advance(1.5);  // the failure's toast goes
     pull(*screen);
     ASSERT_TRUE(answered(kSearch, 5));
     EXPECT_EQ(queries(kSearch).back(), (Fields{{"q", "断"}, {"pageNo", "1"}}));

@@ -4,6 +4,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/overlays/ProgressHUD.h"
+#include "platform/ui/controllers/Toolbar.h"
+#include "platform/ui/controls/KeyboardArea.h"
 #include "src/tools/FlightListViewController.h"
 #include "src/tools/FlightViewController.h"
 #include "src/tools/TrainInfoViewController.h"
@@ -46,6 +48,23 @@ protected:
         auto* page = dynamic_cast<ToolWebPageController*>(top());
         if (!page || !page->webView()) return {};
         return pageOf(page->webView()->currentUrl());
+    }
+    void tapCentre(pf::View* view) {
+        window->layoutIfNeeded();
+        const pf::Rect r = view->convertRect(view->bounds(), nullptr);
+        window->tap({r.midX(), r.midY()});
+    }
+    // A tap on a row of a wheel of the date picker (`offset` rows below the selection band).
+    void tapRow(pf::DatePicker& picker, int wheel, int offset) {
+        const pf::Rect r = picker.convertRect(picker.rectForRow(wheel, offset), nullptr);
+        window->tap({r.midX(), r.midY()});
+    }
+    // A tap on "确定" of the bar above the date picker.
+    void tapDone(FlightViewController& form) {
+        auto* bar = dynamic_cast<pf::Toolbar*>(form.timeInput()->inputAccessoryView().get());
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->items().back()->title(), "确定");
+        tapCentre(bar->items().back()->barView().get());
     }
     void search(TrainViewController& form, const QString& start, const QString& end) {
         form.startStation()->setText(start);
@@ -155,13 +174,14 @@ TEST_F(TrainFlightTest, EveryTypedValueArrivesIntactInThePageQuery) {
     auto flight = show<FlightViewController>();
     flight->setOutField()->setText("岚渠&市");
     flight->arriveField()->setText("北京#T2");
-    flight->timeInput()->setText("2014-05-01&x");
+    const QString date = QDate::currentDate().addDays(3).toString("yyyy-MM-dd");
+    flight->timeInput()->setText(date);
     flight->searchBtn();
     advance(1);
     EXPECT_EQ(loadedPage(), (Page{"/flight-site/site/oneway_list.htm",
                                   {{"searchDepartureAirport", "岚渠&市"},
                                    {"searchArrivalAirport", "北京#T2"},
-                                   {"searchDepartureTime", "2014-05-01&x"}}}));
+                                   {"searchDepartureTime", date}}}));
 }
 
 TEST_F(TrainFlightTest, ResultPageShowsTheOverlayUntilThePageHasLoadedAndReloadsOnEachAppearance) {
@@ -238,37 +258,112 @@ TEST_F(TrainFlightTest, FlightFormChecksSwapsAndPicksTheDate) {
     form->changeCity();
     EXPECT_EQ(form->setOutField()->text() + ">" + form->arriveField()->text(), "岚渠>北京");
 
-    // The date comes from the picker, no earlier than today.
-    ASSERT_TRUE(form->timeInput()->becomeFirstResponder());
-    ASSERT_NE(form->datePicker(), nullptr);
-    EXPECT_EQ(form->timeInput()->inputView().get(), form->datePicker());
-    EXPECT_NE(form->timeInput()->inputAccessoryView(), nullptr);
-    form->datePicker()->pickDate(QDateTime(QDate(2030, 5, 1), QTime(9, 0)));
-    EXPECT_EQ(form->timeInput()->text(), "2030-05-01");
-    form->datePicker()->pickDate(QDateTime(QDate(2001, 1, 1), QTime(9, 0)));
-    EXPECT_EQ(form->timeInput()->text(), today());
-    form->datePicker()->pickDate(QDateTime(QDate(2030, 5, 2), QTime(9, 0)));
-    form->doneClick();
+    // The date comes from the picker in the keyboard area, turned by taps, no earlier than today.
+    tapCentre(form->timeInput());
+    ASSERT_TRUE(form->timeInput()->isEditing());
+    pf::DatePicker* picker = form->datePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(form->timeInput()->inputView().get(), picker);
+    pf::KeyboardArea* area = pf::KeyboardArea::of(window.get());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->inputView(), picker);
+    EXPECT_EQ(picker->convertRect(picker->bounds(), nullptr), (pf::Rect{0, 568 - 162, 320, 162}));
+    const QDate now = QDate::currentDate();
+    const int year = 0, day = 2;
+    tapRow(*picker, year, 1);
+    EXPECT_EQ(form->timeInput()->text(), now.addYears(1).toString("yyyy-MM-dd"));
+    tapRow(*picker, year, -2);
+    EXPECT_EQ(form->timeInput()->text(), today()) << "not before today";
+    tapRow(*picker, year, 2);
+    tapRow(*picker, day, 1);
+    const QDate picked = [&] {
+        const QDate later = now.addYears(2);
+        return QDate(later.year(), later.month(), later.day() % later.daysInMonth() + 1);
+    }();
+    EXPECT_EQ(form->timeInput()->text(), picked.toString("yyyy-MM-dd"));
+    tapDone(*form);
     EXPECT_FALSE(form->timeInput()->isEditing());
-    EXPECT_EQ(form->timeInput()->text(), "2030-05-02");
+    EXPECT_EQ(pf::KeyboardArea::of(window.get()), nullptr);
+    EXPECT_EQ(form->timeInput()->text(), picked.toString("yyyy-MM-dd"));
 
-    form->searchBtn();
+    // Back in the field, the picker starts at the date picked.
+    tapCentre(form->timeInput());
+    ASSERT_NE(form->datePicker(), nullptr);
+    EXPECT_EQ(form->datePicker()->date().date(), picked);
+    tapDone(*form);
+    EXPECT_EQ(form->timeInput()->text(), picked.toString("yyyy-MM-dd"));
+
+    tapCentre(form->searchButton());
     advance(1);
     auto* list = dynamic_cast<FlightListViewController*>(top());
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->setOutField() + ">" + list->arriveField() + "@" + list->data(), "岚渠>北京@2030-05-02");
+    EXPECT_EQ(list->setOutField() + ">" + list->arriveField() + "@" + list->data(),
+              "岚渠>北京@" + picked.toString("yyyy-MM-dd"));
+    EXPECT_EQ(loadedPage().query.at("searchDepartureTime"), picked.toString("yyyy-MM-dd"));
 }
 
-TEST_F(TrainFlightTest, OnTheSmallScreenTheFlightFormMovesUpWhileTheDateIsPicked) {
+TEST_F(TrainFlightTest, ATypedDateIsTakenOnlyWhenItReadsAsADayFromToday) {
+    const QString later = QDate::currentDate().addDays(40).toString("yyyy-MM-dd");
+    const QString laterUnpadded = QDate::currentDate().addDays(40).toString("yyyy-M-d");
+    const struct {
+        const char* name;
+        QString typed;
+        QString alert;  // empty: the page opens with `sent`
+        QString sent;
+    } cases[] = {
+        {"a later date", later, {}, later},
+        {"a later date without leading zeros", laterUnpadded, {}, later},
+        {"today", today(), {}, today()},
+        {"words", "明天", "温馨提示|出发日期格式应为yyyy-MM-dd", {}},
+        {"a past date", "2001-01-01", "温馨提示|出发日期不能早于今天", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = show<FlightViewController>();
+        form->setOutField()->setText("岚渠");
+        form->arriveField()->setText("北京");
+        tapCentre(form->timeInput());
+        window->typeText(c.typed);
+        // 查询 while the field is still being edited.
+        tapCentre(form->searchButton());
+        advance(1);
+        EXPECT_FALSE(form->timeInput()->isEditing());
+        if (c.alert.isEmpty()) {
+            EXPECT_EQ(alert(), nullptr);
+            auto* list = dynamic_cast<FlightListViewController*>(top());
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->data(), c.sent);
+        } else {
+            EXPECT_EQ(alertText(), c.alert);
+            EXPECT_EQ(top(), form.get());
+            EXPECT_EQ(form->timeInput()->text(), c.typed) << "what was typed stays to be put right";
+            pf::AlertView::dismissAll();
+        }
+    }
+}
+
+TEST_F(TrainFlightTest, WhileTheDateIsPickedTheWholeFormStaysBelowTheBarAndTheDateAbovePicker) {
     for (bool fourInch : {true, false}) {
         SCOPED_TRACE(fourInch);
         pf::Screen::main().setFourInch(fourInch);
         auto form = show<FlightViewController>();
-        ASSERT_TRUE(form->timeInput()->becomeFirstResponder());
+        tapCentre(form->timeInput());
+        ASSERT_TRUE(form->timeInput()->isEditing());
         advance(0.3);
         EXPECT_EQ(form->mainView()->transform(),
                   fourInch ? pf::AffineTransform() : pf::AffineTransform::translation(0, -80));
-        form->view()->endEditing(true);
+        const pf::KeyboardArea* area = pf::KeyboardArea::of(window.get());
+        ASSERT_NE(area, nullptr);
+        const double screenHeight = fourInch ? 568 : 480;
+        EXPECT_EQ(area->frame(), (pf::Rect{0, screenHeight - 197, 320, 197})) << "the picker under its 确定 bar";
+        // Every caption and field is in view: below the navigation bar, above the picker.
+        for (const auto& part : form->mainView()->subviews()) {
+            if (dynamic_cast<pf::Button*>(part.get())) continue;  // the search button may wait under the picker
+            const pf::Rect f = part->convertRect(part->bounds(), nullptr);
+            EXPECT_GE(f.y, 64) << f.x << "," << f.y;
+            EXPECT_LE(f.maxY(), area->frame().y) << f.x << "," << f.y;
+        }
+        tapDone(*form);
         EXPECT_EQ(form->mainView()->transform(), pf::AffineTransform());
         EXPECT_EQ(form->timeInput()->text(), today());
     }

@@ -6,6 +6,7 @@
 #include "src/tours/TourLineDetailController.h"
 #include "src/tours/TourViewCell.h"
 #include "src/tours/ToursViewController.h"
+#include "tests/support/Pull.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,10 +43,10 @@ protected:
         EXPECT_TRUE(settled(kList, 1));
         return screen.get();
     }
-    // The footer's next page, as scrolling to the end starts it.
+    // The footer's next page: a finger pulls the list past its end.
     void footerLoad(ToursViewController& screen) {
         const size_t before = server.requestsTo(kList).size();
-        screen.footer()->beginRefreshing();
+        lqtest::pullPastEnd(*window, *screen.table());
         settled(kList, before + 1);
     }
     void tapDay(ToursViewController& screen, int row) {
