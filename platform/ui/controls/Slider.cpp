@@ -13,7 +13,9 @@ Slider::Slider(const Rect& frame) : Control(frame) { setOpaque(false); }
 
 void Slider::setValue(double value, bool) {
     if (!std::isfinite(value)) return;
-    value_ = std::clamp(value, min_, std::max(min_, max_));
+    value = std::clamp(value, min_, std::max(min_, max_));
+    if (value == value_) return;
+    value_ = value;
     setNeedsDisplay();
 }
 

@@ -58,6 +58,7 @@ bool TextView::becomeFirstResponder() {
     if (TextViewDelegate* d = textDelegate_.get(); d && !d->textViewShouldBeginEditing(*this)) return false;
     if (!ScrollView::becomeFirstResponder()) return false;
     editing_ = true;
+    setNeedsDisplay();
     if (TextViewDelegate* d = textDelegate_.get()) d->textViewDidBeginEditing(*this);
     return true;
 }
@@ -67,6 +68,7 @@ bool TextView::resignFirstResponder() {
     if (TextViewDelegate* d = textDelegate_.get(); d && !d->textViewShouldEndEditing(*this)) return false;
     if (!ScrollView::resignFirstResponder()) return false;
     editing_ = false;
+    setNeedsDisplay();
     if (TextViewDelegate* d = textDelegate_.get()) d->textViewDidEndEditing(*this);
     return true;
 }
