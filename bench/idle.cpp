@@ -70,7 +70,7 @@ void BM_IdleWindow(benchmark::State& state) {
     out.close();
     const std::string home = dir.filePath(QStringLiteral("home")).toStdString();
 
-    double appPercent = 0, barePercent = 0;
+    double appPercent = 0, barePercent = 0, startSeconds = 0;
     int n = 0;
     for (auto _ : state) {
         const pid_t app = start({LQ_APP_BIN, "--home", home, "--config", config.toStdString()});
@@ -88,12 +88,14 @@ void BM_IdleWindow(benchmark::State& state) {
             state.SkipWithError("a program ended early");
             return;
         }
+        startSeconds += app0;
         appPercent += (app1 - app0) / seconds * 100;
         barePercent += (bare1 - bare0) / seconds * 100;
         ++n;
     }
     state.counters["app_cpu_percent"] = appPercent / n;
     state.counters["bare_qt_cpu_percent"] = barePercent / n;
+    state.counters["app_startup_cpu_s"] = startSeconds / n;  // what it used to start and settle
 }
 BENCHMARK(BM_IdleWindow)->Unit(benchmark::kSecond)->Iterations(1);
 

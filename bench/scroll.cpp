@@ -49,6 +49,7 @@ std::string pageOf(int rows, const std::string& origin) {
         const int spot = 2001 + i % 20;
         list.push_back({{"id", std::to_string(10000 + i)},
                         {"title", "岚渠景点 " + std::to_string(i + 1) + " · 古街与水巷"},
+                        {"desc", "岚渠城西的一泓碧水，三面环山，一面临城，古街、石桥与水巷相连。"},
                         {"titleImg", origin + "upload/jd/" + std::to_string(spot) + "_1.jpg"},
                         {"attr",
                          {{"addr", "岚渠市湖滨区环湖北路" + std::to_string(i + 1) + "号"},

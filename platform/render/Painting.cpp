@@ -90,9 +90,12 @@ void paintTree(QPainter& p, const View& v, const Filter* filter) {
     if (filter && !filter->paints(v)) return;
     const Rect b = v.bounds();
     const Layer& l = v.layer();
-    p.save();
-    p.setTransform(placement(v), true);
-    p.setOpacity(p.opacity() * v.alpha());
+    // The painter's state is put back by hand (saving it whole for every view costs more than
+    // painting most views): its transform and opacity here, its clip below.
+    const QTransform outer = p.transform();
+    const double outerOpacity = p.opacity();
+    p.setTransform(placement(v) * outer);
+    p.setOpacity(outerOpacity * v.alpha());
     paintShadow(p, v, b);
     const bool rounded = l.cornerRadius > 0;
     // The painter's rectangle fill serves unrotated rectangles (turned, it rounds its edges
@@ -103,7 +106,7 @@ void paintTree(QPainter& p, const View& v, const Filter* filter) {
     auto pattern = v.backgroundPatternImage();
     const bool patterned = pattern && !pattern->isNull();
     if ((background || patterned) && !backgroundCovered(v, p.opacity())) {
-            if (background) {
+        if (background) {
             if (plain) p.fillRect(rect, v.backgroundColor().toQColor());
             else p.fillPath(shape(b, l.cornerRadius), v.backgroundColor().toQColor());
         }
@@ -114,22 +117,25 @@ void paintTree(QPainter& p, const View& v, const Filter* filter) {
             else p.fillPath(shape(b, l.cornerRadius), brush);
         }
     }
-    p.save();  // what `draw` leaves in the painter stays with it and the subviews
-    if (v.clipsToBounds()) {
+    const bool clips = v.clipsToBounds();
+    if (clips) {
+        p.save();
         if (rounded) p.setClipPath(shape(b, l.cornerRadius), Qt::IntersectClip);
         else p.setClipRect(rect, Qt::IntersectClip);
     }
     v.draw(p, b);
     for (const auto& sub : v.subviews()) paintTree(p, *sub, filter);
-    p.restore();
+    if (clips) p.restore();
     if (l.borderWidth > 0 && !l.borderColor.isClear()) {
         const double w = l.borderWidth;
+        p.setTransform(placement(v) * outer);
         p.setPen(QPen(l.borderColor.toQColor(), w));
         p.setBrush(Qt::NoBrush);
         const Rect inner{b.x + w / 2, b.y + w / 2, b.width - w, b.height - w};
         p.drawPath(shape(inner, std::max(0.0, l.cornerRadius - w / 2)));
     }
-    p.restore();
+    p.setTransform(outer);
+    p.setOpacity(outerOpacity);
 }
 
 QTransform windowTransform(const View& window, double scale) {

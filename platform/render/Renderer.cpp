@@ -44,7 +44,12 @@ void Renderer::paintWindow(QPainter& p, const Window& window, double scale) { pa
 
 QImage Renderer::renderWindow(Window& window, double scale) {
     window.layoutIfNeeded();
-    QImage image = makeCanvas(window.bounds().size(), scale);
+    // Painted whole from black up: no need to clear it first.
+    const Size size = window.bounds().size();
+    QImage image(std::max(1, static_cast<int>(std::lround(size.width * scale))),
+                 std::max(1, static_cast<int>(std::lround(size.height * scale))), QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
     QPainter p(&image);
     paintWindow(p, window, scale);
     p.end();

@@ -361,16 +361,18 @@ QRectF TextLayout::extent() const {
 
 void TextLayout::draw(QPainter& painter, QPointF origin, const Color& color) const {
     if (lines_.empty() || color.isClear()) return;
-    painter.save();
-    painter.setPen(color.toQColor());
-    if (clipWidth_ >= 0) {
+    // The pen is the caller's to set again; only a clip is put back.
+    const bool clipped = clipWidth_ >= 0;
+    if (clipped) {
+        painter.save();
         painter.setClipRect(QRectF(origin.x(), origin.y() - lineHeight_, clipWidth_, lineHeight_ * (lines_.size() + 2)),
                             Qt::IntersectClip);
     }
+    painter.setPen(color.toQColor());
     for (const Line& l : lines_) {
         for (const QGlyphRun& run : l.glyphs) painter.drawGlyphRun(origin + l.position, run);
     }
-    painter.restore();
+    if (clipped) painter.restore();
 }
 
 }  // namespace pf
