@@ -156,7 +156,8 @@ void Image::draw(QPainter& painter, const Rect& rect) const {
                 std::abs(device.x() - at.x()) < 1e-6 && std::abs(device.y() - at.y()) < 1e-6) {
                 painter.save();
                 painter.resetTransform();
-                painter.drawImage(at, bitmap_);
+                // In pixels, whatever device pixel ratio the bitmap carries.
+                painter.drawImage(QRectF(at, QSizeF(bitmap_.width(), bitmap_.height())), bitmap_);
                 painter.restore();
                 return;
             }
