@@ -70,7 +70,8 @@ protected:
         if (size != this->size()) setFixedSize(size);
     }
     void scheduleFrame() {
-        if (frameTimer_.isActive()) return;
+        // Changes made while a frame lays the window out are painted by that frame.
+        if (inFrame_ || frameTimer_.isActive()) return;
         const double wait = std::max(0.0, lastFrame_ + kFrameInterval - Clock::now());
         frameTimer_.start(wait, [this] { frame(); });
     }
@@ -79,7 +80,9 @@ protected:
         fitToWindow();  // the screen turns with the interface
         // The window's own device pixel ratio keeps the picture sharp on dense displays.
         compositor_.setScale(zoom_ * devicePixelRatioF());
+        inFrame_ = true;
         const QRegion changed = compositor_.render(window_);
+        inFrame_ = false;
         if (changed.isEmpty()) return;
         // Canvas pixels → widget coordinates.
         const double k = 1.0 / devicePixelRatioF();
@@ -144,6 +147,7 @@ private:
     Compositor compositor_;
     Timer frameTimer_;
     double lastFrame_ = -1;
+    bool inFrame_ = false;
 };
 
 bool parseNumbers(const QStringList& parts, int count, double* out) {

@@ -31,11 +31,13 @@ void DatePicker::setDate(const QDateTime& date, bool) {
 void DatePicker::setMinimumDate(const QDateTime& date) {
     min_ = date;
     date_ = clamp(date_);
+    setNeedsDisplay();
 }
 
 void DatePicker::setMaximumDate(const QDateTime& date) {
     max_ = date;
     date_ = clamp(date_);
+    setNeedsDisplay();
 }
 
 void DatePicker::pickDate(const QDateTime& date) {

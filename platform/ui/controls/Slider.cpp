@@ -22,14 +22,19 @@ void Slider::setValue(double value, bool) {
 void Slider::setMinimumValue(double v) {
     min_ = v;
     setValue(value_);
+    setNeedsDisplay();  // the thumb's place changes with the range
 }
 
 void Slider::setMaximumValue(double v) {
     max_ = v;
     setValue(value_);
+    setNeedsDisplay();
 }
 
-void Slider::setThumbImage(std::shared_ptr<Image> image, unsigned) { thumb_ = std::move(image); }
+void Slider::setThumbImage(std::shared_ptr<Image> image, unsigned) {
+    thumb_ = std::move(image);
+    setNeedsDisplay();
+}
 
 void Slider::track(const Touch& touch) {
     const Rect b = bounds();
