@@ -6,9 +6,27 @@
 
 namespace pf {
 
-PlayerLayer::PlayerLayer(std::shared_ptr<Player> player) : player_(std::move(player)) {
+PlayerLayer::PlayerLayer(std::shared_ptr<Player> player) {
     setBackgroundColor(Color::black());
     setUserInteractionEnabled(false);
+    setPlayer(std::move(player));
+}
+
+PlayerLayer::~PlayerLayer() {
+    if (player_) player_->removePictureObserver(pictureObserver_);
+}
+
+void PlayerLayer::setPlayer(std::shared_ptr<Player> player) {
+    if (player_) player_->removePictureObserver(pictureObserver_);
+    player_ = std::move(player);
+    pictureObserver_ = 0;
+    if (player_) {
+        Weak<PlayerLayer> weak(this);
+        pictureObserver_ = player_->addPictureObserver([weak] {
+            if (PlayerLayer* layer = weak.get()) layer->setNeedsDisplay();
+        });
+    }
+    setNeedsDisplay();
 }
 
 Rect PlayerLayer::videoRect() const {

@@ -15,14 +15,19 @@ enum class VideoGravity { ResizeAspect, ResizeAspectFill, Resize };
 class PlayerLayer : public View {
 public:
     explicit PlayerLayer(std::shared_ptr<Player> player = nullptr);
+    ~PlayerLayer() override;
     static std::shared_ptr<PlayerLayer> withPlayer(std::shared_ptr<Player> player) {
         return std::make_shared<PlayerLayer>(std::move(player));
     }
 
     Player* player() const { return player_.get(); }
-    void setPlayer(std::shared_ptr<Player> player) { player_ = std::move(player); setNeedsDisplay(); }
+    // Shows the player's picture, drawn again whenever it changes.
+    void setPlayer(std::shared_ptr<Player> player);
     VideoGravity videoGravity() const { return gravity_; }
-    void setVideoGravity(VideoGravity gravity) { gravity_ = gravity; setNeedsDisplay(); }
+    void setVideoGravity(VideoGravity gravity) {
+        gravity_ = gravity;
+        setNeedsDisplay();
+    }
     // Where the picture lies in the bounds (empty without a picture size).
     Rect videoRect() const;
 
@@ -30,6 +35,7 @@ public:
 
 private:
     std::shared_ptr<Player> player_;
+    Player::TimeObserverId pictureObserver_ = 0;
     VideoGravity gravity_ = VideoGravity::ResizeAspect;
 };
 

@@ -48,7 +48,10 @@ PlayerItem::PlayerItem(const QUrl& url) : url_(url) {
         if (PlayerItem* self = weak.get()) self->loadedUpTo(seconds);
     };
     callbacks.frame = [weak] {
-        if (PlayerItem* self = weak.get()) ++self->frames_;
+        if (PlayerItem* self = weak.get()) {
+            ++self->frames_;
+            self->notify(Key::NewFrame);
+        }
     };
     engine_->load(url, std::move(callbacks));
 }
@@ -141,9 +144,10 @@ void Player::replaceCurrentItem(std::shared_ptr<PlayerItem> item) {
     detachItem();
     item_ = std::move(item);
     offset_ = 0;
+    tellPictureObservers();
     if (!item_) return;
     Weak<Player> weak(this);
-    for (PlayerItem::Key key : {PlayerItem::Key::Status, PlayerItem::Key::LoadedTimeRanges}) {
+    for (PlayerItem::Key key : {PlayerItem::Key::Status, PlayerItem::Key::LoadedTimeRanges, PlayerItem::Key::NewFrame}) {
         itemObservers_.push_back(item_->addObserver(key, [weak, key](PlayerItem&) {
             if (Player* self = weak.get()) self->itemChanged(key);
         }));
@@ -151,7 +155,25 @@ void Player::replaceCurrentItem(std::shared_ptr<PlayerItem> item) {
     if (rate_ > 0) start();
 }
 
+Player::TimeObserverId Player::addPictureObserver(PictureObserver observer) {
+    const TimeObserverId id = nextTimeObserver_++;
+    pictureObservers_[id] = std::move(observer);
+    return id;
+}
+
+void Player::removePictureObserver(TimeObserverId id) { pictureObservers_.erase(id); }
+
+void Player::tellPictureObservers() {
+    std::vector<PictureObserver> observers;
+    for (const auto& [id, fn] : pictureObservers_) observers.push_back(fn);
+    for (const auto& fn : observers) fn();
+}
+
 void Player::itemChanged(PlayerItem::Key key) {
+    if (key == PlayerItem::Key::NewFrame) {
+        tellPictureObservers();
+        return;
+    }
     if (key == PlayerItem::Key::Status && item_->status() == PlayerItem::Status::ReadyToPlay && rate_ > 0) {
         start();
     } else if (key == PlayerItem::Key::Status && item_->status() == PlayerItem::Status::Failed) {

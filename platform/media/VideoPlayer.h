@@ -69,7 +69,7 @@ class PlayerItem : public virtual Trackable {
 public:
     enum class Status { Unknown, ReadyToPlay, Failed };
     // What an observer can watch.
-    enum class Key { Status, LoadedTimeRanges, PlaybackBufferEmpty, DidPlayToEnd };
+    enum class Key { Status, LoadedTimeRanges, PlaybackBufferEmpty, DidPlayToEnd, NewFrame };
     using Observer = std::function<void(PlayerItem& item)>;
     using ObserverId = uint64_t;
 
@@ -165,6 +165,12 @@ public:
     void removeTimeObserver(TimeObserverId id);
     int timeObserverCount() const { return static_cast<int>(timeObservers_.size()); }
 
+    // Calls `observer` whenever the picture to show changes (a new frame of the current item, or
+    // another item); on the main run loop. For what shows the picture.
+    using PictureObserver = std::function<void()>;
+    TimeObserverId addPictureObserver(PictureObserver observer);
+    void removePictureObserver(TimeObserverId id);
+
 private:
     struct Periodic {
         TimeObserver fn;
@@ -179,6 +185,7 @@ private:
     void reachedStop();
     void itemChanged(PlayerItem::Key key);
     void tellTimeObservers();
+    void tellPictureObservers();
     void detachItem();
 
     std::shared_ptr<PlayerItem> item_;
@@ -189,6 +196,7 @@ private:
     double offset_ = 0;      // the item's time at `startedAt_`, or while stopped
     Timer stopTimer_;
     std::map<TimeObserverId, std::unique_ptr<Periodic>> timeObservers_;
+    std::map<TimeObserverId, PictureObserver> pictureObservers_;
     TimeObserverId nextTimeObserver_ = 1;
 };
 

@@ -2,13 +2,15 @@
 // Renderer: paints a view tree into an image with Qt's painter. Each view is placed by its
 // centre, transform and bounds, painted with its layer (shadow, background colour or pattern,
 // rounded corners, clipping, border above its subviews) and its own content (`View::draw`),
-// at the given scale (2: the phone's pixels).
+// at the given scale (2: the phone's pixels). Each call paints everything afresh; the compositor
+// (Compositor.h) keeps a picture between frames and paints only what changed.
 
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
 #include <QImage>
 #include <QString>
+#include <QTransform>
 
 class QPainter;
 
@@ -26,6 +28,10 @@ public:
     static void paintView(QPainter& painter, const View& view);
     // An image ready for painting points into (72 dpi, so that a point is a unit).
     static QImage makeCanvas(Size size, double scale);
+    // Paints the whole window (black under it) into a canvas of its size × scale.
+    static void paintWindow(QPainter& painter, const Window& window, double scale);
+    // Window coordinates' superview → canvas pixels (the window's own placement undone, scaled).
+    static QTransform windowTransform(const Window& window, double scale);
 };
 
 }  // namespace pf

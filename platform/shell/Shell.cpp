@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/render/Compositor.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/BusyIndicators.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -18,10 +19,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTextStream>
-#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -40,7 +41,9 @@ void runFor(double seconds) {
     while (!deadline.hasExpired()) runloop::waitForEvents(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
 }
 
-// The phone screen on the desktop.
+// The phone screen on the desktop. A frame is made only when a view of the window asks for one
+// (at most one per frame interval, on the clock), and it paints only what changed into the picture
+// kept between frames; the widget then shows the changed part. Nothing changes, nothing runs.
 class PhoneWidget : public QWidget {
 public:
     explicit PhoneWidget(Window& window) : window_(window) {
@@ -50,28 +53,57 @@ public:
             const QSize avail = s->availableSize();
             if (avail.height() < b.height * 2 + 80) zoom_ = 1.0;
         }
-        // The window's own device pixel ratio keeps the image sharp on dense displays.
         fitToWindow();
         setWindowTitle(QStringLiteral("Lanqu Guide"));
         setFocusPolicy(Qt::StrongFocus);
-        frameTimer_.setInterval(33);
-        QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] {
-            fitToWindow();  // the screen turns with the interface
-            update();
-        });
-        frameTimer_.start();
+        setAttribute(Qt::WA_OpaquePaintEvent);  // the picture covers the whole widget
+        window_.setDisplayHandler([this] { scheduleFrame(); });
+        scheduleFrame();
     }
+    ~PhoneWidget() override { window_.setDisplayHandler({}); }
 
 protected:
+    static constexpr double kFrameInterval = 1.0 / 60.0;
+
     void fitToWindow() {
         const Rect b = window_.bounds();
         const QSize size(static_cast<int>(b.width * zoom_), static_cast<int>(b.height * zoom_));
         if (size != this->size()) setFixedSize(size);
     }
-    void paintEvent(QPaintEvent*) override {
+    void scheduleFrame() {
+        // Changes made while a frame lays the window out are painted by that frame.
+        if (inFrame_ || frameTimer_.isActive()) return;
+        const double wait = std::max(0.0, lastFrame_ + kFrameInterval - Clock::now());
+        frameTimer_.start(wait, [this] { frame(); });
+    }
+    void frame() {
+        lastFrame_ = Clock::now();
+        fitToWindow();  // the screen turns with the interface
+        // The window's own device pixel ratio keeps the picture sharp on dense displays.
+        compositor_.setScale(zoom_ * devicePixelRatioF());
+        inFrame_ = true;
+        const QRegion changed = compositor_.render(window_);
+        inFrame_ = false;
+        if (changed.isEmpty()) return;
+        // Canvas pixels → widget coordinates.
+        const double k = 1.0 / devicePixelRatioF();
+        QRegion area;
+        for (const QRect& r : changed) {
+            area += QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k).toAlignedRect();
+        }
+        update(area);
+    }
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        const QImage frame = Renderer::renderWindow(window_, 2.0 * devicePixelRatioF());
-        p.drawImage(QRectF(0, 0, width(), height()), frame);
+        const QImage& picture = compositor_.image();
+        if (picture.isNull()) {
+            p.fillRect(e->rect(), Qt::black);
+            return;
+        }
+        const double k = compositor_.scale() / zoom_;  // canvas pixels per widget unit
+        for (const QRect& r : e->region()) {
+            p.drawImage(QRectF(r), picture, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
+        }
     }
     Point toPoint(const QPointF& pos) const { return {pos.x() / zoom_, pos.y() / zoom_}; }
     // The right button is a two-finger touch.
@@ -113,7 +145,10 @@ protected:
 private:
     Window& window_;
     double zoom_ = 2.0;
-    QTimer frameTimer_;
+    Compositor compositor_;
+    Timer frameTimer_;
+    double lastFrame_ = -1;
+    bool inFrame_ = false;
 };
 
 bool parseNumbers(const QStringList& parts, int count, double* out) {

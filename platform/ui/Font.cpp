@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,6 +19,53 @@ const QStringList& sansFamilies() {
 const QStringList& monoFamilies() {
     static const QStringList f{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Sans Mono CJK SC")};
     return f;
+}
+
+uint64_t& shapedCount() {
+    static uint64_t count = 0;  // main thread only, as all drawing
+    return count;
+}
+
+// The first `length` characters, never ending between the two halves of a surrogate pair.
+QString cut(const QString& text, qsizetype length) {
+    if (text.size() <= length) return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate()) --length;
+    return text.left(std::max<qsizetype>(0, length));
+}
+
+// The last `length` characters, never starting between the two halves of a surrogate pair.
+QString cutEnd(const QString& text, qsizetype length) {
+    if (text.size() <= length) return text;
+    qsizetype from = text.size() - length;
+    if (from < text.size() && text.at(from).isLowSurrogate()) ++from;
+    return text.mid(from);
+}
+
+double advance(const QFontMetricsF& m, const QString& text) {
+    shapedCount() += static_cast<uint64_t>(text.size());
+    return m.horizontalAdvance(text);
+}
+
+// How many characters a line of `width` can hold at most (no glyph of the fonts in use is
+// narrower than a fifth of the size, but marks that take no room).
+qsizetype charactersFor(double width, double pointSize) {
+    const double narrowest = std::max(0.5, pointSize * 0.2);
+    return static_cast<qsizetype>(std::ceil(std::max(0.0, width) / narrowest)) + 16;
+}
+
+// The shortest start (`fromEnd`: end) of the line, grown by doubling, that is wider than `width`;
+// the whole line when it is not. `*width` becomes the measured width.
+QString partWiderThan(const QFontMetricsF& m, const QString& line, double limit, double pointSize, bool fromEnd,
+                      double* width) {
+    for (qsizetype n = charactersFor(limit, pointSize);; n *= 2) {
+        if (n >= line.size()) {
+            *width = advance(m, line);
+            return line;
+        }
+        const QString part = fromEnd ? cutEnd(line, n) : cut(line, n);
+        *width = advance(m, part);
+        if (*width > limit) return part;
+    }
 }
 }  // namespace
 
@@ -100,31 +148,89 @@ double Font::ascender() const { return QFontMetricsF(qfont(), metricsDevice()).a
 
 double Font::descender() const { return -QFontMetricsF(qfont(), metricsDevice()).descent(); }
 
-Size Font::sizeOfText(const QString& text) const {
-    if (text.isEmpty()) return {0, 0};
+uint64_t Font::charactersShaped() { return shapedCount(); }
+
+Size Font::sizeOfText(const QString& whole) const {
+    if (whole.isEmpty()) return {0, 0};
+    const QString text = cut(whole, maxTextLength);
     QFontMetricsF m(qfont(), metricsDevice());
     const QStringList lines = text.split('\n');
     double w = 0;
-    for (const QString& l : lines) w = std::max(w, m.horizontalAdvance(l));
+    for (const QString& l : lines) w = std::max(w, advance(m, l));
     return {w, m.height() * lines.size()};
 }
 
-std::vector<Font::Line> Font::layoutLines(const QString& text, double width, LineBreakMode mode, int maxLines,
+double Font::widthUpTo(const QString& whole, double limit) const {
+    if (whole.isEmpty()) return 0;
+    const QString text = cut(whole, maxTextLength);
+    QFontMetricsF m(qfont(), metricsDevice());
+    double widest = 0;
+    for (const QString& l : text.split('\n')) {
+        double w = 0;
+        partWiderThan(m, l, limit, size_, false, &w);
+        widest = std::max(widest, w);
+        if (widest > limit) break;
+    }
+    return widest;
+}
+
+std::vector<Font::Line> Font::layoutLines(const QString& whole, double width, LineBreakMode mode, int maxLines,
                                           bool* truncated) const {
     std::vector<Line> out;
     if (truncated) *truncated = false;
+    const QString text = cut(whole, maxTextLength);
+    bool more = text.size() < whole.size();  // text past what is read
     const QFont font = qfont();
     QFontMetricsF m(font, metricsDevice());
     // Several lines wrap at words (or anywhere); truncation applies to the last line only.
     const bool wrap = width > 0 && maxLines != 1;
     const double limit = width > 0 ? width : std::numeric_limits<double>::max() / 4;
-    const QStringList paragraphs = text.split('\n');
-    for (int p = 0; p < paragraphs.size(); ++p) {
-        const QString& para = paragraphs[p];
-        if (!wrap || maxLines == 1) {
-            out.push_back({para, m.horizontalAdvance(para)});
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = text.indexOf('\n', start);
+        const QString para = text.mid(start, end < 0 ? -1 : end - start);
+        const bool lastParagraph = end < 0;
+        if (!wrap) {
+            if (width > 0) {
+                // Only as much of the line as reaches past the width (from the end that shows).
+                // (A little past it: a line within half a point of the width is drawn whole.)
+                const double reach = width + 1;
+                double w = 0;
+                QString shown;
+                if (mode == LineBreakMode::TruncatingHead) {
+                    shown = partWiderThan(m, para, reach, size_, true, &w);
+                } else if (mode == LineBreakMode::TruncatingMiddle) {
+                    shown = partWiderThan(m, para, reach, size_, false, &w);
+                    if (shown.size() < para.size()) {
+                        double tail = 0;
+                        const QString end = partWiderThan(m, para, reach, size_, true, &tail);
+                        if (shown.size() + end.size() < para.size()) {
+                            shown += end;
+                            w += tail;
+                        } else {
+                            shown = para;
+                        }
+                    }
+                } else {
+                    shown = partWiderThan(m, para, reach, size_, false, &w);
+                }
+                out.push_back({shown, w});
+            } else {
+                out.push_back({para, advance(m, para)});
+            }
         } else {
-            QTextLayout layout(para, font, metricsDevice());
+            // Only as many characters as the lines still to fill can hold.
+            const qsizetype left = maxLines > 0 ? maxLines - static_cast<qsizetype>(out.size()) : -1;
+            QString part = para;
+            if (left > 0) {
+                const qsizetype budget = (left + 1) * charactersFor(limit, size_);
+                if (budget < para.size()) {
+                    part = cut(para, budget);
+                    if (lastParagraph) more = true;
+                }
+            }
+            shapedCount() += static_cast<uint64_t>(part.size());
+            QTextLayout layout(part, font, metricsDevice());
             QTextOption option;
             option.setWrapMode(mode == LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
                                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -132,11 +238,12 @@ std::vector<Font::Line> Font::layoutLines(const QString& text, double width, Lin
             layout.beginLayout();
             bool any = false;
             for (;;) {
+                if (left > 0 && static_cast<qsizetype>(out.size()) > maxLines) break;  // one past the limit tells
                 QTextLine line = layout.createLine();
                 if (!line.isValid()) break;
                 line.setLineWidth(limit);
                 any = true;
-                QString segment = para.mid(line.textStart(), line.textLength());
+                QString segment = part.mid(line.textStart(), line.textLength());
                 while (segment.endsWith(' ')) segment.chop(1);
                 out.push_back({segment, std::min(line.naturalTextWidth(), limit)});
             }
@@ -144,11 +251,13 @@ std::vector<Font::Line> Font::layoutLines(const QString& text, double width, Lin
             if (!any) out.push_back({QString(), 0});
         }
         if (maxLines > 0 && static_cast<int>(out.size()) >= maxLines) {
-            const bool more = static_cast<int>(out.size()) > maxLines || p + 1 < paragraphs.size();
+            more = more || static_cast<int>(out.size()) > maxLines || !lastParagraph;
             if (more && truncated) *truncated = true;
             out.resize(maxLines);
             break;
         }
+        if (lastParagraph) break;
+        start = end + 1;
     }
     return out;
 }
@@ -171,42 +280,99 @@ Size Font::boundingSize(const QString& text, Size constraint, LineBreakMode mode
 void Font::drawText(QPainter& painter, const QString& text, const Rect& rect, TextAlignment alignment,
                     LineBreakMode mode, int maxLines, const Color& color) const {
     if (text.isEmpty() || color.isClear()) return;
-    const double lh = lineHeight();
+    TextLayout(*this, text, rect.size(), alignment, mode, maxLines).draw(painter, {rect.x, rect.y}, color);
+}
+
+// ---- TextLayout -----------------------------------------------------------------------------
+
+TextLayout::TextLayout(const Font& font, const QString& text, Size box, TextAlignment alignment, LineBreakMode mode,
+                       int maxLines) {
+    if (text.isEmpty()) return;
+    const double lh = font.lineHeight();
+    lineHeight_ = lh;
     int limit = maxLines;
-    if (rect.height > 0) {
-        const int fitting = std::max(1, static_cast<int>(std::floor(rect.height / lh + 0.01)));
+    if (box.height > 0) {
+        const int fitting = std::max(1, static_cast<int>(std::floor(box.height / lh + 0.01)));
         if (limit <= 0 || fitting < limit) limit = fitting;
     }
     bool truncated = false;
-    auto lines = layoutLines(text, rect.width, mode, limit, &truncated);
-    const QFont font = qfont();
-    QFontMetricsF m(font, painter.device());
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(color.toQColor());
-    double y = rect.y;
+    const auto lines = font.layoutLines(text, box.width, mode, limit, &truncated);
+    const QFont qf = font.qfont();
+    QFontMetricsF m(qf, Font::metricsDevice());
+    double y = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         QString s = lines[i].text;
-        double w = m.horizontalAdvance(s);
+        double w = advance(m, s);
         const bool last = i + 1 == lines.size();
-        if (rect.width > 0 && (w > rect.width + 0.5 || (last && truncated))) {
+        if (box.width > 0 && (w > box.width + 0.5 || (last && truncated))) {
             Qt::TextElideMode elide = Qt::ElideRight;
             if (mode == LineBreakMode::TruncatingHead) elide = Qt::ElideLeft;
             if (mode == LineBreakMode::TruncatingMiddle) elide = Qt::ElideMiddle;
             if (mode == LineBreakMode::Clip) elide = Qt::ElideNone;
             if (elide != Qt::ElideNone) {
-                if (last && truncated && w <= rect.width) s += QStringLiteral("…");
-                s = m.elidedText(s, elide, rect.width);
+                if (last && truncated && w <= box.width) s += QStringLiteral("…");
+                shapedCount() += static_cast<uint64_t>(s.size());
+                s = m.elidedText(s, elide, box.width);
+                w = advance(m, s);
+            } else {
+                clipWidth_ = box.width;  // a clipped line stops at the edge
             }
-            w = std::min(m.horizontalAdvance(s), rect.width);
+            w = std::min(w, box.width);
         }
-        double x = rect.x;
-        if (alignment == TextAlignment::Center) x = rect.x + (rect.width - w) / 2;
-        if (alignment == TextAlignment::Right) x = rect.x + rect.width - w;
-        painter.drawText(QPointF(x, y + m.ascent()), s);
+        double x = 0;
+        if (alignment == TextAlignment::Center) x = (box.width - w) / 2;
+        if (alignment == TextAlignment::Right) x = box.width - w;
+        Line line;
+        line.position = {x, y};
+        line.width = w;
+        if (!s.isEmpty()) {
+            shapedCount() += static_cast<uint64_t>(s.size());
+            QTextLayout shaped(s, qf, Font::metricsDevice());
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            shaped.setTextOption(option);
+            shaped.beginLayout();
+            QTextLine textLine = shaped.createLine();
+            shaped.endLayout();
+            if (textLine.isValid()) {
+                // On the first font's baseline, however tall the fallback fonts of the line are.
+                const double shift = m.ascent() - textLine.ascent();
+                line.glyphs = shaped.glyphRuns();
+                if (shift != 0) {
+                    for (QGlyphRun& run : line.glyphs) {
+                        QList<QPointF> positions = run.positions();
+                        for (QPointF& p : positions) p.ry() += shift;
+                        run.setPositions(positions);
+                    }
+                }
+            }
+        }
+        lines_.push_back(std::move(line));
         y += lh;
     }
-    painter.restore();
+}
+
+QRectF TextLayout::extent() const {
+    QRectF r;
+    for (const Line& l : lines_) r |= QRectF(l.position.x(), l.position.y(), std::max(0.0, l.width), lineHeight_);
+    if (clipWidth_ >= 0) r &= QRectF(0, r.y(), clipWidth_, r.height());
+    return r;
+}
+
+void TextLayout::draw(QPainter& painter, QPointF origin, const Color& color) const {
+    if (lines_.empty() || color.isClear()) return;
+    // The pen is the caller's to set again; only a clip is put back.
+    const bool clipped = clipWidth_ >= 0;
+    if (clipped) {
+        painter.save();
+        painter.setClipRect(QRectF(origin.x(), origin.y() - lineHeight_, clipWidth_, lineHeight_ * (lines_.size() + 2)),
+                            Qt::IntersectClip);
+    }
+    painter.setPen(color.toQColor());
+    for (const Line& l : lines_) {
+        for (const QGlyphRun& run : l.glyphs) painter.drawGlyphRun(origin + l.position, run);
+    }
+    if (clipped) painter.restore();
 }
 
 }  // namespace pf

@@ -143,9 +143,27 @@ QByteArray Image::jpegData(double quality) const {
 
 void Image::draw(QPainter& painter, const Rect& rect) const {
     if (bitmap_.isNull() || rect.isEmpty()) return;
+    const bool whole = !resizable_ || (caps_.left == 0 && caps_.right == 0 && caps_.top == 0 && caps_.bottom == 0);
+    if (whole) {
+        // A pixel of the picture to a device pixel, at a whole pixel: copied as it is.
+        const QTransform t = painter.transform();
+        if (t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-9) {
+            const QRectF device = t.mapRect(QRectF(rect.x, rect.y, rect.width, rect.height));
+            const QPointF at(std::round(device.x()), std::round(device.y()));
+            if (std::abs(device.width() - bitmap_.width()) < 1e-6 && std::abs(device.height() - bitmap_.height()) < 1e-6 &&
+                std::abs(device.x() - at.x()) < 1e-6 && std::abs(device.y() - at.y()) < 1e-6) {
+                painter.save();
+                painter.resetTransform();
+                // In pixels, whatever device pixel ratio the bitmap carries.
+                painter.drawImage(QRectF(at, QSizeF(bitmap_.width(), bitmap_.height())), bitmap_);
+                painter.restore();
+                return;
+            }
+        }
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    if (!resizable_ || (caps_.left == 0 && caps_.right == 0 && caps_.top == 0 && caps_.bottom == 0)) {
+    if (whole) {
         painter.drawImage(QRectF(rect.x, rect.y, rect.width, rect.height), bitmap_);
         painter.restore();
         return;

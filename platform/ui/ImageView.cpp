@@ -22,6 +22,7 @@ ImageView::ImageView(std::shared_ptr<Image> image) : ImageView() {
 }
 
 void ImageView::setImage(std::shared_ptr<Image> image) {
+    if (image == image_) return;
     image_ = std::move(image);
     setNeedsDisplay();
 }
@@ -32,6 +33,7 @@ void ImageView::setHighlightedImage(std::shared_ptr<Image> image) {
 }
 
 void ImageView::setHighlighted(bool on) {
+    if (on == highlighted_) return;
     highlighted_ = on;
     setNeedsDisplay();
 }

@@ -2,10 +2,17 @@
 // Label: read-only text in a font and colour, on one line or several, centred vertically in its
 // bounds; or an attributed text whose runs give parts of it their own colour, font and letter
 // spacing. It takes no touches unless told to.
+//
+// The text is laid out once and kept until the text, font, size or line settings change, and
+// only as far as it shows (its width on one line, its line count or height on several).
 
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
+
+#include <memory>
+
+class QTextLayout;
 
 namespace pf {
 
@@ -27,11 +34,11 @@ public:
     Color textColor() const { return textColor_; }
     void setTextColor(const Color& color);
     Color highlightedTextColor() const { return highlightedTextColor_; }
-    void setHighlightedTextColor(const Color& color) { highlightedTextColor_ = color; }
+    void setHighlightedTextColor(const Color& color);
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool on) { highlighted_ = on; }
+    void setHighlighted(bool on);
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    void setEnabled(bool on);
     TextAlignment textAlignment() const { return alignment_; }
     void setTextAlignment(TextAlignment alignment);
     int numberOfLines() const { return numberOfLines_; }  // 0: as many as needed
@@ -39,11 +46,11 @@ public:
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
     void setLineBreakMode(LineBreakMode mode);
     Color shadowColor() const { return shadowColor_; }
-    void setShadowColor(const Color& color) { shadowColor_ = color; }
+    void setShadowColor(const Color& color);
     Size shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(Size offset) { shadowOffset_ = offset; }
+    void setShadowOffset(Size offset);
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
-    void setAdjustsFontSizeToFitWidth(bool on) { adjustsFontSize_ = on; }
+    void setAdjustsFontSizeToFitWidth(bool on);
     double preferredMaxLayoutWidth() const { return preferredMaxLayoutWidth_; }
     void setPreferredMaxLayoutWidth(double width) { preferredMaxLayoutWidth_ = width; }
 
@@ -54,9 +61,24 @@ public:
 
     Size sizeThatFits(Size size) const override;
     void draw(QPainter& painter, const Rect& rect) const override;
+    // The lines may reach past the bounds (a line taller than the label, a text on a label
+    // without width).
+    Rect drawingBounds() const override;
 
 private:
-    void drawAttributed(QPainter& painter, const Rect& bounds) const;
+    // The text as laid out for the current bounds and settings.
+    struct Shown {
+        Size size;
+        uint64_t version = 0;
+        TextLayout layout;                     // plain text
+        std::shared_ptr<QTextLayout> runs;     // attributed text
+        int runLines = 0;
+        QPointF origin;                        // the lines' top left in bounds coordinates
+    };
+    const Shown& shown() const;
+    void layOutPlain(Shown& shown) const;
+    void layOutAttributed(Shown& shown) const;
+    void textChanged();
 
     QString text_;
     AttributedString attributed_;
@@ -72,6 +94,8 @@ private:
     Size shadowOffset_{0, -1};
     bool adjustsFontSize_ = false;
     double preferredMaxLayoutWidth_ = 0;
+    uint64_t version_ = 1;  // changes with everything that the layout reads but the size
+    mutable std::unique_ptr<Shown> shown_;
 };
 
 }  // namespace pf

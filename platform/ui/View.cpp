@@ -36,11 +36,19 @@ AffineTransform inverted(const AffineTransform& t) {
     r.ty = -(t.tx * r.b + t.ty * r.d);
     return r;
 }
+
+uint64_t nextDisplayGeneration() {
+    static uint64_t generation = 0;
+    return ++generation;
+}
+
+// How far past its bounds a view's own drawing may reach (glyph overhangs, antialiased edges).
+constexpr double kDrawingMargin = 2.0;
 }  // namespace
 
-View::View() = default;
+View::View() : displayGeneration_(nextDisplayGeneration()) {}
 
-View::View(const Rect& frame) { View::setFrame(frame); }
+View::View(const Rect& frame) : displayGeneration_(nextDisplayGeneration()) { View::setFrame(frame); }
 
 View::~View() {
     for (auto& sub : subviews_) sub->superview_ = nullptr;
@@ -81,6 +89,7 @@ Rect View::frame() const {
 
 void View::setFrame(const Rect& f) {
     const Size oldSize = bounds_.size();
+    const Point oldCenter = center_;
     const double ax = layer_.anchorPoint.x, ay = layer_.anchorPoint.y;
     if (transform_.isIdentity()) {
         bounds_.width = f.width;
@@ -98,18 +107,29 @@ void View::setFrame(const Rect& f) {
         bounds_.width = f.width;
         bounds_.height = f.height;
     }
+    if (oldSize != bounds_.size() || oldCenter != center_) requestDisplay();
     if (oldSize != bounds_.size()) sizeChanged(oldSize);
 }
 
 void View::setBounds(const Rect& b) {
+    if (b == bounds_) return;
     const Size oldSize = bounds_.size();
     bounds_ = b;
+    requestDisplay();
     if (oldSize != bounds_.size()) sizeChanged(oldSize);
 }
 
-void View::setCenter(Point c) { center_ = c; }
+void View::setCenter(Point c) {
+    if (c == center_) return;
+    center_ = c;
+    requestDisplay();
+}
 
-void View::setTransform(const AffineTransform& t) { transform_ = t; }
+void View::setTransform(const AffineTransform& t) {
+    if (t == transform_) return;
+    transform_ = t;
+    requestDisplay();
+}
 
 void View::sizeChanged(Size oldSize) {
     if (autoresizesSubviews_) {
@@ -153,17 +173,37 @@ void View::autoresize(Size oldSuper, Size newSuper) {
 
 // ---- appearance -----------------------------------------------------------------------------
 
-void View::setAlpha(double alpha) { alpha_ = std::clamp(alpha, 0.0, 1.0); }
+void View::setAlpha(double alpha) {
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == alpha_) return;
+    alpha_ = alpha;
+    requestDisplay();
+}
 
 void View::setHidden(bool hidden) {
     if (hidden_ == hidden) return;
     hidden_ = hidden;
+    requestDisplay();
     if (hidden) endEditing(true);
 }
 
-void View::setBackgroundColor(const Color& color) { backgroundColor_ = color; }
+void View::setBackgroundColor(const Color& color) {
+    if (color == backgroundColor_) return;
+    backgroundColor_ = color;
+    setNeedsDisplay();
+}
 
-void View::setBackgroundPatternImage(std::shared_ptr<Image> image) { backgroundPattern_ = std::move(image); }
+void View::setBackgroundPatternImage(std::shared_ptr<Image> image) {
+    if (image == backgroundPattern_) return;
+    backgroundPattern_ = std::move(image);
+    setNeedsDisplay();
+}
+
+void View::setClipsToBounds(bool on) {
+    if (layer_.masksToBounds == on) return;
+    layer_.masksToBounds = on;
+    setNeedsDisplay();
+}
 
 void View::setContentMode(ContentMode mode) {
     contentMode_ = mode;
@@ -178,8 +218,10 @@ Color View::tintColor() const {
 }
 
 void View::setTintColor(const Color& color) {
+    if (hasTint_ && tintColor_ == color) return;
     tintColor_ = color;
     hasTint_ = true;
+    setNeedsDisplayOfSubtree();  // subviews draw with the inherited tint
 }
 
 // ---- hierarchy ------------------------------------------------------------------------------
@@ -187,7 +229,7 @@ void View::setTintColor(const Color& color) {
 Window* View::window() const {
     const View* v = this;
     while (v->superview_) v = v->superview_;
-    return dynamic_cast<Window*>(const_cast<View*>(v));
+    return v->isWindow_ ? static_cast<Window*>(const_cast<View*>(v)) : nullptr;
 }
 
 void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), static_cast<int>(subviews_.size())); }
@@ -199,6 +241,7 @@ void View::insertSubview(std::shared_ptr<View> view, int index) {
         subviews_.erase(subviews_.begin() + current);
         index = std::clamp(index > current ? index - 1 : index, 0, static_cast<int>(subviews_.size()));
         subviews_.insert(subviews_.begin() + index, view);
+        if (index != current) view->setNeedsDisplayOfSubtree();  // its place among its siblings changed
         return;
     }
     Window* oldWindow = view->window();
@@ -212,6 +255,9 @@ void View::insertSubview(std::shared_ptr<View> view, int index) {
     if (oldWindow != newWindow) view->notifyDidMoveToWindow();
     view->didMoveToSuperview();
     didAddSubview(view.get());
+    // Painted at a new place in the order of the tree, even where its pixels land where a view
+    // that left was drawn.
+    view->setNeedsDisplayOfSubtree();
     view->setNeedsLayout();
 }
 
@@ -227,24 +273,28 @@ void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling) {
 
 void View::bringSubviewToFront(const View* view) {
     const int i = indexOfSubview(view);
-    if (i < 0) return;
+    if (i < 0 || i + 1 == static_cast<int>(subviews_.size())) return;
     auto keep = subviews_[i];
     subviews_.erase(subviews_.begin() + i);
     subviews_.push_back(keep);
+    keep->setNeedsDisplayOfSubtree();
 }
 
 void View::sendSubviewToBack(const View* view) {
     const int i = indexOfSubview(view);
-    if (i < 0) return;
+    if (i <= 0) return;
     auto keep = subviews_[i];
     subviews_.erase(subviews_.begin() + i);
     subviews_.insert(subviews_.begin(), keep);
+    keep->setNeedsDisplayOfSubtree();
 }
 
 void View::exchangeSubviews(int i, int j) {
     const int n = static_cast<int>(subviews_.size());
-    if (i < 0 || j < 0 || i >= n || j >= n) return;
+    if (i < 0 || j < 0 || i >= n || j >= n || i == j) return;
     std::swap(subviews_[i], subviews_[j]);
+    subviews_[i]->setNeedsDisplayOfSubtree();
+    subviews_[j]->setNeedsDisplayOfSubtree();
 }
 
 int View::indexOfSubview(const View* view) const {
@@ -257,6 +307,7 @@ int View::indexOfSubview(const View* view) const {
 void View::detachFromSuperview() {
     View* sv = superview_;
     if (!sv) return;
+    sv->requestDisplay();  // the renderer finds that this subtree is gone
     sv->willRemoveSubview(this);
     const int i = sv->indexOfSubview(this);
     superview_ = nullptr;
@@ -330,6 +381,38 @@ void View::layoutSubtree() {
 }
 
 Size View::sizeThatFits(Size) const { return bounds_.size(); }
+
+// ---- drawing --------------------------------------------------------------------------------
+
+Rect View::drawingBounds() const {
+    return {bounds_.x - kDrawingMargin, bounds_.y - kDrawingMargin, bounds_.width + 2 * kDrawingMargin,
+            bounds_.height + 2 * kDrawingMargin};
+}
+
+void View::setNeedsDisplay() {
+    displayGeneration_ = nextDisplayGeneration();
+    requestDisplay();
+}
+
+void View::setNeedsDisplayInRect(const Rect&) {
+    // The renderer paints a view whole wherever it shows; a part marks the view.
+    setNeedsDisplay();
+}
+
+void View::setNeedsDisplayOfSubtree() {
+    struct Mark {
+        static void tree(View& v) {
+            v.displayGeneration_ = nextDisplayGeneration();
+            for (auto& sub : v.subviews_) tree(*sub);
+        }
+    };
+    Mark::tree(*this);
+    requestDisplay();
+}
+
+void View::requestDisplay() const {
+    if (Window* w = window()) w->displayRequested();
+}
 
 void View::sizeToFit() {
     const Rect f = frame();

@@ -6,6 +6,11 @@
 //
 // Animations set the final model values at once and call their completion after their duration
 // on the clock.
+//
+// Drawing is kept between frames: every setter that changes what a view or its subtree draws
+// marks it (`setNeedsDisplay`, or a request for a frame where the renderer finds the change by
+// itself, such as a move), and the window asks its display handler for a frame. A subclass whose
+// `draw` reads state of its own calls `setNeedsDisplay` whenever that state changes.
 
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/Responder.h"
@@ -86,8 +91,12 @@ public:
     const AffineTransform& transform() const { return transform_; }
     virtual void setTransform(const AffineTransform& transform);
 
-    // Appearance.
-    Layer& layer() { return layer_; }
+    // Appearance. Changing the layer's attributes goes through the mutable accessor, which marks
+    // the view as needing display.
+    Layer& layer() {
+        setNeedsDisplay();
+        return layer_;
+    }
     const Layer& layer() const { return layer_; }
     double alpha() const { return alpha_; }
     virtual void setAlpha(double alpha);
@@ -99,7 +108,7 @@ public:
     std::shared_ptr<Image> backgroundPatternImage() const { return backgroundPattern_; }
     void setBackgroundPatternImage(std::shared_ptr<Image> image);
     bool clipsToBounds() const { return layer_.masksToBounds; }
-    void setClipsToBounds(bool on) { layer_.masksToBounds = on; }
+    void setClipsToBounds(bool on);
     bool isOpaque() const { return opaque_; }
     void setOpaque(bool on) { opaque_ = on; }
     ContentMode contentMode() const { return contentMode_; }
@@ -157,7 +166,17 @@ public:
     // Drawing: the view's own content, in its bounds coordinates (background, border and
     // subviews are painted by the renderer).
     virtual void draw(QPainter& painter, const Rect& rect) const {}
-    void setNeedsDisplay() { ++displayGeneration_; }
+    // Where `draw` may paint, in bounds coordinates: the bounds and a small margin (text and
+    // antialiased edges may reach a little past them). A view that paints further says so.
+    virtual Rect drawingBounds() const;
+    // Marks the view's own drawing as changed: the next frame paints it again.
+    void setNeedsDisplay();
+    // The same for a part of the bounds (the whole view is painted again where it shows).
+    void setNeedsDisplayInRect(const Rect& rect);
+    // Marks this view and every view under it (a change that they all draw, such as the tint).
+    void setNeedsDisplayOfSubtree();
+    // Changes with every mark; unique across views, so a renderer can tell a view's drawing apart
+    // from any other view's, even one at the same address.
     uint64_t displayGeneration() const { return displayGeneration_; }
 
     // Hit testing and coordinates.
@@ -210,6 +229,13 @@ public:
     static double lastAnimationDuration();
     static bool isInsideAnimation();
 
+protected:
+    // Asks the window this view is on for a frame (geometry, visibility and order changes: the
+    // renderer finds what moved).
+    void requestDisplay() const;
+    // Only the window calls this: the root of a tree on the screen.
+    void markAsWindow() { isWindow_ = true; }
+
 private:
     void detachFromSuperview();
     void notifyWillMoveToWindow(Window* newWindow);
@@ -237,6 +263,7 @@ private:
     unsigned autoresizingMask_ = AutoresizingNone;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
+    bool isWindow_ = false;
     uint64_t displayGeneration_ = 0;
 
     View* superview_ = nullptr;

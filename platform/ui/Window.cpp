@@ -23,6 +23,7 @@ Weak<Window>& keyWindowRef() {
 Window::Window() : Window(Screen::main().bounds()) {}
 
 Window::Window(const Rect& frame) : View(frame) {
+    markAsWindow();
     setHidden(true);
     setBackgroundColor(Color::black());
 }

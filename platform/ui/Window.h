@@ -8,6 +8,7 @@
 #include "platform/ui/TouchSession.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -64,6 +65,14 @@ public:
     // Layout: a pass over the whole tree, queued once on the main run loop.
     void scheduleLayoutPass();
 
+    // Display: a view of this window changed what it shows. The handler (the shell's) is asked
+    // for a frame on every change, so it must be cheap and coalesce; nothing asks when nothing
+    // changes.
+    void setDisplayHandler(std::function<void()> handler) { displayHandler_ = std::move(handler); }
+    void displayRequested() const {
+        if (displayHandler_) displayHandler_();
+    }
+
     // The view hit at a window point (nothing when the point is outside).
     View* viewAtPoint(Point point) { return hitTest(point); }
 
@@ -75,6 +84,7 @@ private:
     void releaseContentTouch(uint64_t serial);
 
     std::shared_ptr<ViewController> root_;
+    std::function<void()> displayHandler_;
     double level_ = 0;
     bool layoutQueued_ = false;
     std::optional<TouchSession> session_;

@@ -148,6 +148,12 @@ std::vector<View*> NavigationBar::rightViews() const {
     return out;
 }
 
+Rect NavigationBar::drawingBounds() const {
+    const Rect b = bounds();
+    const double below = shadow_ ? shadow_->size().height : 0.5;
+    return {b.x - 2, b.y - 22, b.width + 4, b.height + 24 + below};
+}
+
 void NavigationBar::draw(QPainter& painter, const Rect&) const {
     // The bar's background reaches up under the status bar.
     const Rect b = bounds();

@@ -36,13 +36,25 @@ public:
     NavigationItem* backItem() const { return items_.size() < 2 ? nullptr : items_[items_.size() - 2].get(); }
 
     Color barTintColor() const { return barTint_; }
-    void setBarTintColor(const Color& color) { barTint_ = color; }
+    void setBarTintColor(const Color& color) {
+        barTint_ = color;
+        setNeedsDisplay();
+    }
     std::shared_ptr<Image> backgroundImage() const { return background_; }
-    void setBackgroundImage(std::shared_ptr<Image> image) { background_ = std::move(image); }
+    void setBackgroundImage(std::shared_ptr<Image> image) {
+        background_ = std::move(image);
+        setNeedsDisplay();
+    }
     std::shared_ptr<Image> shadowImage() const { return shadow_; }
-    void setShadowImage(std::shared_ptr<Image> image) { shadow_ = std::move(image); }
+    void setShadowImage(std::shared_ptr<Image> image) {
+        shadow_ = std::move(image);
+        setNeedsDisplay();
+    }
     bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool on) { translucent_ = on; }
+    void setTranslucent(bool on) {
+        translucent_ = on;
+        setNeedsDisplay();
+    }
     Font titleFont() const { return titleFont_; }
     void setTitleFont(const Font& font);
     Color titleColor() const { return titleColor_; }
@@ -60,6 +72,8 @@ public:
 
     void layoutSubviews() override;
     void draw(QPainter& painter, const Rect& rect) const override;
+    // The background reaches up under the status bar and the shadow hangs below the bar.
+    Rect drawingBounds() const override;
     Size sizeThatFits(Size size) const override { return {size.width, height}; }
 
 private:

@@ -29,11 +29,20 @@ public:
     TabBarItem* selectedItem() const { return selected_.get(); }
     void setSelectedItem(TabBarItem* item);
     Color barTintColor() const { return barTint_; }
-    void setBarTintColor(const Color& color) { barTint_ = color; }
+    void setBarTintColor(const Color& color) {
+        barTint_ = color;
+        setNeedsDisplay();
+    }
     Color selectedImageTintColor() const { return selectedTint_; }
-    void setSelectedImageTintColor(const Color& color) { selectedTint_ = color; }
+    void setSelectedImageTintColor(const Color& color) {
+        selectedTint_ = color;
+        setNeedsDisplayOfSubtree();
+    }
     std::shared_ptr<Image> backgroundImage() const { return background_; }
-    void setBackgroundImage(std::shared_ptr<Image> image) { background_ = std::move(image); }
+    void setBackgroundImage(std::shared_ptr<Image> image) {
+        background_ = std::move(image);
+        setNeedsDisplay();
+    }
     bool isTranslucent() const { return translucent_; }
     void setTranslucent(bool on) { translucent_ = on; }
     TabBarDelegate* delegate() const { return delegate_.get(); }

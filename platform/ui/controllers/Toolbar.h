@@ -16,7 +16,10 @@ public:
     const std::vector<std::shared_ptr<BarButtonItem>>& items() const { return items_; }
     void setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool animated = false);
     Color barTintColor() const { return barTint_; }
-    void setBarTintColor(const Color& color) { barTint_ = color; }
+    void setBarTintColor(const Color& color) {
+        barTint_ = color;
+        setNeedsDisplay();
+    }
 
     void layoutSubviews() override;
     Size sizeThatFits(Size size) const override { return {size.width, 44}; }

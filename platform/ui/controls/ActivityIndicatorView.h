@@ -16,7 +16,10 @@ public:
     ActivityIndicatorViewStyle style() const { return style_; }
     void setStyle(ActivityIndicatorViewStyle style);
     Color color() const;
-    void setColor(const Color& color) { color_ = color; }
+    void setColor(const Color& color) {
+        color_ = color;
+        setNeedsDisplay();
+    }
     bool hidesWhenStopped() const { return hidesWhenStopped_; }
     void setHidesWhenStopped(bool on);
     void startAnimating();

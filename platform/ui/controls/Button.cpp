@@ -68,7 +68,10 @@ Color Button::titleColor(unsigned state) const {
     return lookup(titleColors_, state, fallback);
 }
 
-void Button::setTitleShadowColor(const Color& color, unsigned state) { shadowColors_[state] = color; }
+void Button::setTitleShadowColor(const Color& color, unsigned state) {
+    shadowColors_[state] = color;
+    stateChanged();
+}
 
 void Button::setImage(std::shared_ptr<Image> image, unsigned state) {
     if (image) images_[state] = std::move(image);
@@ -111,7 +114,11 @@ void Button::applyState() {
     titleLabel_->setTextColor(titleColor(s));
     titleLabel_->setShadowColor(lookup(shadowColors_, s, Color()));
     imageView_->setImage(image(s));
-    setNeedsDisplay();
+    // The title and image views mark themselves; the button draws only its background image.
+    if (auto background = backgroundImage(s); background != shownBackground_) {
+        shownBackground_ = std::move(background);
+        setNeedsDisplay();
+    }
 }
 
 void Button::stateChanged() {

@@ -79,6 +79,7 @@ private:
     std::map<unsigned, Color> shadowColors_;
     std::map<unsigned, std::shared_ptr<Image>> images_;
     std::map<unsigned, std::shared_ptr<Image>> backgrounds_;
+    std::shared_ptr<Image> shownBackground_;  // the background image drawn now
     EdgeInsets contentInsets_, titleInsets_, imageInsets_;
     bool adjustsImageWhenHighlighted_ = true;
     bool adjustsImageWhenDisabled_ = true;

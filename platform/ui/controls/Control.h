@@ -100,7 +100,10 @@ public:
     static constexpr double trackingSlop = 70.0;
 
 protected:
-    virtual void stateChanged() { setNeedsLayout(); }
+    virtual void stateChanged() {
+        setNeedsLayout();
+        setNeedsDisplay();
+    }
 
 private:
     void addTargetAction(const Trackable* target, unsigned events, Action action);

@@ -21,7 +21,9 @@ void PageControl::setNumberOfPages(int pages) {
 }
 
 void PageControl::setCurrentPage(int page) {
-    current_ = std::clamp(page, 0, std::max(0, pages_ - 1));
+    page = std::clamp(page, 0, std::max(0, pages_ - 1));
+    if (page == current_) return;
+    current_ = page;
     setNeedsDisplay();
 }
 

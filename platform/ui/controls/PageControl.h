@@ -16,11 +16,20 @@ public:
     int currentPage() const { return current_; }
     void setCurrentPage(int page);
     bool hidesForSinglePage() const { return hidesForSinglePage_; }
-    void setHidesForSinglePage(bool on) { hidesForSinglePage_ = on; }
+    void setHidesForSinglePage(bool on) {
+        hidesForSinglePage_ = on;
+        setNeedsDisplay();
+    }
     Color pageIndicatorTintColor() const { return dotColor_; }
-    void setPageIndicatorTintColor(const Color& color) { dotColor_ = color; }
+    void setPageIndicatorTintColor(const Color& color) {
+        dotColor_ = color;
+        setNeedsDisplay();
+    }
     Color currentPageIndicatorTintColor() const { return currentColor_; }
-    void setCurrentPageIndicatorTintColor(const Color& color) { currentColor_ = color; }
+    void setCurrentPageIndicatorTintColor(const Color& color) {
+        currentColor_ = color;
+        setNeedsDisplay();
+    }
     Size sizeForNumberOfPages(int pages) const;
 
     void endTracking(const Touch& touch) override;

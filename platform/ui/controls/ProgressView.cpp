@@ -13,7 +13,9 @@ ProgressView::ProgressView(const Rect& frame) : View(frame) { setOpaque(false); 
 
 void ProgressView::setProgress(double progress, bool) {
     if (!std::isfinite(progress)) return;
-    progress_ = std::clamp(progress, 0.0, 1.0);
+    progress = std::clamp(progress, 0.0, 1.0);
+    if (progress == progress_) return;
+    progress_ = progress;
     setNeedsDisplay();
 }
 

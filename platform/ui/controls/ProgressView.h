@@ -15,9 +15,15 @@ public:
     double progress() const { return progress_; }
     void setProgress(double progress, bool animated = false);
     Color progressTintColor() const { return progressTint_; }
-    void setProgressTintColor(const Color& c) { progressTint_ = c; }
+    void setProgressTintColor(const Color& c) {
+        progressTint_ = c;
+        setNeedsDisplay();
+    }
     Color trackTintColor() const { return trackTint_; }
-    void setTrackTintColor(const Color& c) { trackTint_ = c; }
+    void setTrackTintColor(const Color& c) {
+        trackTint_ = c;
+        setNeedsDisplay();
+    }
 
     Size sizeThatFits(Size size) const override { return {size.width, 2}; }
     void draw(QPainter& painter, const Rect& rect) const override;

@@ -25,6 +25,7 @@ void SegmentedControl::insertSegment(const QString& title, int index) {
 void SegmentedControl::removeAllSegments() {
     titles_.clear();
     selected_ = -1;
+    setNeedsDisplay();
 }
 
 void SegmentedControl::setSelectedSegmentIndex(int index) {

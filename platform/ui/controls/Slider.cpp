@@ -13,21 +13,28 @@ Slider::Slider(const Rect& frame) : Control(frame) { setOpaque(false); }
 
 void Slider::setValue(double value, bool) {
     if (!std::isfinite(value)) return;
-    value_ = std::clamp(value, min_, std::max(min_, max_));
+    value = std::clamp(value, min_, std::max(min_, max_));
+    if (value == value_) return;
+    value_ = value;
     setNeedsDisplay();
 }
 
 void Slider::setMinimumValue(double v) {
     min_ = v;
     setValue(value_);
+    setNeedsDisplay();  // the thumb's place changes with the range
 }
 
 void Slider::setMaximumValue(double v) {
     max_ = v;
     setValue(value_);
+    setNeedsDisplay();
 }
 
-void Slider::setThumbImage(std::shared_ptr<Image> image, unsigned) { thumb_ = std::move(image); }
+void Slider::setThumbImage(std::shared_ptr<Image> image, unsigned) {
+    thumb_ = std::move(image);
+    setNeedsDisplay();
+}
 
 void Slider::track(const Touch& touch) {
     const Rect b = bounds();

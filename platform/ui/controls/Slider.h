@@ -21,9 +21,15 @@ public:
     bool isContinuous() const { return continuous_; }
     void setContinuous(bool on) { continuous_ = on; }
     Color minimumTrackTintColor() const { return minTrack_; }
-    void setMinimumTrackTintColor(const Color& c) { minTrack_ = c; }
+    void setMinimumTrackTintColor(const Color& c) {
+        minTrack_ = c;
+        setNeedsDisplay();
+    }
     Color maximumTrackTintColor() const { return maxTrack_; }
-    void setMaximumTrackTintColor(const Color& c) { maxTrack_ = c; }
+    void setMaximumTrackTintColor(const Color& c) {
+        maxTrack_ = c;
+        setNeedsDisplay();
+    }
     void setThumbImage(std::shared_ptr<Image> image, unsigned state = ControlStateNormal);
     std::shared_ptr<Image> thumbImage() const { return thumb_; }
 

@@ -13,7 +13,10 @@ public:
     bool isOn() const { return on_; }
     void setOn(bool on, bool animated = false);
     Color onTintColor() const { return onTint_; }
-    void setOnTintColor(const Color& color) { onTint_ = color; }
+    void setOnTintColor(const Color& color) {
+        onTint_ = color;
+        setNeedsDisplay();
+    }
 
     void endTracking(const Touch& touch) override;
     Size sizeThatFits(Size size) const override { return {51, 31}; }

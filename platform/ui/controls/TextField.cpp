@@ -40,6 +40,7 @@ void TextField::setBorderStyle(TextBorderStyle style) {
     borderStyle_ = style;
     if (style == TextBorderStyle::RoundedRect && backgroundColor().isClear()) setBackgroundColor(Color::white());
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void TextField::setBackground(std::shared_ptr<Image> image) {
@@ -96,6 +97,7 @@ bool TextField::becomeFirstResponder() {
     editing_ = true;
     if (clearsOnBeginEditing_) text_.clear();
     setNeedsLayout();
+    setNeedsDisplay();  // the caret shows
     if (TextFieldDelegate* d = delegate_.get()) d->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEventEditingDidBegin);
     NotificationCenter::defaultCenter().post(QStringLiteral("UITextFieldTextDidBeginEditingNotification"));
@@ -110,6 +112,7 @@ bool TextField::resignFirstResponder() {
     auto keep = weak_from_this().lock();
     editing_ = false;
     setNeedsLayout();
+    setNeedsDisplay();
     if (TextFieldDelegate* d = delegate_.get()) d->textFieldDidEndEditing(*this);
     sendActionsForControlEvents(ControlEventEditingDidEnd);
     KeyboardArea::hide(*this);

@@ -61,6 +61,7 @@ bool TextView::becomeFirstResponder() {
     if (!ScrollView::becomeFirstResponder()) return false;
     auto keep = weak_from_this().lock();
     editing_ = true;
+    setNeedsDisplay();
     if (TextViewDelegate* d = textDelegate_.get()) d->textViewDidBeginEditing(*this);
     if (isFirstResponder()) KeyboardArea::show(*this, nullptr, nullptr);
     return true;
@@ -72,6 +73,7 @@ bool TextView::resignFirstResponder() {
     if (!ScrollView::resignFirstResponder()) return false;
     auto keep = weak_from_this().lock();
     editing_ = false;
+    setNeedsDisplay();
     if (TextViewDelegate* d = textDelegate_.get()) d->textViewDidEndEditing(*this);
     KeyboardArea::hide(*this);
     return true;

@@ -250,15 +250,19 @@ void CollectionView::layoutSubviews() {
         }
     }
     cells_.replace(std::move(next));
-    for (auto& h : shownHeaders_) h->removeFromSuperview();
-    shownHeaders_.clear();
+    // Headers that stay shown stay where they are in the tree.
+    std::vector<std::shared_ptr<View>> shown;
     for (const Section& sec : sections_) {
         if (sec.headerView && sec.header.intersects(b)) {
             sec.headerView->setFrame(sec.header);
-            addSubview(sec.headerView);
-            shownHeaders_.push_back(sec.headerView);
+            if (sec.headerView->superview() != this) addSubview(sec.headerView);
+            shown.push_back(sec.headerView);
         }
     }
+    for (auto& h : shownHeaders_) {
+        if (std::find(shown.begin(), shown.end(), h) == shown.end()) h->removeFromSuperview();
+    }
+    shownHeaders_ = std::move(shown);
     inLayout_ = false;
 }
 

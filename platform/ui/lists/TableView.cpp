@@ -318,7 +318,10 @@ void TableView::layoutSubviews() {
     for (int s = 0; s < static_cast<int>(sections_.size()) && ds; ++s) {
         const Section& sec = sections_[s];
         if (sec.bottom <= b.y || sec.top >= b.maxY()) continue;
-        for (int r = 0; r < static_cast<int>(sec.rowTops.size()); ++r) {
+        // Rows lie in order: start at the last one that begins above the visible rectangle.
+        const auto from = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), b.y);
+        const int first = std::max(0, static_cast<int>(from - sec.rowTops.begin()) - 1);
+        for (int r = first; r < static_cast<int>(sec.rowTops.size()) && sec.rowTops[r] < b.maxY(); ++r) {
             const Rect rowRect{0, sec.rowTops[r], b.width, sec.rowHeights[r]};
             if (rowRect.maxY() <= b.y || rowRect.y >= b.maxY() || rowRect.height <= 0) continue;
             const IndexPath ip{s, r};
@@ -338,9 +341,13 @@ void TableView::layoutSubviews() {
         }
     }
     cells_.replace(std::move(next));
-    // Section headers and footers (plain headers stay at the top while their section shows).
-    for (auto& v : shownSectionViews_) v->removeFromSuperview();
-    shownSectionViews_.clear();
+    // Section headers and footers (plain headers stay at the top while their section shows); those
+    // that stay shown stay where they are in the tree.
+    std::vector<std::shared_ptr<View>> shown;
+    auto show = [&](const std::shared_ptr<View>& v) {
+        if (v->superview() != this) addSubview(v);
+        shown.push_back(v);
+    };
     const double top = b.y + contentInset().top;
     for (const Section& sec : sections_) {
         if (sec.headerView && sec.headerHeight > 0) {
@@ -351,8 +358,7 @@ void TableView::layoutSubviews() {
                 if (View* label = sec.headerView->viewWithTag(1); label && !sec.headerTitle.isEmpty()) {
                     label->setFrame({15, 0, b.width - 30, sec.headerHeight});
                 }
-                addSubview(sec.headerView);
-                shownSectionViews_.push_back(sec.headerView);
+                show(sec.headerView);
             }
         }
         if (sec.footerView && sec.footerHeight > 0 && sec.footerTop < b.maxY() && sec.footerTop + sec.footerHeight > b.y) {
@@ -360,10 +366,13 @@ void TableView::layoutSubviews() {
             if (View* label = sec.footerView->viewWithTag(1); label && !sec.footerTitle.isEmpty()) {
                 label->setFrame({15, 0, b.width - 30, sec.footerHeight});
             }
-            addSubview(sec.footerView);
-            shownSectionViews_.push_back(sec.footerView);
+            show(sec.footerView);
         }
     }
+    for (auto& v : shownSectionViews_) {
+        if (std::find(shown.begin(), shown.end(), v) == shown.end()) v->removeFromSuperview();
+    }
+    shownSectionViews_ = std::move(shown);
     if (contentSize().width != b.width) setContentSize({b.width, contentSize().height});
     inLayout_ = false;
 }

@@ -70,11 +70,13 @@ void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view) {
     if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
     selectedBackgroundView_ = std::move(view);
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void TableViewCell::setAccessoryType(TableViewCellAccessoryType type) {
     accessoryType_ = type;
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
@@ -82,12 +84,14 @@ void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
     accessoryView_ = std::move(view);
     if (accessoryView_) addSubview(accessoryView_);
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void TableViewCell::setSelected(bool selected, bool) {
     if (selected_ == selected) return;
     selected_ = selected;
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void TableViewCell::setHighlighted(bool highlighted, bool) {
@@ -95,6 +99,7 @@ void TableViewCell::setHighlighted(bool highlighted, bool) {
     highlighted_ = highlighted;
     if (textLabel_) textLabel_->setHighlighted(highlighted);
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void TableViewCell::setSeparatorInset(const EdgeInsets& insets) {

@@ -33,7 +33,10 @@ public:
     void setSelectedBackgroundView(std::shared_ptr<View> view);
 
     TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
-    void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
+    void setSelectionStyle(TableViewCellSelectionStyle style) {
+        selectionStyle_ = style;
+        setNeedsDisplay();
+    }
     TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
     void setAccessoryType(TableViewCellAccessoryType type);
     std::shared_ptr<View> accessoryView() const { return accessoryView_; }

@@ -151,7 +151,9 @@ void ProgressHUD::layoutSubviews() {
     w = std::max(w + 2 * margin, 0.0);
     h = h + 2 * margin;
     if (w < h) w = h;  // square at least
-    box_ = {(b.width - w) / 2, (b.height - h) / 2, w, h};
+    const Rect box{(b.width - w) / 2, (b.height - h) / 2, w, h};
+    if (box != box_) setNeedsDisplay();
+    box_ = box;
     double y = box_.y + margin;
     if (indicator) {
         indicator->setFrame({b.width / 2 - ind.width / 2, y, ind.width, ind.height});

@@ -37,7 +37,10 @@ public:
     bool removeFromSuperViewOnHide() const { return removeOnHide_; }
     void setRemoveFromSuperViewOnHide(bool on) { removeOnHide_ = on; }
     bool dimBackground() const { return dim_; }
-    void setDimBackground(bool on) { dim_ = on; }
+    void setDimBackground(bool on) {
+        dim_ = on;
+        setNeedsDisplay();
+    }
     void setCompletion(std::function<void()> completion) { completion_ = std::move(completion); }
 
     void show(bool animated);

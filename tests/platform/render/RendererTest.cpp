@@ -1,6 +1,8 @@
 // The renderer: view placement, layer attributes, clipping, text and whole screens.
 #include "platform/render/Renderer.h"
 
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
@@ -132,6 +134,34 @@ TEST_F(RendererTest, AttributesOfLaterRunsWinWhereRunsOverlap) {
     EXPECT_EQ(text.runs()[1].length, 4);
     EXPECT_EQ(text.attributesAt(0), (AttributedString::Attributes{Color::black(), std::nullopt, 5.0}));
     EXPECT_EQ(text.attributesAt(3), (AttributedString::Attributes{Color::rgb(255, 0, 0), Font::systemFont(15), 5.0}));
+}
+
+TEST_F(RendererTest, PicturesFillTheirViewsWhateverTheirScaleAndPixelRatio) {
+    const struct {
+        const char* name;
+        QSize pixels;
+        double scale;
+        double pixelRatio;
+    } cases[] = {
+        {"a picture of one pixel per point", {100, 50}, 1, 1},
+        {"a picture of two pixels per point, one to a canvas pixel", {200, 100}, 2, 1},
+        {"the same picture carrying a pixel ratio", {200, 100}, 2, 2},
+        {"a picture shrunk to fill", {400, 200}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage bitmap(c.pixels, QImage::Format_ARGB32_Premultiplied);
+        bitmap.fill(QColor(0, 0, 255));
+        bitmap.setDevicePixelRatio(c.pixelRatio);
+        auto root = box({0, 0, 120, 70}, Color::white());
+        auto picture = std::make_shared<ImageView>(Rect{10, 10, 100, 50});
+        picture->setContentMode(ContentMode::ScaleAspectFill);
+        picture->setImage(Image::fromQImage(bitmap, c.scale));
+        root->addSubview(picture);
+        const QImage img = Renderer::renderView(*root);
+        for (const Point p : {Point{11, 11}, Point{60, 35}, Point{109, 59}}) EXPECT_EQ(at(img, p.x, p.y), QColor(0, 0, 255));
+        EXPECT_EQ(at(img, 115, 65), QColor(255, 255, 255));
+    }
 }
 
 TEST_F(RendererTest, WritesTheWholeWindowAsAPng) {

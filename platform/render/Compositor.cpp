@@ -1,0 +1,260 @@
+#include "platform/render/Compositor.h"
+
+#include "platform/render/Painting.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <cstring>
+
+namespace pf {
+
+namespace {
+
+QRect covering(const QTransform& device, const QRectF& rect) { return device.mapRect(rect).toAlignedRect(); }
+
+QRectF boundsRect(const View& v) {
+    const Rect b = v.bounds();
+    return {b.x, b.y, b.width, b.height};
+}
+
+// The pixels that a rectangle covers whole.
+QRect inside(const QRectF& r) {
+    const int left = static_cast<int>(std::ceil(r.left())), top = static_cast<int>(std::ceil(r.top()));
+    const int right = static_cast<int>(std::floor(r.right())), bottom = static_cast<int>(std::floor(r.bottom()));
+    if (right <= left || bottom <= top) return {};
+    return {QPoint(left, top), QPoint(right - 1, bottom - 1)};
+}
+
+bool near(double a, double b) { return std::fabs(a - b) < 1e-7; }
+
+bool sameTransform(const QTransform& a, const QTransform& b) {
+    return near(a.m11(), b.m11()) && near(a.m12(), b.m12()) && near(a.m21(), b.m21()) && near(a.m22(), b.m22()) &&
+           near(a.dx(), b.dx()) && near(a.dy(), b.dy()) && a.type() <= QTransform::TxScale &&
+           b.type() <= QTransform::TxScale;
+}
+
+// Past this many rectangles a damaged region is painted as its bounding rectangle.
+constexpr int kMostRectangles = 12;
+
+// Pixels past its bounds beyond which a view's own painting is taken not to reach.
+constexpr double kFar = 128;
+
+bool paintsBorder(const View& v) { return v.layer().borderWidth > 0 && !v.layer().borderColor.isClear(); }
+
+}  // namespace
+
+Compositor::Compositor(double scale) : scale_(scale) {}
+
+void Compositor::setScale(double scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    valid_ = false;
+}
+
+void Compositor::damageOld(const QRect& rect) {
+    if (!rect.isEmpty()) oldDamage_.push_back(rect);
+}
+
+bool Compositor::canMove(const View& v, const Drawn& was, const QTransform& device, const QRect& clip, double opacity,
+                         Move* move) const {
+    // A scroll view draws its own content in content coordinates too, so all of it moves.
+    if (!dynamic_cast<const ScrollView*>(&v)) return false;
+    // Opaque, square and plain: its pixels show nothing from behind it and nothing in place.
+    if (opacity != 1.0 || !v.clipsToBounds() || v.backgroundColor().a < 1.0 || v.backgroundPatternImage()) return false;
+    const Layer& l = v.layer();
+    if (l.cornerRadius > 0 || paintsBorder(v) || (l.shadowOpacity > 0 && !l.shadowColor.isClear())) return false;
+    if (was.clip != clip) return false;
+    // Unrotated, at the same scale, moved by whole pixels.
+    if (device.type() > QTransform::TxScale || was.device.type() > QTransform::TxScale) return false;
+    if (!near(device.m11(), was.device.m11()) || !near(device.m22(), was.device.m22())) return false;
+    const double dx = device.dx() - was.device.dx(), dy = device.dy() - was.device.dy();
+    const double rx = std::round(dx), ry = std::round(dy);
+    if (!near(dx, rx) || !near(dy, ry)) return false;
+    // Only its content moved: the view itself covers the same pixels as before.
+    const QRect own = covering(device, painting::paintedBounds(v)) & clip;
+    if (own != was.own) return false;
+    const QRectF place = device.mapRect(boundsRect(v));
+    const QRect whole = inside(place) & clip;
+    const QPoint delta(static_cast<int>(rx), static_cast<int>(ry));
+    const QRect area = whole & whole.translated(delta);
+    if (area.isEmpty()) return false;
+    const QRect all = place.toAlignedRect() & clip;
+    for (const Move& m : moves_) {
+        if (m.clip.intersects(all)) return false;
+    }
+    move->view = &v;
+    move->delta = delta;
+    move->area = area;
+    move->clip = all;
+    return true;
+}
+
+QRect Compositor::visit(const View& v, const QTransform& parentDevice, const QRect& clip, double parentOpacity,
+                        const Move* moving) {
+    if (!painting::shows(v) || clip.isEmpty()) return {};
+    const QTransform device = painting::placement(v) * parentDevice;
+    const double opacity = parentOpacity * v.alpha();
+    // What the view paints (asked only of views near the clip: a label lays its text out to
+    // answer).
+    const QRectF place = device.mapRect(boundsRect(v));
+    const QRect own = place.adjusted(-kFar, -kFar, kFar, kFar).intersects(clip)
+                          ? covering(device, painting::paintedBounds(v)) & clip
+                          : QRect();
+    QRect childClip = clip;
+    if (v.clipsToBounds()) childClip &= place.toAlignedRect();
+
+    auto [it, fresh] = drawn_.try_emplace(&v);
+    Drawn& d = it->second;  // stays valid while the map grows (its nodes do not move)
+    Move move;
+    bool moves = false;
+    if (fresh) {
+        damage_ += own;
+    } else {
+        bool same = d.generation == v.displayGeneration() && d.opacity == opacity;
+        if (same && moving) {
+            // Inside a moved scroll view: unchanged when it moved with it.
+            const QTransform expected = d.device * QTransform::fromTranslate(moving->delta.x(), moving->delta.y());
+            same = sameTransform(expected, device) &&
+                   (d.clip.translated(moving->delta) & moving->area) == (clip & moving->area);
+        } else if (same) {
+            same = d.clip == clip && d.device == device;
+            if (!same && canMove(v, d, device, clip, opacity, &move)) same = moves = true;
+        }
+        if (!same) {
+            damageOld(d.own);
+            damage_ += own;
+        }
+    }
+    d.device = device;
+    d.clip = clip;
+    d.own = own;
+    d.opacity = opacity;
+    d.generation = v.displayGeneration();
+    d.frame = frame_;
+    d.order = order_++;
+    d.border = paintsBorder(v);
+    if (moves) move.order = d.order;
+    const Move* inner = moving ? moving : (moves ? &move : nullptr);
+    QRect tree = own;
+    for (const auto& sub : v.subviews()) tree |= visit(*sub, device, childClip, opacity, inner);
+    d.tree = tree;
+    d.last = order_ - 1;
+    if (moves) {
+        move.last = d.last;
+        moves_.push_back(move);
+    }
+    return tree;
+}
+
+void Compositor::moveContent(const Move& m) {
+    const QRect to = m.area;
+    const QRect from = to.translated(-m.delta);
+    const int bytes = to.width() * 4;
+    const int rows = to.height();
+    for (int i = 0; i < rows; ++i) {
+        // Rows in the order that never overwrites a row still to be read.
+        const int row = m.delta.y() > 0 ? rows - 1 - i : i;
+        uchar* dst = canvas_.scanLine(to.top() + row) + to.left() * 4;
+        const uchar* src = canvas_.constScanLine(from.top() + row) + from.left() * 4;
+        std::memmove(dst, src, static_cast<size_t>(bytes));
+    }
+    counters_.pixelsMoved += static_cast<uint64_t>(to.width()) * static_cast<uint64_t>(to.height());
+}
+
+QRegion Compositor::render(Window& window) {
+    window.layoutIfNeeded();
+    ++counters_.frames;
+    ++frame_;
+    const Size points = window.bounds().size();
+    const QSize size(std::max(1, static_cast<int>(std::lround(points.width * scale_))),
+                     std::max(1, static_cast<int>(std::lround(points.height * scale_))));
+    if (canvas_.size() != size) {
+        canvas_ = Renderer::makeCanvas(points, scale_);
+        valid_ = false;
+    }
+    const bool full = !valid_;
+    const QRect all(QPoint(0, 0), size);
+    oldDamage_.clear();
+    damage_ = QRegion();
+    moves_.clear();
+    order_ = 0;
+    visit(window, painting::windowTransform(window, scale_), all, 1.0, nullptr);
+    // Views that no longer show: their old place.
+    for (auto it = drawn_.begin(); it != drawn_.end();) {
+        if (it->second.frame != frame_) {
+            damageOld(it->second.own);
+            it = drawn_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (full) {
+        moves_.clear();
+        damage_ = all;
+    } else {
+        for (const Move& m : moves_) {
+            // What is painted over the scroll view after it (later views, the borders of its
+            // ancestors) moved with its pixels: paint it again where it was carried and where it is.
+            for (const auto& [view, d] : drawn_) {
+                const bool later = d.order > m.last;
+                const bool borderAbove = d.border && d.order < m.order && d.last >= m.last;
+                if ((later || borderAbove) && d.own.intersects(m.clip)) {
+                    damage_ += d.own;
+                    damageOld(d.own);
+                }
+            }
+            // The strip that comes into view and the part pixels that edge the view.
+            damage_ += QRegion(m.clip).subtracted(QRegion(m.area));
+        }
+        // Old places, and where a move carried their pixels.
+        for (const QRect& r : oldDamage_) {
+            damage_ += r;
+            for (const Move& m : moves_) {
+                const QRect carried = r & m.area.translated(-m.delta);
+                if (!carried.isEmpty()) damage_ += carried.translated(m.delta);
+            }
+        }
+        damage_ &= all;
+    }
+    if (damage_.isEmpty() && moves_.empty()) return {};
+
+    for (const Move& m : moves_) moveContent(m);
+    QRegion changed = damage_;
+    for (const Move& m : moves_) changed += m.area;
+    if (!damage_.isEmpty()) {
+        // Rectangle by rectangle: under a plain rectangle clip the painter gives each pixel the
+        // value a full repaint gives it (a clip region of several rectangles rounds the edges
+        // of antialiased shapes a little differently).
+        struct Damaged : painting::Filter {
+            const std::unordered_map<const View*, Drawn>& drawn;
+            QRect area;
+            uint64_t* painted;
+            Damaged(const std::unordered_map<const View*, Drawn>& d, uint64_t* n) : drawn(d), painted(n) {}
+            bool paints(const View& v) const override {
+                const auto it = drawn.find(&v);
+                if (it == drawn.end() || !area.intersects(it->second.tree)) return false;
+                ++*painted;
+                return true;
+            }
+        } filter(drawn_, &counters_.viewsPainted);
+        const QRegion parts = damage_.rectCount() > kMostRectangles ? QRegion(damage_.boundingRect()) : damage_;
+        QPainter p(&canvas_);
+        for (const QRect& r : parts) {
+            filter.area = r;
+            p.save();
+            p.setClipRect(r);
+            painting::paintWindow(p, window, scale_, &filter);
+            p.restore();
+            counters_.pixelsPainted += static_cast<uint64_t>(r.width()) * static_cast<uint64_t>(r.height());
+        }
+        p.end();
+    }
+    ++counters_.paintedFrames;
+    valid_ = true;
+    return changed;
+}
+
+}  // namespace pf

@@ -1,0 +1,100 @@
+#pragma once
+// Compositor: keeps the picture of one window between frames and paints only what changed.
+//
+// A frame walks the views that can show (a view outside its clipping ancestors is not followed
+// further when nothing of it can show) and compares, view by view, where and how it is drawn
+// (device transform, clip, opacity, display generation) with the last frame. What differs is
+// damage: the old and the new place of the view. Views that have gone since are damage at their
+// old place. Then only the damaged pixels are painted again, over the same canvas, with the
+// views that do not reach them left out; a frame with no damage paints nothing.
+//
+// A scroll view whose content only moved by whole pixels (and that is opaque, unrounded and
+// unrotated) has the pixels it showed moved instead: only the strip that comes into view and
+// what changed inside it are painted.
+//
+// The result is the same, pixel for pixel, as painting the whole window afresh
+// (Renderer::renderWindow at the same scale). Main thread only; one compositor per window.
+
+#include "platform/ui/Window.h"
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <QTransform>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace pf {
+
+class Compositor {
+public:
+    explicit Compositor(double scale = 2.0);
+
+    // Pixels per point of the canvas; a change paints everything again at the next frame.
+    double scale() const { return scale_; }
+    void setScale(double scale);
+
+    // Brings the canvas up to date with the window (laid out first); answers the region of
+    // canvas pixels that changed (empty: nothing did).
+    QRegion render(Window& window);
+    // The canvas: the window at scale() pixels per point.
+    const QImage& image() const { return canvas_; }
+    // The next frame paints everything.
+    void invalidate() { valid_ = false; }
+
+    // What the frames so far did (for tests and benchmarks).
+    struct Counters {
+        uint64_t frames = 0;          // render calls
+        uint64_t paintedFrames = 0;   // frames that painted anything
+        uint64_t viewsPainted = 0;    // views painted, over all frames
+        uint64_t pixelsPainted = 0;   // damaged pixels painted, over all frames
+        uint64_t pixelsMoved = 0;     // pixels moved by scrolling instead of painted
+    };
+    const Counters& counters() const { return counters_; }
+
+private:
+    // How a view was drawn in the last frame, in canvas pixels.
+    struct Drawn {
+        QTransform device;     // bounds coordinates → canvas
+        QRect clip;            // what its clipping ancestors let through
+        QRect own;             // what its own painting covers (within the clip)
+        QRect tree;            // the same with its subtree
+        double opacity = 1;    // with its ancestors'
+        uint64_t generation = 0;
+        uint64_t frame = 0;    // the last frame that reached it
+        int order = 0;         // its place in painting order in that frame
+        int last = 0;          // the order of the last view of its subtree
+        bool border = false;   // paints a border over its subviews
+    };
+    // Pixels of a scroll view moved by `delta` within `area` (the destination).
+    struct Move {
+        const View* view = nullptr;
+        QPoint delta;
+        QRect area;      // pixels that hold moved content after the move
+        QRect clip;      // all the pixels of the scroll view (its clip)
+        int order = 0;
+        int last = 0;
+    };
+
+    QRect visit(const View& view, const QTransform& parentDevice, const QRect& clip, double parentOpacity,
+              const Move* moving);
+    bool canMove(const View& view, const Drawn& was, const QTransform& device, const QRect& clip, double opacity,
+                 Move* move) const;
+    void damageOld(const QRect& rect);
+    void moveContent(const Move& move);
+
+    double scale_;
+    QImage canvas_;
+    bool valid_ = false;
+    uint64_t frame_ = 0;
+    int order_ = 0;
+    std::unordered_map<const View*, Drawn> drawn_;
+    std::vector<QRect> oldDamage_;  // places of the last frame (before any move)
+    QRegion damage_;                // places of this frame
+    std::vector<Move> moves_;
+    Counters counters_;
+};
+
+}  // namespace pf

@@ -1,0 +1,155 @@
+#include "platform/render/Painting.h"
+
+#include "platform/ui/Image.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pf::painting {
+
+namespace {
+
+QPainterPath shape(const Rect& r, double radius) {
+    QPainterPath path;
+    const QRectF rect(r.x, r.y, r.width, r.height);
+    if (radius > 0) path.addRoundedRect(rect, radius, radius);
+    else path.addRect(rect);
+    return path;
+}
+
+bool hasShadow(const Layer& l) { return l.shadowOpacity > 0 && !l.shadowColor.isClear(); }
+
+void paintShadow(QPainter& p, const View& v, const Rect& b) {
+    const Layer& l = v.layer();
+    if (!hasShadow(l)) return;
+    const int steps = std::max(1, static_cast<int>(std::ceil(l.shadowRadius)));
+    QColor c = l.shadowColor.toQColor();
+    p.save();
+    p.setPen(Qt::NoPen);
+    for (int i = steps; i >= 1; --i) {
+        const double grow = l.shadowRadius * i / steps;
+        c.setAlphaF(static_cast<float>(l.shadowOpacity * l.shadowColor.a / (steps + 1)));
+        p.setBrush(c);
+        const Rect r{b.x + l.shadowOffset.width - grow / 2, b.y + l.shadowOffset.height - grow / 2, b.width + grow,
+                     b.height + grow};
+        p.drawPath(shape(r, l.cornerRadius + grow / 2));
+    }
+    p.restore();
+}
+
+// Whether a subview paints an opaque colour over the whole of the view's bounds, so that the
+// view's own background cannot show (at full opacity only: a translucent view would show it).
+bool backgroundCovered(const View& v, double opacity) {
+    if (opacity < 1.0) return false;
+    const Rect b = v.bounds();
+    for (const auto& shared : v.subviews()) {
+        const View* sub = shared.get();  // read only: the mutable layer accessor marks the view
+        if (sub->isHidden() || sub->alpha() < 1.0 || sub->backgroundColor().a < 1.0) continue;
+        if (sub->layer().cornerRadius > 0 || !sub->transform().isIdentity()) continue;
+        const Rect f = sub->frame();
+        if (f.x <= b.x && f.y <= b.y && f.maxX() >= b.maxX() && f.maxY() >= b.maxY()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QTransform placement(const View& v) {
+    const Rect b = v.bounds();
+    const Layer& l = v.layer();
+    const AffineTransform& t = v.transform();
+    const double ox = b.x + l.anchorPoint.x * b.width;
+    const double oy = b.y + l.anchorPoint.y * b.height;
+    // bounds point → superview: centre + T(p − origin)
+    if (t.isIdentity()) return QTransform::fromTranslate(v.center().x - ox, v.center().y - oy);
+    QTransform move(1, 0, 0, 1, -ox, -oy);
+    QTransform affine(t.a, t.b, t.c, t.d, t.tx, t.ty);
+    QTransform place(1, 0, 0, 1, v.center().x, v.center().y);
+    return move * affine * place;
+}
+
+QRectF paintedBounds(const View& v) {
+    // A view that clips paints its own content within its bounds too.
+    const Rect d = v.clipsToBounds() ? v.bounds() : v.drawingBounds();
+    QRectF r(d.x, d.y, d.width, d.height);
+    const Layer& l = v.layer();
+    if (hasShadow(l)) {
+        const Rect b = v.bounds();
+        const double grow = l.shadowRadius;
+        r |= QRectF(b.x + l.shadowOffset.width - grow / 2, b.y + l.shadowOffset.height - grow / 2, b.width + grow,
+                    b.height + grow);
+    }
+    return r;
+}
+
+void paintTree(QPainter& p, const View& v, const Filter* filter) {
+    if (!shows(v)) return;
+    if (filter && !filter->paints(v)) return;
+    const Rect b = v.bounds();
+    const Layer& l = v.layer();
+    // The painter's state is put back by hand (saving it whole for every view costs more than
+    // painting most views): its transform and opacity here, its clip below.
+    const QTransform outer = p.transform();
+    const double outerOpacity = p.opacity();
+    p.setTransform(placement(v) * outer);
+    p.setOpacity(outerOpacity * v.alpha());
+    paintShadow(p, v, b);
+    const bool rounded = l.cornerRadius > 0;
+    // The painter's rectangle fill serves unrotated rectangles (turned, it rounds its edges
+    // differently within a clip than without, so the same path fill serves everything else).
+    const bool plain = !rounded && p.transform().type() <= QTransform::TxScale;
+    const QRectF rect(b.x, b.y, b.width, b.height);
+    const bool background = !v.backgroundColor().isClear();
+    auto pattern = v.backgroundPatternImage();
+    const bool patterned = pattern && !pattern->isNull();
+    if ((background || patterned) && !backgroundCovered(v, p.opacity())) {
+        if (background) {
+            if (plain) p.fillRect(rect, v.backgroundColor().toQColor());
+            else p.fillPath(shape(b, l.cornerRadius), v.backgroundColor().toQColor());
+        }
+        if (patterned) {
+            QBrush brush(pattern->bitmap());
+            brush.setTransform(QTransform::fromScale(1.0 / pattern->scale(), 1.0 / pattern->scale()));
+            if (plain) p.fillRect(rect, brush);
+            else p.fillPath(shape(b, l.cornerRadius), brush);
+        }
+    }
+    const bool clips = v.clipsToBounds();
+    if (clips) {
+        p.save();
+        if (rounded) p.setClipPath(shape(b, l.cornerRadius), Qt::IntersectClip);
+        else p.setClipRect(rect, Qt::IntersectClip);
+    }
+    v.draw(p, b);
+    for (const auto& sub : v.subviews()) paintTree(p, *sub, filter);
+    if (clips) p.restore();
+    if (l.borderWidth > 0 && !l.borderColor.isClear()) {
+        const double w = l.borderWidth;
+        p.setTransform(placement(v) * outer);
+        p.setPen(QPen(l.borderColor.toQColor(), w));
+        p.setBrush(Qt::NoBrush);
+        const Rect inner{b.x + w / 2, b.y + w / 2, b.width - w, b.height - w};
+        p.drawPath(shape(inner, std::max(0.0, l.cornerRadius - w / 2)));
+    }
+    p.setTransform(outer);
+    p.setOpacity(outerOpacity);
+}
+
+QTransform windowTransform(const View& window, double scale) {
+    return placement(window).inverted() * QTransform::fromScale(scale, scale);
+}
+
+void paintWindow(QPainter& p, const View& window, double scale, const Filter* filter) {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.setTransform(QTransform::fromScale(scale, scale));
+    const Rect b = window.bounds();
+    p.fillRect(QRectF(0, 0, b.width, b.height), Qt::black);
+    p.setTransform(windowTransform(window, scale));
+    paintTree(p, window, filter);
+}
+
+}  // namespace pf::painting

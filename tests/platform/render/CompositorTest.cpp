@@ -1,0 +1,254 @@
+// The compositor: after any sequence of changes, the picture it keeps (painting only what
+// changed, moving scrolled pixels) is the picture of a full repaint, pixel for pixel; a frame
+// with nothing changed paints nothing, and an idle window asks for no frame.
+#include "platform/render/Compositor.h"
+
+#include "platform/render/Renderer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/Image.h"
+#include "tests/support/Fixture.h"
+
+#include <functional>
+#include <vector>
+
+using namespace pf;
+
+namespace {
+
+class Rows : public TableViewDataSource, public TableViewDelegate {
+public:
+    int count = 60;
+    QString prefix = QStringLiteral("岚渠古城");
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return count; }
+    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& ip) override {
+        auto cell = table.dequeueReusableCell(QStringLiteral("row"));
+        if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Subtitle, QStringLiteral("row"));
+        cell->imageView()->setImage(Image::filled({40, 30}, Color::fromHSB((ip.row * 37) % 360 / 360.0, 0.5, 0.9), 2));
+        cell->textLabel()->setText(QStringLiteral("%1 %2").arg(prefix).arg(ip.row + 1));
+        cell->detailTextLabel()->setText(QStringLiteral("距离%1km · 古街、石桥与水巷").arg(ip.row * 0.7, 0, 'f', 1));
+        cell->setAccessoryType(ip.row % 3 == 0 ? TableViewCellAccessoryType::DisclosureIndicator
+                                               : TableViewCellAccessoryType::None);
+        return cell;
+    }
+    std::optional<double> tableViewHeightForRowAtIndexPath(TableView&, const IndexPath&) override { return 52; }
+};
+
+// A list screen under a navigation bar, with a badge floating over the list and a note beside it.
+class CompositorTest : public lqtest::Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        build();
+    }
+    void TearDown() override {
+        window.reset();
+        Fixture::TearDown();
+    }
+
+    // A fresh screen (and compositor).
+    void build() {
+        if (window) {
+            advance(2);  // what the last screen started ends
+            window.reset();
+        }
+        rows.count = 60;
+        rows.prefix = QStringLiteral("岚渠古城");
+        compositor = Compositor(2.0);
+        Screen::main().setFourInch(true);
+        window = std::make_shared<Window>(Screen::main().bounds());
+        list = std::make_shared<ViewController>();
+        nav = std::make_shared<NavigationController>(list);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        list->setTitle(QStringLiteral("去哪玩"));
+        list->view()->setBackgroundColor(Color::white());
+        table = std::make_shared<TableView>(list->view()->bounds());
+        table->setBackgroundColor(Color::white());
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        list->view()->addSubview(table);
+        badge = std::make_shared<Label>(Rect{200, 300, 100, 30});
+        badge->setText(QStringLiteral("新 12"));
+        badge->setTextAlignment(TextAlignment::Center);
+        badge->setBackgroundColor(Color::rgb(255, 59, 48, 0.9));
+        badge->setTextColor(Color::white());
+        list->view()->addSubview(badge);
+        note = std::make_shared<View>(Rect{20, 420, 120, 60});
+        note->setBackgroundColor(Color::rgb(30, 120, 200, 0.6));
+        list->view()->addSubview(note);
+        table->reloadData();
+        runloop::processEvents();
+    }
+
+    // The kept picture after a frame against a full repaint of the same state.
+    void expectSameAsFullRepaint(const char* step) {
+        SCOPED_TRACE(step);
+        compositor.render(*window);
+        const QImage full = Renderer::renderWindow(*window, compositor.scale());
+        const QImage& kept = compositor.image();
+        ASSERT_EQ(kept.size(), full.size());
+        int differing = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < full.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(kept.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(full.constScanLine(y));
+            for (int x = 0; x < full.width(); ++x) {
+                if (a[x] == b[x]) continue;
+                if (differing++ == 0) first = {x, y};
+            }
+        }
+        EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+    }
+
+public:  // what the steps of a sequence act on
+    Rows rows;
+    std::shared_ptr<Window> window;
+    std::shared_ptr<ViewController> list;
+    std::shared_ptr<NavigationController> nav;
+    std::shared_ptr<TableView> table;
+    std::shared_ptr<Label> badge;
+    std::shared_ptr<View> note;
+    Compositor compositor{2.0};
+};
+
+struct Step {
+    const char* name;
+    std::function<void(CompositorTest&)> act;
+};
+
+}  // namespace
+
+TEST_F(CompositorTest, KeepsThePictureOfAFullRepaintThroughEverySequenceOfChanges) {
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+    } sequences[] = {
+        {"scrolled by whole pixels, then by fractions, then back",
+         {{"drag up", [](CompositorTest& t) { t.window->drag({160, 450}, {160, 250}, 8); }},
+          {"drag by fractions", [](CompositorTest& t) { t.window->drag({160, 400}, {160, 330}, 7); }},
+          {"drag down past the top", [](CompositorTest& t) { t.window->drag({160, 150}, {160, 500}, 5); }},
+          {"settled", [](CompositorTest&) { advance(1); }}}},
+        {"a scroll under a floating badge that then changes its text",
+         {{"drag", [](CompositorTest& t) { t.window->drag({100, 500}, {100, 180}, 4); }},
+          {"badge text", [](CompositorTest& t) { t.badge->setText(QStringLiteral("新消息 3")); }},
+          {"drag again", [](CompositorTest& t) { t.window->drag({100, 500}, {100, 300}, 2); }}}},
+        {"texts of the rows and of a cell change",
+         {{"row text", [](CompositorTest& t) {
+               t.table->cellForRowAtIndexPath({0, 2})->textLabel()->setText(QStringLiteral("改过的标题"));
+           }},
+          {"reload with other texts", [](CompositorTest& t) {
+               t.rows.prefix = QStringLiteral("渠江");
+               t.table->reloadData();
+           }},
+          {"fewer rows", [](CompositorTest& t) {
+               t.rows.count = 3;
+               t.table->reloadData();
+           }}}},
+        {"hidden and shown again, removed, put back elsewhere",
+         {{"hide", [](CompositorTest& t) { t.badge->setHidden(true); }},
+          {"show", [](CompositorTest& t) { t.badge->setHidden(false); }},
+          {"remove", [](CompositorTest& t) { t.note->removeFromSuperview(); }},
+          {"insert below the list", [](CompositorTest& t) {
+               t.note->setFrame({10, 100, 300, 200});
+               t.list->view()->insertSubview(t.note, 0);
+           }}}},
+        {"an animation that fades and moves, hiding at its end",
+         {{"animate", [](CompositorTest& t) {
+               auto badge = t.badge;
+               View::animate(0.3, [badge] {
+                   badge->setAlpha(0.4);
+                   badge->setCenter({120, 200});
+               }, [badge](bool) { badge->setHidden(true); });
+           }},
+          {"animation ends", [](CompositorTest&) { advance(0.35); }}}},
+        {"order, transform and layer changes",
+         {{"note over the badge", [](CompositorTest& t) {
+               t.note->setFrame({180, 290, 80, 60});
+               t.list->view()->bringSubviewToFront(t.note.get());
+           }},
+          {"badge to the front", [](CompositorTest& t) { t.list->view()->bringSubviewToFront(t.badge.get()); }},
+          {"rotated", [](CompositorTest& t) { t.badge->setTransform(AffineTransform::rotation(0.3)); }},
+          {"rounded with a border", [](CompositorTest& t) {
+               t.note->layer().cornerRadius = 12;
+               t.note->layer().borderWidth = 2;
+               t.note->layer().borderColor = Color::rgb(0, 0, 0);
+           }},
+          {"shadow", [](CompositorTest& t) {
+               t.badge->layer().shadowOpacity = 0.5;
+               t.badge->layer().shadowRadius = 4;
+           }},
+          {"cell highlighted", [](CompositorTest& t) { t.table->cellForRowAtIndexPath({0, 1})->setHighlighted(true); }}}},
+        {"a screen pushed over the list and popped",
+         {{"push", [](CompositorTest& t) {
+               auto next = std::make_shared<ViewController>();
+               next->view()->setBackgroundColor(Color::rgb(240, 240, 240));
+               next->setTitle(QStringLiteral("详情"));
+               t.nav->pushViewController(next, true);
+           }},
+          {"pushed", [](CompositorTest&) { advance(1); }},
+          {"pop", [](CompositorTest& t) { t.nav->popViewController(true); }},
+          {"popped", [](CompositorTest&) { advance(1); }},
+          {"scroll after", [](CompositorTest& t) { t.window->drag({160, 450}, {160, 250}, 4); }}}},
+    };
+    for (const auto& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        build();
+        expectSameAsFullRepaint("first frame");
+        for (const Step& step : sequence.steps) {
+            step.act(*this);
+            runloop::processEvents();
+            expectSameAsFullRepaint(step.name);
+        }
+    }
+}
+
+TEST_F(CompositorTest, PaintsNothingAndAsksForNoFrameWhenNothingChanges) {
+    int requests = 0;
+    window->setDisplayHandler([&] { ++requests; });
+    ASSERT_FALSE(compositor.render(*window).isEmpty());
+    const auto painted = compositor.counters().paintedFrames;
+    requests = 0;
+    advance(10);
+    runloop::processEvents();
+    EXPECT_EQ(requests, 0);
+    EXPECT_TRUE(compositor.render(*window).isEmpty());
+    EXPECT_EQ(compositor.counters().paintedFrames, painted);
+    // Setting what is already there is no change either.
+    badge->setText(badge->text());
+    badge->setFrame(badge->frame());
+    badge->setBackgroundColor(badge->backgroundColor());
+    EXPECT_EQ(requests, 0);
+    badge->setText(QStringLiteral("新 13"));
+    EXPECT_GT(requests, 0);
+}
+
+TEST_F(CompositorTest, PaintsAChangedViewsPlaceOnlyAndMovesScrolledPixels) {
+    compositor.render(*window);
+    const QSize size = compositor.image().size();
+    const double screen = double(size.width()) * size.height();
+
+    auto before = compositor.counters();
+    badge->setText(QStringLiteral("新 99"));
+    const QRegion changed = compositor.render(*window);
+    EXPECT_LE(changed.boundingRect().width() * changed.boundingRect().height(), 120 * 2 * 40 * 2);
+    EXPECT_LT(compositor.counters().viewsPainted - before.viewsPainted, 20u);
+
+    // A drag by whole pixels: the list's pixels move, a strip and what floats over the list is
+    // painted.
+    before = compositor.counters();
+    window->touchDown({160, 450});
+    for (int i = 1; i <= 6; ++i) {
+        window->touchMove({160, 450.0 - 10 * i});
+        compositor.render(*window);
+    }
+    window->touchUp({160, 390});
+    const auto after = compositor.counters();
+    EXPECT_GT(after.pixelsMoved - before.pixelsMoved, 0u);
+    EXPECT_LT(double(after.pixelsPainted - before.pixelsPainted), screen * 6 * 0.35);
+    expectSameAsFullRepaint("after the drag");
+}
