@@ -21,6 +21,8 @@ std::shared_ptr<MapTileSource>& defaultSource() {
 
 constexpr int kAncestorLevels = 5;
 constexpr size_t kReuseQueueLimit = 32;
+// Points around the view within which annotation views are still placed and painted.
+constexpr double kCullMarginPoints = 8;
 
 // Paints a tile into its square. When the square covers exactly the tile's pixels on the device
 // (the usual case at a whole zoom level) the pixels are copied without any scaling.
@@ -491,8 +493,11 @@ void MapView::addAnnotation(std::shared_ptr<Annotation> annotation) {
     if (view->annotation() != annotation.get()) view->setAnnotation(annotation);
     view->setSelected(false);
     view->setHidden(false);
-    annotationLayer_->addSubview(view);
     entries_.push_back({annotation, view});
+    // Into the view tree now when it will be seen (or the map has no size yet); else the layout
+    // pass brings it in once a pan or zoom shows it.
+    Entry& entry = entries_.back();
+    if (bounds().isEmpty() || isSeen(entry, centreFor(entry, viewport()))) annotationLayer_->addSubview(view);
     if (auto* pin = dynamic_cast<PinAnnotationView*>(view.get()); pin && pin->animatesDrop()) {
         // The pin falls from above the map into place.
         pin->setTransform(AffineTransform::translation(0, -bounds().height));
@@ -545,6 +550,8 @@ void MapView::selectAnnotation(const Annotation* annotation, bool animated) {
     if (selected_.get() == annotation) return;
     selected_ = e ? e->annotation : std::static_pointer_cast<Annotation>(user_);
     view->setSelected(true);
+    // A selected view is always placed (its callout stands on it), even out of sight.
+    if (e) placeAnnotationViews();
     Weak<MapView> self(this);
     if (view->canShowCallout()) showCallout(*view);
     if (auto* d = delegate()) d->mapViewDidSelectAnnotationView(*this, *view);
@@ -555,6 +562,7 @@ void MapView::deselectAnnotation(const Annotation* annotation, bool) {
     AnnotationView* view = viewForAnnotation(annotation);
     selected_.reset();
     hideCallout();
+    setNeedsLayout();  // the view may now leave the tree, out of sight
     if (!view) return;
     view->setSelected(false);
     if (auto* d = delegate()) d->mapViewDidDeselectAnnotationView(*this, *view);
@@ -598,6 +606,12 @@ void MapView::addOverlay(std::shared_ptr<Overlay> overlay) {
     }
     std::shared_ptr<OverlayView> view;
     if (auto* d = delegate()) view = d->mapViewViewForOverlay(*this, overlay);
+    if (view) {
+        Weak<MapView> self(this);
+        view->setChangeHandler([self] {
+            if (MapView* m = self.get()) m->setNeedsDisplay();
+        });
+    }
     overlays_.push_back({std::move(overlay), std::move(view)});
     setNeedsDisplay();
 }
@@ -680,18 +694,55 @@ void MapView::setBounds(const Rect& b) {
     setNeedsLayout();
 }
 
+Point MapView::centreFor(Entry& e, const MapViewport& v) const {
+    const LocationCoordinate2D c = e.annotation->coordinate();
+    if (!e.converted || c.latitude != e.coordinate.latitude || c.longitude != e.coordinate.longitude) {
+        e.coordinate = c;
+        e.mapPoint = mercator::mapPointForCoordinate(c);
+        e.converted = true;
+    }
+    const Rect b = bounds();
+    const Point at = v.pointForMapPoint(e.mapPoint);
+    const Point off = e.view->positionOffset();
+    return {b.x + at.x + off.x, b.y + at.y + off.y};
+}
+
+bool MapView::isSeen(const Entry& e, Point centre) const {
+    if (selected_ && e.annotation == selected_) return true;
+    const Rect b = bounds();
+    const Size s = e.view->bounds().size();
+    const double halfW = s.width / 2 + kCullMarginPoints, halfH = s.height / 2 + kCullMarginPoints;
+    return centre.x + halfW > b.x && centre.x - halfW < b.x + b.width && centre.y + halfH > b.y &&
+           centre.y - halfH < b.y + b.height;
+}
+
 void MapView::placeAnnotationViews() {
     const MapViewport v = viewport();
-    const Rect b = bounds();
-    auto place = [&](AnnotationView& view, LocationCoordinate2D c) {
-        const Point at = v.pointForMapPoint(mercator::mapPointForCoordinate(c));
-        const Point off = view.positionOffset();
-        view.setCenter({b.x + at.x + off.x, b.y + at.y + off.y});
-    };
-    for (const auto& e : entries_) place(*e.view, e.annotation->coordinate());
+    View* layer = annotationLayer_.get();
+    // Views that come into sight go back above the nearest placed view added before them.
+    const View* below = userView_ && userView_->superview() == layer ? userView_.get() : nullptr;
+    for (auto& e : entries_) {
+        const Point centre = centreFor(e, v);
+        const bool inLayer = e.view->superview() == layer;
+        if (!isSeen(e, centre)) {
+            if (inLayer) e.view->removeFromSuperview();
+            continue;
+        }
+        e.view->setCenter(centre);
+        if (!inLayer) {
+            if (below) layer->insertSubviewAbove(e.view, below);
+            else layer->insertSubview(e.view, 0);
+        }
+        below = e.view.get();
+    }
     if (userView_) {
         userView_->setHidden(!isUserLocationVisible());
-        if (isUserLocationVisible()) place(*userView_, user_->coordinate());
+        if (isUserLocationVisible()) {
+            const Rect b = bounds();
+            const Point at = v.pointForMapPoint(mercator::mapPointForCoordinate(user_->coordinate()));
+            const Point off = userView_->positionOffset();
+            userView_->setCenter({b.x + at.x + off.x, b.y + at.y + off.y});
+        }
     }
 }
 
