@@ -2,8 +2,8 @@
 # The memory of a long session: runs the app (scripts/run, against the demo server, in a fresh
 # home) through ROUNDS rounds of bench/sessions/long-session-round.txt and samples, every quarter
 # second, the memory of the app and of its web engine's processes (its descendants):
-#   all:      each process's own pages (private) plus the pages they share counted once (the
-#             largest shared part of any one of them; the engine's processes share most of it)
+#   all:      the physical memory they hold together, each page counted once however many of them
+#             map it (bench_memory_sample; an estimate without root, see there)
 #   rss_sum:  the plain sum of their resident sizes (shared libraries counted in every process)
 #   app:      the app process's own resident size
 # Prints the peak of each per round, the processes seen, and the growth of the peak after the
@@ -22,6 +22,9 @@ for r in $(seq 1 "$rounds"); do
   # The end of a round: a marker file (a screenshot) that the sampler counts.
   printf 'shot %s/round-%02d.png\n' "$out" "$r" >>"$session"
 done
+
+cmake --build "$root/build" --parallel "${LQ_JOBS:-$(nproc)}" --target bench_memory_sample >/dev/null
+sampler="$root/build/bench/bench_memory_sample"
 
 export LANQU_HOME="$out/home"
 rm -rf "$LANQU_HOME"
@@ -48,17 +51,10 @@ while kill -0 "$run_pid" 2>/dev/null; do
   fi
   kill -0 "$app" 2>/dev/null || break
   done_rounds=$(find "$out" -maxdepth 1 -name "round-*.png" | wc -l)
-  files=""
-  for p in $(descendants "$app"); do files="$files /proc/$p/smaps_rollup"; done
-  # One pass over the processes' summaries: own pages, the largest shared part, resident sizes.
-  # shellcheck disable=SC2086
-  awk -v app="/proc/$app/smaps_rollup" -v round=$((done_rounds + 1)) '
-    FNR == 1 { n++; s = 0 }
-    $1 == "Rss:" { rss += $2; if (FILENAME == app) appRss = $2 }
-    $1 == "Private_Clean:" || $1 == "Private_Dirty:" { own += $2 }
-    $1 == "Shared_Clean:" || $1 == "Shared_Dirty:" { s += $2; if (s > shared) shared = s }
-    END { printf "%d\t%d\t%d\t%d\t%d\n", round, (own + shared) / 1024, rss / 1024, appRss / 1024, n }
-  ' $files 2>/dev/null >>"$samples" || true
+  # shellcheck disable=SC2046
+  line="$("$sampler" "$app" $(descendants "$app" | grep -vx "$app") 2>/dev/null || true)"
+  n=$(($(descendants "$app" | wc -l)))
+  [ -n "$line" ] && printf '%d\t%s\t%d\n' $((done_rounds + 1)) "$line" "$n" >>"$samples"
   sleep 0.25
 done
 wait "$run_pid" || { echo "session-memory: the session failed (see $out/app.log)" >&2; exit 1; }

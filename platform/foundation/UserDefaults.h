@@ -1,7 +1,8 @@
 #pragma once
 // User defaults: values by key in a property list under the app home
-// (Library/Preferences/defaults.plist), written to disk at once on every set, so they survive a
-// restart. Registered defaults answer for keys that were never set and are not written.
+// (Library/Preferences/defaults.plist), written to disk at once on every set that changes them, so
+// they survive a restart (a set of the value already stored writes nothing, unless the last write
+// failed). Registered defaults answer for keys that were never set and are not written.
 
 #include "platform/foundation/Value.h"
 
@@ -28,6 +29,7 @@ private:
     Dictionary values_;
     Dictionary registered_;
     QString loadedFrom_;
+    bool unsaved_ = false;  // the last write failed: memory holds more than the file
     void ensureLoaded() const;
 };
 
