@@ -694,6 +694,12 @@ void MapView::setBounds(const Rect& b) {
     setNeedsLayout();
 }
 
+void MapView::setBackgroundColor(const Color& color) {
+    background_ = color;
+    View::setBackgroundColor(Color::clear());
+    setNeedsDisplay();
+}
+
 Point MapView::centreFor(Entry& e, const MapViewport& v) const {
     const LocationCoordinate2D c = e.annotation->coordinate();
     if (!e.converted || c.latitude != e.coordinate.latitude || c.longitude != e.coordinate.longitude) {
@@ -771,10 +777,26 @@ void MapView::draw(QPainter& p, const Rect& rect) const {
     const Rect b = bounds();
     p.save();
     p.translate(b.x, b.y);
+    const QRectF whole(0, 0, b.width, b.height);
+    const QColor tint = background_.toQColor();
+    bool tinted = !background_.isClear();
+    // Squares at half points meet on whole device pixels only at an even scale from a whole
+    // pixel: else the background goes under everything, so that no seam shows through.
+    const QTransform device = p.transform();
+    const QPointF origin = device.map(QPointF(0, 0));
+    const double half = device.m11() / 2;
+    const bool exactEdges = device.type() <= QTransform::TxScale && device.m11() == device.m22() && half >= 1 &&
+                            half == std::round(half) && origin.x() == std::round(origin.x()) &&
+                            origin.y() == std::round(origin.y());
+    if (tinted && !exactEdges) {
+        p.fillRect(whole, tint);
+        tinted = false;
+    }
     if (const MapTileSource* source = tileSource()) {
         const int z = tileZoom();
         const double k = 1.0 / v.unitsPerPoint();
         p.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(v.zoomLevel + 1 - z) > 1e-9);
+        QRectF grid;  // the squares of the tiles, together
         for (const TileKey& key : mercator::tilesCovering(v.visibleMapRect(), z)) {
             const MapRect r = mercator::mapRectForTile(key);
             const Point o = v.pointForMapPoint({r.x, r.y});
@@ -782,11 +804,14 @@ void MapView::draw(QPainter& p, const Rect& rect) const {
             const double x0 = std::round(o.x * 2) / 2, y0 = std::round(o.y * 2) / 2;
             const double x1 = std::round((o.x + r.width * k) * 2) / 2, y1 = std::round((o.y + r.height * k) * 2) / 2;
             const QRectF target(x0, y0, x1 - x0, y1 - y0);
+            grid = grid.isNull() ? target : grid.united(target);
             if (auto tile = source->cachedTile(key)) {
+                if (tinted && tile->bitmap().hasAlphaChannel()) p.fillRect(target, tint);
                 drawTile(p, target, tile->bitmap());
                 continue;
             }
-            for (int up = 1; up <= kAncestorLevels && up <= key.zoom; ++up) {
+            bool drawn = false;
+            for (int up = 1; up <= kAncestorLevels && up <= key.zoom && !drawn; ++up) {
                 const TileKey parent = key.ancestor(up);
                 auto tile = source->cachedTile(parent);
                 if (!tile) continue;
@@ -794,10 +819,26 @@ void MapView::draw(QPainter& p, const Rect& rect) const {
                 const double part = bm.width() / std::exp2(up);
                 const QRectF from((key.x - (parent.x << up)) * part, (key.y - (parent.y << up)) * part, part,
                                   bm.height() / std::exp2(up));
+                if (tinted && bm.hasAlphaChannel()) p.fillRect(target, tint);
                 p.drawImage(target, bm, from);
-                break;
+                drawn = true;
+            }
+            if (!drawn && tinted) p.fillRect(target, tint);
+        }
+        // Beyond the squares (past the edge of the world): the background.
+        if (tinted && !grid.contains(whole)) {
+            const QRectF g = grid.intersected(whole);
+            if (g.isEmpty()) {
+                p.fillRect(whole, tint);
+            } else {
+                p.fillRect(QRectF(0, 0, whole.width(), g.top()), tint);
+                p.fillRect(QRectF(0, g.bottom(), whole.width(), whole.height() - g.bottom()), tint);
+                p.fillRect(QRectF(0, g.top(), g.left(), g.height()), tint);
+                p.fillRect(QRectF(g.right(), g.top(), whole.width() - g.right(), g.height()), tint);
             }
         }
+    } else if (tinted) {
+        p.fillRect(whole, tint);
     }
     for (const auto& o : overlays_) {
         if (o.view) o.view->draw(p, v);

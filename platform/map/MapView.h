@@ -159,6 +159,10 @@ public:
 
     void setFrame(const Rect& frame) override;
     void setBounds(const Rect& bounds) override;
+    // The map paints its background colour itself, only where no tile covers the view (the
+    // view's own background stays clear, so a covered map is not filled first).
+    void setBackgroundColor(const Color& color) override;
+    Color mapBackgroundColor() const { return background_; }
     void layoutSubviews() override;
     void draw(QPainter& painter, const Rect& rect) const override;
     bool scrollWheel(Point point, double deltaX, double deltaY) override;
@@ -231,6 +235,7 @@ private:
     bool showsScaleBar_ = false;
     std::shared_ptr<View> scaleBar_;
 
+    Color background_;
     std::shared_ptr<MapTileSource> tileSource_;
     std::set<TileKey> pending_;
     std::set<TileKey> failed_;

@@ -641,3 +641,30 @@ TEST_F(MapViewTest, AFrameAtALevelWithoutItsLayerShowsTheNextLevelsUntilItsOwnIs
     EXPECT_EQ(pixelAt(Renderer::renderWindow(*window), middle), QColor(255, 0, 0));
     EXPECT_EQ(line->layersDrawn(), drawn + 2);
 }
+
+TEST_F(MapViewTest, TheBackgroundShowsOnlyWhereNoTileCoversTheMapAtEveryScale) {
+    // The north edge of the world in the middle of the view: above it there are no tiles.
+    map->setCenterCoordinate({89.9, 120.16});
+    window->layoutIfNeeded();
+    runloop::processEvents();
+    ASSERT_EQ(map->pendingTileCount(), 0);
+    const Point edge = screenPointOf({mercator::maxLatitude, 120.16});
+    ASSERT_GT(edge.y, 100);
+    for (double scale : {2.0, 3.0, 1.0}) {
+        SCOPED_TRACE(scale);
+        const QImage image = Renderer::renderView(*map, scale);
+        auto at = [&](Point p) { return image.pixelColor(int(p.x * scale), int(p.y * scale)); };
+        EXPECT_EQ(at({160, edge.y / 2}), MapView::backgroundTint().toQColor());
+        EXPECT_EQ(at({160, edge.y + 100}), PaintedTiles::colourFor({15, 0, 0}).toQColor());
+        EXPECT_EQ(at({20, 560}), PaintedTiles::colourFor({15, 0, 0}).toQColor());
+    }
+    // A tile that does not come leaves its square to the background.
+    map->setCenterCoordinate(kLanqu);
+    map->setZoomLevel(16);
+    for (const TileKey& k : mercator::tilesCovering(map->viewport().visibleMapRect(), 17)) tiles->refuse.insert(k);
+    for (const TileKey& k : mercator::tilesCovering(map->viewport().visibleMapRect(), 16)) tiles->refuse.insert(k);
+    tiles->loaded.clear();
+    window->layoutIfNeeded();
+    runloop::processEvents();
+    EXPECT_EQ(pixelAt(Renderer::renderView(*map), {160, 284}), MapView::backgroundTint().toQColor());
+}
