@@ -1,7 +1,8 @@
 // Cold start: `lanqu-guide --screenshot` of the start screen (against the demo content server),
 // each run in a fresh home (a first start), beside a bare Qt program that paints one frame, as a
 // ratio (goal: at most 2x), and the app's peak resident memory (goal: at most 120 MB without the
-// web engine).
+// web engine). Nine pairs of runs; the ratios of their totals and the median of the pairs' ratios,
+// by wall time and by CPU time (user and system).
 #include "devserver/DevServer.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,7 @@ void BM_ColdStart(benchmark::State& state) {
     const std::string shot = dir.filePath(QStringLiteral("home.png")).toStdString();
 
     double appTotal = 0, bareTotal = 0, appCpu = 0, bareCpu = 0, peak = 0;
+    std::vector<double> ratios, cpuRatios;  // of each pair of runs
     int n = 0;
     for (auto _ : state) {
         // A fresh home each run: a first start (no store, no cached pictures, no user defaults).
@@ -86,6 +89,8 @@ void BM_ColdStart(benchmark::State& state) {
         bareTotal += bare.seconds;
         appCpu += app.cpuSeconds;
         bareCpu += bare.cpuSeconds;
+        ratios.push_back(app.seconds / bare.seconds);
+        if (bare.cpuSeconds > 0) cpuRatios.push_back(app.cpuSeconds / bare.cpuSeconds);
         peak = std::max(peak, app.peakMb);
         ++n;
     }
@@ -96,9 +101,17 @@ void BM_ColdStart(benchmark::State& state) {
     state.counters["app_cpu_ms"] = appCpu / n * 1000.0;
     state.counters["bare_cpu_ms"] = bareCpu / n * 1000.0;
     state.counters["ratio_cpu"] = bareCpu > 0 ? appCpu / bareCpu : 0;
+    // The middle pair: a busy machine slows single runs of either program by half or more.
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["median_ratio"] = median(ratios);
+    state.counters["median_ratio_cpu"] = median(cpuRatios);
     state.counters["app_peak_rss_mb"] = peak;
 }
-BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 

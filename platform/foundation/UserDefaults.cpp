@@ -49,6 +49,7 @@ void UserDefaults::setObject(const Value& value, const QString& key) {
         if (had && !unsaved_ && values_.value(key) == value) return;
         values_.set(key, value);
     }
+    unsaved_ = true;
     synchronize();
 }
 
@@ -61,6 +62,8 @@ void UserDefaults::registerDefaults(const Dictionary& defaults) {
 
 bool UserDefaults::synchronize() {
     ensureLoaded();
+    // The file already holds what memory holds (every set that changed a value wrote it).
+    if (!unsaved_ && QFileInfo::exists(filePath())) return true;
     QDir().mkpath(QFileInfo(filePath()).absolutePath());
     unsaved_ = !plist::writeFile(Value(values_), filePath());
     return !unsaved_;

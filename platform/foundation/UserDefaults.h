@@ -17,7 +17,8 @@ public:
     void setObject(const Value& value, const QString& key);  // nothing or null removes the key
     void removeObjectForKey(const QString& key);
     void registerDefaults(const Dictionary& defaults);
-    // Writes the values to disk (every set already does); answers whether it worked.
+    // Writes the values to disk unless the file already holds them (every set that changes a value
+    // writes it); answers whether the file holds them.
     bool synchronize();
 
     QString filePath() const;
@@ -29,7 +30,7 @@ private:
     Dictionary values_;
     Dictionary registered_;
     QString loadedFrom_;
-    bool unsaved_ = false;  // the last write failed: memory holds more than the file
+    bool unsaved_ = false;  // memory holds more than the file (a change not written yet, or a failed write)
     void ensureLoaded() const;
 };
 

@@ -41,6 +41,7 @@ TEST_F(DefaultsTest, ASetWritesTheFileOnlyWhenItChangesAValue) {
     };
     const Step steps[] = {
         {"a first value", [&] { d.setObject(30.25, "lat"); }, true},
+        {"a synchronize after it", [&] { EXPECT_TRUE(d.synchronize()); }, false},
         {"the same value again", [&] { d.setObject(30.25, "lat"); }, false},
         {"another value", [&] { d.setObject(30.5, "lat"); }, true},
         {"a second key", [&] { d.setObject(QStringLiteral("岚渠"), "city"); }, true},
