@@ -63,11 +63,16 @@ QPainterPath pathFor(const std::vector<MapPoint>& pts, MapPoint origin, double z
     return path;
 }
 
-// Pixels in bytes of a layer of `area` at a whole level, and its size.
+// The size in pixels of a layer of `area` at a whole level.
 QSize layerSize(const MapRect& area, int level, double scale) {
     const double pixelsPerUnit = scale / mercator::mapUnitsPerPoint(level);
     return {std::max(1, static_cast<int>(std::ceil(area.width * pixelsPerUnit)) + 1),
             std::max(1, static_cast<int>(std::ceil(area.height * pixelsPerUnit)) + 1)};
+}
+
+size_t layerBytes(const MapRect& area, int level, double scale) {
+    const QSize size = layerSize(area, level, scale);
+    return static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()) * 4;
 }
 
 }  // namespace
@@ -78,7 +83,7 @@ QSize layerSize(const MapRect& area, int level, double scale) {
 PolylineView::Layer PolylineView::strokeLayer(const std::vector<MapPoint>& pts, const MapRect& area, int level,
                                               double scale, QColor colour, double width, std::shared_ptr<Pixels> pixels) {
     const QSize size = layerSize(area, level, scale);
-    const size_t bytes = static_cast<size_t>(size.width()) * size.height() * 4;
+    const size_t bytes = layerBytes(area, level, scale);
     if (!pixels || pixels->size < bytes) {
         pixels = std::make_shared<Pixels>();
         pixels->bytes.reset(new uchar[bytes]);
@@ -98,10 +103,6 @@ PolylineView::Layer PolylineView::strokeLayer(const std::vector<MapPoint>& pts, 
     q.end();
     return {std::move(pixels), std::move(layer), area, level, 0};
 }
-
-namespace {
-
-}  // namespace
 
 LocationCoordinate2D Overlay::coordinate() const {
     const MapRect r = boundingMapRect();
@@ -197,8 +198,7 @@ void PolylineView::prepare(int level, const MapRect& area) const {
     preparing_.push_back(level);
     // The work owns its pixels and its result until the hand-back takes them.
     auto result = std::make_shared<Layer>();
-    result->pixels = sparePixels(static_cast<size_t>(layerSize(area, level, style_.scale).width()) *
-                                 layerSize(area, level, style_.scale).height() * 4);
+    result->pixels = sparePixels(layerBytes(area, level, style_.scale));
     auto busy = std::make_shared<runloop::BusyToken>();
     const Style style = style_;
     const QColor colour = style.colour.toQColor();
@@ -270,9 +270,8 @@ void PolylineView::draw(QPainter& p, const MapViewport& viewport) const {
         }
     }
     if (!shown) {
-        const QSize size = layerSize(area, level, style.scale);
         Layer drawn = strokeLayer(line->points(), area, level, style.scale, strokeColor().toQColor(), style.width,
-                                  sparePixels(static_cast<size_t>(size.width()) * size.height() * 4));
+                                  sparePixels(layerBytes(area, level, style.scale)));
         drawn.serial = ++serials_;
         keep(std::move(drawn));
         ++layersDrawn_;
