@@ -5,7 +5,8 @@
 // until nothing is in flight any more (pictures in, the pages' latest frames taken). The first push
 // of the process also starts the web engine and is reported on its own. Then the memory: the
 // app's own peak with the engine loaded, and what the app and the engine's processes hold
-// together (goal: at most 250 MB).
+// together, each physical page once (goal: at most 250 MB).
+#include "bench/tools/ProcessMemory.h"
 #include "devserver/DevServer.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Bundle.h"
@@ -171,12 +172,9 @@ void BM_AttractionDetail(benchmark::State& state) {
             fixedSettled.push_back(f.settledMs);
         }
     }
-    double own = 0, shared = 0;
+    // Each physical page once, however many of the processes map it.
     const std::vector<int> pids = descendants();
-    for (int pid : pids) {
-        own += fieldMb(pid, "smaps_rollup", "Private_Clean:") + fieldMb(pid, "smaps_rollup", "Private_Dirty:");
-        shared = std::max(shared, fieldMb(pid, "smaps_rollup", "Shared_Clean:") + fieldMb(pid, "smaps_rollup", "Shared_Dirty:"));
-    }
+    const bench::ProcessMemory together = bench::measureProcesses(pids);
     state.counters["first_laid_out_ms"] = first.laidOutMs;
     state.counters["web_laid_out_ms"] = median(web);
     state.counters["fixed_laid_out_ms"] = median(fixed);
@@ -185,7 +183,8 @@ void BM_AttractionDetail(benchmark::State& state) {
     state.counters["fixed_settled_ms"] = median(fixedSettled);
     state.counters["processes"] = static_cast<double>(pids.size());
     state.counters["app_peak_rss_mb"] = fieldMb(::getpid(), "status", "VmHWM:");
-    state.counters["all_mb"] = own + shared;
+    state.counters["all_mb"] = together.togetherMb;
+    state.counters["all_exact"] = together.exact ? 1 : 0;
     window.reset();
     BaseDao::reset();
     server.stop();

@@ -1,6 +1,8 @@
-// Cold start: `lanqu-guide --screenshot` of the start screen (against the demo content server)
-// beside a bare Qt program that paints one frame, as a ratio (goal: at most 2x), and the app's
-// peak resident memory (goal: at most 120 MB without the web engine).
+// Cold start: `lanqu-guide --screenshot` of the start screen (against the demo content server),
+// each run in a fresh home (a first start), beside a bare Qt program that paints one frame, as a
+// ratio (goal: at most 2x), and the app's peak resident memory (goal: at most 120 MB without the
+// web engine). Nine pairs of runs; the ratios of their totals and the median of the pairs' ratios,
+// by wall time and by CPU time (user and system).
 #include "devserver/DevServer.h"
 
 #include <QByteArray>
@@ -16,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,11 +26,12 @@ namespace {
 
 struct Run {
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system, of the program and its children
     double peakMb = 0;
     bool ok = false;
 };
 
-// Runs a program to its end; answers its wall time and peak resident memory.
+// Runs a program to its end; answers its wall and CPU time and peak resident memory.
 Run runProgram(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -46,6 +50,8 @@ Run runProgram(const std::vector<std::string>& args) {
     Run r;
     r.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return r;
 }
@@ -66,11 +72,13 @@ void BM_ColdStart(benchmark::State& state) {
     out.write(plist);
     out.close();
     const std::string shot = dir.filePath(QStringLiteral("home.png")).toStdString();
-    const std::string home = dir.filePath(QStringLiteral("home")).toStdString();
 
-    double appTotal = 0, bareTotal = 0, peak = 0;
+    double appTotal = 0, bareTotal = 0, appCpu = 0, bareCpu = 0, peak = 0;
+    std::vector<double> ratios, cpuRatios;  // of each pair of runs
     int n = 0;
     for (auto _ : state) {
+        // A fresh home each run: a first start (no store, no cached pictures, no user defaults).
+        const std::string home = dir.filePath(QStringLiteral("home%1").arg(n)).toStdString();
         const Run app = runProgram({LQ_APP_BIN, "--home", home, "--config", config.toStdString(), "--screenshot", shot});
         const Run bare = runProgram({LQ_BARE_BIN, shot});
         if (!app.ok || !bare.ok) {
@@ -79,6 +87,10 @@ void BM_ColdStart(benchmark::State& state) {
         }
         appTotal += app.seconds;
         bareTotal += bare.seconds;
+        appCpu += app.cpuSeconds;
+        bareCpu += bare.cpuSeconds;
+        ratios.push_back(app.seconds / bare.seconds);
+        if (bare.cpuSeconds > 0) cpuRatios.push_back(app.cpuSeconds / bare.cpuSeconds);
         peak = std::max(peak, app.peakMb);
         ++n;
     }
@@ -86,9 +98,20 @@ void BM_ColdStart(benchmark::State& state) {
     state.counters["app_ms"] = appTotal / n * 1000.0;
     state.counters["bare_qt_ms"] = bareTotal / n * 1000.0;
     state.counters["ratio"] = appTotal / bareTotal;
+    state.counters["app_cpu_ms"] = appCpu / n * 1000.0;
+    state.counters["bare_cpu_ms"] = bareCpu / n * 1000.0;
+    state.counters["ratio_cpu"] = bareCpu > 0 ? appCpu / bareCpu : 0;
+    // The middle pair: a busy machine slows single runs of either program by half or more.
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["median_ratio"] = median(ratios);
+    state.counters["median_ratio_cpu"] = median(cpuRatios);
     state.counters["app_peak_rss_mb"] = peak;
 }
-BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 // Web pages: the first page of the process (the engine module loaded and its processes started),
 // a page in a second view, and the memory of the app with the engine loaded: the app's own peak
-// and what the app and the engine's processes hold together once both pages are up (`all_mb`,
-// goal: at most 250 MB). Pages come from the devserver: Chinese text and a picture, as a detail shows.
+// and what the app and the engine's processes hold together once both pages are up (`all_mb`, each
+// physical page once; goal: at most 250 MB). Pages come from the devserver: Chinese text and a
+// picture, as a detail shows.
+#include "bench/tools/ProcessMemory.h"
 #include "devserver/DevServer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -125,22 +127,18 @@ void BM_WebPages(benchmark::State& state) {
         }
         secondMs = t.nsecsElapsed() / 1e6;
     }
-    // What the processes hold together: each one's own pages, and the pages they share (the
-    // engine's libraries, mostly the same in each) once. Unlike a proportional share, this does
-    // not depend on other programs on the machine that map the same libraries.
-    double rss = 0, own = 0, shared = 0;
+    // What the processes hold together: each physical page once, however many of them map it
+    // (the engine's libraries are mapped in each). Unlike a proportional share, this does not
+    // depend on other programs on the machine that map the same libraries.
     const std::vector<int> pids = descendants();
-    for (int pid : pids) {
-        rss += fieldMb(pid, "status", "VmRSS:");
-        own += fieldMb(pid, "smaps_rollup", "Private_Clean:") + fieldMb(pid, "smaps_rollup", "Private_Dirty:");
-        shared = std::max(shared, fieldMb(pid, "smaps_rollup", "Shared_Clean:") + fieldMb(pid, "smaps_rollup", "Shared_Dirty:"));
-    }
+    const bench::ProcessMemory together = bench::measureProcesses(pids);
     state.counters["first_page_ms"] = firstMs;
     state.counters["second_page_ms"] = secondMs;
     state.counters["processes"] = static_cast<double>(pids.size());
     state.counters["app_peak_rss_mb"] = fieldMb(::getpid(), "status", "VmHWM:");
-    state.counters["all_mb"] = own + shared;
-    state.counters["all_rss_sum_mb"] = rss;
+    state.counters["all_mb"] = together.togetherMb;
+    state.counters["all_exact"] = together.exact ? 1 : 0;
+    state.counters["all_rss_sum_mb"] = together.rssSumMb;
     server.stop();
 }
 // One run: the engine starts once per process.

@@ -27,6 +27,7 @@ void UserDefaults::ensureLoaded() const {
 void UserDefaults::reload() {
     values_ = Dictionary();
     registered_ = Dictionary();
+    unsaved_ = false;
     loadedFrom_ = filePath();
     if (auto v = plist::readFile(loadedFrom_); v && v->isDictionary()) values_ = v->toDictionary();
 }
@@ -39,11 +40,16 @@ Value UserDefaults::objectForKey(const QString& key) const {
 
 void UserDefaults::setObject(const Value& value, const QString& key) {
     ensureLoaded();
+    const bool had = values_.contains(key);
     if (value.isNothing() || value.isNull()) {
+        // Nothing to write when nothing was there (and the file holds what memory holds).
+        if (!had && !unsaved_) return;
         values_.remove(key);
     } else {
+        if (had && !unsaved_ && values_.value(key) == value) return;
         values_.set(key, value);
     }
+    unsaved_ = true;
     synchronize();
 }
 
@@ -56,8 +62,11 @@ void UserDefaults::registerDefaults(const Dictionary& defaults) {
 
 bool UserDefaults::synchronize() {
     ensureLoaded();
+    // The file already holds what memory holds (every set that changed a value wrote it).
+    if (!unsaved_ && QFileInfo::exists(filePath())) return true;
     QDir().mkpath(QFileInfo(filePath()).absolutePath());
-    return plist::writeFile(Value(values_), filePath());
+    unsaved_ = !plist::writeFile(Value(values_), filePath());
+    return !unsaved_;
 }
 
 }  // namespace pf

@@ -1,7 +1,8 @@
 #pragma once
 // User defaults: values by key in a property list under the app home
-// (Library/Preferences/defaults.plist), written to disk at once on every set, so they survive a
-// restart. Registered defaults answer for keys that were never set and are not written.
+// (Library/Preferences/defaults.plist), written to disk at once on every set that changes them, so
+// they survive a restart (a set of the value already stored writes nothing, unless the last write
+// failed). Registered defaults answer for keys that were never set and are not written.
 
 #include "platform/foundation/Value.h"
 
@@ -16,7 +17,8 @@ public:
     void setObject(const Value& value, const QString& key);  // nothing or null removes the key
     void removeObjectForKey(const QString& key);
     void registerDefaults(const Dictionary& defaults);
-    // Writes the values to disk (every set already does); answers whether it worked.
+    // Writes the values to disk unless the file already holds them (every set that changes a value
+    // writes it); answers whether the file holds them.
     bool synchronize();
 
     QString filePath() const;
@@ -28,6 +30,7 @@ private:
     Dictionary values_;
     Dictionary registered_;
     QString loadedFrom_;
+    bool unsaved_ = false;  // memory holds more than the file (a change not written yet, or a failed write)
     void ensureLoaded() const;
 };
 

@@ -45,12 +45,12 @@ void AnnotationView::draw(QPainter& painter, const Rect& rect) const {
     if (!image_->isResizable() && t.type() <= QTransform::TxScale && std::abs(scale - t.m22()) < 1e-9 &&
         std::abs(scale - image_->scale()) < 1e-9 && devicePicture_.width() == std::lround(b.width * scale) &&
         devicePicture_.height() == std::lround(b.height * scale)) {
-        // One image pixel to a device pixel: copied unscaled at a whole pixel (maps show many pins).
+        // One image pixel to a device pixel: copied unscaled at a whole pixel (maps show many pins;
+        // the transform is set back by hand, cheaper than saving the painter's whole state).
         const QPointF at = t.map(QPointF(b.x, b.y));
-        painter.save();
-        painter.resetTransform();
+        painter.setTransform(QTransform());
         painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), devicePicture_);
-        painter.restore();
+        painter.setTransform(t);
         return;
     }
     image_->draw(painter, b);
@@ -109,10 +109,9 @@ void PinAnnotationView::draw(QPainter& p, const Rect& rect) const {
         b.width == pinSize.width && b.height == pinSize.height) {
         // Whole device pixels: copy the kept picture.
         const QPointF at = t.map(QPointF(b.x, b.y));
-        p.save();
-        p.resetTransform();
+        p.setTransform(QTransform());
         p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), pinPicture(pinColor_, scale));
-        p.restore();
+        p.setTransform(t);
         return;
     }
     drawPin(p, b, pinColor_);

@@ -24,6 +24,8 @@ std::shared_ptr<MapTileSource>& defaultSource() {
 
 constexpr int kAncestorLevels = 5;
 constexpr size_t kReuseQueueLimit = 32;
+// Points around the view within which annotation views are still placed and painted.
+constexpr double kCullMarginPoints = 8;
 
 // Paints a tile into its square. When the square covers exactly the tile's pixels on the device
 // (the usual case at a whole zoom level) the pixels are copied without any scaling.
@@ -494,8 +496,11 @@ void MapView::addAnnotation(std::shared_ptr<Annotation> annotation) {
     if (view->annotation() != annotation.get()) view->setAnnotation(annotation);
     view->setSelected(false);
     view->setHidden(false);
-    annotationLayer_->addSubview(view);
     entries_.push_back({annotation, view});
+    // Into the view tree now when it will be seen (or the map has no size yet); else the layout
+    // pass brings it in once a pan or zoom shows it.
+    Entry& entry = entries_.back();
+    if (bounds().isEmpty() || isSeen(entry, centreFor(entry, viewport()))) annotationLayer_->addSubview(view);
     if (auto* pin = dynamic_cast<PinAnnotationView*>(view.get()); pin && pin->animatesDrop()) {
         // The pin falls from above the map into place.
         pin->setTransform(AffineTransform::translation(0, -bounds().height));
@@ -548,6 +553,8 @@ void MapView::selectAnnotation(const Annotation* annotation, bool animated) {
     if (selected_.get() == annotation) return;
     selected_ = e ? e->annotation : std::static_pointer_cast<Annotation>(user_);
     view->setSelected(true);
+    // A selected view is always placed (its callout stands on it), even out of sight.
+    if (e) placeAnnotationViews();
     Weak<MapView> self(this);
     if (view->canShowCallout()) showCallout(*view);
     if (auto* d = delegate()) d->mapViewDidSelectAnnotationView(*this, *view);
@@ -558,6 +565,7 @@ void MapView::deselectAnnotation(const Annotation* annotation, bool) {
     AnnotationView* view = viewForAnnotation(annotation);
     selected_.reset();
     hideCallout();
+    setNeedsLayout();  // the view may now leave the tree, out of sight
     if (!view) return;
     view->setSelected(false);
     if (auto* d = delegate()) d->mapViewDidDeselectAnnotationView(*this, *view);
@@ -661,6 +669,12 @@ void MapView::addOverlay(std::shared_ptr<Overlay> overlay) {
     }
     std::shared_ptr<OverlayView> view;
     if (auto* d = delegate()) view = d->mapViewViewForOverlay(*this, overlay);
+    if (view) {
+        Weak<MapView> self(this);
+        view->setChangeHandler([self] {
+            if (MapView* m = self.get()) m->setNeedsDisplay();
+        });
+    }
     overlays_.push_back({std::move(overlay), std::move(view)});
     setNeedsDisplay();
 }
@@ -743,18 +757,61 @@ void MapView::setBounds(const Rect& b) {
     setNeedsLayout();
 }
 
+void MapView::setBackgroundColor(const Color& color) {
+    background_ = color;
+    View::setBackgroundColor(Color::clear());
+    setNeedsDisplay();
+}
+
+Point MapView::centreFor(Entry& e, const MapViewport& v) const {
+    const LocationCoordinate2D c = e.annotation->coordinate();
+    if (!e.converted || c.latitude != e.coordinate.latitude || c.longitude != e.coordinate.longitude) {
+        e.coordinate = c;
+        e.mapPoint = mercator::mapPointForCoordinate(c);
+        e.converted = true;
+    }
+    const Rect b = bounds();
+    const Point at = v.pointForMapPoint(e.mapPoint);
+    const Point off = e.view->positionOffset();
+    return {b.x + at.x + off.x, b.y + at.y + off.y};
+}
+
+bool MapView::isSeen(const Entry& e, Point centre) const {
+    if (selected_ && e.annotation == selected_) return true;
+    const Rect b = bounds();
+    const Size s = e.view->bounds().size();
+    const double halfW = s.width / 2 + kCullMarginPoints, halfH = s.height / 2 + kCullMarginPoints;
+    return centre.x + halfW > b.x && centre.x - halfW < b.x + b.width && centre.y + halfH > b.y &&
+           centre.y - halfH < b.y + b.height;
+}
+
 void MapView::placeAnnotationViews() {
     const MapViewport v = viewport();
-    const Rect b = bounds();
-    auto place = [&](AnnotationView& view, LocationCoordinate2D c) {
-        const Point at = v.pointForMapPoint(mercator::mapPointForCoordinate(c));
-        const Point off = view.positionOffset();
-        view.setCenter({b.x + at.x + off.x, b.y + at.y + off.y});
-    };
-    for (const auto& e : entries_) place(*e.view, e.annotation->coordinate());
+    View* layer = annotationLayer_.get();
+    // Views that come into sight go back above the nearest placed view added before them.
+    const View* below = userView_ && userView_->superview() == layer ? userView_.get() : nullptr;
+    for (auto& e : entries_) {
+        const Point centre = centreFor(e, v);
+        const bool inLayer = e.view->superview() == layer;
+        if (!isSeen(e, centre)) {
+            if (inLayer) e.view->removeFromSuperview();
+            continue;
+        }
+        e.view->setCenter(centre);
+        if (!inLayer) {
+            if (below) layer->insertSubviewAbove(e.view, below);
+            else layer->insertSubview(e.view, 0);
+        }
+        below = e.view.get();
+    }
     if (userView_) {
         userView_->setHidden(!isUserLocationVisible());
-        if (isUserLocationVisible()) place(*userView_, user_->coordinate());
+        if (isUserLocationVisible()) {
+            const Rect b = bounds();
+            const Point at = v.pointForMapPoint(mercator::mapPointForCoordinate(user_->coordinate()));
+            const Point off = userView_->positionOffset();
+            userView_->setCenter({b.x + at.x + off.x, b.y + at.y + off.y});
+        }
     }
 }
 
@@ -783,10 +840,26 @@ void MapView::draw(QPainter& p, const Rect& rect) const {
     const Rect b = bounds();
     p.save();
     p.translate(b.x, b.y);
+    const QRectF whole(0, 0, b.width, b.height);
+    const QColor tint = background_.toQColor();
+    bool tinted = !background_.isClear();
+    // Squares at half points meet on whole device pixels only at an even scale from a whole
+    // pixel: else the background goes under everything, so that no seam shows through.
+    const QTransform device = p.transform();
+    const QPointF origin = device.map(QPointF(0, 0));
+    const double half = device.m11() / 2;
+    const bool exactEdges = device.type() <= QTransform::TxScale && device.m11() == device.m22() && half >= 1 &&
+                            half == std::round(half) && origin.x() == std::round(origin.x()) &&
+                            origin.y() == std::round(origin.y());
+    if (tinted && !exactEdges) {
+        p.fillRect(whole, tint);
+        tinted = false;
+    }
     if (const MapTileSource* source = tileSource()) {
         const int z = tileZoom();
         const double k = 1.0 / v.unitsPerPoint();
         p.setRenderHint(QPainter::SmoothPixmapTransform, std::abs(v.zoomLevel + 1 - z) > 1e-9);
+        QRectF grid;  // the squares of the tiles, together
         for (const TileKey& key : mercator::tilesCovering(v.visibleMapRect(), z)) {
             const MapRect r = mercator::mapRectForTile(key);
             const Point o = v.pointForMapPoint({r.x, r.y});
@@ -794,11 +867,14 @@ void MapView::draw(QPainter& p, const Rect& rect) const {
             const double x0 = std::round(o.x * 2) / 2, y0 = std::round(o.y * 2) / 2;
             const double x1 = std::round((o.x + r.width * k) * 2) / 2, y1 = std::round((o.y + r.height * k) * 2) / 2;
             const QRectF target(x0, y0, x1 - x0, y1 - y0);
+            grid = grid.isNull() ? target : grid.united(target);
             if (auto tile = source->cachedTile(key)) {
+                if (tinted && tile->bitmap().hasAlphaChannel()) p.fillRect(target, tint);
                 drawTile(p, target, tile->bitmap());
                 continue;
             }
-            for (int up = 1; up <= kAncestorLevels && up <= key.zoom; ++up) {
+            bool drawn = false;
+            for (int up = 1; up <= kAncestorLevels && up <= key.zoom && !drawn; ++up) {
                 const TileKey parent = key.ancestor(up);
                 auto tile = source->cachedTile(parent);
                 if (!tile) continue;
@@ -806,10 +882,26 @@ void MapView::draw(QPainter& p, const Rect& rect) const {
                 const double part = bm.width() / std::exp2(up);
                 const QRectF from((key.x - (parent.x << up)) * part, (key.y - (parent.y << up)) * part, part,
                                   bm.height() / std::exp2(up));
+                if (tinted && bm.hasAlphaChannel()) p.fillRect(target, tint);
                 p.drawImage(target, bm, from);
-                break;
+                drawn = true;
+            }
+            if (!drawn && tinted) p.fillRect(target, tint);
+        }
+        // Beyond the squares (past the edge of the world): the background.
+        if (tinted && !grid.contains(whole)) {
+            const QRectF g = grid.intersected(whole);
+            if (g.isEmpty()) {
+                p.fillRect(whole, tint);
+            } else {
+                p.fillRect(QRectF(0, 0, whole.width(), g.top()), tint);
+                p.fillRect(QRectF(0, g.bottom(), whole.width(), whole.height() - g.bottom()), tint);
+                p.fillRect(QRectF(0, g.top(), g.left(), g.height()), tint);
+                p.fillRect(QRectF(g.right(), g.top(), whole.width() - g.right(), g.height()), tint);
             }
         }
+    } else if (tinted) {
+        p.fillRect(whole, tint);
     }
     for (const auto& o : overlays_) {
         if (o.view) o.view->draw(p, v);

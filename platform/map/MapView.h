@@ -9,6 +9,10 @@
 // view selects it, a tap elsewhere deselects. With `showsUserLocation` the map locates the user
 // itself (a LocationService) and shows a dot; `updateLocationData` moves the dot from outside.
 //
+// Annotation views whose point lies outside the view (plus a margin for their size) are neither
+// placed nor painted: they leave the map's view tree until a pan or zoom brings them back, in the
+// order they were added. The selected annotation's view is always placed, so its callout follows.
+//
 // Everything runs on the main run loop, and every delegate call arrives there. Tiles that have not
 // arrived leave their square to a loaded ancestor tile or to the plain background; a map without
 // a tile source shows only the background. Camera changes take effect at once; when animated,
@@ -158,6 +162,10 @@ public:
 
     void setFrame(const Rect& frame) override;
     void setBounds(const Rect& bounds) override;
+    // The map paints its background colour itself, only where no tile covers the view (the
+    // view's own background stays clear, so a covered map is not filled first).
+    void setBackgroundColor(const Color& color) override;
+    Color mapBackgroundColor() const { return background_; }
     void layoutSubviews() override;
     void draw(QPainter& painter, const Rect& rect) const override;
     bool scrollWheel(Point point, double deltaX, double deltaY) override;
@@ -172,6 +180,10 @@ private:
     struct Entry {
         std::shared_ptr<Annotation> annotation;
         std::shared_ptr<AnnotationView> view;
+        // The annotation's coordinate as a map point, worked out again only when it moves.
+        LocationCoordinate2D coordinate{};
+        MapPoint mapPoint{};
+        bool converted = false;
     };
     struct OverlayEntry {
         std::shared_ptr<Overlay> overlay;
@@ -183,6 +195,9 @@ private:
     void zoomAround(Point point, double zoomLevel, bool animated);
     double clampZoom(double zoomLevel) const;
     const Entry* entryFor(const Annotation* annotation) const;
+    // Where the entry's view centre goes (bounds coordinates) and whether it is seen there.
+    Point centreFor(Entry& entry, const MapViewport& viewport) const;
+    bool isSeen(const Entry& entry, Point centre) const;
     void placeAnnotationViews();
     void placeCallout();
     void placeScaleBar();
@@ -224,6 +239,7 @@ private:
     bool showsScaleBar_ = false;
     std::shared_ptr<View> scaleBar_;
 
+    Color background_;
     std::shared_ptr<MapTileSource> tileSource_;
     std::set<TileKey> pending_;
     std::set<TileKey> failed_;

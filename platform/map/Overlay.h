@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainterPath>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -60,34 +62,86 @@ public:
     // Paints the overlay in the coordinates of the map view's bounds.
     virtual void draw(QPainter& painter, const MapViewport& viewport) const = 0;
 
+    // Called on main when what the view draws has changed by itself (work it finished in the
+    // background); the map view that shows it sets this to draw again.
+    void setChangeHandler(std::function<void()> handler) { changed_ = std::move(handler); }
+
+protected:
+    void changed() const {
+        if (changed_) changed_();
+    }
+
 private:
     std::shared_ptr<Overlay> overlay_;
     Color fill_;
     Color stroke_ = Color::black();
     double lineWidth_ = 1.0;
+    std::function<void()> changed_;
 };
 
-// Strokes a polyline (its fill colour has no area to fill) with round joins and caps. It keeps the
-// line drawn for the last whole zoom level and device scale, so frames that pan copy pixels and
-// frames between whole levels scale them.
+// Strokes a polyline (its fill colour has no area to fill) with round joins and caps.
+//
+// The line is drawn once per whole zoom level onto a layer that then moves with the map: frames
+// that pan copy pixels and frames between whole levels scale them. Layers are kept for the level
+// shown and the levels either side of it (and one more, so that going back and forth between two
+// levels keeps the neighbours of both); those either side are drawn on the background queue
+// when they are missing, so the first frame at the next level in or out finds its layer ready.
+// The first frame at a level whose layer is not ready (still being drawn, or left behind by a pan)
+// shows the layer of a level next to it, scaled, while the layer is drawn in the background, and
+// the map draws again (`changed`) when it is ready; with no such neighbour the frame draws the
+// layer itself. While layers are being drawn the run loop counts as busy.
 class PolylineView : public OverlayView {
 public:
     explicit PolylineView(std::shared_ptr<Polyline> polyline);
     Polyline* polyline() const { return static_cast<Polyline*>(overlay()); }
     void draw(QPainter& painter, const MapViewport& viewport) const override;
 
-private:
-    QPainterPath pathFor(MapPoint origin, double zoomLevel) const;
+    // How many layers have been drawn so far (on main and in the background), and the whole
+    // levels that have one now.
+    int layersDrawn() const { return layersDrawn_; }
+    std::vector<int> layerLevels() const;
 
-    struct Layer {
-        QImage image;
-        MapRect area;  // map units that the image covers
-        double zoomLevel = -1;  // the whole level it was drawn for
-        double scale = 0;
+private:
+    struct Style {
+        double scale = 0;  // device pixels per point
         Color colour;
         double width = 0;
+        bool operator==(const Style&) const = default;
     };
-    mutable Layer cache_;
+    // The pixels of a layer; those of a layer let go are kept to draw the next one in (no new
+    // memory to fault in).
+    struct Pixels {
+        std::unique_ptr<uchar[]> bytes;
+        size_t size = 0;
+    };
+    struct Layer {
+        std::shared_ptr<Pixels> pixels;
+        QImage image;  // on `pixels`
+        MapRect area;  // map units that the image covers
+        int level = 0;  // the whole level it was drawn for
+        uint64_t serial = 0;  // when it was asked for: of two layers of a level, the later stays
+    };
+
+    // The part of the line that a layer of `level` holds for a view of `viewSize` points around
+    // `centre`: the whole line while that stays small, else the view and half as much again
+    // around it.
+    MapRect layerArea(int level, MapPoint centre, Size viewSize) const;
+    const Layer* layerFor(int level) const;
+    // Kept pixels that hold at least `bytes`, or nothing.
+    std::shared_ptr<Pixels> sparePixels(size_t bytes) const;
+    void keep(Layer layer) const;
+    static Layer strokeLayer(const std::vector<MapPoint>& points, const MapRect& area, int level, double scale,
+                             QColor colour, double width, std::shared_ptr<Pixels> pixels);
+    // Draws the layer of `level` on the background queue unless it is drawn or on its way.
+    void prepare(int level, const MapRect& area) const;
+
+    mutable std::vector<Layer> layers_;
+    mutable std::vector<std::shared_ptr<Pixels>> spare_;
+    mutable Style style_;          // of every kept layer
+    mutable std::vector<int> preparing_;  // levels being drawn in the background, for `style_`
+    mutable int shownLevel_ = -1;  // the whole level of the latest frame
+    mutable int layersDrawn_ = 0;
+    mutable uint64_t serials_ = 0;
 };
 
 }  // namespace pf

@@ -29,7 +29,9 @@ QString modulePath() {
 void prepareEnvironment() {
     const QString platform = QGuiApplication::platformName();
     const bool headless = platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-    if (headless || ::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    const bool noSandbox = headless || ::geteuid() == 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+                           qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
+    if (noSandbox) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // Pictures of pages only: no GPU. A frame is drawn whole before the next one starts, and a
     // new page shows as soon as it has drawn (not held back for its first text or picture), so
     // that a page's picture is current once the page says it has drawn.
@@ -39,6 +41,11 @@ void prepareEnvironment() {
     };
     add("--disable-gpu");
     add("--run-all-compositor-stages-before-draw");
+    // Memory: one renderer process for all of the app's pages (they are the app's own and its
+    // server's), and, where there is no sandbox to set up, no zygote processes waiting to fork
+    // renderers (two processes that otherwise stay for the whole run).
+    add("--renderer-process-limit=1");
+    if (noSandbox) add("--no-zygote");
     const int features = flags.indexOf("--disable-features=");
     if (features < 0) add("--disable-features=PaintHolding");
     else if (!flags.contains("PaintHolding")) flags.insert(features + int(qstrlen("--disable-features=")), "PaintHolding,");

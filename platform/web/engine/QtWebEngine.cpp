@@ -163,6 +163,7 @@ private:
 // profile are deleted.
 class QtEngine final : public Engine {
 public:
+    static constexpr int kHttpCacheBytes = 4 * 1024 * 1024;
     std::unique_ptr<Page> makePage(PageClient& client) override {
         start();
         return std::make_unique<QtPage>(*this, profile_, client);
@@ -192,6 +193,8 @@ private:
         // A page of the bundle (HTML text on the bundle folder) shows pictures from the web, as the
         // phone's web view does; without this the engine loads nothing remote into a local page.
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+        // The pages' HTTP cache lives in memory (the profile is off the record): a few pages' worth.
+        profile_->setHttpCacheMaximumSize(kHttpCacheBytes);
         // Runs before Qt's web engine context goes (post routines run newest first).
         qAddPostRoutine(&QtEngine::teardown);
     }

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <qplatformdefs.h>
+
+#include <functional>
 
 class DefaultsTest : public lqtest::Fixture {};
 
@@ -22,6 +25,38 @@ TEST_F(DefaultsTest, ValuesSurviveARestart) {
     d.removeObjectForKey("userName");
     d.reload();
     EXPECT_TRUE(d.objectForKey("userName").isNothing());
+}
+
+TEST_F(DefaultsTest, ASetWritesTheFileOnlyWhenItChangesAValue) {
+    auto& d = pf::UserDefaults::standard();
+    // Each write puts a new file in place (written beside it, then renamed): its inode changes.
+    auto inode = [&] {
+        QT_STATBUF st{};
+        return QT_STAT(QFile::encodeName(d.filePath()).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> set;
+        bool written;
+    };
+    const Step steps[] = {
+        {"a first value", [&] { d.setObject(30.25, "lat"); }, true},
+        {"a synchronize after it", [&] { EXPECT_TRUE(d.synchronize()); }, false},
+        {"the same value again", [&] { d.setObject(30.25, "lat"); }, false},
+        {"another value", [&] { d.setObject(30.5, "lat"); }, true},
+        {"a second key", [&] { d.setObject(QStringLiteral("岚渠"), "city"); }, true},
+        {"the removal of a missing key", [&] { d.removeObjectForKey("missing"); }, false},
+        {"the removal of a key", [&] { d.removeObjectForKey("city"); }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const auto before = inode();
+        s.set();
+        EXPECT_EQ(inode() != before, s.written);
+    }
+    d.reload();
+    EXPECT_DOUBLE_EQ(d.objectForKey("lat").toDouble(), 30.5);
+    EXPECT_TRUE(d.objectForKey("city").isNothing());
 }
 
 TEST_F(DefaultsTest, RegisteredDefaultsAnswerButAreNotWritten) {

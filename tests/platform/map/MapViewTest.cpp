@@ -506,3 +506,214 @@ TEST_F(MapViewTest, TheScaleBarShowsARoundDistance) {
         EXPECT_LE(map->scaleBarWidth(), 80);
     }
 }
+
+namespace {
+
+// Plain views of one colour each (20 × 20 points, centred on their points).
+class ColouredPins : public MapViewDelegate {
+public:
+    std::shared_ptr<AnnotationView> mapViewViewForAnnotation(MapView&, const std::shared_ptr<Annotation>& a) override {
+        auto view = std::make_shared<AnnotationView>(a, "coloured");
+        view->setImage(Image::filled({20, 20}, colours.count(a->title()) ? colours[a->title()] : Color::rgb(0, 0, 255)));
+        view->setCanShowCallout(true);
+        return view;
+    }
+    std::map<QString, Color> colours;
+};
+
+}  // namespace
+
+TEST_F(MapViewTest, PinsOutOfSightAreNeitherPlacedNorPaintedUntilADragBringsThemIn) {
+    ColouredPins pins;
+    map->setDelegate(&pins);
+    // A row of pins at these window x positions (y 300), over three widths of the view.
+    const double xs[] = {-300, -150, 60, 160, 260, 480, 620};
+    std::vector<std::shared_ptr<Annotation>> row;
+    for (double x : xs) {
+        row.push_back(std::make_shared<PointAnnotation>(map->convertPointToCoordinate({x, 300}, nullptr),
+                                                        QString::number(x)));
+    }
+    map->addAnnotations(row);
+    runloop::processEvents();  // the tiles
+
+    // Drags of the finger (points to the right) and the pins that are then well within sight.
+    struct Case {
+        const char* step;
+        double drag;
+        std::set<double> inSight;
+    };
+    const Case cases[] = {
+        {"as added", 0, {60, 160, 260}},
+        {"dragged 200 points left", -200, {260, 480}},
+        {"dragged 250 points further", -250, {480, 620}},
+        {"dragged back 300 points", 300, {160, 260}},
+        {"dragged back 300 points more", 300, {-150, 60, 160}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        if (c.drag != 0) window->drag({160 - c.drag / 2, 300}, {160 + c.drag / 2, 300});
+        window->layoutIfNeeded();
+        const QImage image = Renderer::renderWindow(*window);
+        int placed = 0;
+        for (size_t i = 0; i < row.size(); ++i) {
+            SCOPED_TRACE(xs[i]);
+            AnnotationView* view = map->viewForAnnotation(row[i].get());
+            ASSERT_NE(view, nullptr);
+            const Point at = screenPointOf(row[i]->coordinate());
+            placed += view->window() ? 1 : 0;
+            if (c.inSight.count(xs[i])) {
+                // Placed on its point and painted there.
+                ASSERT_NE(view->window(), nullptr);
+                EXPECT_EQ(view->convertPoint({10, 10}, nullptr), at);
+                EXPECT_EQ(pixelAt(image, at), QColor(0, 0, 255));
+            } else if (at.x < -40 || at.x > 360) {
+                EXPECT_EQ(view->window(), nullptr);  // well out of sight: not in the view tree
+            }
+        }
+        EXPECT_LE(placed, int(c.inSight.size()) + 1);
+    }
+    // A pin in sight still takes its tap.
+    const Point at = screenPointOf(row[2]->coordinate());
+    window->tap(at);
+    ASSERT_EQ(map->selectedAnnotations().size(), 1u);
+    EXPECT_EQ(map->selectedAnnotations()[0], row[2]);
+    map->setDelegate(&recorder);
+}
+
+TEST_F(MapViewTest, PinsThatComeBackIntoSightKeepTheirOrder) {
+    // Two overlapping pins: the one added later lies on top, before and after a trip out of sight.
+    ColouredPins pins;
+    pins.colours = {{"under", Color::rgb(0, 200, 0)}, {"over", Color::rgb(200, 0, 200)}};
+    map->setDelegate(&pins);
+    auto under = std::make_shared<PointAnnotation>(map->convertPointToCoordinate({150, 300}, nullptr), "under");
+    auto over = std::make_shared<PointAnnotation>(map->convertPointToCoordinate({160, 300}, nullptr), "over");
+    auto between = std::make_shared<PointAnnotation>(map->convertPointToCoordinate({40, 40}, nullptr), "between");
+    map->addAnnotations({under, between, over});
+    for (double by : {0.0, 300.0, -300.0}) {
+        SCOPED_TRACE(by);
+        if (by != 0) window->drag({160 + by / 2, 200}, {160 - by / 2, 200});
+        window->layoutIfNeeded();
+        const bool back = by <= 0;
+        EXPECT_EQ(map->viewForAnnotation(over.get())->window() != nullptr, back);
+        if (!back) continue;
+        const Point middle = screenPointOf(over->coordinate());
+        EXPECT_EQ(pixelAt(Renderer::renderWindow(*window), {middle.x - 3, middle.y}), QColor(200, 0, 200));
+    }
+    map->setDelegate(&recorder);
+}
+
+TEST_F(MapViewTest, ASelectedPinStaysPlacedWithItsCalloutWhenDraggedOutOfSight) {
+    auto a = std::make_shared<PointAnnotation>(kLanqu, "渠湖");
+    map->addAnnotation(a);
+    map->selectAnnotation(a.get(), false);
+    window->drag({160, 300}, {160, 100});
+    window->drag({160, 300}, {160, 100});
+    window->drag({160, 300}, {160, 100});
+    window->layoutIfNeeded();
+    AnnotationView* pin = map->viewForAnnotation(a.get());
+    ASSERT_NE(pin->window(), nullptr);
+    const Point at = screenPointOf(a->coordinate());
+    EXPECT_LT(at.y, -300);
+    EXPECT_NEAR(pin->convertRect(pin->bounds(), nullptr).maxY(), at.y, 1e-6);
+    ASSERT_NE(map->visibleCallout(), nullptr);
+    EXPECT_NEAR(map->visibleCallout()->frame().maxY(), pin->frame().y, 1e-9);
+    // Deselected, it leaves.
+    map->deselectAnnotation(a.get(), false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(pin->window(), nullptr);
+}
+
+TEST_F(MapViewTest, RouteLayersOfTheLevelsEitherSideAreReadyBeforeTheZoomReachesThem) {
+    const LocationCoordinate2D a{30.248, 120.155}, b{30.252, 120.165};
+    map->addOverlay(Polyline::withCoordinates({a, b}));
+    map->setCenterCoordinate({30.25, 120.16});
+    auto* line = dynamic_cast<PolylineView*>(map->viewForOverlay(map->overlays()[0].get()));
+    ASSERT_NE(line, nullptr);
+    auto settle = [&] { ASSERT_TRUE(waitFor([] { return runloop::busyCount() == 0; })); };
+    auto lineIsRed = [&](const QImage& image) {
+        const Point pa = screenPointOf(a), pb = screenPointOf(b);
+        return pixelAt(image, {(pa.x + pb.x) / 2, (pa.y + pb.y) / 2}) == QColor(255, 0, 0);
+    };
+
+    // The first frame draws its own level; the levels either side follow in the background.
+    EXPECT_TRUE(lineIsRed(Renderer::renderWindow(*window)));
+    EXPECT_EQ(line->layersDrawn(), 1);
+    settle();
+    EXPECT_EQ(line->layersDrawn(), 3);
+    EXPECT_EQ(line->layerLevels(), (std::vector<int>{13, 14, 15}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> zoom;
+        int drawnInTheFrame;  // layers the frame itself drew
+        std::vector<int> kept;  // once settled
+    };
+    const Step steps[] = {
+        {"a double tap zooms in", [&] { window->tap({160, 284}); window->tap({160, 284}); }, 0, {13, 14, 15, 16}},
+        {"a two-finger tap zooms out", [&] { advance(1); window->tap({160, 284}, 2); }, 0, {13, 14, 15, 16}},
+        {"back in", [&] { map->zoomIn(); }, 0, {13, 14, 15, 16}},
+        {"a jump far out", [&] { map->setZoomLevel(11); }, 1, {10, 11, 12, 13}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.zoom();
+        window->layoutIfNeeded();
+        const int before = line->layersDrawn();
+        EXPECT_TRUE(lineIsRed(Renderer::renderWindow(*window)));
+        EXPECT_EQ(line->layersDrawn() - before, s.drawnInTheFrame);
+        settle();
+        EXPECT_EQ(line->layerLevels(), s.kept);
+    }
+}
+
+TEST_F(MapViewTest, AFrameAtALevelWithoutItsLayerShowsTheNextLevelsUntilItsOwnIsReady) {
+    const LocationCoordinate2D a{30.248, 120.155}, b{30.252, 120.165};
+    map->addOverlay(Polyline::withCoordinates({a, b}));
+    map->setCenterCoordinate({30.25, 120.16});
+    auto* line = dynamic_cast<PolylineView*>(map->viewForOverlay(map->overlays()[0].get()));
+    Renderer::renderWindow(*window);
+    ASSERT_TRUE(waitFor([] { return runloop::busyCount() == 0; }));
+    // Two levels in: level 16 has no layer, level 15 stands in while 16's is drawn.
+    map->setZoomLevel(16);
+    window->layoutIfNeeded();
+    const int drawn = line->layersDrawn();
+    const uint64_t generation = map->displayGeneration();
+    const Point pa = screenPointOf(a), pb = screenPointOf(b);
+    const Point middle{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+    EXPECT_EQ(pixelAt(Renderer::renderWindow(*window), middle), QColor(255, 0, 0));
+    EXPECT_EQ(line->layersDrawn(), drawn);
+    EXPECT_GT(runloop::busyCount(), 0);
+    ASSERT_TRUE(waitFor([] { return runloop::busyCount() == 0; }));
+    // Its own layer came, and the map was asked to draw again.
+    EXPECT_GT(map->displayGeneration(), generation);
+    EXPECT_EQ(line->layerLevels(), (std::vector<int>{14, 15, 16, 17}));
+    EXPECT_EQ(pixelAt(Renderer::renderWindow(*window), middle), QColor(255, 0, 0));
+    EXPECT_EQ(line->layersDrawn(), drawn + 2);
+}
+
+TEST_F(MapViewTest, TheBackgroundShowsOnlyWhereNoTileCoversTheMapAtEveryScale) {
+    // The north edge of the world in the middle of the view: above it there are no tiles.
+    map->setCenterCoordinate({89.9, 120.16});
+    window->layoutIfNeeded();
+    runloop::processEvents();
+    ASSERT_EQ(map->pendingTileCount(), 0);
+    const Point edge = screenPointOf({mercator::maxLatitude, 120.16});
+    ASSERT_GT(edge.y, 100);
+    for (double scale : {2.0, 3.0, 1.0}) {
+        SCOPED_TRACE(scale);
+        const QImage image = Renderer::renderView(*map, scale);
+        auto at = [&](Point p) { return image.pixelColor(int(p.x * scale), int(p.y * scale)); };
+        EXPECT_EQ(at({160, edge.y / 2}), MapView::backgroundTint().toQColor());
+        EXPECT_EQ(at({160, edge.y + 100}), PaintedTiles::colourFor({15, 0, 0}).toQColor());
+        EXPECT_EQ(at({20, 560}), PaintedTiles::colourFor({15, 0, 0}).toQColor());
+    }
+    // A tile that does not come leaves its square to the background.
+    map->setCenterCoordinate(kLanqu);
+    map->setZoomLevel(16);
+    for (const TileKey& k : mercator::tilesCovering(map->viewport().visibleMapRect(), 17)) tiles->refuse.insert(k);
+    for (const TileKey& k : mercator::tilesCovering(map->viewport().visibleMapRect(), 16)) tiles->refuse.insert(k);
+    tiles->loaded.clear();
+    window->layoutIfNeeded();
+    runloop::processEvents();
+    EXPECT_EQ(pixelAt(Renderer::renderView(*map), {160, 284}), MapView::backgroundTint().toQColor());
+}
