@@ -278,6 +278,13 @@ int runScriptLines(Window& window, const QStringList& lines, QString* error) {
             while (runloop::busyCount() > 0 && !inFlight.hasExpired()) runloop::waitForEvents(50);
             for (int turn = 0; turn < 3; ++turn) runloop::processEvents();
             if (runloop::busyCount() > 0) return fail(QStringLiteral("requests still in flight"));
+            // A wait that ends on a short timer of its own (a load-more footer shown for a second
+            // after its pull) has not been forgotten: it gets a few seconds to go.
+            QDeadlineTimer shortWaits(3000);
+            while (!visibleBusyIndicators(window).empty() && !shortWaits.hasExpired()) {
+                if (Clock::isVirtual()) Clock::advance(0.05);
+                runloop::waitForEvents(50);
+            }
             const std::vector<View*> busy = visibleBusyIndicators(window);
             if (!busy.empty()) {
                 QStringList shown;

@@ -89,7 +89,8 @@ void DetailPages::hideLoading(std::shared_ptr<pf::ProgressHUD>& hud) {
 
 // ---- what the screens do alike ---------------------------------------------------------------
 
-void DetailPages::requestDetail(const QString& id, int type, std::function<void(const Detail&)> done) {
+void DetailPages::requestDetail(const QString& id, int type, std::function<void(const Detail&)> done,
+                                RequestFailed failed) {
     const QString pictures = QStringLiteral("HotspotPic");
     BaseDao::deleteEntityByName(pictures);  // a new set starts without the old pictures
     HotspotService::requestHotspotDetailById(id, type, [done = std::move(done), pictures](const pf::Value& answer) {
@@ -102,7 +103,7 @@ void DetailPages::requestDetail(const QString& id, int type, std::function<void(
                 pictures, pf::Predicate::withFormat(QStringLiteral("title==%@"), {detail.record->value(QStringLiteral("title"))}));
         }
         if (done) done(detail);
-    });
+    }, std::move(failed));
 }
 
 QString DetailPages::textOrEmpty(const pf::Value& value) { return isNotNull(value) ? value.toString() : QString(); }

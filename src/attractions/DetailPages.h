@@ -9,6 +9,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/location/Location.h"
 #include "platform/ui/WebView.h"
+#include "src/net/RequestFailure.h"
 #include "src/store/BaseDomain.h"
 
 #include <QString>
@@ -67,8 +68,10 @@ public:
         std::vector<std::shared_ptr<BaseDomain>> pictures;
     };
     // Asks for the record of `id` of the kind `type` (a new set: the stored pictures are deleted
-    // first) and hands its detail to `done` on the main run loop.
-    static void requestDetail(const QString& id, int type, std::function<void(const Detail&)> done);
+    // first) and hands its detail to `done` on the main run loop; when nothing usable came (no
+    // network, a failed post, an answer that is no item) `failed` runs in its place.
+    static void requestDetail(const QString& id, int type, std::function<void(const Detail&)> done,
+                              RequestFailed failed);
     // Takes an attraction's detail into the screen's fields: the record always; with a record, the
     // tags and tour lines when given (else they stay) and the pictures. Answers whether a record came.
     static bool keepDetail(const Detail& detail, std::shared_ptr<BaseDomain>& record, pf::Value& tags,

@@ -45,9 +45,7 @@ void SurroundingDataListViewController::viewDidLoad() {
     // The layout is made for the screen it runs on: its table already ends at the screen's bottom.
     if (pf::TableView* table = tableView()) table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
     if (dataList_.empty()) showAlertWIthMessage(*this, QStringLiteral("暂无列表信息"), QString());
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &SurroundingDataListViewController::back));
+    setBackItem(*this, weakAction(this, &SurroundingDataListViewController::back));
     userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
                   static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};
 }

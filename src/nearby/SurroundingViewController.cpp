@@ -166,9 +166,7 @@ void SurroundingViewController::toast(const QString& message) { showAlertWIthMes
 
 void SurroundingViewController::attribute() {
     view()->setBackgroundColor(pf::Color::white());
-    const QString back = QStringLiteral("back");
-    navigationItem()->setLeftBarButtonItem(
-        itemWithImage(back, pf::EdgeInsets{10, 0, 8, 10}, back, this, &SurroundingViewController::back));
+    setBackItem(*this, weakAction(this, &SurroundingViewController::back));
     showRightBtn();
 
     const auto views = pf::Nib::load(QStringLiteral("SurroundingScreening"), this);

@@ -150,6 +150,7 @@ TEST_F(GuidesTest, ATypedGridPagesOnOnlyWhenAPageHasAnsweredAndNeverPastTheLast)
         EXPECT_EQ(titles(*grid), s.shown);
         EXPECT_EQ(grid->footer()->isHidden(), s.footerHidden);
         EXPECT_EQ(grid->footer()->refreshingText(), "正在帮你加载数据...");
+        advance(1.5);  // a failure's toast goes
     }
     EXPECT_EQ(grid->collectionView()->numberOfItemsInSection(0), 6);
     pull(*grid);
