@@ -110,18 +110,6 @@ std::vector<Walk> allWalks() {
     return walks;
 }
 
-// Walks whose wait check meets a fault that is mended elsewhere, with the screen whose indicator
-// stays: the nearby map's place request, with no network or a spoilt answer, never calls back, so
-// the map's spinner turns for good. Such a run still has to stop only there (its script's `idle`
-// naming that screen) and to pass every other check; remove an entry once its fault is mended.
-const std::map<std::string, QString>& knownWaits() {
-    static const std::map<std::string, QString> known{
-        {"tab_nearby", QStringLiteral("SurroundingViewController")},
-        {"scene_SurroundingViewController", QStringLiteral("SurroundingViewController")},
-    };
-    return known;
-}
-
 // No server (every address leads where nothing listens), or a server spoiling its answers.
 struct Server {
     std::string name;
@@ -233,13 +221,7 @@ TEST_P(ScreenWalkTest, EveryScreenEndsItsWaitsLivesOnAndWritesOnlyIntoItsHome) {
     const std::string err = stderrText.toStdString();
     ASSERT_TRUE(finished) << "the app hung\n" << err;
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
-    const auto known = knownWaits().find(walk.name);
-    if (known != knownWaits().end() && p.exitCode() == 2 && stderrText.contains("a wait is still shown")) {
-        EXPECT_TRUE(stderrText.contains(known->second)) << err;
-        std::printf("known wait left up (mended elsewhere): %s\n", err.c_str());
-    } else {
-        EXPECT_EQ(p.exitCode(), 0) << err;
-    }
+    EXPECT_EQ(p.exitCode(), 0) << err;
     // The font library and the media framework under the camera keep their own caches in the
     // user's cache folder; those are not the app's writes.
     EXPECT_EQ(snapshot(sandbox, {"app/", "Info.plist", "walk.txt", "user/.cache/fontconfig/", "user/.cache/gstreamer-1.0/"}),
