@@ -2,6 +2,7 @@
 // server, left to settle, then the processor time it uses over 10 s with nothing changing (all
 // threads), beside a bare Qt program that shows a window of the same size and waits, measured over
 // the same 10 s. Goal: under 1% of a core.
+#include "bench/tools/AppProcess.h"
 #include "devserver/DevServer.h"
 
 #include <QByteArray>
@@ -59,15 +60,8 @@ void BM_IdleWindow(benchmark::State& state) {
     server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
     const int port = server.start();
     QTemporaryDir dir;
-    QFile in(QStringLiteral(LQ_SOURCE_DIR "/resources/Info.plist"));
-    in.open(QIODevice::ReadOnly);
-    QByteArray plist = in.readAll();
-    plist.replace("http://127.0.0.1:8790/", QByteArray("http://127.0.0.1:") + QByteArray::number(port) + "/");
-    const QString config = dir.filePath(QStringLiteral("Info.plist"));
-    QFile out(config);
-    out.open(QIODevice::WriteOnly);
-    out.write(plist);
-    out.close();
+    // The bundle configuration with its loopback addresses on this server's port.
+    const QString config = bench::writeConfig(dir.path(), port);
     const std::string home = dir.filePath(QStringLiteral("home")).toStdString();
 
     double appPercent = 0, barePercent = 0, startSeconds = 0;

@@ -11,6 +11,7 @@
 //    5600 × 5600 PNGs, beside the same map over the demo server's tiles;
 //  - large clip: the video list's one clip of 200 MB, opened on the video screen (streamed to a
 //    file, not held in memory), beside a demo clip.
+#include "bench/tools/AppProcess.h"
 #include "devserver/DevServer.h"
 #include "devserver/HostilePictures.h"
 #include "devserver/MemberServices.h"
@@ -40,35 +41,6 @@
 
 namespace {
 
-struct Run {
-    double seconds = 0;
-    double peakMb = 0;
-    bool ok = false;
-};
-
-// Runs a program to its end; answers its wall time and peak resident memory.
-Run runProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    Run r;
-    r.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
-}
-
 // The app measured: this build's, or another build's named by LQ_BENCH_APP (to measure a build
 // before a change on the same pages).
 std::string appBinary() {
@@ -86,19 +58,6 @@ struct Server {
         if (pages) devserver::hostile::mountPages(server, *pages);
     }
 };
-
-// The bundle configuration with its loopback addresses on the server's port.
-QString writeConfig(const QTemporaryDir& dir, int port, const QString& name) {
-    QFile in(QStringLiteral(LQ_SOURCE_DIR "/resources/Info.plist"));
-    in.open(QIODevice::ReadOnly);
-    QByteArray plist = in.readAll();
-    plist.replace("http://127.0.0.1:8790/", QByteArray("http://127.0.0.1:") + QByteArray::number(port) + "/");
-    const QString path = dir.filePath(name);
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(plist);
-    return path;
-}
 
 QString writeScript(const QTemporaryDir& dir, const QString& name, const QStringList& lines) {
     const QString path = dir.filePath(name);
@@ -164,8 +123,8 @@ void measure(benchmark::State& state, const devserver::hostile::Pages& pages, co
     Server hostile(&pages);
     if (more) more(hostile.server);
     Server reference(nullptr);
-    const QString hostileConfig = writeConfig(dir, hostile.server.port(), QStringLiteral("hostile.plist"));
-    const QString referenceConfig = writeConfig(dir, reference.server.port(), QStringLiteral("reference.plist"));
+    const QString hostileConfig = bench::writeConfig(dir.path(), hostile.server.port(), QStringLiteral("hostile.plist"));
+    const QString referenceConfig = bench::writeConfig(dir.path(), reference.server.port(), QStringLiteral("reference.plist"));
     const std::string script = writeScript(dir, QStringLiteral("session.txt"), session).toStdString();
 
     double peak = 0, referencePeak = 0, seconds = 0;
@@ -176,9 +135,9 @@ void measure(benchmark::State& state, const devserver::hostile::Pages& pages, co
         const std::string home = dir.filePath(QStringLiteral("home-%1").arg(n)).toStdString();
         if (hostilePackage) writeHostilePackage(QString::fromStdString(home), hugeTile);
         const std::string referenceHome = dir.filePath(QStringLiteral("reference-home-%1").arg(n)).toStdString();
-        const Run app = runProgram({appBinary(), "--home", home, "--config", hostileConfig.toStdString(), "--script", script});
-        const Run ref =
-            runProgram({appBinary(), "--home", referenceHome, "--config", referenceConfig.toStdString(), "--script", script});
+        const bench::ProgramRun app = bench::runProgram({appBinary(), "--home", home, "--config", hostileConfig.toStdString(), "--script", script});
+        const bench::ProgramRun ref =
+            bench::runProgram({appBinary(), "--home", referenceHome, "--config", referenceConfig.toStdString(), "--script", script});
         if (!app.ok || !ref.ok) {
             state.SkipWithError("the app failed");
             break;

@@ -3,6 +3,7 @@
 // ratio (goal: at most 2x), and the app's peak resident memory (goal: at most 120 MB without the
 // web engine). Nine pairs of runs; the ratios of their totals and the median of the pairs' ratios,
 // by wall time and by CPU time (user and system).
+#include "bench/tools/AppProcess.h"
 #include "devserver/DevServer.h"
 
 #include <QByteArray>
@@ -24,53 +25,13 @@
 
 namespace {
 
-struct Run {
-    double seconds = 0;
-    double cpuSeconds = 0;  // user and system, of the program and its children
-    double peakMb = 0;
-    bool ok = false;
-};
-
-// Runs a program to its end; answers its wall and CPU time and peak resident memory.
-Run runProgram(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(pid, &status, 0, &usage);
-    Run r;
-    r.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-    r.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
-}
-
 void BM_ColdStart(benchmark::State& state) {
     devserver::DevServer server;
     server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
     const int port = server.start();
     QTemporaryDir dir;
     // The bundle configuration with its loopback addresses on this server's port.
-    QFile in(QStringLiteral(LQ_SOURCE_DIR "/resources/Info.plist"));
-    in.open(QIODevice::ReadOnly);
-    QByteArray plist = in.readAll();
-    plist.replace("http://127.0.0.1:8790/", QByteArray("http://127.0.0.1:") + QByteArray::number(port) + "/");
-    const QString config = dir.filePath(QStringLiteral("Info.plist"));
-    QFile out(config);
-    out.open(QIODevice::WriteOnly);
-    out.write(plist);
-    out.close();
+    const QString config = bench::writeConfig(dir.path(), port);
     const std::string shot = dir.filePath(QStringLiteral("home.png")).toStdString();
 
     double appTotal = 0, bareTotal = 0, appCpu = 0, bareCpu = 0, peak = 0;
@@ -79,8 +40,8 @@ void BM_ColdStart(benchmark::State& state) {
     for (auto _ : state) {
         // A fresh home each run: a first start (no store, no cached pictures, no user defaults).
         const std::string home = dir.filePath(QStringLiteral("home%1").arg(n)).toStdString();
-        const Run app = runProgram({LQ_APP_BIN, "--home", home, "--config", config.toStdString(), "--screenshot", shot});
-        const Run bare = runProgram({LQ_BARE_BIN, shot});
+        const bench::ProgramRun app = bench::runProgram({LQ_APP_BIN, "--home", home, "--config", config.toStdString(), "--screenshot", shot});
+        const bench::ProgramRun bare = bench::runProgram({LQ_BARE_BIN, shot});
         if (!app.ok || !bare.ok) {
             state.SkipWithError("a program failed");
             break;

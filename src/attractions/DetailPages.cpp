@@ -19,6 +19,7 @@
 #include "src/config/NSObject+NotNull.h"
 #include "src/routes/MapPointController.h"
 #include "src/store/BaseDao.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
 
 #include <algorithm>
@@ -127,6 +128,14 @@ void DetailPages::showOnMap(pf::ViewController& screen, const std::shared_ptr<Ba
     point->setTitleText(record->value(QStringLiteral("title")).toString());
     point->setCoordinate({record->value(QStringLiteral("lat")).toDouble(), record->value(QStringLiteral("lng")).toDouble()});
     nav->pushViewController(point, true);
+}
+
+void DetailPages::requestFailed(pf::ViewController& screen, pf::ActivityIndicatorView* spinner) {
+    if (spinner) {
+        spinner->stopAnimating();
+        spinner->setHidden(true);
+    }
+    requestwait::showFailure(screen);
 }
 
 bool DetailPages::keepDetail(const Detail& detail, std::shared_ptr<BaseDomain>& record, pf::Value& tags,

@@ -9,6 +9,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/location/Location.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Weak.h"
 #include "src/net/RequestFailure.h"
 #include "src/store/BaseDomain.h"
 
@@ -72,6 +73,16 @@ public:
     // network, a failed post, an answer that is no item) `failed` runs in its place.
     static void requestDetail(const QString& id, int type, std::function<void(const Detail&)> done,
                               RequestFailed failed);
+    // What a detail screen does when a request it waits on fails: the spinner that `spinner`
+    // answers stops and hides, and the screen says so. The screen is held weakly.
+    template <class Screen>
+    static RequestFailed failureOf(Screen* screen, pf::ActivityIndicatorView* (Screen::*spinner)() const) {
+        pf::Weak<Screen> weak(screen);
+        return [weak, spinner](const pf::HttpError&) {
+            if (Screen* self = weak.get()) requestFailed(*self, (self->*spinner)());
+        };
+    }
+    static void requestFailed(pf::ViewController& screen, pf::ActivityIndicatorView* spinner);
     // Takes an attraction's detail into the screen's fields: the record always; with a record, the
     // tags and tour lines when given (else they stay) and the pictures. Answers whether a record came.
     static bool keepDetail(const Detail& detail, std::shared_ptr<BaseDomain>& record, pf::Value& tags,

@@ -176,15 +176,7 @@ void GoToWhereController::loadData() {
         self->initScrollView();
     },
     // The detail did not come: the spinner stops and the screen says so.
-    [weak](const pf::HttpError&) {
-        GoToWhereController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* spinner = self->mask()) {
-            spinner->stopAnimating();
-            spinner->setHidden(true);
-        }
-        requestwait::showFailure(*self);
-    });
+    DetailPages::failureOf(this, &GoToWhereController::mask));
 }
 
 void GoToWhereController::initScrollView() {
@@ -262,16 +254,8 @@ void GoToWhereController::loadChildData() {
         if (self->zijingdianView_) setHeight(*self->zijingdianView_, rows + kChildSectionExtra);
         self->initWithZijingdianView();
     },
-    // The detail did not come: the spinner stops and the screen says so.
-    [weak](const pf::HttpError&) {
-        GoToWhereController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* spinner = self->mask()) {
-            spinner->stopAnimating();
-            spinner->setHidden(true);
-        }
-        requestwait::showFailure(*self);
-    });
+    // The sub-attractions did not come: the spinner stops and the screen says so.
+    DetailPages::failureOf(this, &GoToWhereController::mask));
 }
 
 void GoToWhereController::initWithZijingdianView() {

@@ -271,15 +271,7 @@ void GoWhereDetailViewController::loadData() {
         self->showDetailWithHotspot();
     },
     // The detail did not come: the spinner stops and the screen says so.
-    [weak](const pf::HttpError&) {
-        GoWhereDetailViewController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* spinner = self->mask()) {
-            spinner->stopAnimating();
-            spinner->setHidden(true);
-        }
-        requestwait::showFailure(*self);
-    });
+    DetailPages::failureOf(this, &GoWhereDetailViewController::mask));
 }
 
 void GoWhereDetailViewController::showDetailWithHotspot() {
@@ -367,16 +359,8 @@ void GoWhereDetailViewController::loadChildData() {
         if (self->tuijiejingdianView_) setHeight(*self->tuijiejingdianView_, rows + kChildSectionExtra);
         self->layoutScrollView();
     },
-    // The detail did not come: the spinner stops and the screen says so.
-    [weak](const pf::HttpError&) {
-        GoWhereDetailViewController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* spinner = self->mask()) {
-            spinner->stopAnimating();
-            spinner->setHidden(true);
-        }
-        requestwait::showFailure(*self);
-    });
+    // The sub-attractions did not come: the spinner stops and the screen says so.
+    DetailPages::failureOf(this, &GoWhereDetailViewController::mask));
 }
 
 // ---- stacking -------------------------------------------------------------------------------

@@ -169,15 +169,7 @@ void LiveWhereDetailViewController::loadData() {
         self->showDetailWithImageList();
     },
     // The detail did not come: the spinner stops and the screen says so.
-    [weak](const pf::HttpError&) {
-        LiveWhereDetailViewController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* spinner = self->loadActive()) {
-            spinner->stopAnimating();
-            spinner->setHidden(true);
-        }
-        requestwait::showFailure(*self);
-    });
+    DetailPages::failureOf(this, &LiveWhereDetailViewController::loadActive));
 }
 
 void LiveWhereDetailViewController::showDetailWithImageList() {

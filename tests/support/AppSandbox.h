@@ -75,9 +75,10 @@ public:
     }
 
     // What lies in the sandbox outside the app's home and the run's own files (the font library
-    // keeps its cache in the user's cache folder: not the app's write); empty when nothing.
+    // and the media framework under the camera keep their own caches in the user's cache folder:
+    // not the app's writes); empty when nothing.
     QStringList writtenOutsideTheHome() const {
-        return snapshot(folder_, {"app/", "Info.plist", "walk.txt", "user/.cache/fontconfig/"});
+        return snapshot(folder_, {"app/", "Info.plist", "walk.txt", "user/.cache/fontconfig/", "user/.cache/gstreamer-1.0/"});
     }
 
     // Every file below the folder, with its size and time of change, relative to it.

@@ -4,14 +4,14 @@
 // ends cleanly, and the app writes nothing outside its home folder.
 #include "devserver/Chaos.h"
 #include "devserver/DevServer.h"
+#include "tests/support/AppSandbox.h"
 #include "tests/support/Fixture.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <memory>
 
 namespace {
 
@@ -55,111 +55,42 @@ drag 160 300 20 300
 settle
 )";
 
-// Every file below the folder, with its size and time of change, relative to it.
-QStringList snapshot(const QString& folder, const QStringList& skip = {}) {
-    QStringList out;
-    const QDir root(folder);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = root.relativeFilePath(path);
-        if (std::any_of(skip.begin(), skip.end(), [&](const QString& s) { return rel.startsWith(s); })) continue;
-        const QFileInfo info(path);
-        out << QStringLiteral("%1 %2 %3").arg(rel).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
-    }
-    out.sort();
-    return out;
-}
-
 class ChaosWalkTest : public lqtest::Fixture {
 protected:
     void SetUp() override {
         Fixture::SetUp();
         server.setDataDir(lqtest::sourcePath("resources/demo").toStdString());
         ASSERT_GT(server.start(), 0);
-        sandbox = pf::home::path();
-        for (const char* dir : {"app", "user", "tmp", "cwd", "runtime"}) ASSERT_TRUE(QDir(sandbox).mkpath(dir));
-        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        // The bundle configuration with every loopback address pointed at this server.
-        QFile bundled(lqtest::sourcePath("resources/Info.plist"));
-        ASSERT_TRUE(bundled.open(QIODevice::ReadOnly));
-        QByteArray config = bundled.readAll();
-        config.replace("http://127.0.0.1:8790/", QByteArray::fromStdString(server.origin() + "/"));
-        QFile out(path("Info.plist"));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(config);
-        out.close();
-        QFile script(path("walk.txt"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(kWalk);
+        sandbox = std::make_unique<lqtest::AppSandbox>(pf::home::path(), QString::fromStdString(server.origin()));
+        ASSERT_TRUE(sandbox->ready());
     }
     void TearDown() override {
         server.stop();
         Fixture::TearDown();
     }
-    QString path(const QString& rel) const { return QDir(sandbox).filePath(rel); }
-
-    struct Run {
-        bool finished = false;
-        QProcess::ExitStatus status = QProcess::CrashExit;
-        int code = -1;
-        QString err;
-    };
-    // Runs the walk with the app's home in "app" and everything else a program might write to
-    // (its working folder, the user's home, temporary files) in folders of the sandbox.
-    Run walk() {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", path("user"));
-        env.insert("XDG_CONFIG_HOME", path("user/.config"));
-        env.insert("XDG_DATA_HOME", path("user/.local/share"));
-        env.insert("XDG_CACHE_HOME", path("user/.cache"));
-        env.insert("XDG_RUNTIME_DIR", path("runtime"));
-        env.insert("TMPDIR", path("tmp"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(path("cwd"));
-        p.start(QStringLiteral(LQ_APP_BIN),
-                {"--home", path("app"), "--config", path("Info.plist"), "--script", path("walk.txt")});
-        Run run;
-        // A guard against a hang, far beyond what the walk takes.
-        run.finished = p.waitForFinished(120000);
-        if (!run.finished) {
-            p.kill();
-            p.waitForFinished();
-        }
-        run.status = p.exitStatus();
-        run.code = p.exitCode();
-        run.err = QString::fromUtf8(p.readAllStandardError());
-        return run;
-    }
-
     devserver::DevServer server;
-    QString sandbox;
+    std::unique_ptr<lqtest::AppSandbox> sandbox;
 };
 
 TEST_F(ChaosWalkTest, TheWalkEndsCleanlyAndWritesOnlyIntoTheHome) {
     // The source tree (the bundle's resources) and the sandbox outside the app's home.
     const QString resources = lqtest::sourcePath("resources");
-    const QStringList resourcesBefore = snapshot(resources);
-    const QStringList outsideSkip = {"app/", "Info.plist", "walk.txt"};
-    // The font library keeps its own cache in the user's cache folder; that is not the app's write.
-    const QStringList allowed = {"user/.cache/fontconfig/"};
+    const QStringList resourcesBefore = lqtest::AppSandbox::snapshot(resources);
 
     for (const uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         server.setChaos(seed);
         server.clearRequests();
-        QDir(path("app")).removeRecursively();
-        const Run run = walk();
+        QDir(sandbox->path("app")).removeRecursively();
+        const lqtest::AppSandbox::Run run = sandbox->walk(kWalk);
         ASSERT_TRUE(run.finished) << "the app hung";
         EXPECT_EQ(run.status, QProcess::NormalExit) << run.err.toStdString();
         EXPECT_EQ(run.code, 0) << run.err.toStdString();
         EXPECT_GT(server.requests().size(), 5u) << "the walk reached the server";
-        EXPECT_EQ(snapshot(sandbox, outsideSkip + allowed), QStringList()) << "written outside the app's home";
-        EXPECT_TRUE(QFileInfo(path("app")).isDir());
+        EXPECT_EQ(sandbox->writtenOutsideTheHome(), QStringList()) << "written outside the app's home";
+        EXPECT_TRUE(QFileInfo(sandbox->path("app")).isDir());
     }
-    EXPECT_EQ(snapshot(resources), resourcesBefore) << "the bundle's resources changed";
+    EXPECT_EQ(lqtest::AppSandbox::snapshot(resources), resourcesBefore) << "the bundle's resources changed";
 }
 
 }  // namespace

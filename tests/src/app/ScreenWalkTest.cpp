@@ -10,19 +10,14 @@
 #include "platform/ui/controllers/Storyboard.h"
 #include "src/app/MainStoryboard.h"
 #include "src/app/RequestWiring.h"
+#include "tests/support/AppSandbox.h"
 #include "tests/support/Fixture.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 
-#include <algorithm>
-#include <cstdio>
-#include <ostream>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,22 +116,6 @@ const std::vector<Server>& servers() {
     return all;
 }
 
-// Every file below the folder, with its size and time of change, relative to it.
-QStringList snapshot(const QString& folder, const QStringList& skip) {
-    QStringList out;
-    const QDir root(folder);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = root.relativeFilePath(path);
-        if (std::any_of(skip.begin(), skip.end(), [&](const QString& s) { return rel.startsWith(s); })) continue;
-        const QFileInfo info(path);
-        out << QStringLiteral("%1 %2 %3").arg(rel).arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
-    }
-    out.sort();
-    return out;
-}
-
 class ScreenWalkListTest : public lqtest::Fixture {};
 
 TEST_F(ScreenWalkListTest, TheWalkOpensEverySceneOfTheMainStoryboard) {
@@ -166,25 +145,15 @@ protected:
             ASSERT_GT(server.start(), 0);
             origin = QString::fromStdString(server.origin());
         }
-        sandbox = pf::home::path();
-        for (const char* dir : {"app", "user", "tmp", "cwd", "runtime"}) ASSERT_TRUE(QDir(sandbox).mkpath(dir));
-        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile bundled(lqtest::sourcePath("resources/Info.plist"));
-        ASSERT_TRUE(bundled.open(QIODevice::ReadOnly));
-        QByteArray config = bundled.readAll();
-        config.replace("http://127.0.0.1:8790", origin.toUtf8());
-        QFile out(path("Info.plist"));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(config);
+        sandbox = std::make_unique<lqtest::AppSandbox>(pf::home::path(), origin);
+        ASSERT_TRUE(sandbox->ready());
     }
     void TearDown() override {
         server.stop();
         Fixture::TearDown();
     }
-    QString path(const QString& rel) const { return QDir(sandbox).filePath(rel); }
-
     devserver::DevServer server;
-    QString sandbox;
+    std::unique_ptr<lqtest::AppSandbox> sandbox;
 };
 
 TEST_P(ScreenWalkTest, EveryScreenEndsItsWaitsLivesOnAndWritesOnlyIntoItsHome) {
@@ -194,39 +163,13 @@ TEST_P(ScreenWalkTest, EveryScreenEndsItsWaitsLivesOnAndWritesOnlyIntoItsHome) {
     std::string script = "settle\n";
     if (!s.chaosSeed) script += "tap 160 322\n";
     script += walk.steps;
-    QFile file(path("walk.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(script));
-    file.close();
-
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("HOME", path("user"));
-    env.insert("XDG_CONFIG_HOME", path("user/.config"));
-    env.insert("XDG_DATA_HOME", path("user/.local/share"));
-    env.insert("XDG_CACHE_HOME", path("user/.cache"));
-    env.insert("XDG_RUNTIME_DIR", path("runtime"));
-    env.insert("TMPDIR", path("tmp"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(path("cwd"));
-    p.start(QStringLiteral(LQ_APP_BIN), {"--home", path("app"), "--config", path("Info.plist"), "--script", path("walk.txt")});
     // A guard against a hang, far beyond what a walk takes.
-    const bool finished = p.waitForFinished(100000);
-    if (!finished) {
-        p.kill();
-        p.waitForFinished();
-    }
-    const QString stderrText = QString::fromUtf8(p.readAllStandardError());
-    const std::string err = stderrText.toStdString();
-    ASSERT_TRUE(finished) << "the app hung\n" << err;
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << err;
-    EXPECT_EQ(p.exitCode(), 0) << err;
-    // The font library and the media framework under the camera keep their own caches in the
-    // user's cache folder; those are not the app's writes.
-    EXPECT_EQ(snapshot(sandbox, {"app/", "Info.plist", "walk.txt", "user/.cache/fontconfig/", "user/.cache/gstreamer-1.0/"}),
-              QStringList())
-        << "written outside the app's home";
+    const lqtest::AppSandbox::Run run = sandbox->walk(QByteArray::fromStdString(script), 100000);
+    const std::string err = run.err.toStdString();
+    ASSERT_TRUE(run.finished) << "the app hung\n" << err;
+    EXPECT_EQ(run.status, QProcess::NormalExit) << err;
+    EXPECT_EQ(run.code, 0) << err;
+    EXPECT_EQ(sandbox->writtenOutsideTheHome(), QStringList()) << "written outside the app's home";
 }
 
 void PrintTo(const Server& s, std::ostream* os) { *os << s.name; }

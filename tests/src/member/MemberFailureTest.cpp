@@ -21,11 +21,7 @@ class MemberFailureTest : public MemberFixture {
 protected:
     void SetUp() override {
         MemberFixture::SetUp();
-        configure({{"WebAPI", api()},
-                   {"Reachability Host", "127.0.0.1"},
-                   {"Data File", "Net.sqlite"},
-                   {"Push Server", origin() + "/push"}});
-        memberId = services.members->addAccount("lin", "0123");
+        memberId = configureWithMember();
         LoginState::store(pf::Value("lin"), pf::Value(memberId));
     }
     long long memberId = 0;
@@ -79,7 +75,9 @@ TEST_F(MemberFailureTest, EachFormAndListEndsItsWaitAndSaysSoForEveryKindOfFailu
             EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
             const QStringList shown = lqtest::messagesShown(*window);
             EXPECT_TRUE(shown.contains(kFailed)) << shown.join("; ").toStdString();
-            if (sender) EXPECT_TRUE(sender->isEnabled());
+            if (sender) {
+                EXPECT_TRUE(sender->isEnabled());
+            }
             advance(2);
         }
     }

@@ -62,6 +62,16 @@ protected:
         NetFixture::TearDown();
     }
 
+    // The bundle configuration of the member screens against this server, with a member "lin"
+    // (password "0123") on it; answers the member's id.
+    long long configureWithMember() {
+        configure({{"WebAPI", api()},
+                   {"Reachability Host", "127.0.0.1"},
+                   {"Data File", "Net.sqlite"},
+                   {"Push Server", origin() + "/push"}});
+        return services.members->addAccount("lin", "0123");
+    }
+
     // The screen as the root of a navigation stack in a new key window.
     template <class Screen>
     Screen* show(std::shared_ptr<Screen> screen = std::make_shared<Screen>()) {

@@ -28,11 +28,7 @@ class MemberFormsTest : public MemberFixture {
 protected:
     void SetUp() override {
         MemberFixture::SetUp();
-        configure({{"WebAPI", api()},
-                   {"Reachability Host", "127.0.0.1"},
-                   {"Data File", "Net.sqlite"},
-                   {"Push Server", origin() + "/push"}});
-        memberId = services.members->addAccount("lin", "0123");
+        memberId = configureWithMember();
     }
     void logIn() { LoginState::store(pf::Value("lin"), pf::Value(memberId)); }
 
@@ -126,7 +122,7 @@ std::vector<std::pair<QString, pf::Rect>> shownParts(pf::View* view) {
     if (!view || view->isHidden() || view->alpha() <= 0) return out;
     const pf::Rect frame = view->convertRect(view->bounds(), nullptr);
     if (auto* field = dynamic_cast<pf::TextField*>(view)) return {{field->placeholder(), frame}};
-    if (auto* text = dynamic_cast<pf::TextView*>(view)) return {{"text view", frame}};
+    if (dynamic_cast<pf::TextView*>(view)) return {{"text view", frame}};
     if (auto* button = dynamic_cast<pf::Button*>(view)) return {{button->title(), frame}};
     if (auto* label = dynamic_cast<pf::Label*>(view)) {
         if (!label->text().isEmpty()) out.push_back({label->text(), frame});
