@@ -14,6 +14,7 @@ public:
 
     // "member/meidu.jspx" with "page", and "qid" only when `ID` is not empty.
     static void requestBeautyPic(const pf::Value& page, const pf::Value& ID, Completion success);
-    // The same for a screen that waits on it: an answer that is not an object goes to `failed`.
+    // The same for a screen that waits on it: an answer without a "list" array (no object at all
+    // included) goes to `failed`.
     static void requestBeautyPic(const pf::Value& page, const pf::Value& ID, Completion success, RequestFailed failed);
 };

@@ -13,8 +13,9 @@ void AudioService::requestAudio(const pf::Dictionary& parameters, Completion suc
 
 void AudioService::requestAudio(const pf::Dictionary& parameters, Completion success, RequestFailed failed) {
     WebHttpService::post(QStringLiteral("member/video.jspx"), parameters, [success, failed](const pf::Value& answer) {
-        if (!(answer.isDictionary())) {
-            if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
+        // An answer without its list of items is no page at all, not an empty one.
+        if (!answer["list"].isArray()) {
+            if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
             return;
         }
         if (success) success(answer);

@@ -250,8 +250,8 @@ void LoginViewController::loginToBackstageWithDic(const pf::Dictionary& params) 
     LoginService::requestLoginWithParams(params, [weak, params, finish](const pf::Value& answer) {
         LoginViewController* self = weak.get();
         if (!finish(self)) return;
-        if (!isNotEmpty(answer)) return;
-        if (isNotNull(answer["result"])) {
+        // An answer without a result (an empty object included) is a refused login.
+        if (isNotEmpty(answer) && isNotNull(answer["result"])) {
             LoginState::store(params[QStringLiteral("nickname")], answer["memberId"]);
             hello(QStringLiteral("登录成功"));
         } else {

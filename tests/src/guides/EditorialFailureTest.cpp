@@ -83,14 +83,37 @@ TEST_F(EditorialFailureTest, EachScreenEndsItsWaitAndSaysSoForEveryKindOfFailure
     }
 }
 
-TEST_F(EditorialFailureTest, AnEmptyGallerySaysThereIsNothingAndEndsItsOverlay) {
-    server.answer("POST", "/api/member/meidu.jspx", devserver::Answer::json(R"({"list":[],"areaList":[]})"));
-    show<BeautyDiagramRootViewController>();
-    ASSERT_TRUE(answered("/api/member/meidu.jspx"));
-    drain();
-    advance(0.5);
-    EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
-    EXPECT_TRUE(lqtest::messagesShown(*window).contains("暂无数据"));
+TEST_F(EditorialFailureTest, AnEmptyListSaysThereIsNothingAndAnAnswerWithoutOneIsAFailure) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::function<void()> open;
+        const char* answer;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"an empty gallery", "/api/member/meidu.jspx", [this] { show<BeautyDiagramRootViewController>(); },
+         R"({"list":[],"areaList":[]})", QStringLiteral("暂无数据")},
+        {"a gallery answer without its list", "/api/member/meidu.jspx",
+         [this] { show<BeautyDiagramRootViewController>(); }, R"({"areaList":[]})", kFailed},
+        {"no videos", "/api/member/video.jspx", [this] { show<AudioRootViewController>(); }, R"({"list":[]})",
+         QStringLiteral("暂无数据")},
+        {"a video answer without its list", "/api/member/video.jspx", [this] { show<AudioRootViewController>(); },
+         R"({})", kFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.answer("POST", c.path, devserver::Answer::json(c.answer));
+        const size_t before = server.requestsTo(c.path).size();
+        c.open();
+        ASSERT_TRUE(answered(c.path.c_str(), before + 1));
+        drain();
+        advance(0.5);
+        EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
+        const QStringList shown = lqtest::messagesShown(*window);
+        EXPECT_TRUE(shown.contains(c.message)) << shown.join("; ").toStdString();
+        advance(2);
+    }
 }
 
 }  // namespace

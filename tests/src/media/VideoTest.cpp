@@ -102,7 +102,7 @@ TEST_F(VideoTest, TheListShowsTheClipsAndOpensOne) {
 }
 
 TEST_F(VideoTest, AnEmptyAnswerShowsNoData) {
-    server.answer("POST", kVideoList, Answer::json(R"({})"));
+    server.answer("POST", kVideoList, Answer::json(R"({"list":[]})"));
     auto list = show(std::make_shared<AudioRootViewController>());
     ASSERT_TRUE(answered(kVideoList));
     drain();

@@ -435,10 +435,20 @@ TEST_F(LoginFlowTest, TheCentreGreetsALoginOnceHoweverOftenItAppearedAndNotAfter
 namespace {
 
 TEST_F(SocialLoginTest, WithTheContentServerFailingTheOverlayEndsAndTheLoginSaysItFailed) {
-    for (const lqtest::FailureCase& kind : {lqtest::failureKinds()[1], lqtest::failureKinds()[2]}) {
-        SCOPED_TRACE(kind.name);
+    struct Way {
+        const char* name;
+        std::function<void()> fail;
+    };
+    const std::vector<Way> ways = {
+        {"an HTTP 500 page", [this] { lqtest::failWith(server, lqtest::FailureKind::ServerError, "POST", kSocialLogin); }},
+        {"an answer that is not JSON",
+         [this] { lqtest::failWith(server, lqtest::FailureKind::Undecodable, "POST", kSocialLogin); }},
+        {"an empty object", [this] { server.answer("POST", kSocialLogin, devserver::Answer::json("{}")); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
         services.oauth->setUser("qq", {"qq-77", "渠畔游客"});
-        lqtest::failWith(server, kind.kind, "POST", kSocialLogin);
+        way.fail();
         pf::ShareKit::cancelAuthorization(pf::ShareKit::Platform::QQ);
         LoginViewController* login = presentedTop<LoginViewController>();
         if (!login) login = openLogin();
