@@ -38,9 +38,3 @@ void BusService::requestWithBusName(const QString& name, Completion success, Req
 void BusService::requestWithStationName(const QString& name, Completion success, RequestFailed failed) {
     lookUp(QStringLiteral("/bus/stat"), name, std::move(success), RequestCore::failureOf(std::move(failed)));
 }
-
-void BusService::requestWithWechatsuccess(Completion success, RequestFailed failed) {
-    HttpTool::requestAppleWithUrl(tooladdress::join("Authority Site", QStringLiteral("/api/content/detail.jspx")),
-                                  HttpTool::Target(), {{QStringLiteral("id"), 102095}}, std::move(success),
-                                  RequestCore::failureOf(std::move(failed)));
-}

@@ -26,5 +26,4 @@ public:
     static void requestWithStationName(const QString& name, Completion success, RequestFailed failed);
     // "/api/content/detail.jspx" with "id" 102095.
     static void requestWithWechatsuccess(Completion success);
-    static void requestWithWechatsuccess(Completion success, RequestFailed failed);
 };
