@@ -1,6 +1,6 @@
 #pragma once
-// What every route the map kit reads must hold, whatever the answer (shared by the route and
-// transit targets).
+// What every route the map kit reads must hold, whatever the answer, and the answer made of an
+// input (shared by the map kit's targets).
 
 #include "platform/map/RouteSearch.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -8,6 +8,14 @@
 namespace lqfuzz {
 
 inline bool insideTheWorld(pf::LocationCoordinate2D c) { return pf::RouteSearch::isValidPoint(c); }
+
+// The input as the map service's answer: status 200 with the input as its body.
+inline pf::HttpResponse answerOf(const QByteArray& input) {
+    pf::HttpResponse response;
+    response.statusCode = 200;
+    response.body = input;
+    return response;
+}
 
 // Routes only with a success or "not found"; no result with a bad answer; no negative lengths or
 // times, steps pointing one of twelve ways, points inside the world.

@@ -1,9 +1,7 @@
 // Nominatim's answers as the map kit reads them: an address for a point (reverse geocoding) and a
 // page of places (nearby search), or a bad answer; never an exception.
 #include "platform/map/NominatimReader.h"
-#include "platform/map/RouteSearch.h"
-#include "tests/fuzz/FuzzSupport.h"
-
+#include "tests/fuzz/MapChecks.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lqfuzz::init();
@@ -12,9 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = lqfuzz::bytes(data, size);
-    pf::HttpResponse response;
-    response.statusCode = 200;
-    response.body = input;
+    const pf::HttpResponse response = lqfuzz::answerOf(input);
 
     const pf::LocationCoordinate2D asked{30.2477, 120.1646};
     int error = -1;

@@ -3,7 +3,6 @@
 #include "platform/map/RouteReader.h"
 #include "tests/fuzz/MapChecks.h"
 
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     lqfuzz::init();
     return 0;
@@ -11,9 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input = lqfuzz::bytes(data, size);
-    pf::HttpResponse response;
-    response.statusCode = 200;
-    response.body = input;
+    const pf::HttpResponse response = lqfuzz::answerOf(input);
     const pf::RouteSearchOption plain{{{30.2477, 120.1646}, "起"}, {{30.2046, 120.1651}, "渠江古镇"}, {}};
     pf::RouteSearchOption through = plain;
     through.wayPoints = {{{30.25721, 120.15603}, "渠湖国际大酒店"}, {{30.28853, 120.17452}, ""}};
