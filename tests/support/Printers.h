@@ -1,8 +1,8 @@
 #pragma once
 // How the values that tests compare read in a failure message: texts in quotes as UTF-8, the
 // platform's dynamic values as JSON-like text that keeps nothing apart from the null object, index
-// paths as (section, row), coordinates in degrees. Every test file sees these through
-// tests/support/Fixture.h (or includes this header itself), so one type prints one way everywhere.
+// paths as (section, row), coordinates in degrees. Every test program includes this header before
+// each of its files (tests/CMakeLists.txt), so one type prints one way everywhere.
 // Header-only: the types printed here need no library beyond platform_foundation.
 
 #include "platform/foundation/Value.h"

@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(devserver::map::MapService::mount(server, LQ_SOURCE_DIR "/resources/demo"));
         const QString o = QString::fromStdString(server.origin());
         MapServices::configure({o + "/map/tile/{z}/{x}/{y}.png", 3, 18, o + "/map/osrm/", o + "/map/otp/",
-                                o + "/map/nominatim/", "lanqumap", o + "/map/navi"});
+                                o + "/map/nominatim/", "lanqumap", o + "/map/navi", QString()});
         search.setDelegate(&heard);
         geocoder.setDelegate(&heard);
         places.setDelegate(&heard);

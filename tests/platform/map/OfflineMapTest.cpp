@@ -21,6 +21,14 @@ using namespace pf;
 
 namespace {
 
+// A GET of the path, as the map service is asked it.
+devserver::Request getOf(const std::string& path) {
+    devserver::Request request;
+    request.method = "GET";
+    request.path = path;
+    return request;
+}
+
 struct Heard : OfflineMapDelegate {
     void onGetOfflineMapState(int type, int state) override { events.emplace_back(type, state); }
     std::vector<std::pair<int, int>> events;
@@ -126,7 +134,7 @@ TEST_F(OfflineMapTest, SearchDownloadAndReadTilesWithTheNetworkOff) {
 
 TEST_F(OfflineMapTest, CutOrFailedDownloadLeavesNoPackageAndReportsTheError) {
     ASSERT_EQ(search("岚渠市").size(), 1u);
-    const std::string package = service->answer({"GET", "/map/offline/7.mbtiles"})->body;
+    const std::string package = service->answer(getOf("/map/offline/7.mbtiles"))->body;
     struct Case {
         const char* name;
         devserver::Answer answer;
@@ -158,7 +166,7 @@ TEST_F(OfflineMapTest, PauseKeepsTheRatioAndLeavesNoFileUnknownCitiesAreRefused)
     EXPECT_FALSE(offline.start(7));  // not searched yet
     ASSERT_EQ(search("岚渠").size(), 1u);
     EXPECT_FALSE(offline.start(8));
-    const std::string package = service->answer({"GET", "/map/offline/7.mbtiles"})->body;
+    const std::string package = service->answer(getOf("/map/offline/7.mbtiles"))->body;
     devserver::Answer slow = devserver::Answer::text(package, "application/vnd.sqlite3");
     slow.bytesPerSecond = static_cast<double>(package.size()) / 10;  // ten seconds
     server.answer("GET", "/map/offline/7.mbtiles", slow);

@@ -41,6 +41,7 @@ protected:
                 case Key::LoadedTimeRanges: events << QStringLiteral("loaded %1").arg(i.loadedTimeRanges().front().end()); break;
                 case Key::PlaybackBufferEmpty: events << (i.isPlaybackBufferEmpty() ? "empty" : "filled"); break;
                 case Key::DidPlayToEnd: events << "end"; break;
+                default: break;
                 }
             });
         }

@@ -174,7 +174,9 @@ TEST_F(AttractionMediaTest, ARowsTitleOfAnyLengthStaysInsideThePanelAndALongOneE
         }
         // Only the longest is cut short, at its end.
         EXPECT_EQ(shown.width + 1 < natural, i == names.size() - 1);
-        if (i == names.size() - 1) EXPECT_EQ(label->lineBreakMode(), pf::LineBreakMode::TruncatingTail);
+        if (i == names.size() - 1) {
+            EXPECT_EQ(label->lineBreakMode(), pf::LineBreakMode::TruncatingTail);
+        }
     }
 }
 

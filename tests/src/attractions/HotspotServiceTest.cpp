@@ -367,7 +367,9 @@ TEST_F(HotspotServiceTest, ThePlaceSearchTellsAScreenThatWaitsHowItEndedOnce) {
         HotspotService::requestChildAttractionByprams(
             {}, [&](const pf::Value&) { ++answers; }, [&](const pf::HttpError&) { ++failures; });
         EXPECT_EQ(failures, 0) << "never inside the call";
-        if (c.answer) EXPECT_TRUE(settle());
+        if (c.answer) {
+            EXPECT_TRUE(settle());
+        }
         for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
         EXPECT_EQ(answers, c.answers);
         EXPECT_EQ(failures, c.failures);

@@ -49,7 +49,9 @@ TEST(ZoomLevel, PixelSpaceConversionsMatchTheGridsConstants) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(longitudeToPixelSpaceX(map, c.degrees), c.x) << c.degrees;
-        if (!std::isnan(c.y)) EXPECT_EQ(latitudeToPixelSpaceY(map, c.degrees), c.y) << c.degrees;
+        if (!std::isnan(c.y)) {
+            EXPECT_EQ(latitudeToPixelSpaceY(map, c.degrees), c.y) << c.degrees;
+        }
     }
     EXPECT_EQ(longitudeToPixelSpaceX(map, 120.16), std::round(268435456 + 85445659.44705395 * 120.16 * kPi / 180));
     // North is up: larger latitudes have smaller y; the grid rounds to whole pixels.

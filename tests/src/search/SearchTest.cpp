@@ -297,7 +297,9 @@ TEST_F(SearchTest, TheResultScreenAsksForItsKeywordAloneAndShowsEachKindsTelepho
         EXPECT_EQ(cell->lbTel()->text(), QString::fromUtf8(rows[i].tel));
         EXPECT_EQ(cell->lbDistance()->text(), QString::fromUtf8(rows[i].distance));
         EXPECT_EQ(cell->showStar(), rows[i].stars.has_value());
-        if (rows[i].stars) EXPECT_EQ(cell->star(), *rows[i].stars);
+        if (rows[i].stars) {
+            EXPECT_EQ(cell->star(), *rows[i].stars);
+        }
     }
 
     // No results: the toast, and the table as it was.

@@ -244,7 +244,9 @@ TEST_F(ScanTest, TheCodesTextAndWhetherItIsAWebAddress) {
         SCOPED_TRACE(a.text);
         const auto url = qrcodetext::webAddress(QString::fromUtf8(a.text));
         EXPECT_EQ(url.has_value(), a.address != nullptr);
-        if (url && a.address) EXPECT_EQ(url->toString(QUrl::FullyEncoded), a.address);
+        if (url && a.address) {
+            EXPECT_EQ(url->toString(QUrl::FullyEncoded), a.address);
+        }
     }
 }
 

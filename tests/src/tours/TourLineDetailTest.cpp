@@ -254,7 +254,9 @@ TEST_F(TourLineDetailTest, ADayTitleSitsBesideItsRingAndALongOneStartsRightOfIt)
         EXPECT_NEAR(title.y + title.height / 2, c.ringCentreY, 0.01);
         // Never over the ring; a short title is centred 40 points right of the ring's centre.
         EXPECT_GE(title.x, ring.maxX() + 8 - 0.01);
-        if (title.width < 60) EXPECT_NEAR(title.x + title.width / 2, 61, 0.01);
+        if (title.width < 60) {
+            EXPECT_NEAR(title.x + title.width / 2, 61, 0.01);
+        }
         EXPECT_LE(title.maxX(), 320);
     }
 }
