@@ -206,7 +206,9 @@ MapService::MapService(std::shared_ptr<const MapData> data)
 MapService::~MapService() = default;
 
 void MapService::setOfflineSettings(const OfflineSettings& settings) {
-    offline_ = std::make_unique<OfflinePackages>(data_, *tiles_, settings);
+    auto packages = std::make_shared<OfflinePackages>(data_, *tiles_, settings);
+    const std::lock_guard<std::mutex> lock(offlineMutex_);
+    offline_ = std::move(packages);
 }
 
 std::optional<Answer> MapService::answer(const Request& r) const {
@@ -223,7 +225,14 @@ std::optional<Answer> MapService::answer(const Request& r) const {
     if (path == "/map/nominatim/search") return search(r);
     if (path == "/map/nominatim/reverse") return reverse(r);
     if (path == "/map/navi") return navigation(r);
-    if (offline_ && path.rfind("/map/offline/", 0) == 0) return offline_->answer(r);
+    if (path.rfind("/map/offline/", 0) == 0) {
+        std::shared_ptr<OfflinePackages> offline;
+        {
+            const std::lock_guard<std::mutex> lock(offlineMutex_);
+            offline = offline_;
+        }
+        if (offline) return offline->answer(r);
+    }
     if (after("/mobile/webapp/place/linesearch/", &rest)) return lineSearchPage(rest);
 
     // The coordinate conversion services.

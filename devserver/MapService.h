@@ -17,6 +17,7 @@
 #include "devserver/MapData.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -56,7 +57,10 @@ public:
 private:
     std::shared_ptr<const MapData> data_;
     std::unique_ptr<TileRenderer> tiles_;
-    std::unique_ptr<OfflinePackages> offline_;
+    // Replaced by `setOfflineSettings` while server threads may be answering: each answer takes
+    // its own reference under the lock.
+    mutable std::mutex offlineMutex_;
+    std::shared_ptr<OfflinePackages> offline_;
 };
 
 // Google's encoded polyline (5 decimals) of the points.
