@@ -100,7 +100,8 @@ TEST_F(NavigationDressTest, AScreensBackItemIsTheStandardOneAndPopsItOrRunsItsOw
         stack->popToRootViewController(false);
     }
     // The modal stack's own back item is the same item.
-    Button* stacks = itemButton(*stack->createBackButton());
+    const std::shared_ptr<BarButtonItem> stacksItem = stack->createBackButton();
+    Button* stacks = itemButton(*stacksItem);
     EXPECT_EQ(stacks->image(ControlStateNormal), Image::named("back"));
     EXPECT_EQ(stacks->imageEdgeInsets(), (EdgeInsets{10, 0, 8, 10}));
 }
