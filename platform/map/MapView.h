@@ -165,7 +165,6 @@ public:
     // The map paints its background colour itself, only where no tile covers the view (the
     // view's own background stays clear, so a covered map is not filled first).
     void setBackgroundColor(const Color& color) override;
-    Color mapBackgroundColor() const { return background_; }
     void layoutSubviews() override;
     void draw(QPainter& painter, const Rect& rect) const override;
     bool scrollWheel(Point point, double deltaX, double deltaY) override;

@@ -22,9 +22,6 @@ namespace {
 
 const QString kViewLoadKey = QStringLiteral("pf.RemoteImageLoader.load");
 
-// Whether the image of a picture from the network (one pixel per point) covers the box.
-bool covers(const Image& image, QSize box, PictureFit fit) { return picture::covers(image, box, fit, 1.0); }
-
 // Once the application object is gone a hand-back may no longer reach the main run loop; what
 // arrives then is dropped rather than touch the caches from a worker.
 bool shuttingDown() { return QCoreApplication::instance() == nullptr; }
@@ -100,7 +97,7 @@ std::shared_ptr<Image> RemoteImageLoader::cachedImage(const QString& url) const 
 
 std::shared_ptr<Image> RemoteImageLoader::cachedImage(const QString& url, QSize boxPixels, PictureFit fit) const {
     std::shared_ptr<Image> image = cachedImage(url);
-    return image && covers(*image, boxPixels, fit) ? image : nullptr;
+    return image && picture::covers(*image, boxPixels, fit) ? image : nullptr;
 }
 
 void RemoteImageLoader::remember(const QString& key, const std::shared_ptr<Image>& image) {
@@ -246,7 +243,7 @@ void RemoteImageLoader::finish(const QString& key, const std::shared_ptr<Source>
     const bool mayLoadAgain = decodedAgain.value(key) == 0;
     std::vector<Waiter> again;
     for (const Waiter& w : waiting) {
-        if (image && mayLoadAgain && !covers(*image, w.box, w.fit)) {
+        if (image && mayLoadAgain && !picture::covers(*image, w.box, w.fit)) {
             again.push_back(w);
             continue;
         }

@@ -59,7 +59,6 @@ public:
     static QString diskCachePath(const QString& url);
     static QString diskCacheFolder();
     // The decoded bytes the memory cache holds now.
-    qsizetype memoryBytes() const { return memory_.totalCost(); }
 
     void clearMemory();
     void clearDisk();

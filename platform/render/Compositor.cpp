@@ -85,7 +85,6 @@ bool Compositor::canMove(const View& v, const Drawn& was, const QTransform& devi
     for (const Move& m : moves_) {
         if (m.clip.intersects(all)) return false;
     }
-    move->view = &v;
     move->delta = delta;
     move->area = area;
     move->clip = all;

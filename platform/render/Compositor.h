@@ -70,7 +70,6 @@ private:
     };
     // Pixels of a scroll view moved by `delta` within `area` (the destination).
     struct Move {
-        const View* view = nullptr;
         QPoint delta;
         QRect area;      // pixels that hold moved content after the move
         QRect clip;      // all the pixels of the scroll view (its clip)

@@ -36,12 +36,6 @@ QImage Renderer::renderView(View& view, double scale) {
     return image;
 }
 
-QTransform Renderer::windowTransform(const Window& window, double scale) {
-    return painting::windowTransform(window, scale);
-}
-
-void Renderer::paintWindow(QPainter& p, const Window& window, double scale) { painting::paintWindow(p, window, scale); }
-
 QImage Renderer::renderWindow(Window& window, double scale) {
     window.layoutIfNeeded();
     // Painted whole from black up: no need to clear it first.
@@ -51,7 +45,7 @@ QImage Renderer::renderWindow(Window& window, double scale) {
     image.setDotsPerMeterX(2835);
     image.setDotsPerMeterY(2835);
     QPainter p(&image);
-    paintWindow(p, window, scale);
+    painting::paintWindow(p, window, scale);  // the whole window, black under it
     p.end();
     return image;
 }

@@ -28,10 +28,6 @@ public:
     static void paintView(QPainter& painter, const View& view);
     // An image ready for painting points into (72 dpi, so that a point is a unit).
     static QImage makeCanvas(Size size, double scale);
-    // Paints the whole window (black under it) into a canvas of its size × scale.
-    static void paintWindow(QPainter& painter, const Window& window, double scale);
-    // Window coordinates' superview → canvas pixels (the window's own placement undone, scaled).
-    static QTransform windowTransform(const Window& window, double scale);
 };
 
 }  // namespace pf

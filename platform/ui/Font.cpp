@@ -26,13 +26,6 @@ uint64_t& shapedCount() {
     return count;
 }
 
-// The first `length` characters, never ending between the two halves of a surrogate pair.
-QString cut(const QString& text, qsizetype length) {
-    if (text.size() <= length) return text;
-    if (length > 0 && text.at(length - 1).isHighSurrogate()) --length;
-    return text.left(std::max<qsizetype>(0, length));
-}
-
 // The last `length` characters, never starting between the two halves of a surrogate pair.
 QString cutEnd(const QString& text, qsizetype length) {
     if (text.size() <= length) return text;
@@ -46,28 +39,33 @@ double advance(const QFontMetricsF& m, const QString& text) {
     return m.horizontalAdvance(text);
 }
 
-// How many characters a line of `width` can hold at most (no glyph of the fonts in use is
-// narrower than a fifth of the size, but marks that take no room).
-qsizetype charactersFor(double width, double pointSize) {
-    const double narrowest = std::max(0.5, pointSize * 0.2);
-    return static_cast<qsizetype>(std::ceil(std::max(0.0, width) / narrowest)) + 16;
-}
-
 // The shortest start (`fromEnd`: end) of the line, grown by doubling, that is wider than `width`;
 // the whole line when it is not. `*width` becomes the measured width.
 QString partWiderThan(const QFontMetricsF& m, const QString& line, double limit, double pointSize, bool fromEnd,
                       double* width) {
-    for (qsizetype n = charactersFor(limit, pointSize);; n *= 2) {
+    for (qsizetype n = Font::charactersPerLine(limit, pointSize);; n *= 2) {
         if (n >= line.size()) {
             *width = advance(m, line);
             return line;
         }
-        const QString part = fromEnd ? cutEnd(line, n) : cut(line, n);
+        const QString part = fromEnd ? cutEnd(line, n) : Font::leading(line, n);
         *width = advance(m, part);
         if (*width > limit) return part;
     }
 }
+
 }  // namespace
+
+qsizetype Font::charactersPerLine(double width, double pointSize) {
+    const double narrowest = std::max(0.5, pointSize * 0.2);
+    return static_cast<qsizetype>(std::ceil(std::max(0.0, width) / narrowest)) + 16;
+}
+
+QString Font::leading(const QString& text, qsizetype length) {
+    if (text.size() <= length) return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate()) --length;
+    return text.left(std::max<qsizetype>(0, length));
+}
 
 Font::Font() : name_(QStringLiteral(".SystemFont")) {}
 
@@ -152,7 +150,7 @@ uint64_t Font::charactersShaped() { return shapedCount(); }
 
 Size Font::sizeOfText(const QString& whole) const {
     if (whole.isEmpty()) return {0, 0};
-    const QString text = cut(whole, maxTextLength);
+    const QString text = Font::leading(whole, maxTextLength);
     QFontMetricsF m(qfont(), metricsDevice());
     const QStringList lines = text.split('\n');
     double w = 0;
@@ -162,7 +160,7 @@ Size Font::sizeOfText(const QString& whole) const {
 
 double Font::widthUpTo(const QString& whole, double limit) const {
     if (whole.isEmpty()) return 0;
-    const QString text = cut(whole, maxTextLength);
+    const QString text = Font::leading(whole, maxTextLength);
     QFontMetricsF m(qfont(), metricsDevice());
     double widest = 0;
     for (const QString& l : text.split('\n')) {
@@ -178,7 +176,7 @@ std::vector<Font::Line> Font::layoutLines(const QString& whole, double width, Li
                                           bool* truncated) const {
     std::vector<Line> out;
     if (truncated) *truncated = false;
-    const QString text = cut(whole, maxTextLength);
+    const QString text = Font::leading(whole, maxTextLength);
     bool more = text.size() < whole.size();  // text past what is read
     const QFont font = qfont();
     QFontMetricsF m(font, metricsDevice());
@@ -223,9 +221,9 @@ std::vector<Font::Line> Font::layoutLines(const QString& whole, double width, Li
             const qsizetype left = maxLines > 0 ? maxLines - static_cast<qsizetype>(out.size()) : -1;
             QString part = para;
             if (left > 0) {
-                const qsizetype budget = (left + 1) * charactersFor(limit, size_);
+                const qsizetype budget = (left + 1) * Font::charactersPerLine(limit, size_);
                 if (budget < para.size()) {
-                    part = cut(para, budget);
+                    part = Font::leading(para, budget);
                     if (lastParagraph) more = true;
                 }
             }

@@ -71,6 +71,11 @@ public:
 
     // The most characters of a text that measuring and drawing read.
     static constexpr int maxTextLength = 20000;
+    // How many characters a line of `width` points can hold at most at `pointSize` (no glyph of
+    // the fonts in use is narrower than a fifth of the size, but marks that take no room).
+    static qsizetype charactersPerLine(double width, double pointSize);
+    // The first `length` characters, never ending between the two halves of a surrogate pair.
+    static QString leading(const QString& text, qsizetype length);
     // Characters handed to text shaping so far in this process (measuring and laying out).
     static uint64_t charactersShaped();
 

@@ -186,15 +186,10 @@ void Label::layOutAttributed(Shown& out) const {
         formats.push_back(range);
     }
     const double lh = std::max(1.0, Font::systemFont(std::max(1.0, smallest)).lineHeight());
-    const double perLine = std::ceil(std::max(b.width, 0.0) / std::max(0.5, smallest * 0.2)) + 16;
+    const double perLine = static_cast<double>(Font::charactersPerLine(b.width, smallest));
     const double lines = std::floor(b.height / lh) + 2;
     const double budget = std::min<double>(Font::maxTextLength, perLine * (numberOfLines_ > 0 ? std::min<double>(numberOfLines_, lines) + 1 : lines));
-    QString text = text_;
-    if (text.size() > budget) {
-        qsizetype n = static_cast<qsizetype>(budget);
-        if (n > 0 && text.at(n - 1).isHighSurrogate()) --n;
-        text = text.left(n);
-    }
+    const QString text = Font::leading(text_, static_cast<qsizetype>(budget));
     for (auto& f : formats) {
         f.start = std::min<int>(f.start, static_cast<int>(text.size()));
         f.length = std::max(0, std::min<int>(f.length, static_cast<int>(text.size()) - f.start));

@@ -162,12 +162,14 @@ bool isDecodable(const PictureHeader& header, QString* why) {
     return true;
 }
 
-QImage decode(const QByteArray& data, QSize box, PictureFit fit, QString* why) {
+namespace {
+
+// Decodes the picture whose header has been read already (once: a JPEG's is found by a scan).
+QImage decodeInspected(const QByteArray& data, const PictureHeader& header, QSize box, PictureFit fit, QString* why) {
     const auto fail = [why](const QString& reason) {
         if (why) *why = reason;
         return QImage();
     };
-    const PictureHeader header = inspect(data);
     if (!isDecodable(header, why)) return {};
 
     QBuffer buffer;
@@ -191,6 +193,12 @@ QImage decode(const QByteArray& data, QSize box, PictureFit fit, QString* why) {
     return image;
 }
 
+}  // namespace
+
+QImage decode(const QByteArray& data, QSize box, PictureFit fit, QString* why) {
+    return decodeInspected(data, inspect(data), box, fit, why);
+}
+
 QImage decodeFile(const QString& path, QSize box, PictureFit fit, QString* why, PictureHeader* header) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -202,8 +210,9 @@ QImage decodeFile(const QString& path, QSize box, PictureFit fit, QString* why, 
         return {};
     }
     const QByteArray data = file.readAll();
-    if (header) *header = inspect(data);
-    return decode(data, box, fit, why);
+    const PictureHeader read = inspect(data);
+    if (header) *header = read;
+    return decodeInspected(data, read, box, fit, why);
 }
 
 PictureHeader inspectFile(const QString& path) {
@@ -236,9 +245,10 @@ std::shared_ptr<Image> imageOf(QImage bitmap, QSize whole, double scale) {
 
 std::shared_ptr<Image> image(const QByteArray& data, QSize box, PictureFit fit, double scale) {
     if (data.isEmpty()) return nullptr;
-    QImage bitmap = decode(data, box.isEmpty() ? defaultBox() : box, fit);
+    const PictureHeader header = inspect(data);
+    QImage bitmap = decodeInspected(data, header, box.isEmpty() ? defaultBox() : box, fit, nullptr);
     if (bitmap.isNull()) return nullptr;
-    return imageOf(std::move(bitmap), inspect(data).pixelSize, scale);
+    return imageOf(std::move(bitmap), header.pixelSize, scale);
 }
 
 std::shared_ptr<Image> imageOfFile(const QString& path, QSize box, PictureFit fit) {

@@ -394,11 +394,6 @@ void View::setNeedsDisplay() {
     requestDisplay();
 }
 
-void View::setNeedsDisplayInRect(const Rect&) {
-    // The renderer paints a view whole wherever it shows; a part marks the view.
-    setNeedsDisplay();
-}
-
 void View::setNeedsDisplayOfSubtree() {
     struct Mark {
         static void tree(View& v) {

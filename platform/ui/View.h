@@ -171,8 +171,6 @@ public:
     virtual Rect drawingBounds() const;
     // Marks the view's own drawing as changed: the next frame paints it again.
     void setNeedsDisplay();
-    // The same for a part of the bounds (the whole view is painted again where it shows).
-    void setNeedsDisplayInRect(const Rect& rect);
     // Marks this view and every view under it (a change that they all draw, such as the tint).
     void setNeedsDisplayOfSubtree();
     // Changes with every mark; unique across views, so a renderer can tell a view's drawing apart

@@ -230,12 +230,6 @@ void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, 
 }
 
 void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success,
-                                                   Failure failure) {
-    requestChildAttractionByprams(prams, std::move(success),
-                                  failure ? RequestFailed([failure](const pf::HttpError&) { failure(); }) : RequestFailed());
-}
-
-void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success,
                                                    RequestFailed failed) {
     // The place answer is text that the post cannot decode, so it arrives as the raw text of a
     // failed post, which the failure callback then follows: that one tells the caller only when

@@ -65,10 +65,8 @@ public:
     // and "lng" text, "category" as the kind, "address" as "addr", "uid" as id) with its pictures.
     // Calls back with the array of records; an empty or absent text calls nothing.
     static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success);
-    // The same; `failure` runs in place of `success` when nothing can be sent (no network), no text
+    // The same; `failed` runs in place of `success` when nothing can be sent (no network), no text
     // came, or the text does not decode into an object with a "results" list.
-    static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success, Failure failure);
-    // The same, with the failure's reason.
     static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success, RequestFailed failed);
 
     // The place answer as the place search reads it: decoded from its wrapped text (or taken as it

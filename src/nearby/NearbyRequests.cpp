@@ -123,7 +123,7 @@ void NearbyRequests::places(const pf::Dictionary& parameters, Items done) {
             if (!self || !self->finish(ticket)) return;
             if (done) done(records.toArray());
         },
-        [weak, ticket] {
+        [weak, ticket](const pf::HttpError&) {
             NearbyRequests* self = weak.get();
             if (self && self->finish(ticket)) self->fail();
         });
