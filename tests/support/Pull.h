@@ -4,6 +4,7 @@
 // pulls past it. Header-only: include it only from test programs that link platform_ui.
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
@@ -18,7 +19,13 @@ inline void pullPastEnd(pf::Window& window, pf::ScrollView& scroll) {
     const double bottom = std::min(shown.maxY(), window.bounds().maxY()) - 20;
     auto dragUp = [&](double distance) {
         window.drag({x, bottom}, {x, bottom - distance});
-        if (pf::Clock::isVirtual()) pf::Clock::advance(1);  // at rest again
+        // At rest again before the next measure: a fling or a bounce still moving would make the
+        // next drag catch it, and the distance left to the end would be read mid-way.
+        if (pf::Clock::isVirtual()) {
+            pf::Clock::advance(1);
+        } else {
+            pf::runloop::runUntil([&] { return !scroll.isDecelerating() && pf::View::animationsInFlight() == 0; }, 3000);
+        }
     };
     for (int i = 0; i < 100; ++i) {
         const double remaining = scroll.maximumContentOffset().y - scroll.contentOffset().y;
