@@ -8,8 +8,8 @@
 // and back, so that each frame reaches a level the frame before did not show). With 200 pins over
 // the view, and with 1,000 pins over twice its width and height (a quarter of them in sight).
 //
-// The nearby map: its own pins (an image per kind) for 400 or 2,000 places over twice the view's
-// width and height, one selected with its attraction callout open, standing still and dragged.
+// The nearby map: its own pins (an image per kind) for 400, 2,000 or 10,000 places over twice the
+// view's width and height, one selected with its attraction callout open, standing still and dragged.
 //
 // Each round times the app's frame (laid out and rendered by the renderer into a new image), then
 // lets the run loop hand back what the frame left to the background queue and waits for it (so
@@ -444,6 +444,8 @@ BENCHMARK(BM_NearbyMapFrame)
     ->Args({1, 400})
     ->Args({0, 2000})
     ->Args({1, 2000})
+    ->Args({0, 10000})
+    ->Args({1, 10000})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

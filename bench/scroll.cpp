@@ -1,10 +1,13 @@
 // Scrolling the real lists: the attraction list (去哪玩) and the site search (搜索), loaded from the
-// local server with 200 or 2,000 rows of picture, title and texts, dragged through the touch path
-// (a finger moving 3 points a frame, lifted and put down again) and drawn by the compositor as the
-// desktop window draws it. Each frame is timed beside a bare QPainter drawing of the same content
-// (every visible view's background, picture and text, from scratch, on a canvas kept between
-// frames), alternating frame by frame in one run. Reported: our frame, the bare frame and their
-// ratio (goal: at most 1.0, and our frame as cheap at 2,000 rows as at 200).
+// local server with 200, 2,000 or 20,000 rows of picture, title and texts, dragged through the
+// touch path (a finger moving 3 points a frame, lifted and put down again) and drawn by the
+// compositor as the desktop window draws it. Each frame is timed beside an honest hand-written
+// scroller of the same window (bench::BareScroller: it keeps its canvas, moves the pixels of the
+// list that nothing opaque covers and paints with plain QPainter calls only the strip that comes
+// in and what floats above the list), alternating frame by frame in one run, by CPU time of the
+// thread. Reported: our frame, the scroller's and their ratio (goal: at most 1.0, and our frame
+// as cheap at 20,000 rows as at 200), the pixels each moved and painted a frame, and the pixels
+// where the scroller's last frame differs from the window painted afresh (0: it is honest).
 #include "BarePainting.h"
 #include "devserver/DevServer.h"
 #include "platform/foundation/AppHome.h"
@@ -28,11 +31,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+
+#include <time.h>
 
 #include <functional>
 
@@ -41,6 +45,23 @@ namespace {
 constexpr int kBoundMs = 120000;
 constexpr double kStepPoints = 3;   // a finger's move per frame (6 pixels)
 constexpr int kStrokeFrames = 80;   // frames of one stroke before the finger is put down again
+
+qint64 threadCpuNanoseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<qint64>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Pixels where two canvases differ.
+int differingPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) n += ra[x] != rb[x] ? 1 : 0;
+    }
+    return n;
+}
 
 // One page holding every row: title, address, telephone, place and one of the demo pictures.
 std::string pageOf(int rows, const std::string& origin) {
@@ -66,22 +87,25 @@ struct Scene {
     pf::TableView* table = nullptr;
 };
 
-// Our frame and the bare one, frame by frame, over `frames` frames of dragging.
+// Our frame and the honest scroller's, frame by frame, over `frames` frames of dragging.
 void dragAndTime(benchmark::State& state, Scene& scene, int frames) {
     pf::Window& window = *scene.window;
     pf::Compositor compositor(2.0);
     compositor.render(window);
     QImage bare = pf::Renderer::makeCanvas(window.bounds().size(), 2.0);
+    bench::BareScroller scroller(*scene.table);
+    scroller.frame(bare, window);
+    const uint64_t barePaintedBefore = scroller.pixelsPainted;
+    const pf::Compositor::Counters before = compositor.counters();
     const double top = 150, bottom = top + kStepPoints * kStrokeFrames;
-    qint64 ours = 0, reference = 0;
+    qint64 ours = 0, reference = 0, start = 0;
     int count = 0;
-    QElapsedTimer t;
     double y = bottom;
     bool down = false;
     double direction = -1;  // up the list first, then back down at its end
     for (auto _ : state) {
         for (int i = 0; i < frames; ++i) {
-            t.start();
+            start = threadCpuNanoseconds();
             if (!down) {
                 y = direction < 0 ? bottom : top;
                 window.touchDown({160, y});
@@ -98,20 +122,25 @@ void dragAndTime(benchmark::State& state, Scene& scene, int frames) {
             }
             pf::Clock::advance(1.0 / 60);  // the run loop's turn: posted layout, timers due
             compositor.render(window);
-            ours += t.nsecsElapsed();
+            ours += threadCpuNanoseconds() - start;
 
-            t.start();
-            bench::paintBareWindow(bare, window);
-            reference += t.nsecsElapsed();
+            start = threadCpuNanoseconds();
+            scroller.frame(bare, window);
+            reference += threadCpuNanoseconds() - start;
             benchmark::DoNotOptimize(bare.constBits());
             ++count;
         }
     }
+    QImage fresh = pf::Renderer::makeCanvas(window.bounds().size(), 2.0);
+    bench::paintBareWindow(fresh, window);
     state.counters["ours_ms"] = ours / 1e6 / count;
     state.counters["bare_ms"] = reference / 1e6 / count;
     state.counters["ratio"] = reference > 0 ? double(ours) / double(reference) : 0;
-    state.counters["moved_px_per_frame"] = double(compositor.counters().pixelsMoved) / count;
-    state.counters["painted_px_per_frame"] = double(compositor.counters().pixelsPainted) / count;
+    state.counters["moved_px_per_frame"] = double(compositor.counters().pixelsMoved - before.pixelsMoved) / count;
+    state.counters["painted_px_per_frame"] = double(compositor.counters().pixelsPainted - before.pixelsPainted) / count;
+    state.counters["bare_moved_px_per_frame"] = double(scroller.pixelsMoved) / count;
+    state.counters["bare_painted_px_per_frame"] = double(scroller.pixelsPainted - barePaintedBefore) / count;
+    state.counters["bare_differs_px"] = differingPixels(bare, fresh);
 }
 
 // The server, the configuration and the app's services, once per process.
@@ -195,8 +224,8 @@ void BM_SiteSearch(benchmark::State& state) {
     scene.window.reset();
 }
 
-BENCHMARK(BM_AttractionList)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SiteSearch)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AttractionList)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SiteSearch)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -44,6 +44,14 @@ constexpr double kFar = 128;
 
 bool paintsBorder(const View& v) { return v.layer().borderWidth > 0 && !v.layer().borderColor.isClear(); }
 
+// The pixels a view's own painting covers with an opaque colour: its plain, unrotated background
+// at full opacity.
+QRect solidPixels(const View& v, const QTransform& device, double opacity, const QRect& clip) {
+    if (opacity < 1.0 || v.backgroundColor().a < 1.0 || v.layer().cornerRadius > 0) return {};
+    if (device.type() > QTransform::TxScale) return {};
+    return inside(device.mapRect(boundsRect(v))) & clip;
+}
+
 }  // namespace
 
 Compositor::Compositor(double scale) : scale_(scale) {}
@@ -126,7 +134,10 @@ QRect Compositor::visit(const View& v, const QTransform& parentDevice, const QRe
             damageOld(d.own);
             damage_ += own;
         }
+        d.changed = !same;
     }
+    if (fresh) d.changed = true;
+    d.solid = solidPixels(v, device, opacity, clip);
     d.device = device;
     d.clip = clip;
     d.own = own;
@@ -148,19 +159,47 @@ QRect Compositor::visit(const View& v, const QTransform& parentDevice, const QRe
     return tree;
 }
 
-void Compositor::moveContent(const Move& m) {
-    const QRect to = m.area;
-    const QRect from = to.translated(-m.delta);
-    const int bytes = to.width() * 4;
-    const int rows = to.height();
-    for (int i = 0; i < rows; ++i) {
-        // Rows in the order that never overwrites a row still to be read.
-        const int row = m.delta.y() > 0 ? rows - 1 - i : i;
-        uchar* dst = canvas_.scanLine(to.top() + row) + to.left() * 4;
-        const uchar* src = canvas_.constScanLine(from.top() + row) + from.left() * 4;
-        std::memmove(dst, src, static_cast<size_t>(bytes));
+// Unchanged opaque views painted over the scroll view keep their pixels: the move leaves out
+// where they are and where their pixels would be carried from.
+void Compositor::coverMove(Move& m) const {
+    m.moved = m.area;
+    for (const auto& [view, d] : drawn_) {
+        if (d.order > m.last && !d.changed && d.solid.intersects(m.clip)) m.covered += d.solid & m.clip;
     }
-    counters_.pixelsMoved += static_cast<uint64_t>(to.width()) * static_cast<uint64_t>(to.height());
+    if (m.covered.isEmpty()) return;
+    QRegion moved = QRegion(m.area).subtracted(m.covered).subtracted(m.covered.translated(m.delta));
+    // Moved band by band, rows in order; a sideways move of several pieces in a band could read a
+    // piece another has already written, so it moves whole.
+    bool oneInEachBand = true;
+    int lastTop = -1;
+    for (const QRect& r : moved) {
+        if (r.top() == lastTop) oneInEachBand = false;
+        lastTop = r.top();
+    }
+    if (m.delta.x() != 0 && !oneInEachBand) {
+        m.covered = QRegion();
+        return;
+    }
+    m.moved = moved;
+}
+
+void Compositor::moveContent(const Move& m) {
+    // Pieces and their rows in the order that never overwrites a row still to be read.
+    const int count = m.moved.rectCount();
+    const QRect* pieces = m.moved.begin();
+    for (int k = 0; k < count; ++k) {
+        const QRect& to = pieces[m.delta.y() > 0 ? count - 1 - k : k];
+        const QRect from = to.translated(-m.delta);
+        const int bytes = to.width() * 4;
+        const int rows = to.height();
+        for (int i = 0; i < rows; ++i) {
+            const int row = m.delta.y() > 0 ? rows - 1 - i : i;
+            uchar* dst = canvas_.scanLine(to.top() + row) + to.left() * 4;
+            const uchar* src = canvas_.constScanLine(from.top() + row) + from.left() * 4;
+            std::memmove(dst, src, static_cast<size_t>(bytes));
+        }
+        counters_.pixelsMoved += static_cast<uint64_t>(to.width()) * static_cast<uint64_t>(to.height());
+    }
 }
 
 QRegion Compositor::render(Window& window) {
@@ -194,25 +233,30 @@ QRegion Compositor::render(Window& window) {
         moves_.clear();
         damage_ = all;
     } else {
-        for (const Move& m : moves_) {
+        for (Move& m : moves_) {
+            coverMove(m);
             // What is painted over the scroll view after it (later views, the borders of its
-            // ancestors) moved with its pixels: paint it again where it was carried and where it is.
+            // ancestors) moved with its pixels: paint it again where it was carried and where it
+            // is, unless it lies under what the move left alone. Only its part over the scroll
+            // view: the pixels around it did not move.
             for (const auto& [view, d] : drawn_) {
                 const bool later = d.order > m.last;
                 const bool borderAbove = d.border && d.order < m.order && d.last >= m.last;
-                if ((later || borderAbove) && d.own.intersects(m.clip)) {
-                    damage_ += d.own;
-                    damageOld(d.own);
-                }
+                const QRect over = d.own & m.clip;
+                if (!(later || borderAbove) || over.isEmpty()) continue;
+                if (later && !d.changed && QRegion(over).subtracted(m.covered).isEmpty()) continue;
+                damage_ += over;
+                damageOld(over);
             }
-            // The strip that comes into view and the part pixels that edge the view.
-            damage_ += QRegion(m.clip).subtracted(QRegion(m.area));
+            // The strip that comes into view, the strips beside what the move left alone, and
+            // the part pixels that edge the view.
+            damage_ += QRegion(m.clip).subtracted(m.moved).subtracted(m.covered);
         }
         // Old places, and where a move carried their pixels.
         for (const QRect& r : oldDamage_) {
             damage_ += r;
             for (const Move& m : moves_) {
-                const QRect carried = r & m.area.translated(-m.delta);
+                const QRegion carried = m.moved.translated(-m.delta).intersected(r);
                 if (!carried.isEmpty()) damage_ += carried.translated(m.delta);
             }
         }
@@ -222,7 +266,7 @@ QRegion Compositor::render(Window& window) {
 
     for (const Move& m : moves_) moveContent(m);
     QRegion changed = damage_;
-    for (const Move& m : moves_) changed += m.area;
+    for (const Move& m : moves_) changed += m.moved;
     if (!damage_.isEmpty()) {
         // Rectangle by rectangle: under a plain rectangle clip the painter gives each pixel the
         // value a full repaint gives it (a clip region of several rectangles rounds the edges

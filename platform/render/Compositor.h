@@ -10,7 +10,9 @@
 //
 // A scroll view whose content only moved by whole pixels (and that is opaque, unrounded and
 // unrotated) has the pixels it showed moved instead: only the strip that comes into view and
-// what changed inside it are painted.
+// what changed inside it are painted. Opaque views painted over it that did not change (a search
+// row over a list) keep their pixels: the move leaves them out, and only the strips beside them
+// that come into view are painted.
 //
 // The result is the same, pixel for pixel, as painting the whole window afresh
 // (Renderer::renderWindow at the same scale). Main thread only; one compositor per window.
@@ -67,12 +69,16 @@ private:
         int order = 0;         // its place in painting order in that frame
         int last = 0;          // the order of the last view of its subtree
         bool border = false;   // paints a border over its subviews
+        bool changed = false;  // damaged in this frame (or new)
+        QRect solid;           // pixels its own painting covers with an opaque colour
     };
     // Pixels of a scroll view moved by `delta` within `area` (the destination).
     struct Move {
         QPoint delta;
         QRect area;      // pixels that hold moved content after the move
         QRect clip;      // all the pixels of the scroll view (its clip)
+        QRegion moved;   // the pixels of `area` actually moved (those no unchanged opaque view covers)
+        QRegion covered; // pixels of `clip` under unchanged opaque views painted after it
         int order = 0;
         int last = 0;
     };
@@ -82,6 +88,7 @@ private:
     bool canMove(const View& view, const Drawn& was, const QTransform& device, const QRect& clip, double opacity,
                  Move* move) const;
     void damageOld(const QRect& rect);
+    void coverMove(Move& move) const;
     void moveContent(const Move& move);
 
     double scale_;

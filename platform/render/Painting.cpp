@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 
 namespace pf::painting {
@@ -72,8 +73,9 @@ QTransform placement(const View& v) {
 }
 
 QRectF paintedBounds(const View& v) {
-    // A view that clips paints its own content within its bounds too.
-    const Rect d = v.clipsToBounds() ? v.bounds() : v.drawingBounds();
+    // A view that clips paints its own content within its bounds too, and so does a plain view
+    // (its background and border only).
+    const Rect d = v.clipsToBounds() || typeid(v) == typeid(View) ? v.bounds() : v.drawingBounds();
     QRectF r(d.x, d.y, d.width, d.height);
     const Layer& l = v.layer();
     if (hasShadow(l)) {

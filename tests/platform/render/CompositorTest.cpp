@@ -85,6 +85,7 @@ protected:
         runloop::processEvents();
     }
 
+
     // The kept picture after a frame against a full repaint of the same state.
     void expectSameAsFullRepaint(const char* step) {
         SCOPED_TRACE(step);
@@ -106,6 +107,25 @@ protected:
     }
 
 public:  // what the steps of a sequence act on
+    // An opaque search row over the top of the list (as the list screens have): a white bar with
+    // a rounded, bordered field and a caption in it.
+    void addSearchRow() {
+        row = std::make_shared<View>(Rect{0, 64, 320, 44});
+        row->setBackgroundColor(Color::white());
+        auto field = std::make_shared<View>(Rect{10, 7, 204, 30});
+        field->setBackgroundColor(Color::white());
+        field->layer().cornerRadius = 4;
+        field->layer().borderWidth = 1;
+        field->layer().borderColor = Color::rgb(216, 216, 216);
+        row->addSubview(field);
+        caption = std::make_shared<Label>(Rect{222, 7, 90, 30});
+        caption->setText(QStringLiteral("搜索"));
+        caption->setBackgroundColor(Color::rgb(89, 167, 58));
+        caption->setTextColor(Color::white());
+        row->addSubview(caption);
+        list->view()->addSubview(row);
+        runloop::processEvents();
+    }
     Rows rows;
     std::shared_ptr<Window> window;
     std::shared_ptr<ViewController> list;
@@ -113,6 +133,8 @@ public:  // what the steps of a sequence act on
     std::shared_ptr<TableView> table;
     std::shared_ptr<Label> badge;
     std::shared_ptr<View> note;
+    std::shared_ptr<View> row;
+    std::shared_ptr<Label> caption;
     Compositor compositor{2.0};
 };
 
@@ -137,6 +159,25 @@ TEST_F(CompositorTest, KeepsThePictureOfAFullRepaintThroughEverySequenceOfChange
          {{"drag", [](CompositorTest& t) { t.window->drag({100, 500}, {100, 180}, 4); }},
           {"badge text", [](CompositorTest& t) { t.badge->setText(QStringLiteral("新消息 3")); }},
           {"drag again", [](CompositorTest& t) { t.window->drag({100, 500}, {100, 300}, 2); }}}},
+        {"a scroll under an opaque search row that changes, moves and goes",
+         {{"row", [](CompositorTest& t) { t.addSearchRow(); }},
+          {"drag up", [](CompositorTest& t) { t.window->drag({160, 450}, {160, 250}, 8); }},
+          {"drag down by fractions", [](CompositorTest& t) { t.window->drag({160, 300}, {160, 371}, 7); }},
+          {"caption text", [](CompositorTest& t) { t.caption->setText(QStringLiteral("地图")); }},
+          {"drag while the row turns translucent", [](CompositorTest& t) {
+               t.window->touchDown({160, 450});
+               t.window->touchMove({160, 420});
+               t.row->setAlpha(0.7);
+               t.window->touchMove({160, 390});
+               t.window->touchUp({160, 390});
+           }},
+          {"opaque again and moved down", [](CompositorTest& t) {
+               t.row->setAlpha(1);
+               t.row->setFrame({0, 200, 320, 44});
+           }},
+          {"drag down", [](CompositorTest& t) { t.window->drag({160, 300}, {160, 500}, 6); }},
+          {"row removed", [](CompositorTest& t) { t.row->removeFromSuperview(); }},
+          {"drag again", [](CompositorTest& t) { t.window->drag({160, 450}, {160, 300}, 3); }}}},
         {"texts of the rows and of a cell change",
          {{"row text", [](CompositorTest& t) {
                t.table->cellForRowAtIndexPath({0, 2})->textLabel()->setText(QStringLiteral("改过的标题"));
@@ -251,4 +292,35 @@ TEST_F(CompositorTest, PaintsAChangedViewsPlaceOnlyAndMovesScrolledPixels) {
     EXPECT_GT(after.pixelsMoved - before.pixelsMoved, 0u);
     EXPECT_LT(double(after.pixelsPainted - before.pixelsPainted), screen * 6 * 0.35);
     expectSameAsFullRepaint("after the drag");
+}
+
+TEST_F(CompositorTest, LeavesAnUnchangedOpaqueRowOverAScrolledListAlone) {
+    // Dragged 3 points (6 pixels) a frame, up the list and back, without the row and with it: the
+    // row adds the strip beside it that comes into view, never the row itself.
+    badge->setHidden(true);
+    note->setHidden(true);
+    const uint64_t rowPixels = 320 * 2 * 44 * 2;
+    auto paintedPerFrame = [&](const char* name) {
+        SCOPED_TRACE(name);
+        compositor.render(*window);
+        const auto before = compositor.counters();
+        for (const double direction : {-1.0, 1.0}) {
+            const double from = direction < 0 ? 450 : 200;
+            window->touchDown({160, from});
+            for (int i = 1; i <= 12; ++i) {
+                window->touchMove({160, from + direction * 3 * i});
+                compositor.render(*window);
+            }
+            window->touchUp({160, from + direction * 36});
+        }
+        const auto after = compositor.counters();
+        const uint64_t frames = after.frames - before.frames;
+        EXPECT_GT(after.pixelsMoved - before.pixelsMoved, frames * uint64_t(compositor.image().width()) * 400);
+        expectSameAsFullRepaint("after the drags");
+        return (after.pixelsPainted - before.pixelsPainted) / frames;
+    };
+    const uint64_t without = paintedPerFrame("without the row");
+    addSearchRow();
+    const uint64_t with = paintedPerFrame("with the row");
+    EXPECT_LT(with, without + rowPixels / 8);
 }
