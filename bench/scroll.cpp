@@ -5,8 +5,9 @@
 // scroller of the same window (bench::BareScroller: it keeps its canvas, moves the pixels of the
 // list that nothing opaque covers and paints with plain QPainter calls only the strip that comes
 // in and what floats above the list), alternating frame by frame in one run, by CPU time of the
-// thread. Reported: our frame, the scroller's and their ratio (goal: at most 1.0, and our frame
-// as cheap at 20,000 rows as at 200), the pixels each moved and painted a frame, and the pixels
+// thread. Reported: our frame (the touch, the table's layout and the compositor's frame), the
+// scroller's and their ratio (goal: at most 1.0, and our frame as cheap at 20,000 rows as at 200),
+// the compositor's frame alone and its ratio, the pixels each moved and painted a frame, and the pixels
 // where the scroller's last frame differs from the window painted afresh (0: it is honest).
 #include "BarePainting.h"
 #include "devserver/DevServer.h"
@@ -98,7 +99,7 @@ void dragAndTime(benchmark::State& state, Scene& scene, int frames) {
     const uint64_t barePaintedBefore = scroller.pixelsPainted;
     const pf::Compositor::Counters before = compositor.counters();
     const double top = 150, bottom = top + kStepPoints * kStrokeFrames;
-    qint64 ours = 0, reference = 0, start = 0;
+    qint64 ours = 0, frameOnly = 0, reference = 0, start = 0;
     int count = 0;
     double y = bottom;
     bool down = false;
@@ -121,8 +122,11 @@ void dragAndTime(benchmark::State& state, Scene& scene, int frames) {
                 if (offset.y <= scene.table->minimumContentOffset().y + 1) direction = -1;
             }
             pf::Clock::advance(1.0 / 60);  // the run loop's turn: posted layout, timers due
+            const qint64 rendering = threadCpuNanoseconds();
             compositor.render(window);
-            ours += threadCpuNanoseconds() - start;
+            const qint64 end = threadCpuNanoseconds();
+            ours += end - start;
+            frameOnly += end - rendering;
 
             start = threadCpuNanoseconds();
             scroller.frame(bare, window);
@@ -136,6 +140,9 @@ void dragAndTime(benchmark::State& state, Scene& scene, int frames) {
     state.counters["ours_ms"] = ours / 1e6 / count;
     state.counters["bare_ms"] = reference / 1e6 / count;
     state.counters["ratio"] = reference > 0 ? double(ours) / double(reference) : 0;
+    // The compositor's frame alone (without the touch, the scroll view and the table's layout).
+    state.counters["frame_ms"] = frameOnly / 1e6 / count;
+    state.counters["frame_ratio"] = reference > 0 ? double(frameOnly) / double(reference) : 0;
     state.counters["moved_px_per_frame"] = double(compositor.counters().pixelsMoved - before.pixelsMoved) / count;
     state.counters["painted_px_per_frame"] = double(compositor.counters().pixelsPainted - before.pixelsPainted) / count;
     state.counters["bare_moved_px_per_frame"] = double(scroller.pixelsMoved) / count;
