@@ -3,7 +3,6 @@
 
 #include "platform/media/VideoPlayer.h"
 
-#include "platform/foundation/FreedMemory.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/MediaFile.h"
 
@@ -27,8 +26,6 @@ public:
             player_->stop();
         }
         if (sink_) QObject::disconnect(sink_.get(), nullptr, nullptr, nullptr);
-        // The decoder's threads leave their frame buffers freed in arenas of their own.
-        if (player_) memory::releaseFreedMemorySoon();
     }
 
     void load(const QUrl& url, Callbacks callbacks) override {
