@@ -75,7 +75,7 @@ public:
         drawn_ = true;
         if (whole) {
             paintBareWindow(canvas, window);
-            remember(table);
+            remember();
             pixelsPainted += static_cast<uint64_t>(all.width()) * static_cast<uint64_t>(all.height());
             return;
         }
@@ -151,7 +151,7 @@ private:
         for (const auto& sub : v.subviews()) above(*sub, passed, table, cover, floating);
     }
 
-    void remember(const QRect&) {
+    void remember() {
         placed_.clear();
         for (const auto& sub : scroller_.subviews()) {
             if (sub->isHidden() || sub->alpha() <= 0.001) continue;
