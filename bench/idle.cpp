@@ -95,19 +95,27 @@ void stop(pid_t pid) {
     waitpid(pid, &status, 0);
 }
 
-void BM_IdleWindow(benchmark::State& state) {
+// The demo content server and a home for the app, with the bundle configuration's loopback
+// addresses on the server's port.
+struct DemoSetup {
     devserver::DevServer server;
-    server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
-    const int port = server.start();
     QTemporaryDir dir;
-    // The bundle configuration with its loopback addresses on this server's port.
-    const QString config = bench::writeConfig(dir.path(), port);
-    const std::string home = dir.filePath(QStringLiteral("home")).toStdString();
+    QString config;
+    DemoSetup() {
+        server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
+        config = bench::writeConfig(dir.path(), server.start());
+    }
+    std::vector<std::string> appArgs() const {
+        return {LQ_APP_BIN, "--home", dir.filePath(QStringLiteral("home")).toStdString(), "--config", config.toStdString()};
+    }
+};
 
+void BM_IdleWindow(benchmark::State& state) {
+    const DemoSetup demo;
     double appPercent = 0, barePercent = 0, startSeconds = 0;
     int n = 0;
     for (auto _ : state) {
-        const pid_t app = start({LQ_APP_BIN, "--home", home, "--config", config.toStdString()});
+        const pid_t app = start(demo.appArgs());
         const pid_t bare = start({LQ_BARE_IDLE_BIN});
         QThread::msleep(kSettleMs);
         const double app0 = cpuSeconds(app), bare0 = cpuSeconds(bare);
@@ -155,12 +163,7 @@ const std::vector<Screen>& screens() {
 void BM_IdleScreen(benchmark::State& state) {
     const Screen& screen = screens()[static_cast<size_t>(state.range(0))];
     state.SetLabel(screen.name);
-    devserver::DevServer server;
-    server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
-    const int port = server.start();
-    QTemporaryDir dir;
-    const QString config = bench::writeConfig(dir.path(), port);
-    const std::string home = dir.filePath(QStringLiteral("home")).toStdString();
+    const DemoSetup demo;
     lqtest::XDisplay x;
     if (!x.running()) {
         state.SkipWithError(x.error().toStdString().c_str());
@@ -169,7 +172,7 @@ void BM_IdleScreen(benchmark::State& state) {
     double percent = 0, appPercent = 0;
     size_t processes = 0;
     for (auto _ : state) {
-        const pid_t app = start({LQ_APP_BIN, "--home", home, "--config", config.toStdString()}, x.name());
+        const pid_t app = start(demo.appArgs(), x.name());
         QRect window;
         for (int i = 0; i < 300 && window.isEmpty(); ++i) {
             QThread::msleep(100);

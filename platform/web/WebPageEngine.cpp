@@ -165,8 +165,8 @@ QString WebPageEngine::evaluateJavaScript(WebView& view, const QString& script) 
     Weak<WebPageEngine> alive(this);
     const std::optional<QVariant> value = runAndWait(*page_, script, scriptWaitMs);
     if (!value) return QString();
-    // This engine may be gone by now (its view released while waiting).
-    // The script may have changed the page: its picture is current again once the page has drawn.
+    // The script may have changed the page: its picture is current again once the page has drawn
+    // (unless this engine has gone meanwhile, with its view).
     if (WebPageEngine* self = alive.get(); self && self->shown_ && !self->loading_) self->awaitFrame();
     return scriptText(*value);
 }
