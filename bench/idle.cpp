@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,17 +77,33 @@ std::vector<pid_t> descendants(pid_t root) {
     return out;
 }
 
-// Processor seconds of the process and its descendants, with their ids.
-double treeCpuSeconds(pid_t root, std::vector<pid_t>* pids = nullptr) {
+// Processor seconds of the process and its descendants.
+double treeCpuSeconds(pid_t root) {
     double total = 0;
-    const std::vector<pid_t> all = descendants(root);
-    for (pid_t p : all) {
+    for (pid_t p : descendants(root)) {
         const double s = cpuSeconds(p);
         if (p == root && s < 0) return -1;
         if (s > 0) total += s;
     }
-    if (pids) *pids = all;
     return total;
+}
+
+// Each reading (processor seconds so far) over `kMeasureMs` of real time, as percent of a core;
+// empty when a reading failed (its process ended).
+std::vector<double> percentsOverTheMeasure(const std::vector<std::function<double()>>& readings) {
+    std::vector<double> before;
+    for (const auto& read : readings) before.push_back(read());
+    QElapsedTimer t;
+    t.start();
+    QThread::msleep(kMeasureMs);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    std::vector<double> out;
+    for (size_t i = 0; i < readings.size(); ++i) {
+        const double after = readings[i]();
+        if (before[i] < 0 || after < 0) return {};
+        out.push_back((after - before[i]) / seconds * 100);
+    }
+    return out;
 }
 
 void stop(pid_t pid) {
@@ -118,21 +135,18 @@ void BM_IdleWindow(benchmark::State& state) {
         const pid_t app = start(demo.appArgs());
         const pid_t bare = start({LQ_BARE_IDLE_BIN});
         QThread::msleep(kSettleMs);
-        const double app0 = cpuSeconds(app), bare0 = cpuSeconds(bare);
-        QElapsedTimer t;
-        t.start();
-        QThread::msleep(kMeasureMs);
-        const double app1 = cpuSeconds(app), bare1 = cpuSeconds(bare);
-        const double seconds = t.nsecsElapsed() / 1e9;
+        const double started = cpuSeconds(app);
+        const std::vector<double> percents =
+            percentsOverTheMeasure({[app] { return cpuSeconds(app); }, [bare] { return cpuSeconds(bare); }});
         stop(app);
         stop(bare);
-        if (app0 < 0 || app1 < 0 || bare0 < 0 || bare1 < 0) {
+        if (percents.empty()) {
             state.SkipWithError("a program ended early");
             return;
         }
-        startSeconds += app0;
-        appPercent += (app1 - app0) / seconds * 100;
-        barePercent += (bare1 - bare0) / seconds * 100;
+        startSeconds += started;
+        appPercent += percents[0];
+        barePercent += percents[1];
         ++n;
     }
     state.counters["app_cpu_percent"] = appPercent / n;
@@ -192,21 +206,16 @@ void BM_IdleScreen(benchmark::State& state) {
             x.mouse({{M::Move, at}, {M::Press, {}}, {M::Release, {}}});
         }
         QThread::msleep(kSettleMs);
-        std::vector<pid_t> pids;
-        const double all0 = treeCpuSeconds(app, &pids), app0 = cpuSeconds(app);
-        QElapsedTimer t;
-        t.start();
-        QThread::msleep(kMeasureMs);
-        const double all1 = treeCpuSeconds(app), app1 = cpuSeconds(app);
-        const double seconds = t.nsecsElapsed() / 1e9;
+        processes = descendants(app).size();
+        const std::vector<double> percents =
+            percentsOverTheMeasure({[app] { return treeCpuSeconds(app); }, [app] { return cpuSeconds(app); }});
         stop(app);
-        if (all0 < 0 || all1 < 0) {
+        if (percents.empty()) {
             state.SkipWithError("the app ended early");
             return;
         }
-        percent += (all1 - all0) / seconds * 100;
-        appPercent += (app1 - app0) / seconds * 100;
-        processes = pids.size();
+        percent += percents[0];
+        appPercent += percents[1];
     }
     state.counters["cpu_percent_with_engine"] = percent / static_cast<double>(state.iterations());
     state.counters["app_cpu_percent"] = appPercent / static_cast<double>(state.iterations());

@@ -11,10 +11,8 @@
 //   that plays, and its clock).
 // A window picture is taken again until it matches its headless picture or a bound passes (the
 // window shows a step once its pages and pictures have come, which takes as long as it takes).
-#include "devserver/DevServer.h"
-#include "devserver/MemberServices.h"
 #include "tests/support/AppSandbox.h"
-#include "tests/support/Fixture.h"
+#include "tests/support/DemoServer.h"
 #include "tests/support/PictureCompare.h"
 #include "tests/support/XDisplay.h"
 
@@ -139,10 +137,8 @@ class WindowWalkTest : public lqtest::Fixture, public testing::WithParamInterfac
 protected:
     void SetUp() override {
         Fixture::SetUp();
-        const std::string data = lqtest::sourcePath("resources/demo").toStdString();
-        server.setDataDir(data);
         std::string error;
-        ASSERT_TRUE(devserver::installMemberServices(server, data, nullptr, &error)) << error;
+        ASSERT_TRUE(lqtest::serveDemoData(server, &error)) << error;
         ASSERT_GT(server.start(), 0);
         const QString origin = QString::fromStdString(server.origin());
         headless = std::make_unique<lqtest::AppSandbox>(QDir(pf::home::path()).filePath("headless"), origin);
