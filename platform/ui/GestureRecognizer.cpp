@@ -284,6 +284,11 @@ void SwipeGestureRecognizer::touchesEnded(const Touch& touch) {
 
 // ---- pan ------------------------------------------------------------------------------------
 
+namespace {
+// A finger that rests this long before it lifts has stopped: it lifts with no speed.
+constexpr double kPanRestSeconds = 0.05;
+}  // namespace
+
 void PanGestureRecognizer::touchesBegan(const Touch& touch) {
     GestureRecognizer::touchesBegan(touch);
     base_ = touch.windowLocation;
@@ -313,7 +318,10 @@ void PanGestureRecognizer::touchesMoved(const Touch& touch) {
 
 void PanGestureRecognizer::touchesEnded(const Touch& touch) {
     if (state() == GestureState::Began || state() == GestureState::Changed) {
-        if (touch.windowLocation != lastPoint_) {
+        // A finger lifted where it last moved to, after resting there, has stopped: its lift is a
+        // movement of nothing (a mouse button let go after the mouse stood still).
+        const bool rested = touch.timestamp - lastTime_ >= kPanRestSeconds;
+        if (touch.windowLocation != lastPoint_ || rested) {
             previousPoint_ = lastPoint_;
             previousTime_ = lastTime_;
             lastPoint_ = touch.windowLocation;

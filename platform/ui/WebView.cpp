@@ -46,6 +46,56 @@ private:
     WebView& view_;
 };
 
+// Takes a touch for the page when the page wants it where it starts: from then on the touch is
+// the page's (the scroll view's drag and the page's tap fail), while gestures of the views around
+// the web view still see it.
+class WebView::PageTouch : public GestureRecognizer, public GestureRecognizerDelegate {
+public:
+    explicit PageTouch(WebView& view) : view_(&view) { setDelegate(this); }
+
+    void touchesBegan(const Touch& touch) override {
+        GestureRecognizer::touchesBegan(touch);
+        WebView* v = view_.get();
+        // The page is asked (it may take a moment); the view may have gone meanwhile.
+        const bool takes = v && touch.numberOfTouches == 1 && v->engine()->pageTakesTouch(*v, locationInView(v));
+        if (takes && view_.get() && setState(GestureState::Began)) {
+            send(PagePointerPhase::Down);
+        } else {
+            setState(GestureState::Failed);
+        }
+    }
+    void touchesMoved(const Touch& touch) override {
+        GestureRecognizer::touchesMoved(touch);
+        if (!active()) return;
+        setState(GestureState::Changed);
+        send(PagePointerPhase::Move);
+    }
+    void touchesEnded(const Touch& touch) override {
+        const bool was = active();
+        GestureRecognizer::touchesEnded(touch);
+        if (!was) return;
+        setState(GestureState::Ended);
+        send(PagePointerPhase::Up);
+    }
+    void touchesCancelled(const Touch& touch) override {
+        const bool was = active();
+        GestureRecognizer::touchesCancelled(touch);
+        // The page's pointer goes up where it last was.
+        if (was) send(PagePointerPhase::Up);
+    }
+    bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer& other) override {
+        WebView* v = view_.get();
+        return v && &other != v->tap_.get() && other.view() != v->scrollView_.get();
+    }
+
+private:
+    bool active() const { return state() == GestureState::Began || state() == GestureState::Changed; }
+    void send(PagePointerPhase phase) {
+        if (WebView* v = view_.get()) v->engine()->pagePointer(*v, phase, locationInView(v));
+    }
+    Weak<WebView> view_;
+};
+
 WebView::WebView() : WebView(Rect{}) {}
 
 WebView::WebView(const Rect& frame) : View(frame) {
@@ -64,7 +114,9 @@ WebView::WebView(const Rect& frame) : View(frame) {
     tap->addAction([weak](GestureRecognizer& r) {
         if (WebView* v = weak.get()) v->engine_->tap(*v, r.locationInView(v));
     });
+    tap_ = tap;
     addGestureRecognizer(tap);
+    addGestureRecognizer(std::make_shared<PageTouch>(*this));
 }
 
 WebView::~WebView() {

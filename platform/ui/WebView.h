@@ -8,7 +8,10 @@
 // the app's own loads, and for the page's own navigations (link taps, scripts, redirects) before
 // the engine goes on. The scroll view's content size is the page's size in points once known;
 // dragging it scrolls the page, and switching its scrolling off keeps the page still. A tap on the
-// view reaches the page at that point.
+// view reaches the page at that point. A touch that starts where the page moves things under the
+// finger itself (its content there asks for no panning: CSS `touch-action: none`, as a panorama
+// viewer does) goes to the page whole, as its pointer's press, moves and release, and the scroll
+// view stays still.
 
 #include "platform/ui/ScrollView.h"
 
@@ -23,6 +26,9 @@ namespace pf {
 class WebView;
 
 enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+
+// A touch handed to the page as its pointer.
+enum class PagePointerPhase { Down, Move, Up };
 
 class WebViewDelegate : public virtual Trackable {
 public:
@@ -50,6 +56,10 @@ public:
     virtual void scalingChanged(WebView& view) {}
     // A tap at a point of the view's bounds.
     virtual void tap(WebView& view, Point point) {}
+    // Whether the page takes a touch that starts at a point of the view's bounds for itself.
+    virtual bool pageTakesTouch(WebView& view, Point point) { return false; }
+    // A phase of such a touch, at a point of the view's bounds.
+    virtual void pagePointer(WebView& view, PagePointerPhase phase, Point point) {}
 };
 
 class WebView : public View {
@@ -92,8 +102,10 @@ public:
 
 private:
     class ScrollFollower;
+    class PageTouch;
     std::shared_ptr<ScrollView> scrollView_;
     std::unique_ptr<ScrollFollower> follower_;
+    std::shared_ptr<GestureRecognizer> tap_;
     std::unique_ptr<WebViewEngine> engine_;
     Weak<WebViewDelegate> delegate_;
     QUrl url_;

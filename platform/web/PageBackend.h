@@ -62,6 +62,10 @@ public:
     virtual void whenPainted(std::function<void()> done) = 0;
     // A click of the primary button at a point of the surface (pixels).
     virtual void click(QPointF pixels) = 0;
+    // The primary button pressed, moved while held, or released at a point of the surface
+    // (pixels): a drag as the page's own pointer sees it.
+    enum class Pointer { Press, Move, Release };
+    virtual void pointer(Pointer phase, QPointF pixels) = 0;
 };
 
 class Engine {

@@ -32,15 +32,18 @@ void prepareEnvironment() {
     const bool noSandbox = headless || ::geteuid() == 0 || qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
                            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox");
     if (noSandbox) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // Pictures of pages only: no GPU. A frame is drawn whole before the next one starts, and a
-    // new page shows as soon as it has drawn (not held back for its first text or picture), so
-    // that a page's picture is current once the page says it has drawn.
+    // Pictures of pages only: no GPU. A new page shows as soon as it has drawn (not held back for
+    // its first text or picture), so that a page's picture is current once the page says it has
+    // drawn. Headless, where a picture is written once (a screenshot, a script's shot) and must be
+    // whole, each frame is also drawn whole before the next one starts; that keeps the engine's
+    // compositor busy for as long as a page is open (several percent of a core at rest), so the
+    // desktop window, whose picture follows every new frame of the page, does without it.
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     auto add = [&flags](const QByteArray& flag) {
         if (!flags.contains(flag)) flags = (flags + ' ' + flag).trimmed();
     };
     add("--disable-gpu");
-    add("--run-all-compositor-stages-before-draw");
+    if (headless) add("--run-all-compositor-stages-before-draw");
     // Memory: one renderer process for all of the app's pages (they are the app's own and its
     // server's), and, where there is no sandbox to set up, no zygote processes waiting to fork
     // renderers (two processes that otherwise stay for the whole run).

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace pf::web {
 
@@ -33,6 +35,38 @@ const QString measureScript = QStringLiteral(
 
 // Idle pictures (a page that animates by itself) are taken at most this often.
 constexpr int idleSnapshotMs = 200;
+
+// Whether the element at a point of the viewport (CSS pixels), or one around it, asks for no
+// panning: the page moves things under the finger there itself.
+const QString takesTouchScript = QStringLiteral(
+    "(function(x,y){for(var e=document.elementFromPoint(x,y);e&&e.nodeType===1;e=e.parentElement){"
+    "if(getComputedStyle(e).touchAction==='none')return true;}return false;})(%1,%2)");
+
+// Runs a script in the page and waits on the run loop (user input held back) for its value, at
+// most `boundMs`; nothing on time-out.
+std::optional<QVariant> runAndWait(Page& page, const QString& script, int boundMs) {
+    struct Wait {
+        bool done = false;
+        QVariant value;
+        QEventLoop* loop = nullptr;
+    };
+    auto wait = std::make_shared<Wait>();
+    page.runScript(script, [wait](const QVariant& v) {
+        wait->value = v;
+        wait->done = true;
+        if (wait->loop) wait->loop->quit();
+    });
+    if (!wait->done) {
+        QEventLoop loop;
+        wait->loop = &loop;
+        QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        wait->loop = nullptr;
+    }
+    // Only `wait` is touched here: the page may be gone by now.
+    if (!wait->done) return std::nullopt;
+    return wait->value;
+}
 
 }  // namespace
 
@@ -128,30 +162,13 @@ QString WebPageEngine::evaluateJavaScript(WebView& view, const QString& script) 
     view_ = Weak<WebView>(&view);
     // Nothing loaded yet: no page, and no reason to start the engine for it.
     if (!page_ || deciding_) return {};
-    struct Wait {
-        bool done = false;
-        QString value;
-        QEventLoop* loop = nullptr;
-    };
-    auto wait = std::make_shared<Wait>();
     Weak<WebPageEngine> alive(this);
-    page_->runScript(script, [wait](const QVariant& v) {
-        wait->value = scriptText(v);
-        wait->done = true;
-        if (wait->loop) wait->loop->quit();
-    });
-    if (!wait->done) {
-        QEventLoop loop;
-        wait->loop = &loop;
-        QTimer::singleShot(scriptWaitMs, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        wait->loop = nullptr;
-    }
-    // This engine may be gone by now (its view released while waiting): only `wait` is touched.
-    if (!wait->done) return QString();
-    // The script may have changed the page: its picture is current again once the page has drawn.
+    const std::optional<QVariant> value = runAndWait(*page_, script, scriptWaitMs);
+    if (!value) return QString();
+    // The script may have changed the page: its picture is current again once the page has drawn
+    // (unless this engine has gone meanwhile, with its view).
     if (WebPageEngine* self = alive.get(); self && self->shown_ && !self->loading_) self->awaitFrame();
-    return wait->value;
+    return scriptText(*value);
 }
 
 void WebPageEngine::stop(WebView&) {
@@ -361,14 +378,37 @@ void WebPageEngine::scalingChanged(WebView& view) {
     }
 }
 
-void WebPageEngine::tap(WebView& view, Point point) {
-    if (!page_) return;
-    // The tapped point of the document, where the page shows it now.
+QPointF WebPageEngine::surfacePoint(const WebView& view, Point point) const {
+    // The point of the document, where the page shows it now.
     const Point now = view.scrollView()->contentOffset();
     const QPointF pageAt = page_->scrollPosition() * fitScale_;
-    const QPointF pixels((point.x + now.x - pageAt.x()) * surfaceScale_, (point.y + now.y - pageAt.y()) * surfaceScale_);
-    page_->click(pixels);
+    return {(point.x + now.x - pageAt.x()) * surfaceScale_, (point.y + now.y - pageAt.y()) * surfaceScale_};
+}
+
+void WebPageEngine::tap(WebView& view, Point point) {
+    if (!page_) return;
+    page_->click(surfacePoint(view, point));
     awaitFrame();
+}
+
+bool WebPageEngine::pageTakesTouch(WebView& view, Point point) {
+    view_ = Weak<WebView>(&view);
+    if (!page_ || !shown_ || deciding_ || surfaceZoom_ <= 0) return false;
+    const QPointF css = surfacePoint(view, point) / surfaceZoom_;
+    const std::optional<QVariant> takes = runAndWait(*page_, takesTouchScript.arg(css.x()).arg(css.y()), touchQueryWaitMs);
+    return takes && takes->toBool();
+}
+
+void WebPageEngine::pagePointer(WebView& view, PagePointerPhase phase, Point point) {
+    if (!page_) return;
+    const QPointF at = surfacePoint(view, point);
+    switch (phase) {
+        case PagePointerPhase::Down: page_->pointer(Page::Pointer::Press, at); break;
+        case PagePointerPhase::Move: page_->pointer(Page::Pointer::Move, at); break;
+        case PagePointerPhase::Up: page_->pointer(Page::Pointer::Release, at); break;
+    }
+    // The page's pictures follow the finger; a wait already under way takes each new frame.
+    if (phase != PagePointerPhase::Move || !frameBusy_) awaitFrame();
 }
 
 void WebPageEngine::paint(const WebView& view, QPainter& painter) const {

@@ -5,7 +5,9 @@
 // frame; pictures follow loads, resizes, scrolls and taps. After each of these the page is asked
 // to confirm that it has drawn what it holds; from then on each new frame is taken, until no frame
 // has come for a while (`quietMs`, longer when the page was slow to confirm: a busy machine hands
-// frames over late).
+// frames over late). A touch where the page asks for no panning (CSS `touch-action: none`) goes to
+// the page as its pointer, the picture following it; asking the page where it starts waits for
+// its answer, at most `touchQueryWaitMs`.
 //
 // Threads: everything on the main thread. The delegate's start, finish and fail calls are posted
 // to the main run loop, never made from inside the engine's own callbacks; should-start is asked
@@ -34,6 +36,7 @@ Engine* loadedEngine();
 class WebPageEngine final : public WebViewEngine, public PageClient, public Trackable {
 public:
     static constexpr int scriptWaitMs = 20000;
+    static constexpr int touchQueryWaitMs = 2000;  // a page that cannot answer sooner gets no touch
     static constexpr int frameWaitMs = 6000;
     static constexpr int quietMs = 300;  // at least; twice as long as the page took to confirm
     static constexpr double pixelsPerPoint = 2.0;
@@ -52,6 +55,8 @@ public:
     void scrolled(WebView& view) override;
     void scalingChanged(WebView& view) override;
     void tap(WebView& view, Point point) override;
+    bool pageTakesTouch(WebView& view, Point point) override;
+    void pagePointer(WebView& view, PagePointerPhase phase, Point point) override;
 
     // PageClient
     bool pageShouldNavigate(const QUrl& url, NavigationKind kind, bool mainFrame) override;
@@ -82,6 +87,8 @@ private:
     void awaitFrame();
     void frameWaitOver();
     void takeSnapshot();
+    // A point of the view's bounds on the page's surface (pixels), where the page shows it now.
+    QPointF surfacePoint(const WebView& view, Point point) const;
 
     Weak<WebView> view_;
     std::unique_ptr<Page> page_;

@@ -15,6 +15,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <memory>
 
 namespace lqtest {
 
@@ -50,16 +51,7 @@ public:
         file.write(script);
         file.close();
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("HOME", path("user"));
-        env.insert("XDG_CONFIG_HOME", path("user/.config"));
-        env.insert("XDG_DATA_HOME", path("user/.local/share"));
-        env.insert("XDG_CACHE_HOME", path("user/.cache"));
-        env.insert("XDG_RUNTIME_DIR", path("runtime"));
-        env.insert("TMPDIR", path("tmp"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(path("cwd"));
+        prepare(p, "offscreen");
         p.start(QStringLiteral(LQ_APP_BIN),
                 {"--home", path("app"), "--config", path("Info.plist"), "--script", path("walk.txt")});
         Run run;
@@ -72,6 +64,18 @@ public:
         run.code = p.exitCode();
         run.err = QString::fromUtf8(p.readAllStandardError());
         return run;
+    }
+
+    // Starts the app in its desktop window on the X display `display` (":N"); the caller ends it.
+    std::unique_ptr<QProcess> launchWindow(const QString& display) const {
+        auto p = std::make_unique<QProcess>();
+        prepare(*p, "xcb");
+        QProcessEnvironment env = p->processEnvironment();
+        env.insert("DISPLAY", display);
+        env.remove("WAYLAND_DISPLAY");
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(LQ_APP_BIN), {"--home", path("app"), "--config", path("Info.plist")});
+        return p;
     }
 
     // What lies in the sandbox outside the app's home and the run's own files (the font library
@@ -98,6 +102,20 @@ public:
     }
 
 private:
+    // Everything the app might write to outside its home points into the sandbox.
+    void prepare(QProcess& p, const char* platform) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", platform);
+        env.insert("HOME", path("user"));
+        env.insert("XDG_CONFIG_HOME", path("user/.config"));
+        env.insert("XDG_DATA_HOME", path("user/.local/share"));
+        env.insert("XDG_CACHE_HOME", path("user/.cache"));
+        env.insert("XDG_RUNTIME_DIR", path("runtime"));
+        env.insert("TMPDIR", path("tmp"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(path("cwd"));
+    }
+
     QString folder_;
     bool ready_ = false;
 };

@@ -1,6 +1,7 @@
-// The web engine module: pages on QtWebEngine, each drawn off screen in a widget that is never
-// shown, with a request filter that keeps local files out of reach (FileAccess.h). The kit loads
-// this module on first use; it is the only code that links QtWebEngine.
+// The web engine module: pages on QtWebEngine, each drawn off screen in a widget that never gets
+// a window on the display (the app's own window shows the pages' pictures), with a request filter
+// that keeps local files out of reach (FileAccess.h). The kit loads this module on first use; it
+// is the only code that links QtWebEngine.
 
 #include "platform/web/PageBackend.h"
 #include "platform/web/engine/FileAccess.h"
@@ -132,6 +133,7 @@ public:
     QImage grab() override;
     void whenPainted(std::function<void()> done) override;
     void click(QPointF pixels) override;
+    void pointer(Pointer phase, QPointF pixels) override;
 
     // For the page and the filter.
     void pollPainted(int ticket, int left, std::function<void()> done);
@@ -221,6 +223,13 @@ QtPage::QtPage(QtEngine& engine, QWebEngineProfile* profile, PageClient& client)
     page_->setUrlRequestInterceptor(filter_);
     view_->setPage(page_);
     view_->resize(1, 1);
+    // The page's drawing surface (a texture widget) is made when the page starts, and putting it
+    // into a top-level widget that is already shown makes Qt make that widget's native window
+    // again and show it, whatever WA_DontShowOnScreen says: on a desktop display each page became
+    // a window of its own over the app's window, taking its clicks. Started now, while the view
+    // is still hidden, the surface goes in before the view's window is first made, and showing
+    // the view then shows no window.
+    page_->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld);
     view_->show();
     engine.adopt(view_);
     QObject::connect(page_, &QWebEnginePage::loadingChanged, page_,
@@ -354,15 +363,27 @@ void QtPage::pollPainted(int ticket, int left, std::function<void()> done) {
 }
 
 void QtPage::click(QPointF at) {
+    pointer(Pointer::Press, at);
+    pointer(Pointer::Release, at);
+}
+
+// Straight to the widget that draws the page, as its mouse: never through the display.
+void QtPage::pointer(Pointer phase, QPointF at) {
     QWidget* target = view_ ? view_->focusProxy() : nullptr;
     if (!target) return;
     const QPointF global = target->mapToGlobal(at);
-    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &move);
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, global, button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    switch (phase) {
+        case Pointer::Press:
+            send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+            send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+            break;
+        case Pointer::Move: send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton); break;
+        case Pointer::Release: send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton); break;
+    }
 }
 
 bool QtPage::shouldNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool mainFrame) {

@@ -173,6 +173,38 @@ TEST_F(TouchTest, PanReportsTranslationAndSpeed) {
     EXPECT_NEAR(velocity.y, 200, 1e-6);  // 20 points per 0.1 s
 }
 
+// A finger (or the desktop's mouse) that stops and rests before it lifts has no speed left, however
+// fast it moved before; one lifted at once keeps the speed of its last move.
+TEST_F(TouchTest, APanLiftedAfterARestEndsWithNoSpeed) {
+    struct Case {
+        const char* name;
+        double restSeconds;
+        double expectedSpeed;
+    };
+    const Case cases[] = {
+        {"lifted at once", 0, 200},
+        {"lifted after a short rest", 0.1, 0},
+        {"lifted after a long rest", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Point velocity{-1, -1};
+        auto pan = std::make_shared<PanGestureRecognizer>([&](GestureRecognizer& r) {
+            if (r.state() == GestureState::Ended) velocity = static_cast<PanGestureRecognizer&>(r).velocityInView(root().get());
+        });
+        root()->addGestureRecognizer(pan);
+        window->touchDown({100, 100});
+        for (int i = 1; i <= 4; ++i) {
+            advance(0.1);
+            window->touchMove({100, 100 + 20.0 * i});
+        }
+        advance(c.restSeconds);
+        window->touchUp({100, 180});
+        EXPECT_NEAR(velocity.y, c.expectedSpeed, 1e-6);
+        root()->removeGestureRecognizer(pan.get());
+    }
+}
+
 TEST_F(TouchTest, DelegateCanStopARecognizerAndLetTwoRunTogether) {
     struct Gate : GestureRecognizerDelegate {
         bool allow = true;

@@ -1,6 +1,7 @@
 // Web views on the real engine, against pages of the devserver: loads and their delegate calls,
 // the page's height, script values, failures, local files kept out of reach, link taps that reach
-// the delegate before anything loads, scrolling, and the picture the renderer paints.
+// the delegate before anything loads, scrolling, touches that the page takes as drags, and the
+// picture the renderer paints.
 #include "devserver/DevServer.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/render/Renderer.h"
@@ -353,6 +354,60 @@ TEST_F(WebViewTest, DraggingScrollsThePageOnlyWhileScrollingIsOn) {
         ASSERT_TRUE(waitUntilIdle());
         const QString expected = enabled ? "200" : "0";
         EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.scrollY"), expected);
+        web->removeFromSuperview();
+    }
+}
+
+// A pad at the top of a long page moves things under the finger itself (touch-action: none, as a
+// panorama viewer): a touch that starts there is the page's own pointer, press, moves and release,
+// however fast it moves, and the page does not scroll; a touch below it scrolls the page as ever.
+// The page's log: presses, whether the held pointer moved, releases, clicks, and the last move's
+// distance from the press (CSS pixels, one a point here).
+TEST_F(WebViewTest, ATouchWhereThePageMovesThingsItselfReachesThePageAsADrag) {
+    server.answer("GET", "/pad.html",
+                  Answer::text("<html><body style='margin:0'>"
+                               "<div id='pad' style='height:200px;touch-action:none;background:#0f0'></div>"
+                               "<div style='height:2000px'></div><script>"
+                               "var l={down:0,moved:0,up:0,clicks:0,x:0,y:0,dx:0,dy:0},pad=document.getElementById('pad');"
+                               "pad.addEventListener('pointerdown',function(e){l.down++;l.x=e.clientX;l.y=e.clientY;"
+                               "pad.setPointerCapture(e.pointerId);});"
+                               "pad.addEventListener('pointermove',function(e){if(!e.buttons)return;l.moved=1;"
+                               "l.dx=Math.round(e.clientX-l.x);l.dy=Math.round(e.clientY-l.y);});"
+                               "pad.addEventListener('pointerup',function(){l.up++;});"
+                               "pad.addEventListener('click',function(){l.clicks++;});"
+                               "function report(){return [l.down,l.moved,l.up,l.clicks,l.dx,l.dy].join(' ');}"
+                               "</script></body></html>"));
+    struct Case {
+        const char* name;
+        pf::Point from, to;
+        double seconds;       // 0: a flick, every move at once
+        const char* report;   // presses moved releases clicks dx dy
+        const char* scrollY;
+    };
+    const Case cases[] = {
+        {"a slow drag on the pad", {100, 50}, {160, 150}, 0.6, "1 1 1 1 60 100", "0"},
+        {"a flick on the pad", {200, 150}, {40, 120}, 0, "1 1 1 1 -160 -30", "0"},
+        {"a tap on the pad", {250, 100}, {250, 100}, 0, "1 0 1 1 0 0", "0"},
+        {"a drag below the pad", {160, 350}, {160, 150}, 0, "0 0 0 0 0 0", "200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeView({0, 0, 320, 400});
+        web->loadRequest(url("/pad.html"));
+        ASSERT_TRUE(waitForOutcomes(1));
+        ASSERT_TRUE(waitUntilIdle());
+        recorder.events.clear();
+        if (c.from.x == c.to.x && c.from.y == c.to.y) window->tap(c.from);
+        else window->drag(c.from, c.to, 12, c.seconds);
+        advance(1);
+        ASSERT_TRUE(waitUntilIdle());
+        // Input reaches the page on its own channel: the log is read until it has it all.
+        QString report;
+        EXPECT_TRUE(waitFor([&] { return (report = web->stringByEvaluatingJavaScriptFromString("report()")) == c.report; },
+                            loadWaitMs))
+            << report.toStdString();
+        EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.scrollY"), c.scrollY);
+        EXPECT_EQ(web->scrollView()->contentOffset().y, QString::fromLatin1(c.scrollY).toDouble());
         web->removeFromSuperview();
     }
 }

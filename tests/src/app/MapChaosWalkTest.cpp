@@ -4,8 +4,8 @@
 // line with its route through its stops, and the offline downloads, for many seeds, each one run
 // of the app that must end cleanly, not hang, and write nothing outside its home.
 #include "devserver/DevServer.h"
-#include "devserver/MemberServices.h"
 #include "tests/support/AppSandbox.h"
+#include "tests/support/DemoServer.h"
 
 #include <algorithm>
 #include <string>
@@ -42,10 +42,8 @@ class MapChaosWalkTest : public lqtest::Fixture, public testing::WithParamInterf
 protected:
     void SetUp() override {
         Fixture::SetUp();
-        const std::string data = lqtest::sourcePath("resources/demo").toStdString();
-        server.setDataDir(data);
         std::string error;
-        ASSERT_TRUE(devserver::installMemberServices(server, data, nullptr, &error)) << error;
+        ASSERT_TRUE(lqtest::serveDemoData(server, &error)) << error;
         server.setChaos(std::get<1>(GetParam()));
         ASSERT_GT(server.start(), 0);
     }
