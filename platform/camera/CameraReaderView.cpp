@@ -2,6 +2,7 @@
 
 #include "platform/camera/CameraSource.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/ImageView.h"
 
 #include <QPainter>
@@ -42,18 +43,15 @@ void CameraReaderView::frameArrived(const QImage& frame) {
     const Rect crop = scanCrop_;
     auto found = std::make_shared<std::vector<ScannedSymbol>>();
     const unsigned run = run_;
-    Weak<CameraReaderView> weak(this);
     runloop::background([scanner, frame, crop, found] { *found = scanner.scan(frame, crop); },
-                        [weak, frame, found, run] {
-                            CameraReaderView* view = weak.get();
-                            if (!view) return;
-                            view->reading_ = false;
-                            if (!view->running_ || view->run_ != run) return;
-                            CameraReaderViewDelegate* d = view->delegate_.get();
+                        deliveryTo(this, [frame, found, run](CameraReaderView& view) {
+                            view.reading_ = false;
+                            if (!view.running_ || view.run_ != run) return;
+                            Held<CameraReaderViewDelegate> d = hold(view.delegate_);
                             if (!d) return;
-                            if (found->empty()) d->readerViewDidReadNothing(*view, frame);
-                            else d->readerViewDidReadSymbols(*view, *found, frame);
-                        });
+                            if (found->empty()) d->readerViewDidReadNothing(view, frame);
+                            else d->readerViewDidReadSymbols(view, *found, frame);
+                        }));
 }
 
 void CameraReaderView::draw(QPainter& painter, const Rect&) const {

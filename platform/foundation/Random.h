@@ -14,4 +14,17 @@ uint32_t uniform(uint32_t upperBound);
 // Replaces the source; an empty function restores the system's generator.
 void setSource(std::function<uint32_t()> source);
 
+// Numbers fixed by a seed, apart from the app's source: the same seed gives the same numbers on
+// every machine (for walks that must replay).
+class Sequence {
+public:
+    explicit Sequence(uint64_t seed) : state_(seed) {}
+    uint32_t next();
+    // A number below `upperBound` (0 when `upperBound` is 0).
+    uint32_t uniform(uint32_t upperBound) { return upperBound == 0 ? 0 : next() % upperBound; }
+
+private:
+    uint64_t state_;
+};
+
 }  // namespace pf::random

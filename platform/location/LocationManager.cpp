@@ -1,6 +1,7 @@
 #include "platform/location/LocationManager.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Delivery.h"
 
 #include <algorithm>
 
@@ -42,11 +43,8 @@ void LocationManager::changeAuthorizationStatus(AuthorizationStatus status) {
 }
 
 void LocationManager::notifyStatus(AuthorizationStatus status) {
-    Weak<LocationManager> weak(this);
-    runloop::postMain([weak, status] {
-        LocationManager* m = weak.get();
-        if (!m) return;
-        if (LocationManagerDelegate* d = m->delegate()) d->locationManagerDidChangeAuthorizationStatus(*m, status);
+    deliverLater(this, [status](LocationManager& m) {
+        if (Held<LocationManagerDelegate> d = hold(m.delegate_)) d->locationManagerDidChangeAuthorizationStatus(m, status);
     });
 }
 
@@ -67,10 +65,7 @@ void LocationManager::startUpdatingLocation() {
     // A position log plays on its own timing; every other source knows its answer at once, which
     // comes on the clock's next turn.
     const bool log = LocationSource::shared().kind() == LocationSource::Kind::Log;
-    Weak<LocationManager> weak(this);
-    timer_.start(log ? LocationSource::firstFixDelay : 0.0, [weak] {
-        if (LocationManager* m = weak.get()) m->step();
-    });
+    timer_.start(log ? LocationSource::firstFixDelay : 0.0, deliveryTo(this, [](LocationManager& m) { m.step(); }));
 }
 
 void LocationManager::stopUpdatingLocation() {
@@ -85,7 +80,7 @@ void LocationManager::step() {
     if (!source.servicesEnabled() || status == AuthorizationStatus::Denied ||
         status == AuthorizationStatus::Restricted) {
         const LocationError error{LocationError::Code::Denied, QStringLiteral("Location access denied")};
-        if (LocationManagerDelegate* d = delegate()) d->locationManagerDidFailWithError(*this, error);
+        if (Held<LocationManagerDelegate> d = hold(delegate_)) d->locationManagerDidFailWithError(*this, error);
         return;
     }
     if (!isAuthorized(status)) return;
@@ -95,21 +90,18 @@ void LocationManager::step() {
         if (logPosition_ >= source.log().size()) return;
         entry = source.log()[logPosition_++];
         if (logPosition_ < source.log().size()) {
-            Weak<LocationManager> weak(this);
-            timer_.start(LocationSource::logInterval, [weak] {
-                if (LocationManager* m = weak.get()) m->step();
-            });
+            timer_.start(LocationSource::logInterval, deliveryTo(this, [](LocationManager& m) { m.step(); }));
         }
     }
     if (entry.failure) {
         const LocationError error{LocationError::Code::LocationUnknown, QStringLiteral("Location unknown")};
-        if (LocationManagerDelegate* d = delegate()) d->locationManagerDidFailWithError(*this, error);
+        if (Held<LocationManagerDelegate> d = hold(delegate_)) d->locationManagerDidFailWithError(*this, error);
         return;
     }
     location_ = Location(entry.coordinate, source.accuracy(), QDateTime::currentDateTimeUtc());
     hasLocation_ = true;
     const std::vector<Location> update{location_};
-    if (LocationManagerDelegate* d = delegate()) d->locationManagerDidUpdateLocations(*this, update);
+    if (Held<LocationManagerDelegate> d = hold(delegate_)) d->locationManagerDidUpdateLocations(*this, update);
 }
 
 }  // namespace pf

@@ -1,4 +1,5 @@
 #include "platform/map/GeoCodeSearch.h"
+#include "platform/ui/Delivery.h"
 
 #include "platform/foundation/AnswerReading.h"
 #include "platform/map/MapServices.h"
@@ -13,7 +14,6 @@ bool GeoCodeSearch::reverseGeoCode(const ReverseGeoCodeOption& option) {
     const LocationCoordinate2D p = option.reverseGeoPoint;
     if (base.isEmpty() || !RouteSearch::isValidPoint(p)) return false;
     const uint64_t generation = ++generation_;
-    Weak<GeoCodeSearch> self(this);
     HttpClient client;
     client.setAcceptableContentTypes(std::nullopt);
     client.GET(nominatim::endpoint(base, QStringLiteral("reverse")),
@@ -22,15 +22,14 @@ bool GeoCodeSearch::reverseGeoCode(const ReverseGeoCodeOption& option) {
                           {"lon", QString::number(p.longitude, 'f', 6)},
                           {"addressdetails", "1"},
                           {"accept-language", "zh-CN"}},
-               [self, generation, p](const HttpResponse& response) {
-                   GeoCodeSearch* s = self.get();
-                   if (!s || generation != s->generation_) return;
+               deliveryTo(this, [generation, p](GeoCodeSearch& s, const HttpResponse& response) {
+                   if (generation != s.generation_) return;
                    int error = SearchNoError;
                    const auto result =
                        answer::guarded("address answer", [&] { return nominatim::readReverse(response, p, &error); });
                    if (!result && error == SearchNoError) error = SearchBadAnswer;
-                   if (auto* d = s->delegate()) d->onGetReverseGeoCodeResult(*s, result ? &*result : nullptr, error);
-               });
+                   if (Held<GeoCodeSearchDelegate> d = hold(s.delegate_)) d->onGetReverseGeoCodeResult(s, result ? &*result : nullptr, error);
+               }));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/map/MapView.h"
+#include "platform/ui/Delivery.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/controllers/NavigationBar.h"
@@ -305,11 +306,9 @@ void MapView::changeCamera(MapPoint center, double zoomLevel, bool animated) {
     setNeedsDisplay();
     if (Window* w = window()) w->scheduleLayoutPass();
     if (animated) {
-        View::animate(animationDuration, [] {}, [self](bool) {
-            if (MapView* m = self.get()) {
-                if (auto* d = m->delegate()) d->mapViewRegionDidChangeAnimated(*m, true);
-            }
-        });
+        View::animate(animationDuration, [] {}, deliveryTo(this, [](MapView& m, bool) {
+            if (Held<MapViewDelegate> d = hold(m.delegate_)) d->mapViewRegionDidChangeAnimated(m, true);
+        }));
     } else if (auto* d = delegate()) {
         d->mapViewRegionDidChangeAnimated(*this, false);
     }

@@ -1,6 +1,7 @@
 #include "platform/map/Overlay.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Delivery.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -203,22 +204,20 @@ void PolylineView::prepare(int level, const MapRect& area) const {
     const Style style = style_;
     const QColor colour = style.colour.toQColor();
     const uint64_t serial = ++serials_;
-    Weak<const PolylineView> self(this);
     runloop::background(
         [result, points = polyline()->points(), area, level, style, colour] {
             *result = strokeLayer(points, area, level, style.scale, colour, style.width, std::move(result->pixels));
         },
-        [self, result, level, style, serial, busy] {
-            const PolylineView* view = self.get();
-            if (!view || !(style == view->style_)) return;
-            auto& waiting = view->preparing_;
+        deliveryTo(this, [result, level, style, serial, busy](const PolylineView& view) {
+            if (!(style == view.style_)) return;
+            auto& waiting = view.preparing_;
             waiting.erase(std::remove(waiting.begin(), waiting.end(), level), waiting.end());
-            ++view->layersDrawn_;
+            ++view.layersDrawn_;
             if (result->image.isNull()) return;
             result->serial = serial;
-            view->keep(std::move(*result));
-            if (level == view->shownLevel_) view->changed();
-        });
+            view.keep(std::move(*result));
+            if (level == view.shownLevel_) view.changed();
+        }));
 }
 
 void PolylineView::draw(QPainter& p, const MapViewport& viewport) const {

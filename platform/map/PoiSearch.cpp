@@ -1,4 +1,5 @@
 #include "platform/map/PoiSearch.h"
+#include "platform/ui/Delivery.h"
 
 #include "platform/foundation/AnswerReading.h"
 #include "platform/map/MapServices.h"
@@ -29,7 +30,6 @@ bool PoiSearch::poiSearchNearBy(const NearbySearchOption& option) {
     // The service has no pages: ask for everything up to the end of this page and keep the page.
     const int limit = std::min(maximumPageCapacity, capacity * (option.pageIndex + 1));
     const uint64_t generation = ++generation_;
-    Weak<PoiSearch> self(this);
     HttpClient client;
     client.setAcceptableContentTypes(std::nullopt);
     client.GET(nominatim::endpoint(base, QStringLiteral("search")),
@@ -40,16 +40,15 @@ bool PoiSearch::poiSearchNearBy(const NearbySearchOption& option) {
                           {"limit", QString::number(limit)},
                           {"addressdetails", "1"},
                           {"accept-language", "zh-CN"}},
-               [self, generation, option, capacity](const HttpResponse& response) {
-                   PoiSearch* s = self.get();
-                   if (!s || generation != s->generation_) return;
+               deliveryTo(this, [generation, option, capacity](PoiSearch& s, const HttpResponse& response) {
+                   if (generation != s.generation_) return;
                    int error = SearchNoError;
                    const auto result = answer::guarded("place answer", [&] {
                        return nominatim::readSearch(response, option.pageIndex, capacity, &error);
                    });
                    if (!result && error == SearchNoError) error = SearchBadAnswer;
-                   if (auto* d = s->delegate()) d->onGetPoiResult(*s, result ? &*result : nullptr, error);
-               });
+                   if (Held<PoiSearchDelegate> d = hold(s.delegate_)) d->onGetPoiResult(s, result ? &*result : nullptr, error);
+               }));
     return true;
 }
 

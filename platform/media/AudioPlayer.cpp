@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Delivery.h"
 
 #include <algorithm>
 
@@ -45,33 +46,32 @@ void AudioPlayer::load(const QUrl& url) {
     load_ = std::make_unique<Load>();
 
     Weak<AudioPlayer> weak(this);
-    if (AudioPlayerDelegate* d = delegate()) d->audioPlayerDidStartLoading(*this);
+    if (Held<AudioPlayerDelegate> d = hold(delegate_)) d->audioPlayerDidStartLoading(*this);
     if (!weak || generation != generation_) return;  // the delegate loaded another file
 
     if (!url.isValid() || url.isEmpty()) {
-        runloop::postMain([weak, generation] {
-            if (AudioPlayer* self = weak.get(); self && self->generation_ == generation)
-                self->failLoad(QStringLiteral("no address"));
+        deliverLater(this, [generation](AudioPlayer& self) {
+            if (self.generation_ == generation) self.failLoad(QStringLiteral("no address"));
         });
         return;
     }
     engine_ = engineFactory() ? engineFactory()() : makeQtAudioEngine();
     engine_->load(
         url,
-        [weak, generation](double durationSeconds) {
-            if (AudioPlayer* self = weak.get(); self && self->generation_ == generation)
-                self->finishLoad(durationSeconds);
-        },
-        [weak, generation](const QString& error) {
-            if (AudioPlayer* self = weak.get(); self && self->generation_ == generation) self->failLoad(error);
-        });
+        deliveryTo(this,
+                   [generation](AudioPlayer& self, double durationSeconds) {
+                       if (self.generation_ == generation) self.finishLoad(durationSeconds);
+                   }),
+        deliveryTo(this, [generation](AudioPlayer& self, const QString& error) {
+            if (self.generation_ == generation) self.failLoad(error);
+        }));
 }
 
 void AudioPlayer::finishLoad(double durationSeconds) {
     load_.reset();
     status_ = Status::Ready;
     duration_ = std::max(0.0, durationSeconds);
-    if (AudioPlayerDelegate* d = delegate()) d->audioPlayerDidBecomeReady(*this);
+    if (Held<AudioPlayerDelegate> d = hold(delegate_)) d->audioPlayerDidBecomeReady(*this);
 }
 
 void AudioPlayer::failLoad(const QString& error) {
@@ -79,7 +79,7 @@ void AudioPlayer::failLoad(const QString& error) {
     engine_.reset();
     status_ = Status::Failed;
     error_ = error;
-    if (AudioPlayerDelegate* d = delegate()) d->audioPlayerDidFailWithError(*this, error);
+    if (Held<AudioPlayerDelegate> d = hold(delegate_)) d->audioPlayerDidFailWithError(*this, error);
 }
 
 bool AudioPlayer::play() {
@@ -123,10 +123,7 @@ void AudioPlayer::setCurrentTimeSeconds(double seconds) {
 
 void AudioPlayer::armEnd() {
     Clock::cancel(endTimer_);
-    Weak<AudioPlayer> weak(this);
-    endTimer_ = Clock::schedule(std::max(0.0, duration_ - offset_), [weak] {
-        if (AudioPlayer* self = weak.get()) self->reachedEnd();
-    });
+    endTimer_ = Clock::schedule(std::max(0.0, duration_ - offset_), deliveryTo(this, [](AudioPlayer& self) { self.reachedEnd(); }));
 }
 
 void AudioPlayer::reachedEnd() {
@@ -135,7 +132,7 @@ void AudioPlayer::reachedEnd() {
     playing_ = false;
     offset_ = 0;
     if (engine_) engine_->stop();
-    if (AudioPlayerDelegate* d = delegate()) d->audioPlayerDidFinishPlaying(*this, true);
+    if (Held<AudioPlayerDelegate> d = hold(delegate_)) d->audioPlayerDidFinishPlaying(*this, true);
 }
 
 }  // namespace pf

@@ -1,5 +1,7 @@
 #include "platform/media/PlayerLayer.h"
 
+#include "platform/ui/Delivery.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -21,10 +23,7 @@ void PlayerLayer::setPlayer(std::shared_ptr<Player> player) {
     player_ = std::move(player);
     pictureObserver_ = 0;
     if (player_) {
-        Weak<PlayerLayer> weak(this);
-        pictureObserver_ = player_->addPictureObserver([weak] {
-            if (PlayerLayer* layer = weak.get()) layer->setNeedsDisplay();
-        });
+        pictureObserver_ = player_->addPictureObserver(deliveryTo(this, [](PlayerLayer& layer) { layer.setNeedsDisplay(); }));
     }
     setNeedsDisplay();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/MediaFile.h"
+#include "platform/ui/Delivery.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -16,9 +17,9 @@ namespace pf {
 
 namespace {
 
-class QtAudioEngine : public AudioEngine {
+class QtAudioEngine : public AudioEngine, public Trackable {
 public:
-    explicit QtAudioEngine(bool silent) : silent_(silent), alive_(std::make_shared<char>(0)) {}
+    explicit QtAudioEngine(bool silent) : silent_(silent) {}
 
     ~QtAudioEngine() override {
         if (player_) {
@@ -30,7 +31,7 @@ public:
     void load(const QUrl& url, Loaded loaded, Failed failed) override {
         loaded_ = std::move(loaded);
         failed_ = std::move(failed);
-        media::fetchMediaFile(url, QStringLiteral("audio"), media::maximumAudioBytes, alive_, [this](media::MediaFile file) {
+        media::fetchMediaFile(url, QStringLiteral("audio"), media::maximumAudioBytes, lifeToken(), [this](media::MediaFile file) {
             if (file.path.isEmpty()) return fail(file.error);
             file_ = std::move(file.download);
             open(file.path);
@@ -74,18 +75,16 @@ private:
     void report(qint64 durationMs) {
         if (reported_) return;
         reported_ = true;
-        std::weak_ptr<void> alive = alive_;
-        runloop::postMain([this, alive, durationMs] {
-            if (!alive.expired() && loaded_) loaded_(static_cast<double>(durationMs) / 1000.0);
+        deliverLater(this, [durationMs](QtAudioEngine& e) {
+            if (e.loaded_) e.loaded_(static_cast<double>(durationMs) / 1000.0);
         });
     }
     void fail(const QString& error) {
         if (reported_) return;
         reported_ = true;
-        std::weak_ptr<void> alive = alive_;
         const QString text = error.isEmpty() ? QStringLiteral("not a sound file") : error;
-        runloop::postMain([this, alive, text] {
-            if (!alive.expired() && failed_) failed_(text);
+        deliverLater(this, [text](QtAudioEngine& e) {
+            if (e.failed_) e.failed_(text);
         });
     }
 
@@ -96,7 +95,6 @@ private:
     std::unique_ptr<QTemporaryFile> file_;
     std::unique_ptr<QAudioOutput> output_;
     std::unique_ptr<QMediaPlayer> player_;
-    std::shared_ptr<char> alive_;
 };
 
 }  // namespace

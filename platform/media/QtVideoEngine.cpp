@@ -5,6 +5,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/MediaFile.h"
+#include "platform/ui/Delivery.h"
 
 #include <QMediaMetaData>
 #include <QMediaPlayer>
@@ -16,9 +17,9 @@ namespace pf {
 
 namespace {
 
-class QtVideoEngine : public VideoEngine {
+class QtVideoEngine : public VideoEngine, public Trackable {
 public:
-    QtVideoEngine() : alive_(std::make_shared<char>(0)) {}
+    QtVideoEngine() = default;
 
     ~QtVideoEngine() override {
         if (player_) {
@@ -30,7 +31,7 @@ public:
 
     void load(const QUrl& url, Callbacks callbacks) override {
         callbacks_ = std::move(callbacks);
-        media::fetchMediaFile(url, QStringLiteral("video"), media::maximumVideoBytes, alive_, [this](media::MediaFile file) {
+        media::fetchMediaFile(url, QStringLiteral("video"), media::maximumVideoBytes, lifeToken(), [this](media::MediaFile file) {
             if (file.path.isEmpty()) return fail(file.error);
             file_ = std::move(file.download);
             open(file.path);
@@ -77,10 +78,7 @@ private:
     }
 
     void post(std::function<void()> fn) {
-        std::weak_ptr<void> alive = alive_;
-        runloop::postMain([alive, fn] {
-            if (!alive.expired()) fn();
-        });
+        deliverLater(this, [fn](QtVideoEngine&) { fn(); });
     }
 
     // Each outcome once, posted so that none arrives from inside a Qt Multimedia call.
@@ -114,7 +112,6 @@ private:
     std::unique_ptr<QTemporaryFile> file_;
     std::unique_ptr<QVideoSink> sink_;
     std::unique_ptr<QMediaPlayer> player_;
-    std::shared_ptr<char> alive_;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/media/VideoPlayer.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Delivery.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,23 +37,14 @@ std::shared_ptr<PlayerItem> PlayerItem::withURL(const QUrl& url) {
 PlayerItem::PlayerItem(const QUrl& url) : url_(url) {
     load_ = std::make_unique<Load>();
     engine_ = engineFactory() ? engineFactory()() : makeQtVideoEngine();
-    Weak<PlayerItem> weak(this);
     VideoEngine::Callbacks callbacks;
-    callbacks.ready = [weak](MediaTime duration, Size size) {
-        if (PlayerItem* self = weak.get()) self->becomeReady(duration, size);
-    };
-    callbacks.failed = [weak](const QString& error) {
-        if (PlayerItem* self = weak.get()) self->fail(error);
-    };
-    callbacks.loaded = [weak](double seconds) {
-        if (PlayerItem* self = weak.get()) self->loadedUpTo(seconds);
-    };
-    callbacks.frame = [weak] {
-        if (PlayerItem* self = weak.get()) {
-            ++self->frames_;
-            self->notify(Key::NewFrame);
-        }
-    };
+    callbacks.ready = deliveryTo(this, [](PlayerItem& self, MediaTime duration, Size size) { self.becomeReady(duration, size); });
+    callbacks.failed = deliveryTo(this, [](PlayerItem& self, const QString& error) { self.fail(error); });
+    callbacks.loaded = deliveryTo(this, [](PlayerItem& self, double seconds) { self.loadedUpTo(seconds); });
+    callbacks.frame = deliveryTo(this, [](PlayerItem& self) {
+        ++self.frames_;
+        self.notify(Key::NewFrame);
+    });
     engine_->load(url, std::move(callbacks));
 }
 
@@ -246,10 +238,7 @@ void Player::armStop() {
     // Re-base the time so that the stop is measured from now.
     offset_ = now;
     startedAt_ = Clock::now();
-    Weak<Player> weak(this);
-    stopTimer_.start(std::max(0.0, stopAt - now), [weak] {
-        if (Player* self = weak.get()) self->reachedStop();
-    });
+    stopTimer_.start(std::max(0.0, stopAt - now), deliveryTo(this, [](Player& self) { self.reachedStop(); }));
 }
 
 void Player::reachedStop() {
@@ -294,17 +283,16 @@ Player::TimeObserverId Player::addPeriodicTimeObserver(double interval, TimeObse
 }
 
 void Player::armPeriodic(TimeObserverId id, Periodic& periodic) {
-    Weak<Player> weak(this);
     periodic.timer.start(
         periodic.interval,
-        [weak, id] {
-            Player* self = weak.get();
-            if (!self || !self->running_) return;
-            auto it = self->timeObservers_.find(id);
-            if (it == self->timeObservers_.end()) return;
-            TimeObserver fn = it->second->fn;
-            fn(self->currentTime());
-        },
+        deliveryTo(this,
+                   [id](Player& self) {
+                       if (!self.running_) return;
+                       auto it = self.timeObservers_.find(id);
+                       if (it == self.timeObservers_.end()) return;
+                       TimeObserver fn = it->second->fn;
+                       fn(self.currentTime());
+                   }),
         periodic.interval);
 }
 
@@ -313,18 +301,16 @@ void Player::removeTimeObserver(TimeObserverId id) { timeObservers_.erase(id); }
 void Player::tellTimeObservers() {
     if (timeObservers_.empty()) return;
     // Posted, so that no observer runs inside the call that moved the time.
-    Weak<Player> weak(this);
-    runloop::postMain([weak] {
-        Player* self = weak.get();
-        if (!self) return;
+    deliverLater(this, [](Player& self) {
+        Weak<Player> weak(&self);
         std::vector<TimeObserverId> ids;
-        for (const auto& [id, p] : self->timeObservers_) ids.push_back(id);
+        for (const auto& [id, p] : self.timeObservers_) ids.push_back(id);
         for (TimeObserverId id : ids) {
             if (!weak) return;
-            auto it = self->timeObservers_.find(id);
-            if (it == self->timeObservers_.end()) continue;
+            auto it = self.timeObservers_.find(id);
+            if (it == self.timeObservers_.end()) continue;
             TimeObserver fn = it->second->fn;
-            fn(self->currentTime());
+            fn(self.currentTime());
         }
     });
 }

@@ -3,6 +3,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/PictureDecoder.h"
 
 #include <QCoreApplication>
@@ -302,15 +303,13 @@ uint64_t beginViewLoad(ImageView& view) {
 }
 
 RemoteImageLoader::Completion viewAnswer(ImageView& view, uint64_t load) {
-    Weak<ImageView> weak(&view);
-    return [weak, load](std::shared_ptr<Image> image) {
-        ImageView* v = weak.get();
-        if (!v || !v->hasAssociated(kViewLoadKey)) return;
-        const auto* current = std::any_cast<uint64_t>(&v->associated(kViewLoadKey));
+    return deliveryTo(&view, [load](ImageView& v, std::shared_ptr<Image> image) {
+        if (!v.hasAssociated(kViewLoadKey)) return;
+        const auto* current = std::any_cast<uint64_t>(&v.associated(kViewLoadKey));
         if (!current || *current != load) return;
-        v->removeAssociated(kViewLoadKey);
-        if (image) v->setImage(std::move(image));
-    };
+        v.removeAssociated(kViewLoadKey);
+        if (image) v.setImage(std::move(image));
+    });
 }
 
 }  // namespace

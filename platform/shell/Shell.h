@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace pf {
 class Window;
 }
@@ -27,9 +29,17 @@ bool openScene(Window& window, const QString& identifier);
 //   tap X Y | drag X1 Y1 X2 Y2 [SECONDS] (a slow drag that stops before the finger lifts) | type TEXT | settle | wait S | shot FILE | open SCENE
 //   | idle [NOTE] (settles, then fails when a request is still in flight or a busy indicator is
 //   still shown: see BusyIndicators.h; the note only names the place in the script)
+//   | walk SEED STEPS (a random walk: see randomWalk; its moves go to standard error as script lines)
 // Blank lines and lines starting with "#" are skipped. Answers 0, or 2 after printing the line
 // number and the reason to standard error for a bad line or a failed shot.
 int runScript(Window& window, const QString& file);
+
+// A random walk of `steps` moves over what is on screen: taps on views that take them (controls,
+// rows, views with a gesture, where the window's hit test finds them), drags across scroll views
+// and taps on the back button, each followed by a short wait or, now and then, by settling. The
+// moves come from `seed` alone (the same seed and the same screens make the same walk). Answers
+// the moves as script lines.
+QStringList randomWalk(Window& window, uint64_t seed, int steps);
 int runScriptLines(Window& window, const QStringList& lines, QString* error = nullptr);
 
 // Shows the window on the desktop (at 2x where the display allows) until it is closed; answers

@@ -1,4 +1,5 @@
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Delivery.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/controls/Control.h"
@@ -214,13 +215,10 @@ void LongPressGestureRecognizer::cancelTimer() {
 void LongPressGestureRecognizer::touchesBegan(const Touch& touch) {
     GestureRecognizer::touchesBegan(touch);
     cancelTimer();
-    Weak<LongPressGestureRecognizer> weak(this);
-    timer_ = Clock::schedule(minimumPressDuration_, [weak] {
-        LongPressGestureRecognizer* self = weak.get();
-        if (!self) return;
-        self->timer_ = 0;
-        if (self->state() == GestureState::Possible) self->setState(GestureState::Began);
-    });
+    timer_ = Clock::schedule(minimumPressDuration_, deliveryTo(this, [](LongPressGestureRecognizer& self) {
+        self.timer_ = 0;
+        if (self.state() == GestureState::Possible) self.setState(GestureState::Began);
+    }));
 }
 
 void LongPressGestureRecognizer::touchesMoved(const Touch& touch) {

@@ -1,4 +1,5 @@
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Delivery.h"
 
 #include "platform/ui/TouchSession.h"
 
@@ -107,12 +108,9 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
         notifyScroll();
     }
     if (animated) {
-        Weak<ScrollView> weak(this);
-        animationTimer_.start(settleDuration, [weak] {
-            if (ScrollView* s = weak.get()) {
-                if (ScrollViewDelegate* d = s->delegate()) d->scrollViewDidEndScrollingAnimation(*s);
-            }
-        });
+        animationTimer_.start(settleDuration, deliveryTo(this, [](ScrollView& s) {
+            if (Held<ScrollViewDelegate> d = hold(s.delegate_)) d->scrollViewDidEndScrollingAnimation(s);
+        }));
     }
 }
 
@@ -287,13 +285,10 @@ void ScrollView::endDrag(Point velocity) {
     decelerating_ = true;
     if (ScrollViewDelegate* d = delegate_.get()) d->scrollViewWillBeginDecelerating(*this);
     setContentOffset(target);
-    Weak<ScrollView> weak(this);
-    settleTimer_.start(settleDuration, [weak] {
-        ScrollView* s = weak.get();
-        if (!s) return;
-        s->decelerating_ = false;
-        if (ScrollViewDelegate* d = s->delegate()) d->scrollViewDidEndDecelerating(*s);
-    });
+    settleTimer_.start(settleDuration, deliveryTo(this, [](ScrollView& s) {
+        s.decelerating_ = false;
+        if (Held<ScrollViewDelegate> d = hold(s.delegate_)) d->scrollViewDidEndDecelerating(s);
+    }));
 }
 
 }  // namespace pf

@@ -1,6 +1,6 @@
 #include "platform/ui/WebView.h"
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/GestureRecognizer.h"
 
 #include <algorithm>
@@ -19,12 +19,9 @@ public:
 private:
     static void finishSoon(WebView& view, const QUrl& url) {
         if (!view.engineShouldStart(url, WebViewNavigationType::Other)) return;
-        Weak<WebView> weak(&view);
-        runloop::postMain([weak] {
-            if (WebView* v = weak.get()) v->engineDidStart();
-            runloop::postMain([weak] {
-                if (WebView* v = weak.get()) v->engineDidFinish();
-            });
+        deliverLater(&view, [](WebView& v) {
+            v.engineDidStart();
+            deliverLater(&v, [](WebView& later) { later.engineDidFinish(); });
         });
     }
 };
@@ -159,14 +156,14 @@ void WebView::reload() {
 }
 
 bool WebView::engineShouldStart(const QUrl& url, WebViewNavigationType type) {
-    WebViewDelegate* d = delegate_.get();
+    Held<WebViewDelegate> d = hold(delegate_);
     return !d || d->webViewShouldStartLoadWithRequest(*this, url, type);
 }
 
 void WebView::engineDidStart() {
     loading_ = true;
     busy_ = std::make_shared<runloop::BusyToken>();
-    if (WebViewDelegate* d = delegate_.get()) d->webViewDidStartLoad(*this);
+    if (Held<WebViewDelegate> d = hold(delegate_)) d->webViewDidStartLoad(*this);
 }
 
 void WebView::engineDidFinish() {
@@ -174,14 +171,14 @@ void WebView::engineDidFinish() {
     loading_ = false;
     busy_.reset();
     setNeedsDisplay();
-    if (WebViewDelegate* d = delegate_.get()) d->webViewDidFinishLoad(*this);
+    if (Held<WebViewDelegate> d = hold(delegate_)) d->webViewDidFinishLoad(*this);
 }
 
 void WebView::engineDidFail(const QString& error) {
     auto keep = weak_from_this().lock();
     loading_ = false;
     busy_.reset();
-    if (WebViewDelegate* d = delegate_.get()) d->webViewDidFailLoadWithError(*this, error);
+    if (Held<WebViewDelegate> d = hold(delegate_)) d->webViewDidFailLoadWithError(*this, error);
 }
 
 void WebView::layoutSubviews() {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/controls/TextInput.h"
@@ -74,12 +75,9 @@ void Window::makeKeyAndVisible() {
 void Window::scheduleLayoutPass() {
     if (layoutQueued_) return;
     layoutQueued_ = true;
-    Weak<Window> weak(this);
-    runloop::postMain([weak] {
-        if (Window* w = weak.get()) {
-            w->layoutQueued_ = false;
-            w->layoutIfNeeded();
-        }
+    deliverLater(this, [](Window& w) {
+        w.layoutQueued_ = false;
+        w.layoutIfNeeded();
     });
 }
 
@@ -199,11 +197,9 @@ void Window::touchDown(Point point, int fingers) {
     s.contentPending = !s.delayingPans.empty();
     deliver(TouchPhase::Began, point);
     if (session_ && session_->contentPending) {
-        Weak<Window> weak(this);
         const uint64_t serial = session_->serial;
-        session_->contentDelay.start(ScrollView::contentTouchDelay, [weak, serial] {
-            if (Window* w = weak.get()) w->releaseContentTouch(serial);
-        });
+        session_->contentDelay.start(ScrollView::contentTouchDelay,
+                                     deliveryTo(this, [serial](Window& w) { w.releaseContentTouch(serial); }));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/web/WebPageEngine.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QEventLoop>
@@ -134,10 +135,7 @@ void WebPageEngine::beginLoad() {
 }
 
 void WebPageEngine::failSoon(WebView& view, const QString& error) {
-    Weak<WebView> weak(&view);
-    runloop::postMain([weak, error] {
-        if (WebView* v = weak.get()) v->engineDidFail(error);
-    });
+    deliverLater(&view, [error](WebView& v) { v.engineDidFail(error); });
 }
 
 void WebPageEngine::load(WebView& view, const QUrl& url) {
@@ -200,12 +198,10 @@ void WebPageEngine::pageLoadStarted() {
     loading_ = true;
     if (!loadBusy_) loadBusy_ = std::make_unique<runloop::BusyToken>();
     const uint64_t generation = generation_;
-    Weak<WebPageEngine> self(this);
-    runloop::postMain([self, generation] {
-        WebPageEngine* e = self.get();
+    deliverLater(this, [generation](WebPageEngine& e) {
         // Not for a load that was stopped or replaced meanwhile.
-        if (!e || generation != e->generation_) return;
-        if (WebView* v = e->view_.get()) v->engineDidStart();
+        if (generation != e.generation_) return;
+        if (Held<WebView> v = hold(e.view_)) v->engineDidStart();
     });
 }
 
@@ -214,23 +210,19 @@ void WebPageEngine::pageLoadFinished(bool ok, const QString& error) {
     loading_ = false;
     expectStart_ = false;
     const uint64_t generation = generation_;
-    Weak<WebPageEngine> self(this);
     if (!ok) {
-        runloop::postMain([self, generation, error] {
-            if (WebPageEngine* e = self.get()) e->deliverFinish(generation, false, error);
-        });
+        deliverLater(this, [generation, error](WebPageEngine& e) { e.deliverFinish(generation, false, error); });
         return;
     }
     // Measured first, so that the delegate finds the page's size in the scroll view.
-    page_->runScript(measureScript, [self, generation](const QVariant& size) {
-        runloop::postMain([self, generation, size] {
-            WebPageEngine* e = self.get();
-            if (!e || generation != e->generation_) return;
+    page_->runScript(measureScript, deliveryTo(this, [generation](WebPageEngine& engine, const QVariant& size) {
+        deliverLater(&engine, [generation, size](WebPageEngine& e) {
+            if (generation != e.generation_) return;
             const QVariantList wh = size.toList();
-            if (wh.size() == 2) e->measured(QSizeF(wh[0].toDouble(), wh[1].toDouble()));
-            e->deliverFinish(generation, true, {});
+            if (wh.size() == 2) e.measured(QSizeF(wh[0].toDouble(), wh[1].toDouble()));
+            e.deliverFinish(generation, true, {});
         });
-    });
+    }));
 }
 
 void WebPageEngine::measured(QSizeF cssSize) {
@@ -246,8 +238,7 @@ void WebPageEngine::measured(QSizeF cssSize) {
 
 void WebPageEngine::deliverFinish(uint64_t generation, bool ok, const QString& error) {
     if (generation != generation_) return;  // a newer load (or a stop) came in between
-    WebView* v = view_.get();
-    auto keep = v ? v->sharedAs<WebView>() : nullptr;
+    Held<WebView> v = hold(view_);
     if (ok) {
         shown_ = true;
         awaitFrame();
@@ -290,10 +281,7 @@ void WebPageEngine::pageFrameRendered() {
     quiet_.start();
     if (snapshotQueued_) return;
     snapshotQueued_ = true;
-    Weak<WebPageEngine> self(this);
-    runloop::postMain([self] {
-        if (WebPageEngine* e = self.get()) e->takeSnapshot();
-    });
+    deliverLater(this, [](WebPageEngine& e) { e.takeSnapshot(); });
 }
 
 void WebPageEngine::awaitFrame() {
@@ -304,18 +292,16 @@ void WebPageEngine::awaitFrame() {
     frameBound_.start();
     awaiting_.start();
     const uint64_t ticket = ++paintTicket_;
-    Weak<WebPageEngine> self(this);
-    page_->whenPainted([self, ticket] {
-        runloop::postMain([self, ticket] {
-            WebPageEngine* e = self.get();
-            if (!e || ticket != e->paintTicket_ || !e->frameBusy_) return;
+    page_->whenPainted(deliveryTo(this, [ticket](WebPageEngine& engine) {
+        deliverLater(&engine, [ticket](WebPageEngine& e) {
+            if (ticket != e.paintTicket_ || !e.frameBusy_) return;
             // Drawn: the picture now, and each new frame until they stop coming.
-            e->painted_ = true;
-            e->quiet_.setInterval(static_cast<int>(std::clamp<qint64>(2 * e->awaiting_.elapsed(), quietMs, frameWaitMs / 2)));
-            e->takeSnapshot();
-            e->quiet_.start();
+            e.painted_ = true;
+            e.quiet_.setInterval(static_cast<int>(std::clamp<qint64>(2 * e.awaiting_.elapsed(), quietMs, frameWaitMs / 2)));
+            e.takeSnapshot();
+            e.quiet_.start();
         });
-    });
+    }));
 }
 
 void WebPageEngine::frameWaitOver() {

@@ -5,6 +5,7 @@
 // nothing outside its home. The bundle configuration is the source tree's, with every loopback
 // address of the demo set-up pointed at a given origin. Header-only; needs LQ_APP_BIN.
 
+#include "devserver/DevServer.h"
 #include "tests/support/Fixture.h"
 
 #include <QDateTime>
@@ -118,6 +119,24 @@ private:
 
     QString folder_;
     bool ready_ = false;
+};
+
+// A test that walks the app in a sandbox against the devserver serving the demo data.
+class DemoWalkFixture : public Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        server.setDataDir(sourcePath("resources/demo").toStdString());
+        ASSERT_GT(server.start(), 0);
+        sandbox = std::make_unique<AppSandbox>(pf::home::path(), QString::fromStdString(server.origin()));
+        ASSERT_TRUE(sandbox->ready());
+    }
+    void TearDown() override {
+        server.stop();
+        Fixture::TearDown();
+    }
+    devserver::DevServer server;
+    std::unique_ptr<AppSandbox> sandbox;
 };
 
 }  // namespace lqtest

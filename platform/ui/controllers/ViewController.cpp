@@ -1,4 +1,5 @@
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/Delivery.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -293,13 +294,10 @@ void ViewController::runTransition(bool animated) {
         finishTransition();
         return;
     }
-    Weak<ViewController> weak(this);
-    transitionTimer_ = Clock::schedule(modalTransitionDuration, [weak] {
-        if (ViewController* self = weak.get()) {
-            self->transitionTimer_ = 0;
-            self->finishTransition();
-        }
-    });
+    transitionTimer_ = Clock::schedule(modalTransitionDuration, deliveryTo(this, [](ViewController& self) {
+        self.transitionTimer_ = 0;
+        self.finishTransition();
+    }));
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {

@@ -1,6 +1,6 @@
 #include "platform/ui/lists/LoadMoreFooter.h"
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Delivery.h"
 
 namespace pf {
 
@@ -102,10 +102,8 @@ void LoadMoreFooter::beginRefreshing() {
 
 void LoadMoreFooter::start() {
     pending_ = false;
-    Weak<LoadMoreFooter> weak(this);
-    runloop::postMain([weak] {
-        LoadMoreFooter* f = weak.get();
-        if (f && f->refreshing_ && f->action_) f->action_();
+    deliverLater(this, [](LoadMoreFooter& f) {
+        if (f.refreshing_ && f.action_) f.action_();
     });
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/overlays/ProgressHUD.h"
+#include "platform/ui/Delivery.h"
 
 #include "platform/foundation/Clock.h"
 
@@ -105,12 +106,10 @@ void ProgressHUD::hide(bool animated) {
     if (!showing_) return;
     showing_ = false;
     const uint64_t generation = ++fadeGeneration_;
-    Weak<ProgressHUD> weak(this);
     if (animated) {
-        View::animate(fadeDuration, [this] { setAlpha(0); }, [weak, generation](bool) {
-            ProgressHUD* hud = weak.get();
-            if (hud && hud->fadeGeneration_ == generation) hud->finishHide();
-        });
+        View::animate(fadeDuration, [this] { setAlpha(0); }, deliveryTo(this, [generation](ProgressHUD& hud, bool) {
+            if (hud.fadeGeneration_ == generation) hud.finishHide();
+        }));
     } else {
         setAlpha(0);
         finishHide();
@@ -119,13 +118,10 @@ void ProgressHUD::hide(bool animated) {
 
 void ProgressHUD::hide(bool animated, double afterDelay) {
     if (hideTimer_) Clock::cancel(hideTimer_);
-    Weak<ProgressHUD> weak(this);
-    hideTimer_ = Clock::schedule(afterDelay, [weak, animated] {
-        if (ProgressHUD* hud = weak.get()) {
-            hud->hideTimer_ = 0;
-            hud->hide(animated);
-        }
-    });
+    hideTimer_ = Clock::schedule(afterDelay, deliveryTo(this, [animated](ProgressHUD& hud) {
+        hud.hideTimer_ = 0;
+        hud.hide(animated);
+    }));
 }
 
 void ProgressHUD::showWhileWaiting(double seconds, bool animated) {

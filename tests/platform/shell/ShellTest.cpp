@@ -2,6 +2,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/controllers/TabBarController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/controls/Control.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -10,6 +11,10 @@
 
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -54,6 +59,9 @@ TEST_F(ShellTest, BadLinesStopWithTheirLineNumber) {
         {"wait -1", "expected: wait"},
         {"type", "expected: type TEXT"},
         {"fly 1 2", "unknown command"},
+        {"walk 1", "expected: walk SEED STEPS"},
+        {"walk one 5", "expected: walk SEED STEPS"},
+        {"walk 1 -5", "expected: walk SEED STEPS"},
     };
     for (const auto& c : cases) {
         QString error;
@@ -62,7 +70,7 @@ TEST_F(ShellTest, BadLinesStopWithTheirLineNumber) {
         EXPECT_TRUE(error.contains(QLatin1String(c.why))) << error.toStdString();
     }
     // Each case ran its first line only.
-    EXPECT_EQ(taps, 6);
+    EXPECT_EQ(taps, static_cast<int>(std::size(cases)));
 }
 
 TEST_F(ShellTest, WaitMovesTheAppClockAndShotWritesTheScreen) {
@@ -119,4 +127,80 @@ TEST_F(ShellTest, OpenPushesAStoryboardSceneOntoTheStackOnTop) {
     EXPECT_TRUE(error.contains("expected: open SCENE")) << error.toStdString();
     window->setRootViewController(nullptr);
     pf::Storyboard::unregisterStoryboard("ShellTest");
+}
+
+namespace {
+
+// A screen for random walks: a control that counts taps, a scroll view, and controls that no
+// finger can reach (hidden, see-through, covered, off screen), each counting what reaches it.
+struct WalkScreen {
+    int reached = 0;     // taps on the visible control
+    int unreachable = 0; // taps on any of the others
+    std::shared_ptr<pf::ScrollView> list;
+};
+
+std::shared_ptr<pf::Control> counter(const pf::Rect& frame, int* count) {
+    auto c = std::make_shared<pf::Control>(frame);
+    c->addAction(pf::ControlEventTouchUpInside, [count](pf::Control&) { ++*count; });
+    return c;
+}
+
+void buildWalkScreen(pf::View& root, WalkScreen& screen) {
+    root.addSubview(counter({20, 80, 120, 60}, &screen.reached));
+    auto hidden = counter({180, 80, 120, 60}, &screen.unreachable);
+    hidden->setHidden(true);
+    root.addSubview(hidden);
+    auto clear = counter({180, 160, 120, 60}, &screen.unreachable);
+    clear->setAlpha(0);
+    root.addSubview(clear);
+    root.addSubview(counter({20, 160, 120, 60}, &screen.unreachable));
+    root.addSubview(std::make_shared<pf::View>(pf::Rect(10, 150, 140, 80)));  // covers the one below it
+    root.addSubview(counter({20, 700, 120, 60}, &screen.unreachable));       // below the screen
+    screen.list = std::make_shared<pf::ScrollView>(pf::Rect(0, 260, 320, 300));
+    screen.list->setContentSize({320, 2000});
+    root.addSubview(screen.list);
+}
+
+}  // namespace
+
+TEST_F(ShellTest, AWalkTapsAndDragsOnlyWhatAFingerCanReach) {
+    WalkScreen screen;
+    buildWalkScreen(*window->rootViewController()->view(), screen);
+    const QStringList moves = pf::shell::randomWalk(*window, 7, 120);
+    EXPECT_EQ(screen.unreachable, 0);
+    EXPECT_GT(screen.reached, 0);
+    EXPECT_GT(taps, 0);  // the fixture's control
+    EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [](const QString& m) { return m.startsWith("drag "); }));
+    EXPECT_GT(screen.list->contentOffset().y + screen.list->contentOffset().x, 0.0) << "a drag moved the list";
+}
+
+TEST_F(ShellTest, AWalkIsFixedByItsSeed) {
+    // Each seed's walk over the same screen, twice; different seeds walk differently.
+    QStringList first;
+    for (const uint64_t seed : {0ull, 1ull, 42ull, 18446744073709551615ull}) {
+        SCOPED_TRACE(seed);
+        QStringList walks[2];
+        for (QStringList& moves : walks) {
+            WalkScreen screen;
+            auto root = std::make_shared<pf::ViewController>();
+            window->setRootViewController(root);
+            buildWalkScreen(*root->view(), screen);
+            moves = pf::shell::randomWalk(*window, seed, 30);
+        }
+        EXPECT_EQ(walks[0].size(), 60);  // a move and a pause each step
+        EXPECT_EQ(walks[0], walks[1]);
+        if (first.isEmpty()) first = walks[0];
+        else EXPECT_NE(walks[0], first);
+    }
+}
+
+TEST_F(ShellTest, AWalkGoesBackThroughTheBarsBackButton) {
+    auto nav = std::make_shared<pf::NavigationController>(std::make_shared<pf::ViewController>());
+    window->setRootViewController(nav);
+    for (int i = 0; i < 6; ++i) nav->pushViewController(std::make_shared<pf::ViewController>(), false);
+    // Nothing else on these screens takes a touch: the walk can only go back.
+    const QStringList moves = pf::shell::randomWalk(*window, 3, 20);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_GE(moves.filter(QRegularExpression("^tap ")).size(), 6);
+    window->setRootViewController(nullptr);
 }

@@ -55,22 +55,7 @@ drag 160 300 20 300
 settle
 )";
 
-class ChaosWalkTest : public lqtest::Fixture {
-protected:
-    void SetUp() override {
-        Fixture::SetUp();
-        server.setDataDir(lqtest::sourcePath("resources/demo").toStdString());
-        ASSERT_GT(server.start(), 0);
-        sandbox = std::make_unique<lqtest::AppSandbox>(pf::home::path(), QString::fromStdString(server.origin()));
-        ASSERT_TRUE(sandbox->ready());
-    }
-    void TearDown() override {
-        server.stop();
-        Fixture::TearDown();
-    }
-    devserver::DevServer server;
-    std::unique_ptr<lqtest::AppSandbox> sandbox;
-};
+class ChaosWalkTest : public lqtest::DemoWalkFixture {};
 
 TEST_F(ChaosWalkTest, TheWalkEndsCleanlyAndWritesOnlyIntoTheHome) {
     // The source tree (the bundle's resources) and the sandbox outside the app's home.
