@@ -396,7 +396,11 @@ void MapView::userLocationChanged(bool) {
     setNeedsLayout();
     setNeedsDisplay();
     if (Window* w = window()) w->scheduleLayoutPass();
-    if (trackingMode_ != UserTrackingMode::None && user_->location()) setCenterCoordinate(user_->coordinate(), true);
+    if (trackingMode_ != UserTrackingMode::None && user_->location()) {
+        // Following the user keeps an open callout in view.
+        if (callout_) layoutIfNeeded();
+        changeCamera(centreShowingCallout(mercator::mapPointForCoordinate(user_->coordinate())), viewport_.zoomLevel, true);
+    }
 }
 
 void MapView::willStartLocatingUser(LocationService&) {
@@ -591,8 +595,8 @@ void MapView::showCallout(AnnotationView& view) {
 
 namespace {
 
-// The part of a view's bounds that the bars of its window leave in view: a navigation bar, tab
-// bar or toolbar over the view's top or bottom hides what lies under it.
+// The part of a view's bounds that its window shows and its bars leave in view: a navigation bar,
+// tab bar or toolbar over the view's top or bottom hides what lies under it.
 Rect unobscuredBounds(const View& view) {
     Rect area = view.bounds();
     const Window* window = view.window();
@@ -622,17 +626,25 @@ Rect unobscuredBounds(const View& view) {
         }
         for (const auto& sub : v->subviews()) todo.push_back(sub.get());
     }
-    area.height = std::max(0.0, area.height);
-    return area;
+    // Nor does what lies past the window's edges.
+    const Rect screen = view.convertRectFrom(window->bounds(), nullptr);
+    const double top = std::max(area.y, screen.y), bottom = std::min(area.maxY(), screen.maxY());
+    const double left = std::max(area.x, screen.x), right = std::min(area.maxX(), screen.maxX());
+    return {left, top, std::max(0.0, right - left), std::max(0.0, bottom - top)};
 }
 
 }  // namespace
 
-void MapView::bringCalloutIntoView() {
-    if (!callout_ || !window() || bounds().width <= 0 || bounds().height <= 0) return;
-    layoutIfNeeded();  // the pin (and so the callout) where the camera puts it now
+bool MapView::canShowCalloutNow() const { return window() && bounds().width > 0 && bounds().height > 0; }
+
+MapPoint MapView::centreShowingCallout(MapPoint centre) const {
+    if (!callout_ || !canShowCalloutNow()) return centre;
     const Rect area = unobscuredBounds(*this).insetBy(calloutMarginPoints, calloutMarginPoints);
-    const Rect f = callout_->frame();
+    const double u = viewport_.unitsPerPoint();
+    // Where the callout would stand with the camera at `centre`.
+    Rect f = callout_->frame();
+    f.x -= (centre.x - viewport_.center.x) / u;
+    f.y -= (centre.y - viewport_.center.y) / u;
     // The distance (points) the camera moves so that the callout lies within the area; a callout
     // larger than the area keeps its top left corner in view.
     auto shift = [](double low, double high, double areaLow, double areaHigh) {
@@ -642,15 +654,27 @@ void MapView::bringCalloutIntoView() {
     };
     const double dx = shift(f.x, f.maxX(), area.x, area.maxX());
     const double dy = shift(f.y, f.maxY(), area.y, area.maxY());
-    if (dx == 0 && dy == 0) return;
-    const double u = viewport_.unitsPerPoint();
-    changeCamera({viewport_.center.x + dx * u, viewport_.center.y + dy * u}, viewport_.zoomLevel, true);
+    return {centre.x + dx * u, centre.y + dy * u};
+}
+
+void MapView::bringCalloutIntoView() {
+    if (!callout_) return;
+    if (!canShowCalloutNow()) {
+        calloutAwaitsView_ = true;  // done as the map is laid out on screen
+        return;
+    }
+    calloutAwaitsView_ = false;
+    layoutIfNeeded();  // the pin (and so the callout) where the camera puts it now
+    const MapPoint centre = centreShowingCallout(viewport_.center);
+    if (centre == viewport_.center) return;
+    changeCamera(centre, viewport_.zoomLevel, true);
     layoutIfNeeded();
 }
 
 void MapView::hideCallout() {
     if (callout_) callout_->removeFromSuperview();
     callout_.reset();
+    calloutAwaitsView_ = false;
 }
 
 // ---- overlays -------------------------------------------------------------------------------
@@ -830,6 +854,16 @@ void MapView::layoutSubviews() {
     annotationLayer_->setFrame(bounds());
     placeAnnotationViews();
     placeCallout();
+    if (calloutAwaitsView_ && canShowCalloutNow()) {
+        // A callout opened before the map was on screen comes into view now.
+        calloutAwaitsView_ = false;
+        const MapPoint centre = centreShowingCallout(viewport_.center);
+        if (centre != viewport_.center) {
+            changeCamera(centre, viewport_.zoomLevel, true);
+            placeAnnotationViews();
+            placeCallout();
+        }
+    }
     placeScaleBar();
     requestTiles();
 }

@@ -135,8 +135,11 @@ public:
     void deselectAnnotation(const Annotation* annotation, bool animated);
     std::vector<std::shared_ptr<Annotation>> selectedAnnotations() const;
     // The callout on show (a custom container, or the title bubble), or nothing. An opened
-    // callout that would lie past an edge (or under a bar of the window) moves the map, animated,
-    // until it is wholly in view, `calloutMarginPoints` inside the edges.
+    // callout that would lie past an edge (of the map or the window, or under a bar of the window)
+    // moves the map, animated, until it is wholly in view, `calloutMarginPoints` inside the edges:
+    // at once, or, when the map is not yet on screen, as it is first laid out there. While it stays
+    // open, the map following the user keeps it in view as well; a drag or zoom by the user may
+    // take it out of view.
     View* visibleCallout() const { return callout_.get(); }
     static constexpr double calloutMarginPoints = 8.0;
 
@@ -204,6 +207,10 @@ private:
     void tileArrived(const TileKey& key, bool loaded);
     void showCallout(AnnotationView& view);
     void bringCalloutIntoView();
+    // The camera centre nearest `centre` (at the current zoom) at which the open callout lies
+    // wholly in view; `centre` itself when nothing needs to move or the map is not on screen.
+    MapPoint centreShowingCallout(MapPoint centre) const;
+    bool canShowCalloutNow() const;
     void hideCallout();
     void startLocating();
     void stopLocating(bool tell);
@@ -226,6 +233,7 @@ private:
     std::map<QString, std::vector<std::shared_ptr<AnnotationView>>> reuseQueue_;
     std::shared_ptr<Annotation> selected_;
     std::shared_ptr<View> callout_;
+    bool calloutAwaitsView_ = false;  // opened before the map was on screen
     std::vector<OverlayEntry> overlays_;
 
     bool showsUserLocation_ = false;

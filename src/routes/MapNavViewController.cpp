@@ -45,17 +45,6 @@ void MapNavViewController::didUpdateUserLocation(pf::LocationService&, const pf:
     generationLine();
 }
 
-void MapNavViewController::didFailToLocateUserWithError(pf::LocationService&, const pf::LocationError&) {
-    // Without a fix the search starts from the stored last location, when there is one; the map
-    // view tells the user that locating failed.
-    if (hasSearched()) return;
-    const pf::LocationCoordinate2D stored{AppCache::getCurrentLocationLat().toDouble(),
-                                          AppCache::getCurrentLocationLng().toDouble()};
-    if (stored.latitude == 0 || stored.longitude == 0) return;
-    setUserLocal(stored);
-    generationLine();
-}
-
 // ---- drawing --------------------------------------------------------------------------------
 
 void MapNavViewController::didDrawRoute(pf::RouteMode mode, const pf::RouteResult& result) {

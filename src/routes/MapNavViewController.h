@@ -1,11 +1,12 @@
 #pragma once
-// MapNavViewController: the route screen. It waits for a usable location fix (or, when locating
-// fails, takes the stored last location), asks the map kit for a route of its mode ("公交",
-// "驾车", "步行" in `titleText`) from there to `coordinate`, draws the route's points and its line,
-// and for a car route shows a bottom panel with the time, the length and a button that hands the
-// route to the navigation app. The search, the drawing and the map's views are RouteMapScreen's.
-// Its layout is the bundle layout "MapNavViewController" (the zoom buttons, tags 1 and 2, in
-// `zoomView`).
+// MapNavViewController: the route screen. It waits for a usable location fix, stores it as the
+// last location and asks the map kit for a route of its mode ("公交", "驾车", "步行" in
+// `titleText`) from there to `coordinate`; without such a fix it sends no search and stores
+// nothing (the map view says "暂无当前位置信息" when locating fails). It draws the route's points
+// and its line, and for a car route shows a bottom panel with the time, the length and a button
+// that hands the route to the navigation app. The search, the drawing and the map's views are
+// RouteMapScreen's. Its layout is the bundle layout "MapNavViewController" (the zoom buttons, tags
+// 1 and 2, in `zoomView`).
 
 #include "platform/ui/Label.h"
 #include "src/routes/RouteMapScreen.h"
@@ -46,7 +47,6 @@ public:
 
     // Location service.
     void didUpdateUserLocation(pf::LocationService& service, const pf::UserLocation& location) override;
-    void didFailToLocateUserWithError(pf::LocationService& service, const pf::LocationError& error) override;
     // The bottom panel (nothing sets its delegate).
     void imageScrollViewDidEndScrollingAnimation(ViewScrollView& view, int page) override;
 

@@ -10,6 +10,8 @@
 #include "src/tools/ToolForm.h"
 #include "src/widgets/UIViewController+Addons.h"
 
+#include <QDate>
+
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -23,19 +25,16 @@ std::shared_ptr<pf::Label> caption(const pf::Rect& frame, const QString& text) {
     return label;
 }
 
-// Where the form's parts lie in `mainView`. On the 3.5-inch screen the form slides up 80 points
-// while the date is picked, so it starts 80 points lower and sits closer, keeping every caption
-// below the navigation bar and the date field above the picker once slid.
+// Where the form's parts lie in `mainView`, close together so that 查询 stays clear of the date
+// picker and its 确定 bar on the 4-inch screen. On the 3.5-inch screen the form slides up 80 points
+// while the date is picked, so it starts 80 points lower, keeping every caption below the
+// navigation bar and the date field above the picker once slid.
 struct FlightFormFrames {
     pf::Rect fromCaption, from, toCaption, to, swap, dateCaption, date, search;
 };
 
 FlightFormFrames flightFormFrames(bool fourInch) {
-    if (fourInch) {
-        return {{20, 18, 200, 20}, {20, 44, 220, 40},  {20, 98, 200, 20},  {20, 124, 220, 40},
-                {250, 84, 50, 40}, {20, 178, 200, 20}, {20, 204, 280, 40}, {20, 272, 280, 44}};
-    }
-    const double y = 86;
+    const double y = fourInch ? 18 : 86;
     return {{20, y, 200, 20},       {20, y + 24, 220, 40},  {20, y + 72, 200, 20},  {20, y + 96, 220, 40},
             {250, y + 60, 50, 40},  {20, y + 144, 200, 20}, {20, y + 168, 280, 40}, {20, y + 224, 280, 44}};
 }
@@ -111,8 +110,8 @@ void FlightViewController::textFieldDidBeginEditing(pf::TextField& field) {
     datePicker_->setDatePickerMode(pf::DatePickerMode::Date);
     datePicker_->setMinimumDate(QDateTime::currentDateTime());
     // A date already picked stays where it was.
-    if (const std::optional<QDate> shown = typedDate(field.text()); shown && *shown >= QDate::currentDate()) {
-        datePicker_->setDate(QDateTime(*shown, QTime::currentTime()));
+    if (const QDate shown = QDate::fromString(field.text(), kDateFormat); shown.isValid() && shown >= QDate::currentDate()) {
+        datePicker_->setDate(QDateTime(shown, QTime::currentTime()));
     }
     datePicker_->addTarget(this, &FlightViewController::dateChange, pf::ControlEventValueChanged);
     field.setInputView(datePicker_);
@@ -128,26 +127,7 @@ void FlightViewController::textFieldDidBeginEditing(pf::TextField& field) {
 void FlightViewController::textFieldDidEndEditing(pf::TextField& field) {
     if (&field != timeInput()) return;
     if (mainView()) mainView()->setTransform(pf::AffineTransform());
-    if (!datePicker_) return;
-    // Text typed on the keyboard that reads as an allowed date is taken (and normalised); other
-    // typed text stays as typed, for the search to refuse, rather than being replaced unseen.
-    const QString text = field.text().trimmed();
-    const QString picked = datePicker_->date().toString(kDateFormat);
-    const std::optional<QDate> typed = typedDate(text);
-    if (text.isEmpty() || text == picked) {
-        field.setText(picked);
-    } else if (typed && *typed >= datePicker_->minimumDate().date()) {
-        datePicker_->setDate(QDateTime(*typed, datePicker_->date().time()));
-        field.setText(typed->toString(kDateFormat));
-    }
-}
-
-std::optional<QDate> FlightViewController::typedDate(const QString& text) {
-    for (const QString& format : {kDateFormat, QStringLiteral("yyyy-M-d")}) {
-        const QDate date = QDate::fromString(text.trimmed(), format);
-        if (date.isValid()) return date;
-    }
-    return std::nullopt;
+    if (datePicker_) field.setText(datePicker_->date().toString(kDateFormat));
 }
 
 void FlightViewController::dateChange() {
@@ -168,7 +148,7 @@ void FlightViewController::changeCity() {
 }
 
 void FlightViewController::searchBtn() {
-    // What is being typed is taken (and checked) as editing ends, before anything is read.
+    // A date being picked is taken as editing ends, before anything is read.
     view()->endEditing(true);
     const QString departure = setOutField() ? setOutField()->text() : QString();
     const QString arrival = arriveField() ? arriveField()->text() : QString();
@@ -179,18 +159,6 @@ void FlightViewController::searchBtn() {
     if (arrival.isEmpty()) {
         showAlertWithMessage(QStringLiteral("到达城市不能为空"));
         return;
-    }
-    const QString dateText = timeInput() ? timeInput()->text() : QString();
-    if (!dateText.isEmpty()) {
-        const std::optional<QDate> date = typedDate(dateText);
-        if (!date) {
-            showAlertWithMessage(QStringLiteral("出发日期格式应为yyyy-MM-dd"));
-            return;
-        }
-        if (*date < QDate::currentDate()) {
-            showAlertWithMessage(QStringLiteral("出发日期不能早于今天"));
-            return;
-        }
     }
     auto list = std::make_shared<FlightListViewController>();
     list->setSetOutField(departure);

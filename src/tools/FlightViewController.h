@@ -1,8 +1,7 @@
 #pragma once
 // The flight query form ("航班查询", layout "FlightViewController"): departure and arrival cities
 // (which can be swapped), a date picked on a date picker (shown in the keyboard area with a "确定"
-// bar), and a search button that opens the one-way flights. A date typed on the desktop keyboard
-// is taken when it reads as a date from today on; the search refuses any other date text.
+// bar, which is the field's only input), and a search button that opens the one-way flights.
 
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/DatePicker.h"
@@ -10,10 +9,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Weak.h"
 
-#include <QDate>
-
 #include <memory>
-#include <optional>
 
 class FlightViewController : public pf::ViewController, public pf::TextFieldDelegate {
 public:
@@ -36,8 +32,6 @@ public:
 
     void textFieldDidBeginEditing(pf::TextField& field) override;
     void textFieldDidEndEditing(pf::TextField& field) override;
-    // The day a date text names ("yyyy-MM-dd", or without leading zeros), if any.
-    static std::optional<QDate> typedDate(const QString& text);
 
     pf::TextField* setOutField() const { return setOutField_.get(); }
     pf::TextField* arriveField() const { return arriveField_.get(); }

@@ -532,8 +532,10 @@ void caption(QPainter& p, const Picture& pic) {
     p.fillRect(QRectF(0, h - band, w, band), g);
     titleFont.setPixelSize(static_cast<int>(h * 0.075));
     smallFont.setPixelSize(static_cast<int>(h * 0.042));
+    // The lines stay clear of the bottom tenth: the detail screens' picture strip (320 × 177
+    // points, filled) shows a 16:10 picture without its top and bottom 6%.
     const double x = w * 0.04;
-    const double titleBase = pic.caption.isEmpty() ? h - h * 0.06 : h - h * 0.12;
+    const double titleBase = pic.caption.isEmpty() ? h - h * 0.1 : h - h * 0.17;
     p.setFont(titleFont);
     p.setPen(QColor(0, 0, 0, 90));
     p.drawText(QPointF(x + 1.5, titleBase + 1.5), pic.title);
@@ -542,7 +544,7 @@ void caption(QPainter& p, const Picture& pic) {
     if (!pic.caption.isEmpty()) {
         p.setFont(smallFont);
         p.setPen(QColor(255, 255, 255, 225));
-        p.drawText(QPointF(x + 1, h - h * 0.05), pic.caption);
+        p.drawText(QPointF(x + 1, h - h * 0.1), pic.caption);
     }
 }
 

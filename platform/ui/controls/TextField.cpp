@@ -148,16 +148,22 @@ void TextField::replace(int location, int length, const QString& replacement) {
     NotificationCenter::defaultCenter().post(QStringLiteral("UITextFieldTextDidChangeNotification"));
 }
 
-void TextField::insertText(const QString& text) { replace(static_cast<int>(text_.size()), 0, text); }
+// While a field's input view shows in place of the keyboard there is no keyboard to type with: the
+// desktop's keys change nothing, and only the input view (a picker, say) sets the text.
+void TextField::insertText(const QString& text) {
+    if (inputView_) return;
+    replace(static_cast<int>(text_.size()), 0, text);
+}
 
 void TextField::deleteBackward() {
-    if (text_.isEmpty()) return;
+    if (inputView_ || text_.isEmpty()) return;
     int n = 1;
     if (text_.size() >= 2 && text_.at(text_.size() - 1).isLowSurrogate()) n = 2;
     replace(static_cast<int>(text_.size()) - n, n, QString());
 }
 
 void TextField::returnKeyPressed() {
+    if (inputView_) return;
     auto keep = weak_from_this().lock();
     if (TextFieldDelegate* d = delegate_.get(); d && !d->textFieldShouldReturn(*this)) return;
     if (hasActions(ControlEventEditingDidEndOnExit)) {

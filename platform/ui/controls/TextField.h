@@ -2,7 +2,8 @@
 // TextField: one line of editable text with a placeholder, a border style, left and right views
 // and a delegate. A tap makes it the first responder (it then has the keyboard, and its input and
 // accessory views show in the window's KeyboardArea); typed text goes through the delegate's
-// change check; the return key asks `textFieldShouldReturn`. Leaving the window ends editing.
+// change check (none is taken while an input view stands in for the keyboard); the return key
+// asks `textFieldShouldReturn`. Leaving the window ends editing.
 
 #include "platform/ui/controls/Control.h"
 #include "platform/ui/Font.h"
@@ -71,6 +72,7 @@ public:
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool on);
     // Shown in place of the keyboard, and above it, while editing (in the window's KeyboardArea).
+    // A field with an input view takes no typed text and no return key.
     std::shared_ptr<View> inputView() const { return inputView_; }
     void setInputView(std::shared_ptr<View> view);
     std::shared_ptr<View> inputAccessoryView() const { return accessoryView_; }

@@ -432,6 +432,70 @@ TEST_F(MapViewTest, ACalloutOpenedNearAnEdgeOrUnderABarMovesTheMapUntilItIsWholl
     }
 }
 
+TEST_F(MapViewTest, ACalloutOpenedBeforeTheMapIsOnScreenOrWhileItFollowsTheUserStaysWhollyInView) {
+    // Every way the camera may put an open callout past an edge that the user did not choose: the
+    // map laid out on screen only after the callout opened, a map taller than the window, and the
+    // map following the user away from the callout's pin.
+    recorder.makeViews = true;
+    LocationSource::shared().useFixed({30.25, 120.16});
+    const LocationCoordinate2D user = CoordinateConverter::fromDevice({30.25, 120.16});
+    const struct {
+        const char* name;
+        Rect frame;            // the map's frame in the window (320 × 568)
+        Point pinFromCentre;   // where the pin stands from the map's centre, in points
+        bool follow;           // the map follows the user (the pin then lies that far from the user)
+        bool onScreenFirst;    // the map is on screen before the callout opens
+    } cases[] = {
+        {"opened before the map is on screen, at the left edge", {0, 0, 320, 568}, {-150, 0}, false, false},
+        {"opened before the map is on screen, at the right edge", {0, 0, 320, 568}, {150, 40}, false, false},
+        {"a map reaching past the window's bottom", {0, 64, 320, 568}, {-20, 200}, false, false},
+        {"following the user away from the pin", {0, 0, 320, 568}, {-140, 30}, true, true},
+        {"following the user, opened before the map is on screen", {0, 64, 320, 568}, {-145, -30}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocationSource::shared().useFixed({30.25, 120.16});
+        auto other = std::make_shared<MapView>(c.frame);
+        other->setDelegate(&recorder);
+        other->setZoomLevel(14);
+        other->setCenterCoordinate(user);
+        if (c.onScreenFirst) place(other);
+        // The pin's coordinate: `pinFromCentre` away from the user at this zoom.
+        const double u = other->viewport().unitsPerPoint();
+        const MapPoint at = mercator::mapPointForCoordinate(user);
+        auto pin = std::make_shared<PointAnnotation>(
+            mercator::coordinateForMapPoint({at.x + c.pinFromCentre.x * u, at.y + c.pinFromCentre.y * u}), "渠湖风景区");
+        other->addAnnotation(pin);
+        if (c.follow) {
+            // On the pin until the first fix.
+            other->setCenterCoordinate(pin->coordinate());
+            other->setUserTrackingMode(UserTrackingMode::Follow);
+        }
+        other->selectAnnotation(pin.get(), true);
+        if (!c.onScreenFirst) place(other);
+        if (c.follow) advance(LocationSource::firstFixDelay);
+        window->layoutIfNeeded();
+        ASSERT_NE(other->visibleCallout(), nullptr);
+        const Rect callout = other->visibleCallout()->convertRect(other->visibleCallout()->bounds(), nullptr);
+        const double m = MapView::calloutMarginPoints - 1e-6;
+        EXPECT_GE(callout.x, m);
+        EXPECT_LE(callout.maxX(), 320 - m);
+        EXPECT_GE(callout.y, c.frame.y + m);
+        EXPECT_LE(callout.maxY(), 568 - m);
+        // It stays on its pin.
+        const AnnotationView* view = other->viewForAnnotation(pin.get());
+        EXPECT_NEAR(callout.maxY(), view->convertRect(view->bounds(), nullptr).y, 1e-6);
+        if (c.follow) {
+            // Still following, the user's dot in view with the callout.
+            EXPECT_EQ(other->userTrackingMode(), UserTrackingMode::Follow);
+            const Point dot = other->convertCoordinateToPoint(user, nullptr);
+            EXPECT_TRUE((Rect{0, c.frame.y, 320, 568 - c.frame.y}).contains(dot)) << dot.x << "," << dot.y;
+        }
+        advance(1);
+        other->removeFromSuperview();
+    }
+}
+
 TEST_F(MapViewTest, PinsDropOnTheClock) {
     recorder.makeViews = false;
     auto a = std::make_shared<PointAnnotation>(kLanqu, "a");

@@ -185,19 +185,19 @@ TEST_F(RouteScreenTest, AnswersForAnEarlierSearchOrAGoneScreenAreDropped) {
     EXPECT_EQ(second->navView(), nullptr);
 }
 
-TEST_F(RouteScreenTest, NoSearchStartsFromZeroAndAFailedFixSaysSoOrUsesTheLastLocation) {
+TEST_F(RouteScreenTest, WithoutAUsableFixNothingIsSearchedOrStoredAndAFailedFixSaysSo) {
     struct Case {
         const char* what;
         std::function<void()> source;
         bool storedLocation;
-        bool searched;
         std::vector<QString> toasts;
     };
     const Case cases[] = {
-        {"a fix on the equator", [] { pf::LocationSource::shared().useFixed({0, 5}); }, false, false, {}},
-        {"a fix on the meridian", [] { pf::LocationSource::shared().useFixed({5, 0}); }, true, false, {}},
-        {"location denied, nothing stored", [] { pf::LocationSource::shared().useDenied(); }, false, false, {"暂无当前位置信息"}},
-        {"location denied, a last location stored", [] { pf::LocationSource::shared().useDenied(); }, true, true,
+        {"a fix on the equator", [] { pf::LocationSource::shared().useFixed({0, 5}); }, false, {}},
+        {"a fix on the meridian", [] { pf::LocationSource::shared().useFixed({5, 0}); }, true, {}},
+        {"location denied, nothing stored", [] { pf::LocationSource::shared().useDenied(); }, false, {"暂无当前位置信息"}},
+        // The stored last location is no stand-in for a fix on this screen.
+        {"location denied, a last location stored", [] { pf::LocationSource::shared().useDenied(); }, true,
          {"暂无当前位置信息"}},
     };
     const pf::LocationCoordinate2D stored{30.2572, 120.1560};
@@ -209,15 +209,15 @@ TEST_F(RouteScreenTest, NoSearchStartsFromZeroAndAFailedFixSaysSoOrUsesTheLastLo
         c.source();
         auto screen = routeScreen("驾车");
         ASSERT_TRUE(locateAndAnswer());
-        EXPECT_EQ(!screen->allArray().empty(), c.searched);
+        EXPECT_EQ(mapRequests().size(), 0u);
+        EXPECT_TRUE(screen->allArray().empty());
+        EXPECT_TRUE(screen->mapView()->annotations().empty());
+        EXPECT_EQ(screen->navView(), nullptr);
+        EXPECT_FALSE(screen->mask()->isAnimating());
         EXPECT_EQ(toasts(*screen), c.toasts);
-        if (c.searched) {
-            EXPECT_EQ(screen->userLocal(), stored);
-        } else {
-            EXPECT_EQ(mapRequests().size(), 0u);
-            // Nothing is stored from a fix at zero.
-            EXPECT_EQ(AppCache::getCurrentLocationLat().toDouble(), c.storedLocation ? stored.latitude : 0.0);
-        }
+        // The last location is left as it was.
+        EXPECT_EQ(AppCache::getCurrentLocationLat().toDouble(), c.storedLocation ? stored.latitude : 0.0);
+        EXPECT_EQ(AppCache::getCurrentLocationLng().toDouble(), c.storedLocation ? stored.longitude : 0.0);
         nav->popViewController(false);
     }
 }
@@ -312,6 +312,43 @@ TEST_F(RouteScreenTest, MapPointShowsItsDestinationAndOpensTheRouteSearch) {
         EXPECT_EQ(search->coordinate(), kLakeHotel);
         nav->popViewController(false);
         EXPECT_EQ(screen->mapView()->annotations().size(), 2u);
+    }
+}
+
+TEST_F(RouteScreenTest, TheMapPointsCalloutIsWhollyInViewOnBothScreensAfterTheFirstFix) {
+    // The map centres on the destination, then follows the user: the destination's callout stays
+    // whole on screen, below the navigation bar, wherever the destination lies from the user.
+    const struct {
+        const char* title;
+        pf::LocationCoordinate2D at;
+    } places[] = {
+        {"渠湖风景区", {30.246012, 120.142035}},   // west of the user
+        {"渠湖国际大酒店", kLakeHotel},
+        {"渠江古镇", kOldTown},                     // south
+        {"城东湿地公园观鸟长廊", {30.262, 120.2}},  // east, a long title
+    };
+    for (bool fourInch : {true, false}) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(fourInch ? "4-inch " : "3.5-inch ") + place.title);
+            pf::Screen::main().setFourInch(fourInch);
+            auto screen = std::make_shared<MapPointController>();
+            screen->setTitleText(place.title);
+            screen->setCoordinate(place.at);
+            show(screen);
+            advance(pf::LocationSource::firstFixDelay);
+            advance(1);
+            window->layoutIfNeeded();
+            ASSERT_TRUE(screen->mapView()->isUserLocationVisible());
+            const pf::View* callout = screen->mapView()->visibleCallout();
+            ASSERT_NE(callout, nullptr);
+            const pf::Rect r = callout->convertRect(callout->bounds(), nullptr);
+            const pf::Rect screenRect = pf::Screen::main().bounds();
+            EXPECT_GE(r.x, 0);
+            EXPECT_LE(r.maxX(), screenRect.width);
+            EXPECT_GE(r.y, 64);
+            EXPECT_LE(r.maxY(), screenRect.height);
+            nav->popViewController(false);
+        }
     }
 }
 

@@ -302,47 +302,41 @@ TEST_F(TrainFlightTest, FlightFormChecksSwapsAndPicksTheDate) {
     EXPECT_EQ(loadedPage().query.at("searchDepartureTime"), picked.toString("yyyy-MM-dd"));
 }
 
-TEST_F(TrainFlightTest, ATypedDateIsTakenOnlyWhenItReadsAsADayFromToday) {
+TEST_F(TrainFlightTest, TypingIntoTheDateFieldChangesNothing) {
     const QString later = QDate::currentDate().addDays(40).toString("yyyy-MM-dd");
-    const QString laterUnpadded = QDate::currentDate().addDays(40).toString("yyyy-M-d");
     const struct {
         const char* name;
+        QString before;  // the field's date before the keys
         QString typed;
-        QString alert;  // empty: the page opens with `sent`
-        QString sent;
     } cases[] = {
-        {"a later date", later, {}, later},
-        {"a later date without leading zeros", laterUnpadded, {}, later},
-        {"today", today(), {}, today()},
-        {"words", "明天", "温馨提示|出发日期格式应为yyyy-MM-dd", {}},
-        {"a past date", "2001-01-01", "温馨提示|出发日期不能早于今天", {}},
+        {"words into an empty field", {}, "明天"},
+        {"a past date into an empty field", {}, "2001-01-01"},
+        {"a later date over a picked one", later, "2030-01-01\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto form = show<FlightViewController>();
         form->setOutField()->setText("岚渠");
         form->arriveField()->setText("北京");
+        form->timeInput()->setText(c.before);
         tapCentre(form->timeInput());
+        ASSERT_TRUE(form->timeInput()->isEditing());
         window->typeText(c.typed);
-        // 查询 while the field is still being edited.
+        window->deleteBackward();
+        EXPECT_EQ(form->timeInput()->text(), c.before);
+        EXPECT_TRUE(form->timeInput()->isEditing()) << "no return key without a keyboard";
+        // 查询 while the field is still being edited: the picker's date goes.
+        const QString picked = c.before.isEmpty() ? today() : c.before;
         tapCentre(form->searchButton());
         advance(1);
-        EXPECT_FALSE(form->timeInput()->isEditing());
-        if (c.alert.isEmpty()) {
-            EXPECT_EQ(alert(), nullptr);
-            auto* list = dynamic_cast<FlightListViewController*>(top());
-            ASSERT_NE(list, nullptr);
-            EXPECT_EQ(list->data(), c.sent);
-        } else {
-            EXPECT_EQ(alertText(), c.alert);
-            EXPECT_EQ(top(), form.get());
-            EXPECT_EQ(form->timeInput()->text(), c.typed) << "what was typed stays to be put right";
-            pf::AlertView::dismissAll();
-        }
+        EXPECT_EQ(alert(), nullptr);
+        auto* list = dynamic_cast<FlightListViewController*>(top());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->data(), picked);
     }
 }
 
-TEST_F(TrainFlightTest, WhileTheDateIsPickedTheWholeFormStaysBelowTheBarAndTheDateAbovePicker) {
+TEST_F(TrainFlightTest, WhileTheDateIsPickedTheFormStaysBetweenTheBarAndThePicker) {
     for (bool fourInch : {true, false}) {
         SCOPED_TRACE(fourInch);
         pf::Screen::main().setFourInch(fourInch);
@@ -356,9 +350,10 @@ TEST_F(TrainFlightTest, WhileTheDateIsPickedTheWholeFormStaysBelowTheBarAndTheDa
         ASSERT_NE(area, nullptr);
         const double screenHeight = fourInch ? 568 : 480;
         EXPECT_EQ(area->frame(), (pf::Rect{0, screenHeight - 197, 320, 197})) << "the picker under its 确定 bar";
-        // Every caption and field is in view: below the navigation bar, above the picker.
+        // Every caption and field is in view: below the navigation bar, above the picker; on the
+        // 4-inch screen 查询 too (on the 3.5-inch screen it waits under the picker).
         for (const auto& part : form->mainView()->subviews()) {
-            if (dynamic_cast<pf::Button*>(part.get())) continue;  // the search button may wait under the picker
+            if (!fourInch && part.get() == form->searchButton()) continue;
             const pf::Rect f = part->convertRect(part->bounds(), nullptr);
             EXPECT_GE(f.y, 64) << f.x << "," << f.y;
             EXPECT_LE(f.maxY(), area->frame().y) << f.x << "," << f.y;

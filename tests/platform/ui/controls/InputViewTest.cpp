@@ -78,6 +78,51 @@ TEST_F(InputViewTest, AnInputViewRisesWithItsAccessoryAboveItWhileTheFieldEdits)
     EXPECT_EQ(window->viewAtPoint({160, 480}), root.get());
 }
 
+TEST_F(InputViewTest, AFieldWhoseInputViewShowsTakesNoTypedText) {
+    // The desktop's keys reach the first responder; a field with a picker in place of the
+    // keyboard changes only through the picker (or code), like a phone's.
+    struct Counts : TextFieldDelegate {
+        int changes = 0, returns = 0;
+        bool textFieldShouldChangeCharactersInRange(TextField&, int, int, const QString&) override {
+            ++changes;
+            return true;
+        }
+        bool textFieldShouldReturn(TextField&) override {
+            ++returns;
+            return true;
+        }
+    } delegate;
+    auto date = field({20, 100, 280, 40});
+    date->setDelegate(&delegate);
+    date->setText("2026-12-14");
+    date->setInputView(std::make_shared<View>(Rect{0, 0, 320, 162}));
+    int edits = 0, exits = 0;
+    date->addAction(ControlEventEditingChanged, [&](Control&) { ++edits; });
+    date->addAction(ControlEventEditingDidEndOnExit, [&](Control&) { ++exits; });
+    tapView(*date);
+    ASSERT_TRUE(date->isFirstResponder());
+    window->typeText("2001-01-01");
+    window->deleteBackward();
+    window->pressReturn();
+    EXPECT_EQ(date->text(), "2026-12-14");
+    EXPECT_TRUE(date->isFirstResponder());
+    EXPECT_EQ(delegate.changes, 0);
+    EXPECT_EQ(delegate.returns, 0);
+    EXPECT_EQ(edits, 0);
+    EXPECT_EQ(exits, 0);
+    date->setText("2026-12-15");
+    EXPECT_EQ(date->text(), "2026-12-15");
+
+    // Without the input view the same keys type again.
+    date->resignFirstResponder();
+    date->setInputView(nullptr);
+    tapView(*date);
+    window->deleteBackward();
+    window->typeText("6");
+    EXPECT_EQ(date->text(), "2026-12-16");
+    EXPECT_EQ(delegate.changes, 2);
+}
+
 TEST_F(InputViewTest, EveryTextInputPostsTheKeyboardNotificationsWithItsFrame) {
     auto withInput = field({20, 100, 280, 40});
     withInput->setInputView(std::make_shared<View>(Rect{0, 0, 320, 216}));
