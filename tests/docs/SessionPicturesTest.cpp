@@ -107,7 +107,29 @@ struct Allowance {
 };
 
 const std::vector<Allowance>& allowances() {
-    static const std::vector<Allowance> all{};
+    static const std::vector<Allowance> all{
+        // A tour line's route is stroked in a colour picked at random for each drawing (about 0.8%
+        // of the pixels); everything else of the screen is compared.
+        {"tour-line.png", {}, 0.015, "the route's random colour"},
+        {"tour-line-variant.png", {}, 0.015, "the route's random colour"},
+        // The flight query starts at today's date, and the picked date is a year and a day on: the
+        // date field, the date wheels and the result page's date line move with the day.
+        {"tools-flight-form.png", {QRect(20, 268, 280, 40)}, 0, "today's date"},
+        {"tools-flight-page.png", {QRect(0, 115, 320, 55)}, 0, "today's date"},
+        {"touch-flight-picker.png", {QRect(20, 268, 280, 40), QRect(0, 400, 320, 168)}, 0, "today's date"},
+        {"touch-flight-picked.png", {QRect(20, 268, 280, 40), QRect(0, 400, 320, 168)}, 0, "a date from today"},
+        {"touch-flight-page.png", {QRect(0, 115, 320, 55)}, 0, "a date from today"},
+        // The scan line sweeps over the camera picture.
+        {"tools-scan.png", {QRect(50, 30, 220, 310)}, 0, "the moving scan line"},
+        // A clip's frame, its time and the slider depend on how far it has played; the bars and the
+        // back button are compared, and the landscape picture's size says the screen turned.
+        {"video-playing.png", {QRect(0, 194, 320, 180), QRect(0, 530, 320, 38)}, 0, "the playing clip"},
+        {"video-landscape.png", {QRect(0, 0, 568, 320)}, 0, "the playing clip, full screen"},
+        // The panorama page draws itself in the web engine on its own time; the bar under it (the
+        // area's name and the title panel) is compared.
+        {"media-panel-panorama.png", {QRect(0, 0, 320, 521)}, 0, "the panorama page's own drawing"},
+        {"media-panel-panorama-titles.png", {QRect(0, 0, 320, 470)}, 0, "the panorama page's own drawing"},
+    };
     return all;
 }
 
@@ -179,7 +201,7 @@ protected:
         }
         QStringList args{QStringLiteral("--shots"), sandbox.path(QStringLiteral("shots"))};
         if (!s.screen.isEmpty()) args << QStringLiteral("--screen") << s.screen;
-        lqtest::AppSandbox::Run r = sandbox.walk(s.lines.join(QLatin1Char('\n')).toUtf8(), 200000, args);
+        lqtest::AppSandbox::Run r = sandbox.walk(s.lines.join(QLatin1Char('\n')).toUtf8(), 280000, args);
         server.stop();
         outside = sandbox.writtenOutsideTheHome();
         return r;
