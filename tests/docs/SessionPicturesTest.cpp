@@ -119,14 +119,21 @@ const std::vector<Allowance>& allowances() {
         {"touch-flight-picker.png", {QRect(20, 268, 280, 40), QRect(0, 400, 320, 168)}, 0, "today's date"},
         {"touch-flight-picked.png", {QRect(20, 268, 280, 40), QRect(0, 400, 320, 168)}, 0, "a date from today"},
         {"touch-flight-page.png", {QRect(0, 115, 320, 55)}, 0, "a date from today"},
+        // The nearby result list after a category switch: its rows from the fifth on come in the
+        // order in which the attraction list's pages arrive, which varies from run to run.
+        {"nearby-list.png", {QRect(0, 480, 320, 88)}, 0, "the arrival order of the list's pages"},
         // The scan line sweeps over the camera picture.
         {"tools-scan.png", {QRect(50, 30, 220, 310)}, 0, "the moving scan line"},
         // A clip's frame, its time and the slider depend on how far it has played; the bars and the
         // back button are compared, and the landscape picture's size says the screen turned.
         {"video-playing.png", {QRect(0, 194, 320, 180), QRect(0, 530, 320, 38)}, 0, "the playing clip"},
         {"video-landscape.png", {QRect(0, 0, 568, 320)}, 0, "the playing clip, full screen"},
-        // The panorama page draws itself in the web engine on its own time; the bar under it (the
+        {"media-panel-video.png", {QRect(0, 194, 320, 360)}, 0, "the playing clip"},
+        // A panorama page draws its viewer in the web engine on its own time (a scene switched to
+        // may still show the last one); the rest of the screen (the bars, the scene buttons, the
         // area's name and the title panel) is compared.
+        {"panorama-virtual-tour.png", {QRect(0, 140, 320, 300)}, 0, "the panorama page's own drawing"},
+        {"panorama-virtual-tour-temple.png", {QRect(0, 140, 320, 300)}, 0, "the panorama page's own drawing"},
         {"media-panel-panorama.png", {QRect(0, 0, 320, 521)}, 0, "the panorama page's own drawing"},
         {"media-panel-panorama-titles.png", {QRect(0, 0, 320, 470)}, 0, "the panorama page's own drawing"},
     };
