@@ -214,19 +214,54 @@ protected:
         return r;
     }
 
+    // Each picture the session took matches the committed one within the tolerance; one that
+    // does not is kept under session-pictures/ and named with the way to retake it.
+    void expectCommittedPictures(const Session& s) {
+        const QString retake = QStringLiteral("scripts/retake-docs docs/") + s.file;
+        const QDir taken(pf::home::path() + QStringLiteral("/shots"));
+        for (const QString& shot : s.shots) {
+            SCOPED_TRACE(shot.toStdString());
+            const QImage now(taken.filePath(shot));
+            const QImage committed(lqtest::sourcePath(QStringLiteral("docs/") + shot));
+            if (now.isNull() || committed.isNull()) {
+                ADD_FAILURE() << (now.isNull() ? "the session took no picture " : "not committed: docs/") << shot.toStdString()
+                              << "; " << retake.toStdString();
+                continue;
+            }
+            const Allowance* allowance = nullptr;
+            for (const Allowance& a : allowances()) {
+                if (shot == QLatin1String(a.picture)) allowance = &a;
+            }
+            lqtest::PictureTolerance tolerance = kTolerance;
+            if (allowance) tolerance.differingFraction = std::max(tolerance.differingFraction, allowance->differingFraction);
+            const lqtest::PictureDifference d = lqtest::comparePictures(masked(now, allowance), masked(committed, allowance), tolerance);
+            if (d.within(tolerance)) continue;
+            const QString kept = QDir::current().absoluteFilePath(QStringLiteral("session-pictures/") + shot);
+            QDir().mkpath(QFileInfo(kept).absolutePath());
+            QFile::remove(kept);
+            QFile::copy(taken.filePath(shot), kept);
+            ADD_FAILURE() << "docs/" << shot.toStdString() << " differs from the picture docs/" << s.file.toStdString()
+                          << " takes now: " << d.describe().toStdString() << " (in pixels, 2 a point); the tolerance is "
+                          << tolerance.differingFraction * 100 << "% of the pixels by more than " << tolerance.channelDelta
+                          << " of 255. The picture taken: " << kept.toStdString()
+                          << ". If the screen changed on purpose, retake the pictures: " << retake.toStdString();
+        }
+    }
+
     QStringList outside;
 };
 
 TEST_P(SessionPicturesTest, EndsCleanAndShowsTheCommittedPictures) {
     const Session s = readSession(QString::fromStdString(GetParam()));
     ASSERT_EQ(s.problem, QString());
-    const QString retake = QStringLiteral("scripts/retake-docs docs/") + s.file;
-
     if (!s.after.isEmpty()) {
-        const lqtest::AppSandbox::Run first = run(readSession(s.after));
-        ASSERT_TRUE(first.finished && first.status == QProcess::NormalExit && first.code == 0)
+        // The session that goes first must have left its home as its own pictures show.
+        const Session first = readSession(s.after);
+        const lqtest::AppSandbox::Run r = run(first);
+        ASSERT_TRUE(r.finished && r.status == QProcess::NormalExit && r.code == 0)
             << "docs/" << s.after.toStdString() << ", which goes first, did not end clean\n"
-            << first.err.toStdString();
+            << r.err.toStdString();
+        expectCommittedPictures(first);
         QDir(pf::home::path() + QStringLiteral("/shots")).removeRecursively();
     }
     const lqtest::AppSandbox::Run r = run(s);
@@ -235,32 +270,7 @@ TEST_P(SessionPicturesTest, EndsCleanAndShowsTheCommittedPictures) {
     EXPECT_EQ(r.status, QProcess::NormalExit) << err;
     EXPECT_EQ(r.code, 0) << "the session did not end clean (a failing line, or a wait still shown at its end)\n" << err;
     EXPECT_EQ(outside, QStringList()) << "written outside the app's home";
-
-    const QDir taken(pf::home::path() + QStringLiteral("/shots"));
-    for (const QString& shot : s.shots) {
-        SCOPED_TRACE(shot.toStdString());
-        const QImage now(taken.filePath(shot));
-        const QImage committed(lqtest::sourcePath(QStringLiteral("docs/") + shot));
-        ASSERT_FALSE(now.isNull()) << "the session took no picture " << shot.toStdString();
-        ASSERT_FALSE(committed.isNull()) << "docs/" << shot.toStdString() << " is not committed: " << retake.toStdString();
-        const Allowance* allowance = nullptr;
-        for (const Allowance& a : allowances()) {
-            if (shot == QLatin1String(a.picture)) allowance = &a;
-        }
-        lqtest::PictureTolerance tolerance = kTolerance;
-        if (allowance) tolerance.differingFraction = std::max(tolerance.differingFraction, allowance->differingFraction);
-        const lqtest::PictureDifference d = lqtest::comparePictures(masked(now, allowance), masked(committed, allowance), tolerance);
-        if (d.within(tolerance)) continue;
-        const QString kept = QDir::current().absoluteFilePath(QStringLiteral("session-pictures/") + shot);
-        QDir().mkpath(QFileInfo(kept).absolutePath());
-        QFile::remove(kept);
-        QFile::copy(taken.filePath(shot), kept);
-        ADD_FAILURE() << "docs/" << shot.toStdString() << " differs from the picture the session takes now: "
-                      << d.describe().toStdString() << " (in pixels, 2 a point); the tolerance is "
-                      << tolerance.differingFraction * 100 << "% of the pixels by more than " << tolerance.channelDelta
-                      << " of 255. The picture taken: " << kept.toStdString()
-                      << ". If the screen changed on purpose, retake the pictures: " << retake.toStdString();
-    }
+    expectCommittedPictures(s);
 }
 
 std::string paramName(const testing::TestParamInfo<std::string>& info) {
