@@ -42,6 +42,16 @@ namespace pf::shell {
 
 namespace {
 
+QString& shotFolder() {
+    static QString folder;
+    return folder;
+}
+
+QString shotPath(const QString& file) {
+    if (shotFolder().isEmpty() || QFileInfo(file).isAbsolute()) return file;
+    return QDir(shotFolder()).filePath(QFileInfo(file).fileName());
+}
+
 bool settledNow() { return runloop::isSettled(0.5) && View::animationsInFlight() == 0; }
 
 void runFor(double seconds) {
@@ -262,6 +272,8 @@ bool waitUntilSettled(double boundSeconds) {
     return false;
 }
 
+void setShotFolder(const QString& folder) { shotFolder() = folder; }
+
 bool writeScreenshot(Window& window, const QString& file) {
     window.layoutIfNeeded();
     const QImage image = Renderer::renderWindow(window, 2.0);
@@ -437,7 +449,7 @@ int runScriptLines(Window& window, const QStringList& lines, QString* error) {
         } else if (command == QLatin1String("shot")) {
             const QString file = line.mid(command.size()).trimmed();
             if (file.isEmpty()) return fail(QStringLiteral("expected: shot FILE"));
-            if (!writeScreenshot(window, file)) return fail(QStringLiteral("could not write the picture"));
+            if (!writeScreenshot(window, shotPath(file))) return fail(QStringLiteral("could not write the picture"));
         } else {
             return fail(QStringLiteral("unknown command"));
         }

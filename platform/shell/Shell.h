@@ -25,6 +25,11 @@ bool waitUntilSettled(double boundSeconds = 15.0);
 // Answers whether there is such a scene. A tool for reaching screens that no button opens.
 bool openScene(Window& window, const QString& identifier);
 
+// Where a script's `shot` with a relative path writes: that path's file name in `folder`
+// ("shot docs/home.png" writes FOLDER/home.png). Empty (the default): the path as given. An
+// absolute path is always written where it says.
+void setShotFolder(const QString& folder);
+
 // Runs a script against the window, one command a line:
 //   tap X Y | drag X1 Y1 X2 Y2 [SECONDS] (a slow drag that stops before the finger lifts) | type TEXT | settle | wait S | shot FILE | open SCENE
 //   | idle [NOTE] (settles, then fails when a request is still in flight or a busy indicator is

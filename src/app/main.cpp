@@ -2,7 +2,9 @@
 //   --home DIR         the app's home folder (Documents, Library/Caches)
 //   --config FILE      a bundle configuration in place of resources/Info.plist
 //   --screenshot FILE  render the first screen once start-up has settled, write a PNG, exit
-//   --script FILE      drive the window headless (tap, drag, type, settle, wait, shot, open), then exit
+//   --script FILE      drive the window headless (tap, drag, type, settle, wait, shot, open, idle), then exit
+//   --shots DIR        where the script's pictures go: a relative `shot PATH` writes DIR/<file name of
+//                      PATH>; without it, a new temporary folder, named at the end when it holds any
 //   --screen 3.5|4     the 3.5-inch (320 x 480) or 4-inch (320 x 568, default) screen
 
 #include "platform/foundation/AppHome.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -33,13 +36,13 @@
 namespace {
 
 struct Options {
-    QString home, config, screenshot, script;
+    QString home, config, screenshot, script, shots;
     bool fourInch = true;
 };
 
 int usage(const char* why) {
     std::fprintf(stderr,
-                 "lanqu-guide: %s\nusage: lanqu-guide [--home DIR] [--config FILE] [--screenshot FILE | --script FILE] "
+                 "lanqu-guide: %s\nusage: lanqu-guide [--home DIR] [--config FILE] [--screenshot FILE | --script FILE [--shots DIR]] "
                  "[--screen 3.5|4]\n",
                  why);
     return 2;
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(a, "--config")) ok = next(opt.config);
         else if (!std::strcmp(a, "--screenshot")) ok = next(opt.screenshot);
         else if (!std::strcmp(a, "--script")) ok = next(opt.script);
+        else if (!std::strcmp(a, "--shots")) ok = next(opt.shots) && !opt.shots.isEmpty();
         else if (!std::strcmp(a, "--screen")) {
             QString s;
             ok = next(s) && (s == QLatin1String("3.5") || s == QLatin1String("4"));
@@ -125,8 +129,25 @@ int main(int argc, char** argv) {
             status = 1;
         }
     } else if (!opt.script.isEmpty()) {
-        pf::shell::waitUntilSettled();
-        status = pf::shell::runScript(window, opt.script);
+        // A script's pictures never land beside the script (a session under docs/ would overwrite
+        // the committed ones): they go into the folder asked for, or a temporary one.
+        QString shots = opt.shots;
+        const bool temporary = shots.isEmpty();
+        if (temporary) {
+            QTemporaryDir made(QDir::temp().filePath(QStringLiteral("lanqu-shots-XXXXXX")));
+            made.setAutoRemove(false);
+            if (made.isValid()) shots = made.path();
+        }
+        if (shots.isEmpty()) {
+            std::fprintf(stderr, "lanqu-guide: cannot make a temporary folder for the pictures (try --shots DIR)\n");
+            status = 1;
+        } else {
+            pf::shell::setShotFolder(shots);
+            pf::shell::waitUntilSettled();
+            status = pf::shell::runScript(window, opt.script);
+            // An empty temporary folder goes again; one with pictures is named.
+            if (temporary && !QDir().rmdir(shots)) std::printf("pictures in %s\n", shots.toLocal8Bit().constData());
+        }
     } else {
         status = pf::shell::runDesktop(window);
     }

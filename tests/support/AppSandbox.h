@@ -44,9 +44,9 @@ public:
     bool ready() const { return ready_; }
     QString path(const QString& rel) const { return QDir(folder_).filePath(rel); }
 
-    // Runs the app with the script (the shell's commands, one a line); a run still going after
-    // `guardMs` is a hang, and is ended.
-    Run walk(const QByteArray& script, int guardMs = 120000) const {
+    // Runs the app with the script (the shell's commands, one a line) and `args` besides; a run
+    // still going after `guardMs` is a hang, and is ended.
+    Run walk(const QByteArray& script, int guardMs = 120000, const QStringList& args = {}) const {
         QFile file(path("walk.txt"));
         if (!file.open(QIODevice::WriteOnly)) return {};
         file.write(script);
@@ -54,7 +54,7 @@ public:
         QProcess p;
         prepare(p, "offscreen");
         p.start(QStringLiteral(LQ_APP_BIN),
-                {"--home", path("app"), "--config", path("Info.plist"), "--script", path("walk.txt")});
+                QStringList{"--home", path("app"), "--config", path("Info.plist"), "--script", path("walk.txt")} + args);
         Run run;
         run.finished = p.waitForFinished(guardMs);
         if (!run.finished) {
@@ -79,11 +79,12 @@ public:
         return p;
     }
 
-    // What lies in the sandbox outside the app's home and the run's own files (the font library
-    // and the media framework under the camera keep their own caches in the user's cache folder:
-    // not the app's writes); empty when nothing.
+    // What lies in the sandbox outside the app's home and the run's own files (the pictures a
+    // run is asked to write into "shots"; the font library and the media framework under the
+    // camera keep their own caches in the user's cache folder: not the app's writes); empty when
+    // nothing.
     QStringList writtenOutsideTheHome() const {
-        return snapshot(folder_, {"app/", "Info.plist", "walk.txt", "user/.cache/fontconfig/", "user/.cache/gstreamer-1.0/"});
+        return snapshot(folder_, {"app/", "shots/", "Info.plist", "walk.txt", "user/.cache/fontconfig/", "user/.cache/gstreamer-1.0/"});
     }
 
     // Every file below the folder, with its size and time of change, relative to it.

@@ -89,6 +89,31 @@ TEST_F(ShellTest, WaitMovesTheAppClockAndShotWritesTheScreen) {
     EXPECT_EQ(image.pixelColor(20, 600), QColor(255, 255, 255));
 }
 
+TEST_F(ShellTest, ARelativeShotGoesIntoTheShotFolderByItsFileName) {
+    const QDir home(pf::home::path());
+    const QString folder = home.filePath("pictures");
+    const QString elsewhere = home.filePath("elsewhere/absolute.png");
+    struct Case {
+        QString line;
+        QString written;
+    };
+    const Case cases[] = {
+        {"shot docs/home.png", folder + "/home.png"},
+        {"shot a/b/deep.png", folder + "/deep.png"},
+        {"shot bare.png", folder + "/bare.png"},
+        {"shot " + elsewhere, elsewhere},
+    };
+    pf::shell::setShotFolder(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(run({c.line}), 0);
+        EXPECT_FALSE(QImage(c.written).isNull());
+    }
+    pf::shell::setShotFolder(QString());
+    // The three relative shots and nothing else.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);
+}
+
 TEST_F(ShellTest, OpenPushesAStoryboardSceneOntoTheStackOnTop) {
     struct Scene : pf::ViewController {
         explicit Scene(QString name) { setTitle(std::move(name)); }

@@ -46,8 +46,8 @@ std::vector<Walk> tabWalks() {
         {"news", "tap 238 487\nidle news\ntap 160 300\nidle news article\n"},
         {"search", "tap 300 42\nidle search\ntap 120 91\ntype 茶\ntap 280 91\nidle search 茶\ndrag 160 500 160 100\n"
                    "idle search paged\ntap 160 200\nidle search result\n"},
-        {"settings", "tap 24 43\nidle settings\ntap 160 139\nidle feedback\ntap 160 120\ntype 很好\ntap 160 290\n"
-                     "type a@lanqu.cn\ntap 160 288\nidle feedback sent\n"},
+        {"settings", "tap 24 43\nidle settings\ntap 160 139\nidle feedback\ntap 160 240\ntype 很好\ntap 160 349\n"
+                     "type a@lanqu.cn\ntap 160 348\nidle feedback sent\n"},
         {"tab_topics", "tap 96 544\nidle topics\ntap 160 160\nidle topic\ntap 160 384\nidle topic article\n"},
         {"tab_nearby", "tap 160 544\nidle nearby\n"},
         {"tab_tools", "tap 224 544\nidle tools\ntap 160 89\nidle weather\ntap 105 89\nidle weather district\ntap 30 42\n"
