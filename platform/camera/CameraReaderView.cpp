@@ -1,6 +1,7 @@
 #include "platform/camera/CameraReaderView.h"
 
 #include "platform/camera/CameraSource.h"
+#include "platform/foundation/RepeatingWork.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Delivery.h"
 #include "platform/ui/ImageView.h"
@@ -38,20 +39,21 @@ void CameraReaderView::frameArrived(const QImage& frame) {
     if (reading_) return;
     reading_ = true;
     // The worker gets copies only: the scanner's settings, the crop and the (shared, read-only)
-    // picture; it fills its own result, which only the main run loop reads afterwards.
+    // picture; it fills its own result, which only the main run loop reads afterwards. Frames are
+    // read for as long as the view runs: the reading is not a wait that ends.
     const ImageScanner scanner = scanner_;
     const Rect crop = scanCrop_;
     auto found = std::make_shared<std::vector<ScannedSymbol>>();
     const unsigned run = run_;
-    runloop::background([scanner, frame, crop, found] { *found = scanner.scan(frame, crop); },
-                        deliveryTo(this, [frame, found, run](CameraReaderView& view) {
-                            view.reading_ = false;
-                            if (!view.running_ || view.run_ != run) return;
-                            Held<CameraReaderViewDelegate> d = hold(view.delegate_);
-                            if (!d) return;
-                            if (found->empty()) d->readerViewDidReadNothing(view, frame);
-                            else d->readerViewDidReadSymbols(view, *found, frame);
-                        }));
+    runloop::backgroundRepeating([scanner, frame, crop, found] { *found = scanner.scan(frame, crop); },
+                                 deliveryTo(this, [frame, found, run](CameraReaderView& view) {
+                                     view.reading_ = false;
+                                     if (!view.running_ || view.run_ != run) return;
+                                     Held<CameraReaderViewDelegate> d = hold(view.delegate_);
+                                     if (!d) return;
+                                     if (found->empty()) d->readerViewDidReadNothing(view, frame);
+                                     else d->readerViewDidReadSymbols(view, *found, frame);
+                                 }));
 }
 
 void CameraReaderView::draw(QPainter& painter, const Rect&) const {

@@ -1,4 +1,5 @@
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RepeatingWork.h"
 
 #include "platform/foundation/Clock.h"
 
@@ -17,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -104,10 +106,20 @@ MainQueue& queue() {
     return *q;
 }
 
+// Work that a view repeats for as long as it shows, counted while in flight.
+std::atomic<int> g_repeating{0};
+struct RepeatingToken {
+    RepeatingToken() { g_repeating++; }
+    ~RepeatingToken() { g_repeating--; }
+    RepeatingToken(const RepeatingToken&) = delete;
+    RepeatingToken& operator=(const RepeatingToken&) = delete;
+};
+
 // Background work, main thread only: the hand-backs of jobs in flight by number.
 struct Job {
     std::function<void()> thenOnMain;
     BusyToken busy;
+    std::optional<RepeatingToken> repeating;
 };
 struct Jobs {
     QThreadPool* pool = nullptr;
@@ -254,10 +266,12 @@ void postMain(std::function<void()> fn) {
     wake(q.dispatcher);
 }
 
-void background(std::function<void()> work, std::function<void()> thenOnMain) {
+namespace {
+
+void startJob(std::function<void()> work, std::function<void()> thenOnMain, bool repeating) {
     if (!isMainThread()) {
-        postMain([work = std::move(work), then = std::move(thenOnMain)]() mutable {
-            background(std::move(work), std::move(then));
+        postMain([work = std::move(work), then = std::move(thenOnMain), repeating]() mutable {
+            startJob(std::move(work), std::move(then), repeating);
         });
         return;
     }
@@ -272,6 +286,7 @@ void background(std::function<void()> work, std::function<void()> thenOnMain) {
     const uint64_t id = ++j.next;
     auto job = std::make_unique<Job>();
     job->thenOnMain = std::move(thenOnMain);
+    if (repeating) job->repeating.emplace();
     j.inFlight.emplace(id, std::move(job));
     auto* runnable = new Work([id, work = std::move(work)]() mutable {
         work();
@@ -280,6 +295,16 @@ void background(std::function<void()> work, std::function<void()> thenOnMain) {
     });
     handOver(runnable);
     j.pool->start(runnable);
+}
+
+}  // namespace
+
+void background(std::function<void()> work, std::function<void()> thenOnMain) {
+    startJob(std::move(work), std::move(thenOnMain), false);
+}
+
+void backgroundRepeating(std::function<void()> work, std::function<void()> thenOnMain) {
+    startJob(std::move(work), std::move(thenOnMain), true);
 }
 
 void syncMain(std::function<void()> fn) {
@@ -359,6 +384,7 @@ bool runUntil(const std::function<bool()>& done, int realTimeoutMs) {
 }
 
 int busyCount() { return g_busy.load(); }
+int awaitedCount() { return g_busy.load() - g_repeating.load(); }
 
 BusyToken::BusyToken() { g_busy++; }
 BusyToken::~BusyToken() { g_busy--; }

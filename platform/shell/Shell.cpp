@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Random.h"
+#include "platform/foundation/RepeatingWork.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Compositor.h"
 #include "platform/render/Renderer.h"
@@ -417,11 +418,15 @@ int runScriptLines(Window& window, const QStringList& lines, QString* error) {
             // no request is in flight waits for something that has ended.
             waitUntilSettled(8.0);
             // A screen that never settles (a camera, a playing clip) is checked once its requests
-            // have ended; a slow server gets until its requests' own time-outs.
+            // have ended (the frames a camera reads again and again are no request); a slow server
+            // gets until its requests' own time-outs. An answer may start another request on the
+            // turns after it: that one is waited for too.
             QDeadlineTimer inFlight(65000);
-            while (runloop::busyCount() > 0 && !inFlight.hasExpired()) runloop::waitForEvents(50);
-            for (int turn = 0; turn < 3; ++turn) runloop::processEvents();
-            if (runloop::busyCount() > 0) return fail(QStringLiteral("requests still in flight"));
+            do {
+                while (runloop::awaitedCount() > 0 && !inFlight.hasExpired()) runloop::waitForEvents(50);
+                for (int turn = 0; turn < 3; ++turn) runloop::processEvents();
+            } while (runloop::awaitedCount() > 0 && !inFlight.hasExpired());
+            if (runloop::awaitedCount() > 0) return fail(QStringLiteral("requests still in flight"));
             // A wait that ends on a short timer of its own (a load-more footer shown for a second
             // after its pull) has not been forgotten: it gets a few seconds to go.
             QDeadlineTimer shortWaits(3000);

@@ -3,8 +3,6 @@
 #include "platform/foundation/Json.h"
 #include "src/attractions/ContentItem.h"
 #include "src/config/NSObject+NotNull.h"
-#include "platform/foundation/RunLoop.h"
-#include "src/net/RequestCore.h"
 #include "src/net/RequestFailure.h"
 #include "src/net/WebHttpService.h"
 #include "src/store/BaseDao.h"
@@ -18,14 +16,6 @@ namespace {
 
 const QString kDetailPath = QStringLiteral("content/detail.jspx");
 const QString kPlacePath = QStringLiteral("place/list.jspx");
-
-// With no network the request layer sends nothing and calls nothing: a caller that waits for a
-// failure hears of it here, on the main run loop after its own work, as it would of an answer.
-bool sendable(const std::function<void()>& failure) {
-    if (RequestCore::networkReachable()) return true;
-    if (failure) pf::runloop::postMain(failure);
-    return false;
-}
 
 pf::Value object(std::shared_ptr<pf::Object> record) { return pf::Value(std::move(record)); }
 
@@ -130,22 +120,14 @@ void requestDetail(const pf::Value& ID, int hotspotType, const HotspotService::C
 }  // namespace
 
 void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success) {
-    requestHotspotByType(type, param, std::move(success), std::function<void()>());
-}
-
-void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success,
-                                          std::function<void()> noPage) {
     const QString path = listPath(type);
     if (path.isEmpty()) return;
-    if (noPage && !sendable(noPage)) return;
-    WebHttpService::postWithUrl(path, param, [type, success, noPage](const pf::Value& answer) {
+    WebHttpService::postWithUrl(path, param, [type, success](const pf::Value& answer) {
         const pf::Value& list = answer["list"];
         pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
         const pf::Value& pager = answer["pager"];
         if (isNotEmpty(pager) && success) {
             success(pf::Dictionary{{QStringLiteral("pager"), pager}, {QStringLiteral("list"), std::move(records)}});
-        } else if (!isNotEmpty(pager) && noPage) {
-            noPage();
         }
         BaseDao::save();
     });

@@ -29,9 +29,6 @@ public:
     // answer's pager, "list": the stored records} only when the answer has a pager; the records are
     // stored either way. Another type sends nothing.
     void requestHotspotByType(int type, const pf::Dictionary& param, Completion success);
-    // The same; `noPage` runs when an answer arrives without a pager (a failed post among them),
-    // and, a moment later on the main run loop, when nothing can be sent (no network).
-    void requestHotspotByType(int type, const pf::Dictionary& param, Completion success, std::function<void()> noPage);
     // The same for a list that waits on its page: an answer without a pager, or no usable answer at
     // all, goes to `failed` (after the records it brought are stored).
     void requestHotspotByType(int type, const pf::Dictionary& param, Completion success, RequestFailed failed);

@@ -30,6 +30,8 @@ constexpr double kPanelShift = 320;
 // in order; "" where the download failed or the result set ended first. Main thread only: each
 // download hands its one path back to main, which writes it here.
 struct BeautyDiagramRootViewController::Prepared {
+    std::vector<size_t> items;  // the positions in the answer's "list" of the pictures asked for
+    bool unusable = false;      // the page had records, and none was a picture
     QStringList addresses;
     QStringList paths;
     qsizetype next = 0;  // the next address to start
@@ -127,20 +129,32 @@ void BeautyDiagramRootViewController::reloadData() {
 // The pictures of the answer are downloaded a few at once on the background queue; each job has
 // only its own address and its own path, and does nothing once its result set is over.
 void BeautyDiagramRootViewController::received(RequestToken::Ticket ticket, const pf::Value& answer) {
-    if (answer["list"].toArray().empty() && arrayImage_.empty()) {
-        // An empty gallery says so; the same page may be asked again.
+    if (!isNotEmpty(answer)) {
+        // The server has nothing to show: said, and the same page may be asked again.
         (void)page_.finish(ticket);
         showAlertWIthMessage(*this, QStringLiteral("暂无数据"), QString());
         return;
     }
+    // A record that is no picture (not an object, or without an address) is dropped; a page whose
+    // records were all of that kind is a broken answer, said as a failure once its page is shown.
     auto out = std::make_shared<Prepared>();
-    for (const pf::Value& item : answer["list"].toArray()) out->addresses << item["imgPath"].toString();
+    const pf::Array& items = answer["list"].toArray();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!isPicture(items[i])) continue;
+        out->items.push_back(i);
+        out->addresses << items[i]["imgPath"].toString();
+    }
     out->paths = QStringList(out->addresses.size(), QString());
+    out->unusable = !items.empty() && out->addresses.isEmpty();
     if (out->addresses.isEmpty()) {
         if (page_.finish(ticket)) prepared(ticket, answer, *out);
         return;
     }
     for (int i = 0; i < kPicturesAtOnce; ++i) startPicture(ticket, answer, out);
+}
+
+bool BeautyDiagramRootViewController::isPicture(const pf::Value& item) {
+    return item.isDictionary() && item["imgPath"].isString() && isNotEmpty(item["imgPath"]);
 }
 
 void BeautyDiagramRootViewController::startPicture(RequestToken::Ticket ticket, const pf::Value& answer,
@@ -170,13 +184,14 @@ void BeautyDiagramRootViewController::startPicture(RequestToken::Ticket ticket, 
 void BeautyDiagramRootViewController::prepared(RequestToken::Ticket, const pf::Value& answer, const Prepared& prepared) {
     ImageInfoList fresh;
     const pf::Array& items = answer["list"].toArray();
-    for (size_t i = 0; i < items.size() && i < static_cast<size_t>(prepared.paths.size()); ++i) {
-        const QString& path = prepared.paths[static_cast<qsizetype>(i)];
+    for (size_t n = 0; n < prepared.items.size() && n < static_cast<size_t>(prepared.paths.size()); ++n) {
+        const QString& path = prepared.paths[static_cast<qsizetype>(n)];
         // A picture that did not download, or is no picture, is left out.
         if (path.isEmpty()) continue;
+        const pf::Value& item = items[prepared.items[n]];
         auto info = ImageInfo::initWithDic(pf::Value(pf::Dictionary{{QStringLiteral("imgPath"), path},
-                                                                    {QStringLiteral("name"), items[i]["name"]},
-                                                                    {QStringLiteral("tags"), items[i]["mTag"]}}));
+                                                                    {QStringLiteral("name"), item["name"]},
+                                                                    {QStringLiteral("tags"), item["mTag"]}}));
         if (!info->hasImage()) continue;
         fresh.push_back(info);
         arrayImage_.push_back(info);
@@ -202,6 +217,7 @@ void BeautyDiagramRootViewController::prepared(RequestToken::Ticket, const pf::V
             trigger->setShowsInfiniteScrolling(false);
         }
     }
+    if (prepared.unusable) requestwait::showFailure(*this);
 }
 
 void BeautyDiagramRootViewController::showWaterView() {

@@ -7,7 +7,10 @@
 // Every picture of an answer is first downloaded into Documents on the background queue (one
 // after another, the job working only on its own list); the pictures come back to the main run
 // loop in one hand-back, which builds the wall or appends to it. A picture that could not be
-// downloaded or read is left out. Each mode (the whole gallery, one spot) has its own page
+// downloaded or read is left out; a record that names no picture is dropped, and a page whose
+// records were all of that kind is said as a failure. An empty list is a page of no pictures (the
+// first one still builds the filter and the wall); an answer empty as a whole shows "暂无数据" and
+// leaves the page to be asked again. Each mode (the whole gallery, one spot) has its own page
 // counter; choosing a spot starts a new result set: answers and downloads of the older set are
 // dropped. One page is asked at a time.
 
@@ -26,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class BeautyDiagramRootViewController : public pf::ViewController,
                                         public FilterViewDelegate,
@@ -86,6 +90,8 @@ private:
     // Starts the next picture of the answer on the background queue, if one is left.
     void startPicture(RequestToken::Ticket ticket, const pf::Value& answer, const std::shared_ptr<Prepared>& out);
     void prepared(RequestToken::Ticket ticket, const pf::Value& answer, const Prepared& prepared);
+    // A record of the answer's "list" that names a picture to download.
+    static bool isPicture(const pf::Value& item);
     void buildFilterSections(const pf::Value& areaList);
     // A new result set: answers and downloads of earlier sets are dropped.
     void startResultSet();

@@ -4,6 +4,7 @@
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "src/app/XJTabBarController.h"
+#include "src/config/NSObject+NotNull.h"
 #include "src/gallery/BeautyDiagramRootViewController.h"
 #include "src/gallery/BeautyService.h"
 #include "src/net/PagedList.h"
@@ -75,6 +76,11 @@ void BeautyDiagramViewController::loadMore() {
     BeautyService::requestBeautyPic(page_, pf::Value(), [weak, ticket = *ticket](const pf::Value& answer) {
         BeautyDiagramViewController* self = weak.get();
         if (!self || !self->loading_.finish(ticket)) return;
+        // An answer empty as a whole brings no page: the same page is asked again.
+        if (!isNotEmpty(answer)) {
+            showAlertWIthMessage(*self, QStringLiteral("暂无数据"), QString());
+            return;
+        }
         for (const pf::Value& item : answer["list"].toArray()) self->rows_.push_back(item);
         if (pf::TableView* table = self->table()) table->reloadData();
         ++self->page_;

@@ -15,6 +15,6 @@ public:
     // "member/meidu.jspx" with "page", and "qid" only when `ID` is not empty.
     static void requestBeautyPic(const pf::Value& page, const pf::Value& ID, Completion success);
     // The same for a screen that waits on it: an answer without a "list" array (no object at all
-    // included) goes to `failed`.
+    // included) goes to `failed`, but for the empty object `{}`, which goes to `success`.
     static void requestBeautyPic(const pf::Value& page, const pf::Value& ID, Completion success, RequestFailed failed);
 };

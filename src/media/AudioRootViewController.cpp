@@ -53,10 +53,13 @@ void AudioRootViewController::viewDidLoad() {
         [weak](const pf::Value& answer) {
             AudioRootViewController* self = weak.get();
             if (!self) return;
-            const pf::Value& list = answer[QStringLiteral("list")];
-            self->dataList_ = list.isArray() ? list.toArray() : pf::Array();
+            // An empty list is an empty table; an answer empty as a whole is the server's "nothing".
+            if (!isNotEmpty(answer)) {
+                showAlertWIthMessage(*self, QStringLiteral("暂无数据"), QString());
+                return;
+            }
+            self->dataList_ = answer[QStringLiteral("list")].toArray();
             if (self->tableView()) self->tableView()->reloadData();
-            if (self->dataList_.empty()) showAlertWIthMessage(*self, QStringLiteral("暂无数据"), QString());
         },
         [weak](const pf::HttpError&) {
             if (AudioRootViewController* self = weak.get()) requestwait::showFailure(*self);

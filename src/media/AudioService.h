@@ -14,6 +14,6 @@ public:
     // "member/video.jspx" with the parameters as given.
     static void requestAudio(const pf::Dictionary& parameters, Completion success);
     // The same for a screen that waits on it: an answer without a "list" array (no object at all
-    // included) goes to `failed`.
+    // included) goes to `failed`, but for the empty object `{}`, which goes to `success`.
     static void requestAudio(const pf::Dictionary& parameters, Completion success, RequestFailed failed);
 };

@@ -19,7 +19,7 @@ constexpr double barHeight = 44;
 JZVideoPlayerView::JZVideoPlayerView(const pf::Rect& frame, const QString& contentURL)
     : pf::View(frame), contentURL_(contentURL) {
     setBackgroundColor(pf::Color::black());
-    // No media item without a valid address: the picture stays black with the spinner.
+    // No media item without a valid address: the picture stays black, and `play` says so.
     const QUrl url(contentURL, QUrl::StrictMode);
     playerItem_ = pf::PlayerItem::withURL(url);
     player_ = std::make_shared<pf::Player>(playerItem_);
@@ -166,6 +166,11 @@ void JZVideoPlayerView::touchesEnded(const pf::Touch& touch) {
 }
 
 void JZVideoPlayerView::play() {
+    // Without a clip (no valid address) there is nothing to wait for: it is said at once.
+    if (!playerItem_) {
+        loadFailed();
+        return;
+    }
     player_->play();
     isPlaying = true;
     playBtn_->setSelected(true);
@@ -243,18 +248,19 @@ void JZVideoPlayerView::updateProgress(double seconds) {
 void JZVideoPlayerView::itemStatusChanged() {
     switch (playerItem_->status()) {
         case pf::PlayerItem::Status::ReadyToPlay: loadView_->setHidden(true); break;
-        case pf::PlayerItem::Status::Failed:
-            // A clip that cannot load waits for nothing: no spinner, the play icon, and the screen
-            // says so.
-            loadView_->setHidden(true);
-            activityIndicatorView_->stopAnimating();
-            if (player_) player_->pause();
-            isPlaying = false;
-            playBtn_->setSelected(false);
-            if (JZPlayerViewDelegate* d = delegate()) d->playerViewDidFailToLoad(*this);
-            break;
+        case pf::PlayerItem::Status::Failed: loadFailed(); break;
         default: break;
     }
+}
+
+void JZVideoPlayerView::loadFailed() {
+    // A clip that cannot load waits for nothing: no spinner, the play icon, and the screen says so.
+    loadView_->setHidden(true);
+    activityIndicatorView_->stopAnimating();
+    if (player_) player_->pause();
+    isPlaying = false;
+    playBtn_->setSelected(false);
+    if (JZPlayerViewDelegate* d = delegate()) d->playerViewDidFailToLoad(*this);
 }
 
 void JZVideoPlayerView::loadedTimeRangesChanged() {

@@ -37,8 +37,8 @@ public:
     static constexpr double hudSeconds = 5.0;
     static constexpr double progressInterval = 1.0;
 
-    // A player for the clip's address. A missing or malformed address makes no media item: the
-    // view shows its spinner, as for a clip that fails.
+    // A player for the clip's address. A missing or malformed address makes no media item: `play`
+    // then ends the wait and tells the delegate, as for a clip that fails to load.
     JZVideoPlayerView(const pf::Rect& frame, const QString& contentURL);
     ~JZVideoPlayerView() override;
 
@@ -98,6 +98,8 @@ private:
     void initPlayTime();
     void updateProgress(double seconds);
     void itemStatusChanged();
+    // The clip cannot play: the spinner stops, the play icon shows and the delegate is told.
+    void loadFailed();
     void loadedTimeRangesChanged();
     void bufferEmptyChanged();
     void layoutBars();

@@ -139,10 +139,10 @@ void NearbyRequests::list(int type, const pf::Dictionary& parameters, Answer don
             if (!self || !self->finish(ticket)) return;
             if (done) done(answer);
         },
-        [weak, ticket] {
+        RequestFailed([weak, ticket](const pf::HttpError&) {
             NearbyRequests* self = weak.get();
             if (self && self->finish(ticket)) self->fail();
-        });
+        }));
 }
 
 void NearbyRequests::contentPages(int type, int pages, Items page) {
@@ -170,6 +170,6 @@ void NearbyRequests::contentPages(int type, int pages, Items page) {
                 const pf::Array records = answer["list"].toArray();
                 pageIn(&records);
             },
-            [pageIn] { pageIn(nullptr); });
+            RequestFailed([pageIn](const pf::HttpError&) { pageIn(nullptr); }));
     }
 }

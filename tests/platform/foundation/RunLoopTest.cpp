@@ -1,6 +1,7 @@
 // Hand-backs to main: they run on the main thread or not at all, a drain waits for background
 // work and drops its hand-backs, and the application going away ends background work first.
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RepeatingWork.h"
 
 #include "tests/support/Fixture.h"
 
@@ -11,7 +12,9 @@
 
 namespace {
 
+using pf::runloop::awaitedCount;
 using pf::runloop::background;
+using pf::runloop::backgroundRepeating;
 using pf::runloop::busyCount;
 using pf::runloop::drain;
 using pf::runloop::isMainThread;
@@ -84,6 +87,39 @@ TEST_F(RunLoopTest, DrainWaitsForWorkInFlightAndDropsItsHandBack) {
     EXPECT_EQ(busyCount(), 0);
     for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
     EXPECT_FALSE(handedBack);
+}
+
+// A camera's reading of frame after frame is in flight like any work (a drain waits for it, tests
+// wait for its hand-back), but it is no wait that ends: only the one-off work is awaited.
+TEST_F(RunLoopTest, RepeatingWorkIsInFlightButNotAwaitedAndADrainEndsItToo) {
+    std::atomic<bool> gate{false};
+    int repeatingHandBacks = 0;
+    bool onceHandedBack = false;
+    backgroundRepeating([&] { while (!gate) std::this_thread::yield(); }, [&] { ++repeatingHandBacks; });
+    EXPECT_EQ(busyCount(), 1);
+    EXPECT_EQ(awaitedCount(), 0) << "a frame being read is no wait";
+
+    background([] {}, [&] { onceHandedBack = true; });
+    EXPECT_EQ(busyCount(), 2);
+    EXPECT_EQ(awaitedCount(), 1);
+    ASSERT_TRUE(waitFor([&] { return onceHandedBack; }));
+    EXPECT_EQ(awaitedCount(), 0);
+    EXPECT_EQ(busyCount(), 1) << "the frame is still being read";
+
+    gate = true;
+    ASSERT_TRUE(waitFor([&] { return repeatingHandBacks == 1; }));
+    EXPECT_EQ(busyCount(), 0);
+
+    // Dropped by a drain while it runs: both counts come back to nothing.
+    gate = false;
+    backgroundRepeating([&] { while (!gate) std::this_thread::yield(); }, [&] { ++repeatingHandBacks; });
+    EXPECT_EQ(busyCount(), 1);
+    gate = true;
+    drain();
+    EXPECT_EQ(busyCount(), 0);
+    EXPECT_EQ(awaitedCount(), 0);
+    for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
+    EXPECT_EQ(repeatingHandBacks, 1) << "the dropped hand-back never runs";
 }
 
 TEST_F(RunLoopTest, DrainServesAWorkerWaitingOnMainAndDropsWorkNotStarted) {

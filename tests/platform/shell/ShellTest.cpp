@@ -1,4 +1,7 @@
+#include "platform/foundation/RepeatingWork.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/shell/Shell.h"
+#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/controllers/TabBarController.h"
@@ -15,6 +18,11 @@
 
 #include <algorithm>
 #include <iterator>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -228,4 +236,40 @@ TEST_F(ShellTest, AWalkGoesBackThroughTheBarsBackButton) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_GE(moves.filter(QRegularExpression("^tap ")).size(), 6);
     window->setRootViewController(nullptr);
+}
+
+namespace {
+
+// A camera that reads frame after frame with no pause between reads, as a loaded machine does when
+// a read takes longer than the frame interval: a read is always under way.
+struct BusyCamera {
+    std::atomic<bool> on{true};
+    static void read(const std::shared_ptr<BusyCamera>& camera) {
+        if (!camera->on) return;
+        std::weak_ptr<BusyCamera> weak = camera;
+        pf::runloop::backgroundRepeating([] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }, [weak] {
+            if (auto c = weak.lock()) read(c);
+        });
+    }
+};
+
+}  // namespace
+
+// `idle` checks that every wait of the screen has ended: the frames a camera reads again and again
+// are no wait (the check once caught a read started between two of its turns), and a spinner left
+// turning once nothing is in flight any more is one that never ends.
+TEST_F(ShellTest, IdleLetsACameraReadFrameAfterFrameAndFailsASpinnerLeftTurning) {
+    auto camera = std::make_shared<BusyCamera>();
+    BusyCamera::read(camera);
+    QString error;
+    EXPECT_EQ(run({"idle"}, &error), 0) << error.toStdString();
+    camera->on = false;
+    ASSERT_TRUE(waitFor([] { return pf::runloop::busyCount() == 0; }));
+
+    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
+    spinner->setFrame({145, 300, 30, 30});
+    window->rootViewController()->view()->addSubview(spinner);
+    spinner->startAnimating();
+    EXPECT_EQ(run({"tap 140 120", "idle"}, &error), 2);
+    EXPECT_TRUE(error.startsWith("line 2: a wait is still shown")) << error.toStdString();
 }

@@ -14,6 +14,7 @@
 #include "tests/support/Fixture.h"
 
 #include <QProcess>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -111,9 +112,26 @@ struct Server {
     uint64_t chaosSeed;  // 0: no server
 };
 
-const std::vector<Server>& servers() {
-    static const std::vector<Server> all{{"no_server", 0}, {"chaos_21", 21}, {"chaos_22", 22}, {"chaos_23", 23}};
-    return all;
+Server chaos(uint64_t seed) { return {"chaos_" + std::to_string(seed), seed}; }
+
+// No server and a fixed sample of seeds; `LQ_WALK_SEEDS=FIRST-LAST` walks those seeds instead
+// (scripts/chaos-walk walks many that way, beside the suite).
+std::vector<Server> servers() {
+    const QString range = qEnvironmentVariable("LQ_WALK_SEEDS");
+    const QStringList ends = range.split(QLatin1Char('-'));
+    bool firstOk = false, lastOk = false;
+    const uint64_t first = ends.value(0).toULongLong(&firstOk);
+    const uint64_t last = ends.size() == 2 ? ends[1].toULongLong(&lastOk) : first;
+    if (!range.isEmpty() && firstOk && (ends.size() == 1 || lastOk) && first > 0 && first <= last) {
+        std::vector<Server> seeds;
+        for (uint64_t seed = first; seed <= last; ++seed) seeds.push_back(chaos(seed));
+        return seeds;
+    }
+    // 27 answers the gallery with a list that is text beside its areas, 37 the videos with a list
+    // of numbers and text (the player opened from it has no clip).
+    std::vector<Server> sample{{"no_server", 0}};
+    for (uint64_t seed : {21, 22, 23, 27, 37}) sample.push_back(chaos(seed));
+    return sample;
 }
 
 class ScreenWalkListTest : public lqtest::Fixture {};

@@ -15,6 +15,7 @@
 #include "src/home/HomeRootViewController.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "tests/src/guides/EditorialFixture.h"
+#include "tests/support/FailureKinds.h"
 #include "tests/support/Pull.h"
 
 #include <QBuffer>
@@ -31,6 +32,7 @@ namespace {
 
 using devserver::Answer;
 constexpr const char* kGallery = "/api/member/meidu.jspx";
+const QString kFailedText = QStringLiteral("网络异常，请稍后再试");
 
 QByteArray png(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -299,6 +301,54 @@ TEST_F(GalleryScreenTest, AnAreaChangesOnlyTheSpotsAndASpotReloadsTheWallFromIts
     EXPECT_EQ(tileNames(*screen), (QStringList{"凤一", "凤二", "凤三"}));
     EXPECT_FALSE(pf::InfiniteScrollingTrigger::triggerOf(screen->waterView())->showsInfiniteScrolling())
         << "page 2 of 2 was the last";
+}
+
+// A first page with no usable picture still builds the filter and a wall of its own height (the
+// taller column of 1 + 70): an empty list says nothing, records that are no pictures are dropped
+// and said as a failure only when none of the page was usable. The spots are reached as ever.
+TEST_F(GalleryScreenTest, AFirstPageWithoutPicturesStillBuildsTheFilterAndTheWallAndJunkIsDropped) {
+    standardGallery();
+    const std::string junk = R"(null,5,"x",{"name":"无图"},{"imgPath":7})";
+    const std::string pictures = page({{"/g/a.png", "甲", "ta"}}, 1, 2, true);
+    const std::string empty = page({}, 1, 2, true);
+    const std::string listStart = R"({"list":[)";
+    const struct {
+        const char* name;
+        std::string answer;
+        QStringList tiles, said;
+    } cases[] = {
+        {"an empty list", empty, {}, {}},
+        {"junk beside a picture", listStart + junk + "," + pictures.substr(listStart.size()), {"甲"}, {}},
+        {"junk only", listStart + junk + empty.substr(listStart.size()), {}, {kFailedText}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        answerPages({{{"1", ""}, c.answer},
+                     {{"1", "2012"}, page({{"/s/1.png", "凤一", "s1"}, {"/s/2.png", "凤二", "s2"}}, 1, 2)}});
+        auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+        ASSERT_TRUE(answered(kGallery));
+        ASSERT_TRUE(ready(*screen));
+        drain();
+        EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
+        EXPECT_EQ(lqtest::messagesShown(*window), c.said);
+        EXPECT_EQ(tileNames(*screen), c.tiles);
+        ASSERT_NE(screen->waterView(), nullptr);
+        if (c.tiles.isEmpty()) EXPECT_EQ(screen->waterView()->contentSize().height, 71);
+        EXPECT_EQ(screen->pageNumber(), 2);
+        EXPECT_EQ(screen->regionalArray().size(), 2u);
+
+        screen->filter();
+        advance(0.5);
+        tapChoice(*screen, 1, 0);  // "岚山区"
+        drain();
+        tapChoice(*screen, 1, 1);  // "凤鸣山"
+        ASSERT_TRUE(answered(kGallery, 2));
+        ASSERT_TRUE(ready(*screen));
+        EXPECT_EQ(pagesAsked().back(), (std::pair<std::string, std::string>{"1", "2012"}));
+        EXPECT_EQ(tileNames(*screen), (QStringList{"凤一", "凤二"}));
+        advance(2);
+    }
 }
 
 TEST_F(GalleryScreenTest, AnAnswerOfTheOlderSetAddsNothingOnceASpotIsChosen) {

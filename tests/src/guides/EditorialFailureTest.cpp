@@ -1,6 +1,6 @@
 // The editorial screens, the tour lines and the gallery, panoramas and videos when their requests
 // fail: for each screen and each way a request can fail, every wait the screen showed ends and it
-// says what failed; a real empty answer still says "暂无数据".
+// says what failed; an answer empty as a whole says "暂无数据", an empty list shows an empty page.
 #include "src/gallery/BeautyDiagramRootViewController.h"
 #include "src/guides/RaidersFoodViewController.h"
 #include "src/guides/RaudersCategoryViewController.h"
@@ -83,36 +83,55 @@ TEST_F(EditorialFailureTest, EachScreenEndsItsWaitAndSaysSoForEveryKindOfFailure
     }
 }
 
-TEST_F(EditorialFailureTest, AnEmptyListSaysThereIsNothingAndAnAnswerWithoutOneIsAFailure) {
+// What the gallery and the video list say of each answer that brings nothing to show: an empty list
+// is a page of nothing (no message; the gallery still builds its filter and wall), an answer empty
+// as a whole is the server's "暂无数据", a list of records that are no records is a broken answer,
+// and whatever is no answer at all (HTML with status 200, an empty body, a bare JSON text, an
+// answer without its list) is a failed request. Every wait ends.
+TEST_F(EditorialFailureTest, EachAnswerWithNothingToShowEndsTheWaitAndSaysWhatItMeans) {
+    const QString kEmpty = QStringLiteral("暂无数据");
     struct Case {
+        const char* name;
+        devserver::Answer answer;
+        QStringList gallery, videos;  // the messages shown
+    };
+    const auto json = [](const char* text) { return devserver::Answer::json(text); };
+    const std::vector<Case> answers = {
+        {"an answer empty as a whole", json("{}"), {kEmpty}, {kEmpty}},
+        {"an empty list", json(R"({"list":[],"pager":{"pageNo":1,"totalPage":1},"areaList":[]})"), {}, {}},
+        {"a list of records of wrong kinds", json(R"({"list":[null,2,"x",{"name":"无图"}],"areaList":[]})"),
+         {kFailed}, {}},
+        {"a null page number", json(R"({"list":[],"pager":{"pageNo":null,"totalPage":3},"areaList":[]})"), {}, {}},
+        {"an answer without its list", json(R"({"areaList":[],"pager":{"pageNo":1}})"), {kFailed}, {kFailed}},
+        {"a list that is no list", json(R"({"list":5})"), {kFailed}, {kFailed}},
+        {"HTML with status 200", devserver::Answer::text("<html><body>维护中</body></html>", "text/html"), {kFailed},
+         {kFailed}},
+        {"an empty body", json(""), {kFailed}, {kFailed}},
+        {"the bare JSON text \"ok\"", json(R"("ok")"), {kFailed}, {kFailed}},
+    };
+    struct Screen {
         const char* name;
         std::string path;
         std::function<void()> open;
-        const char* answer;
-        QString message;
+        QStringList Case::*said;
     };
-    const std::vector<Case> cases = {
-        {"an empty gallery", "/api/member/meidu.jspx", [this] { show<BeautyDiagramRootViewController>(); },
-         R"({"list":[],"areaList":[]})", QStringLiteral("暂无数据")},
-        {"a gallery answer without its list", "/api/member/meidu.jspx",
-         [this] { show<BeautyDiagramRootViewController>(); }, R"({"areaList":[]})", kFailed},
-        {"no videos", "/api/member/video.jspx", [this] { show<AudioRootViewController>(); }, R"({"list":[]})",
-         QStringLiteral("暂无数据")},
-        {"a video answer without its list", "/api/member/video.jspx", [this] { show<AudioRootViewController>(); },
-         R"({})", kFailed},
+    const std::vector<Screen> screens = {
+        {"the gallery", "/api/member/meidu.jspx", [this] { show<BeautyDiagramRootViewController>(); }, &Case::gallery},
+        {"the videos", "/api/member/video.jspx", [this] { show<AudioRootViewController>(); }, &Case::videos},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.answer("POST", c.path, devserver::Answer::json(c.answer));
-        const size_t before = server.requestsTo(c.path).size();
-        c.open();
-        ASSERT_TRUE(answered(c.path.c_str(), before + 1));
-        drain();
-        advance(0.5);
-        EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
-        const QStringList shown = lqtest::messagesShown(*window);
-        EXPECT_TRUE(shown.contains(c.message)) << shown.join("; ").toStdString();
-        advance(2);
+    for (const Screen& s : screens) {
+        for (const Case& a : answers) {
+            SCOPED_TRACE(std::string(s.name) + ", " + a.name);
+            server.answer("POST", s.path, a.answer);
+            const size_t before = server.requestsTo(s.path).size();
+            s.open();
+            ASSERT_TRUE(answered(s.path.c_str(), before + 1));
+            drain();
+            advance(0.5);
+            EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
+            EXPECT_EQ(lqtest::messagesShown(*window), a.*s.said);
+            advance(2);
+        }
     }
 }
 

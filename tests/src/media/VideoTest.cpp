@@ -1,4 +1,5 @@
-// The video list and the video screen: the list shows the clips the server names and opens one;
+// The video list and the video screen: the list shows the clips the server names and opens one
+// (an empty list is an empty table, an answer empty as a whole says "暂无数据");
 // the video screen plays it on the player stand-in (clock-driven): spinner until ready, time text
 // and slider every second, seeking, the bottom bar's auto-hide, the zoom to landscape and back, and
 // leaving the screen stops playback.
@@ -101,15 +102,48 @@ TEST_F(VideoTest, TheListShowsTheClipsAndOpensOne) {
     EXPECT_EQ(video->vedioURL(), "http://video.test/3002.avi");
 }
 
-TEST_F(VideoTest, AnEmptyAnswerShowsNoData) {
-    server.answer("POST", kVideoList, Answer::json(R"({"list":[]})"));
-    auto list = show(std::make_shared<AudioRootViewController>());
-    ASSERT_TRUE(answered(kVideoList));
-    drain();
-    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
-    pf::ProgressHUD* toast = pf::ProgressHUD::HUDForView(list->view());
-    ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->labelText(), "暂无数据");
+// An empty list is an empty table and says nothing; an answer empty as a whole says "暂无数据"; a list
+// of wrong kinds shows its rows, and the player opened from one ends its wait and says so.
+TEST_F(VideoTest, AnEmptyListIsAnEmptyTableAnEmptyAnswerSaysNoDataAndAWrongRowOpensAPlayerThatSaysSo) {
+    const struct {
+        const char* answer;
+        int rows;
+        QStringList said;
+    } cases[] = {
+        {R"({"list":[]})", 0, {}},
+        {R"({})", 0, {QStringLiteral("暂无数据")}},
+        {R"({"list":[2,"x",2,"x"]})", 4, {}},
+        {R"({"list":[{"name":"无址"},{"name":"坏址","videoPath":7}]})", 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        server.answer("POST", kVideoList, Answer::json(c.answer));
+        const size_t before = server.requestsTo(kVideoList).size();
+        auto list = show(std::make_shared<AudioRootViewController>());
+        ASSERT_TRUE(answered(kVideoList, before + 1));
+        drain();
+        EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), c.rows);
+        EXPECT_EQ(lqtest::messagesShown(*window), c.said);
+        advance(2);
+        if (c.rows == 0) continue;
+
+        // A row without a clip address: the player asks for no clip, its spinner stops, its time
+        // stays at nothing and the screen says the clip cannot play.
+        list->tableView()->tapRowAtIndexPath({0, c.rows - 1});
+        drain();
+        auto* video = topAs<VedioDetailViewController>();
+        ASSERT_NE(video, nullptr);
+        JZVideoPlayerView* p = video->player();
+        ASSERT_NE(p, nullptr);
+        advance(0.5);
+        EXPECT_EQ(p->playerItem(), nullptr);
+        EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
+        EXPECT_FALSE(p->isPlaying);
+        EXPECT_EQ(p->playTime()->text(), "00:00:00/00:00:00");
+        EXPECT_EQ(lqtest::messagesShown(*window), QStringList{"网络异常，请稍后再试"});
+        advance(2);
+    }
+    EXPECT_EQ(pf::StandInVideoEngine::loadCount(), 0) << "no clip was asked for";
 }
 
 TEST_F(VideoTest, TheClipLoadsPlaysAndShowsItsTime) {
@@ -157,15 +191,20 @@ TEST_F(VideoTest, AnEmptyBufferWaitsAndPlaysOnWhenMoreIsLoaded) {
     EXPECT_NEAR(p->player()->currentTime(), 3.0, 1e-9);
 }
 
-TEST_F(VideoTest, WithoutAValidAddressThereIsNoMediaItem) {
+TEST_F(VideoTest, WithoutAValidAddressThereIsNoMediaItemAndTheWaitEnds) {
     for (const char* url : {"", "not an address", "http://"}) {
         SCOPED_TRACE(url);
         auto screen = openClip(QString::fromUtf8(url));
         JZVideoPlayerView* p = screen->player();
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->playerItem(), nullptr);
+        EXPECT_TRUE(p->loadView()->isHidden());
+        EXPECT_FALSE(p->activityIndicatorView()->isAnimating());
+        EXPECT_FALSE(p->playBtn()->isSelected()) << "the play icon, not the pause icon";
+        pf::ProgressHUD* toast = pf::ProgressHUD::HUDForView(screen->view());
+        ASSERT_NE(toast, nullptr);
+        EXPECT_EQ(toast->labelText(), "网络异常，请稍后再试");
         advance(2.0);
-        EXPECT_FALSE(p->loadView()->isHidden());
         EXPECT_EQ(p->playTime()->text(), "00:00:00/00:00:00");
     }
     EXPECT_EQ(pf::StandInVideoEngine::loadCount(), 0);

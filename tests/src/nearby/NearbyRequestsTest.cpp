@@ -201,6 +201,42 @@ TEST_F(NearbyRequestsTest, EveryFailedRequestStopsTheSpinnerSaysSoAndKeepsThePin
     }
 }
 
+// The ten pages of the attractions end their wait whatever the pages answer: a page that is no page
+// (HTML with status 200, an empty body, a bare JSON text, no pager) is a failure, said once for
+// the set; a page with a pager but no page number is a page. The pages that did come are drawn.
+TEST_F(NearbyRequestsTest, TheTenPagesOfAttractionsEndTheirWaitWhateverThePagesAnswer) {
+    const std::string good = R"({"list":[{"id":2001,"title":"渠湖风景区","lat":"30.25","lng":"120.16"}],)"
+                             R"("pager":{"pageNo":1,"totalPage":10}})";
+    const struct {
+        const char* name;
+        devserver::Answer answer;
+        std::vector<QString> said;
+    } cases[] = {
+        {"HTML with status 200", devserver::Answer::text("<html><body>维护中</body></html>", "text/html"), {kFailed}},
+        {"an empty body", devserver::Answer::json(""), {kFailed}},
+        {"a null page number", devserver::Answer::json(R"({"list":[],"pager":{"pageNo":null,"totalPage":10}})"), {}},
+        {"the bare JSON text \"ok\"", devserver::Answer::json(R"("ok")"), {kFailed}},
+        {"no pager", devserver::Answer::json(R"({"list":[]})"), {kFailed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = show();
+        // Page 1 answers; every other page answers this way.
+        server.answerWith("POST", kAttractions, [&](const devserver::Request& r) {
+            return r.formValue("pageNo") == "1" ? devserver::Answer::json(good) : c.answer;
+        });
+        server.clearRequests();
+        chooseCategory(*screen, 102);
+        ASSERT_TRUE(answered());
+        EXPECT_EQ(server.requestsTo(kAttractions).size(), 10u);
+        EXPECT_FALSE(screen->mask()->isAnimating());
+        EXPECT_EQ(toasts(*screen), c.said);
+        EXPECT_EQ(pinTitles(*screen), std::set<QString>{"渠湖风景区"}) << "the page that came is drawn";
+        advance(2.0);
+        server.clearAnswers();
+    }
+}
+
 TEST_F(NearbyRequestsTest, TheSearchOfTheTabRootFindsTheCitysPlacesByName) {
     auto screen = show();
     server.clearRequests();
