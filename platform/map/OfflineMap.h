@@ -124,10 +124,23 @@ struct Metadata {
     std::optional<std::array<double, 4>> bounds;
 };
 
-// The package's metadata, or nothing when the file is not a readable MBTiles file.
-std::optional<Metadata> readMetadata(const QString& path);
-// The bytes of a tile (XYZ numbering), or empty. Any thread.
-QByteArray readTile(const QString& path, const TileKey& tile);
+// The most bytes a tile may hold; a larger one is refused unread.
+constexpr qint64 maxTileBytes = 2 * 1024 * 1024;
+
+struct Check {
+    std::optional<Metadata> metadata;  // the package can be used
+    QString failure;                   // else why not, in words for the log
+};
+
+// Checks a package before it is used: "tiles" and "metadata" are stored tables (never views) with
+// their columns, the file passes a quick integrity check, and the metadata reads. Each check is
+// bounded in work, so a hostile file ends as a failure, never as a hang. Any thread; blocks.
+[[nodiscard]] Check checkPackage(const QString& path);
+// The metadata of a package that passes the check, or nothing.
+[[nodiscard]] std::optional<Metadata> readMetadata(const QString& path);
+// The bytes of a tile (XYZ numbering), or empty: also for a tile over `maxTileBytes` (refused by
+// its stored length, before it is read) and for a read over its bound of work. Any thread; blocks.
+[[nodiscard]] QByteArray readTile(const QString& path, const TileKey& tile);
 
 }  // namespace mbtiles
 
