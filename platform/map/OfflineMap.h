@@ -6,8 +6,13 @@
 // The offline-map server (MapServiceAddresses::offlineServer) answers "{base}cities.json" with
 //   {"cities": [{"id": 1, "name": "...", "size": bytes, "centre": [lat, lng], "package": "1.mbtiles"}]}
 // where "package" is an address relative to the base (or a whole one). Packages live in the app
-// home's "Library/OfflineMaps" folder as "{id}.mbtiles"; a download goes through a temporary file
-// and only a complete, readable package is put in place.
+// home's "Library/OfflineMaps" folder as "{id}.mbtiles". Packages are outside input: a download
+// goes into a staging file and is put in place only once it is complete and passes
+// `mbtiles::checkPackage` (run on the background queue); the packages at rest are checked the
+// same way on first use, and until then none counts as in place (tiles asked for meanwhile, and
+// searches, wait for the check). A package at rest that fails is moved to "SetAside" with the
+// reason in the log, and the delegates hear OfflineStateError for it (at the next search when
+// none listens at the time).
 //
 // OfflineMapService is a handle on the process-wide state of the packages: any number of handles
 // may exist, each with its own delegate, and a download goes on when the handle that started it
@@ -31,7 +36,7 @@ namespace pf {
 // The kinds of state change that the delegate hears, with the city id.
 enum OfflineMapStateKind : int {
     OfflineStateUpdate = 0,      // progress or status of a city's package changed
-    OfflineStateError = 3,       // a download failed (the package is not there)
+    OfflineStateError = 3,       // a download failed, or a package failed its check (it is not there)
     OfflineStateNewVersion = 4,  // the server has a newer package than the one in place
     OfflineStateImported = 5,    // a package was put in place from outside a download
 };
