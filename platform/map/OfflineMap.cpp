@@ -190,8 +190,10 @@ QByteArray readTile(const QString& path, const TileKey& tile) {
     const qint64 bytes = sqlite3_column_int64(length.stmt, 0);
     if (bytes <= 0) return {};
     if (bytes > maxTileBytes) {
-        log(QStringLiteral("Offline map: tile %1/%2/%3 of %4 refused (%5 bytes)")
-                .arg(tile.zoom).arg(tile.x).arg(tile.y).arg(QFileInfo(path).fileName()).arg(bytes));
+        // The log is the main thread's.
+        const QString line = QStringLiteral("Offline map: tile %1/%2/%3 of %4 refused (%5 bytes)")
+                                 .arg(tile.zoom).arg(tile.x).arg(tile.y).arg(QFileInfo(path).fileName()).arg(bytes);
+        runloop::postMain([line] { log(line); });
         return {};
     }
     Statement data(db.db, "SELECT tile_data FROM tiles WHERE zoom_level = ? AND tile_column = ? AND tile_row = ?");
