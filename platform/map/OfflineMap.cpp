@@ -475,27 +475,28 @@ void OfflineMapService::reset() { clearState(state()); }
 
 void OfflineMapService::searchCity(const QString& name, SearchCompletion done) {
     const QString wanted = name.trimmed();
+    // Answered once the packages in place are known (the list names them, or stands for them).
     auto answer = [wanted, done](bool fromServer) {
         whenScanned([wanted, done, fromServer] {
-        std::vector<OfflineCityRecord> found;
-        if (!wanted.isEmpty()) {
-            std::map<int, OfflineCityRecord> byId;
-            if (fromServer) {
-                for (const auto& [id, c] : state().catalogue) byId[id] = {id, c.name, c.size};
-            } else {
-                // Without the server's list, the packages in place answer (with what is known of them).
-                for (const auto& [id, p] : installed()) {
-                    auto c = state().catalogue.find(id);
-                    byId[id] = {id, c != state().catalogue.end() ? c->second.name : p.meta.name,
-                                c != state().catalogue.end() ? c->second.size : p.fileSize};
+            std::vector<OfflineCityRecord> found;
+            if (!wanted.isEmpty()) {
+                std::map<int, OfflineCityRecord> byId;
+                if (fromServer) {
+                    for (const auto& [id, c] : state().catalogue) byId[id] = {id, c.name, c.size};
+                } else {
+                    // Without the server's list, the packages in place answer (with what is known of them).
+                    for (const auto& [id, p] : installed()) {
+                        auto c = state().catalogue.find(id);
+                        byId[id] = {id, c != state().catalogue.end() ? c->second.name : p.meta.name,
+                                    c != state().catalogue.end() ? c->second.size : p.fileSize};
+                    }
+                }
+                for (const auto& [id, r] : byId) {
+                    if (r.cityName.contains(wanted)) found.push_back(r);
                 }
             }
-            for (const auto& [id, r] : byId) {
-                if (r.cityName.contains(wanted)) found.push_back(r);
-            }
-        }
-        sayUnsaid();
-        if (done) done(found);
+            sayUnsaid();
+            if (done) done(found);
         });
     };
     const QString base = MapServices::addresses().offlineServer;
