@@ -5,6 +5,12 @@
 
 namespace pf::answer {
 
+QString outsideText(const char* utf8, qsizetype bytes) {
+    QString text = QString::fromUtf8(utf8, bytes);
+    text.remove(QChar(u'\0'));
+    return text;
+}
+
 QString text(const Value& v) { return v.isString() ? v.toString() : QString(); }
 
 QString identifier(const Value& v) {

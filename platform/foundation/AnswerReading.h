@@ -19,6 +19,12 @@
 
 namespace pf::answer {
 
+// Text from outside (a string of a JSON answer, a name in a downloaded file), decoded from UTF-8
+// with every NUL character removed: a NUL would end the text early wherever it is written as a C
+// string (property lists, logs), so the store and the files would disagree. Every reader of
+// outside text reads it through this, once, where it decodes the answer.
+QString outsideText(const char* utf8, qsizetype bytes);
+
 // Text: a string; anything else (a number, null, a boolean, an array, a dictionary, nothing)
 // reads as missing: "".
 QString text(const Value& v);

@@ -1,5 +1,7 @@
 #include "platform/foundation/Json.h"
 
+#include "platform/foundation/AnswerReading.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -78,7 +80,7 @@ private:
     };
 
     static QString text(const Json::string_t& s) {
-        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+        return answer::outsideText(s.data(), static_cast<qsizetype>(s.size()));
     }
 
     bool open(bool isDictionary) {

@@ -4,7 +4,9 @@
 // conversion turns them into the map service's system: platform/map/CoordinateConverter.h).
 
 #include <QDateTime>
+#include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace pf {
@@ -15,6 +17,14 @@ struct LocationCoordinate2D {
 
     bool operator==(const LocationCoordinate2D&) const = default;
 };
+
+// The one test of a coordinate from anywhere (a setting, a server, a package, a fix): both
+// degrees finite, the latitude within ±90 and the longitude within ±180. NaN and infinities fail.
+[[nodiscard]] bool isValidCoordinate(LocationCoordinate2D coordinate);
+
+// Reads "LAT LNG" (two numbers apart by blanks or a comma, latitude first): nothing for text
+// that is not exactly two numbers or for a coordinate that fails `isValidCoordinate`.
+[[nodiscard]] std::optional<LocationCoordinate2D> coordinateFromText(const QString& text);
 
 // One fix: where the device was, how sure it is (radius in metres) and when.
 class Location {

@@ -5,25 +5,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace pf {
-
-namespace {
-
-bool parseCoordinate(const QString& text, LocationCoordinate2D* out) {
-    static const QRegularExpression separator(QStringLiteral("[\\s,]+"));
-    const QStringList parts = text.split(separator, Qt::SkipEmptyParts);
-    if (parts.size() != 2) return false;
-    bool okLat = false, okLng = false;
-    const double lat = parts[0].toDouble(&okLat);
-    const double lng = parts[1].toDouble(&okLng);
-    if (!okLat || !okLng || lat < -90 || lat > 90 || lng < -180 || lng > 180) return false;
-    *out = {lat, lng};
-    return true;
-}
-
-}  // namespace
 
 LocationSource& LocationSource::shared() {
     static LocationSource source;
@@ -76,9 +59,9 @@ bool LocationSource::parseEntry(const QString& line, Entry* entry) {
         *entry = Entry{true, {}};
         return true;
     }
-    LocationCoordinate2D c;
-    if (!parseCoordinate(text, &c)) return false;
-    *entry = Entry{false, c};
+    const auto c = coordinateFromText(text);
+    if (!c) return false;
+    *entry = Entry{false, *c};
     return true;
 }
 
@@ -96,9 +79,8 @@ bool LocationSource::configure(const QString& setting) {
         useServicesOff();
         return true;
     }
-    LocationCoordinate2D c;
-    if (parseCoordinate(text, &c)) {
-        useFixed(c);
+    if (const auto c = coordinateFromText(text)) {
+        useFixed(*c);
         return true;
     }
     const QString path = QDir::isRelativePath(text) ? QDir(bundle::resourcePath()).filePath(text) : text;

@@ -146,6 +146,9 @@ MapRect mapRectForTile(const TileKey& t) {
 std::vector<TileKey> tilesCovering(const MapRect& rect, int zoom) {
     std::vector<TileKey> out;
     if (rect.isEmpty() || zoom < 0 || zoom > 30) return out;
+    // A rectangle of NaN or infinite edges covers no tile (and not the whole world).
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height))
+        return out;
     const double world = MapPoint::worldSize;
     if (rect.x >= world || rect.y >= world || rect.x + rect.width <= 0 || rect.y + rect.height <= 0) return out;
     const TileKey a = tileForMapPoint({std::max(0.0, rect.x), std::max(0.0, rect.y)}, zoom);

@@ -294,6 +294,9 @@ void MapView::setRegion(const CoordinateRegion& region, bool animated) {
 }
 
 void MapView::changeCamera(MapPoint center, double zoomLevel, bool animated) {
+    // A camera that is no place (NaN or infinite, from a bad coordinate) is ignored: clamped it
+    // would stay NaN and stand for the whole world.
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(zoomLevel)) return;
     center.x = std::clamp(center.x, 0.0, MapPoint::worldSize);
     center.y = std::clamp(center.y, 0.0, MapPoint::worldSize);
     zoomLevel = clampZoom(zoomLevel);

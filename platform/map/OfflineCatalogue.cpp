@@ -26,10 +26,8 @@ std::optional<CatalogueEntry> entry(const Value& j, const QUrl& base) {
     if (centre.isArray() && centre.count() == 2) {
         const Value& lat = centre.at(0);
         const Value& lng = centre.at(1);
-        if ((lat.isInt() || lat.isDouble()) && (lng.isInt() || lng.isDouble()) && std::abs(lat.toDouble()) <= 90 &&
-            std::abs(lng.toDouble()) <= 180) {
-            c.centre = LocationCoordinate2D{lat.toDouble(), lng.toDouble()};
-        }
+        const LocationCoordinate2D at{lat.toDouble(), lng.toDouble()};
+        if ((lat.isInt() || lat.isDouble()) && (lng.isInt() || lng.isDouble()) && isValidCoordinate(at)) c.centre = at;
     }
     return c;
 }

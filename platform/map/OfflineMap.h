@@ -6,8 +6,13 @@
 // The offline-map server (MapServiceAddresses::offlineServer) answers "{base}cities.json" with
 //   {"cities": [{"id": 1, "name": "...", "size": bytes, "centre": [lat, lng], "package": "1.mbtiles"}]}
 // where "package" is an address relative to the base (or a whole one). Packages live in the app
-// home's "Library/OfflineMaps" folder as "{id}.mbtiles"; a download goes through a temporary file
-// and only a complete, readable package is put in place.
+// home's "Library/OfflineMaps" folder as "{id}.mbtiles". Packages are outside input: a download
+// goes into a staging file and is put in place only once it is complete and passes
+// `mbtiles::checkPackage` (run on the background queue); the packages at rest are checked the
+// same way on first use, and until then none counts as in place (tiles asked for meanwhile, and
+// searches, wait for the check). A package at rest that fails is moved to "SetAside" with the
+// reason in the log, and the delegates hear OfflineStateError for it (at the next search when
+// none listens at the time).
 //
 // OfflineMapService is a handle on the process-wide state of the packages: any number of handles
 // may exist, each with its own delegate, and a download goes on when the handle that started it
@@ -31,7 +36,7 @@ namespace pf {
 // The kinds of state change that the delegate hears, with the city id.
 enum OfflineMapStateKind : int {
     OfflineStateUpdate = 0,      // progress or status of a city's package changed
-    OfflineStateError = 3,       // a download failed (the package is not there)
+    OfflineStateError = 3,       // a download failed, or a package failed its check (it is not there)
     OfflineStateNewVersion = 4,  // the server has a newer package than the one in place
     OfflineStateImported = 5,    // a package was put in place from outside a download
 };
@@ -124,10 +129,23 @@ struct Metadata {
     std::optional<std::array<double, 4>> bounds;
 };
 
-// The package's metadata, or nothing when the file is not a readable MBTiles file.
-std::optional<Metadata> readMetadata(const QString& path);
-// The bytes of a tile (XYZ numbering), or empty. Any thread.
-QByteArray readTile(const QString& path, const TileKey& tile);
+// The most bytes a tile may hold; a larger one is refused unread.
+constexpr qint64 maxTileBytes = 2 * 1024 * 1024;
+
+struct Check {
+    std::optional<Metadata> metadata;  // the package can be used
+    QString failure;                   // else why not, in words for the log
+};
+
+// Checks a package before it is used: "tiles" and "metadata" are stored tables (never views) with
+// their columns, the file passes a quick integrity check, and the metadata reads. Each check is
+// bounded in work, so a hostile file ends as a failure, never as a hang. Any thread; blocks.
+[[nodiscard]] Check checkPackage(const QString& path);
+// The metadata of a package that passes the check, or nothing.
+[[nodiscard]] std::optional<Metadata> readMetadata(const QString& path);
+// The bytes of a tile (XYZ numbering), or empty: also for a tile over `maxTileBytes` (refused by
+// its stored length, before it is read) and for a read over its bound of work. Any thread; blocks.
+[[nodiscard]] QByteArray readTile(const QString& path, const TileKey& tile);
 
 }  // namespace mbtiles
 

@@ -46,10 +46,7 @@ RouteDuration RouteDuration::fromSeconds(double seconds) {
     return d;
 }
 
-bool RouteSearch::isValidPoint(LocationCoordinate2D p) {
-    return std::isfinite(p.latitude) && std::isfinite(p.longitude) && std::abs(p.latitude) <= 90 &&
-           std::abs(p.longitude) <= 180;
-}
+bool RouteSearch::isValidPoint(LocationCoordinate2D p) { return isValidCoordinate(p); }
 
 bool RouteSearch::drivingSearch(const RouteSearchOption& option) { return routeSearch(RouteMode::Driving, option); }
 

@@ -1,5 +1,6 @@
 #include "src/map/MapSettings.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/map/MapServices.h"
 #include "src/config/SysConfig.h"
@@ -24,6 +25,7 @@ void MapSettings::install() {
     a.webNavigationUrl = text("Map Web Navigation URL");
     a.offlineServer = text("Map Offline Server");
     pf::MapServices::configure(a);
+    if (const QString problem = centreProblem(); !problem.isEmpty()) pf::log(problem);
 
     // The installed apps: an array of schemes, or one text of schemes separated by commas or blanks.
     const pf::Value installed = SysConfig::getValue(QStringLiteral("Installed App Schemes"));
@@ -38,13 +40,15 @@ void MapSettings::install() {
 }
 
 pf::LocationCoordinate2D MapSettings::defaultCentre() {
-    static const QRegularExpression separator(QStringLiteral("[\\s,]+"));
-    const QStringList parts = text("Map Centre").split(separator, Qt::SkipEmptyParts);
-    if (parts.size() != 2) return kCityCentre;
-    bool latOk = false, lngOk = false;
-    const double lat = parts[0].toDouble(&latOk), lng = parts[1].toDouble(&lngOk);
-    if (!latOk || !lngOk || std::abs(lat) > 90 || std::abs(lng) > 180) return kCityCentre;
-    return {lat, lng};
+    return pf::coordinateFromText(text("Map Centre")).value_or(kCityCentre);
+}
+
+QString MapSettings::centreProblem() {
+    const QString centre = text("Map Centre");
+    if (centre.isEmpty() || pf::coordinateFromText(centre)) return QString();
+    return QStringLiteral("Map Centre \"%1\" is not a latitude and a longitude in degrees (\"LAT LNG\"); "
+                          "the city centre is used")
+        .arg(centre);
 }
 
 QString MapSettings::navigationBackScheme() { return QStringLiteral("lanqumapsdk://") + text("Map Callback Host"); }

@@ -14,6 +14,9 @@ public:
     static void install();
     // "Map Centre" ("LAT LNG"), or the city centre when it is missing or unreadable.
     static pf::LocationCoordinate2D defaultCentre();
+    // Why the configured "Map Centre" is refused (it is not a coordinate), or "" when it is
+    // missing or good. `install` logs it.
+    static QString centreProblem();
     // The app's scheme "lanqumapsdk://" followed by the configured "Map Callback Host".
     static QString navigationBackScheme();
 };

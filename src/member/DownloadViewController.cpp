@@ -446,6 +446,10 @@ void DownloadViewController::onGetOfflineMapState(int type, int state) {
         if (pf::TableView* table = tableView()) table->reloadData();
         break;
     }
+    case pf::OfflineStateError:
+        // A download that failed, or a package in place that failed its check and was set aside.
+        toast(QStringLiteral("离线地图无法使用"));
+        break;
     case pf::OfflineStateNewVersion:
         (void)offlineMap_->getUpdateInfo(state);
         break;

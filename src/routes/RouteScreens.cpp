@@ -25,10 +25,9 @@ std::optional<RouteDestination> parseRouteDestination(const QString& text) {
     static const QRegularExpression form(QStringLiteral("^\\s*([^\\s,]+)[\\s,]+([^\\s,]+)\\s+(\\S.*?)\\s*$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch()) return std::nullopt;
-    bool latOk = false, lngOk = false;
-    const double lat = m.captured(1).toDouble(&latOk), lng = m.captured(2).toDouble(&lngOk);
-    if (!latOk || !lngOk || std::abs(lat) > 90 || std::abs(lng) > 180) return std::nullopt;
-    return RouteDestination{{lat, lng}, m.captured(3)};
+    const auto coordinate = pf::coordinateFromText(m.captured(1) + QLatin1Char(' ') + m.captured(2));
+    if (!coordinate) return std::nullopt;
+    return RouteDestination{*coordinate, m.captured(3)};
 }
 
 std::shared_ptr<SurroundingNavViewController> makeSurroundingNavScene() {

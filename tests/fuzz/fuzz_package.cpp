@@ -1,6 +1,7 @@
 // A downloaded offline-map package (an MBTiles file: SQLite with "metadata" and "tiles") as the
-// offline maps read it: refused, or metadata with a zoom range and a centre inside the world, and
-// tiles read by their keys; never an exception or a crash, whatever the file holds.
+// offline maps read it: refused by the check with a reason, or metadata with a zoom range and a
+// centre inside the world, and tiles within the byte cap read by their keys; never a hang, an
+// exception or a crash, whatever the file holds (views that never end included).
 #include "platform/foundation/AppHome.h"
 #include "platform/map/OfflineMap.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -25,13 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             lqfuzz::fail("cannot write the package", input);
         }
     }
-    const auto meta = pf::mbtiles::readMetadata(path);
+    const pf::mbtiles::Check check = pf::mbtiles::checkPackage(path);
+    if (check.metadata.has_value() == !check.failure.isEmpty()) lqfuzz::fail("a check both passed and failed, or neither", input);
+    const auto& meta = check.metadata;
     if (meta) {
+        if (meta->minZoom < 0 || meta->maxZoom > 22) lqfuzz::fail("a zoom beyond the map's", input);
         if (meta->centre && (std::abs(meta->centre->latitude) > 90 || std::abs(meta->centre->longitude) > 180))
             lqfuzz::fail("a centre outside the world", input);
         for (int zoom : {0, meta->minZoom, meta->maxZoom, 12}) {
             const pf::TileKey key{zoom, 3, 5};
-            (void)pf::mbtiles::readTile(path, key);
+            if (pf::mbtiles::readTile(path, key).size() > pf::mbtiles::maxTileBytes) lqfuzz::fail("a tile over the cap", input);
         }
     }
     QFile::remove(path);

@@ -2,6 +2,9 @@
 // reader that throws all the same ends as no value with a line in the log.
 #include "platform/foundation/AnswerReading.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,43 @@ TEST(AnswerReading, AReaderThatThrowsGivesNoValueAndSaysSoInTheLog) {
     EXPECT_EQ(pf::answer::guarded("city list", [] { return std::optional<int>(4); }), 4);
     pf::logging::setCapture(false);
     pf::logging::clearCaptured();
+}
+
+}  // namespace
+
+namespace {
+
+// A NUL inside outside text would end it early wherever it is written as a C string (a property
+// list, a log): it is removed once, where the answer is decoded, so the store and the files that
+// are written from one answer hold the same text.
+TEST(AnswerReading, NulInOutsideTextIsRemovedWhereTheAnswerIsDecoded) {
+    struct Case {
+        const char* json;
+        const char* name;
+    };
+    const Case cases[] = {
+        {R"({"name":"A\u0000B标题\u0000尾"})", "AB标题尾"},
+        {R"({"name":"\u0000"})", ""},
+        {R"({"name":"\u0000\u0000岚渠\u0000"})", "岚渠"},
+        {R"({"na\u0000me":"岚渠"})", "岚渠"},
+        {R"({"name":"no NUL"})", "no NUL"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto v = pf::json::decode(QByteArray(c.json));
+        ASSERT_TRUE(v);
+        const QString name = pf::answer::text((*v)["name"]);
+        EXPECT_EQ(name, QString::fromUtf8(c.name));
+        EXPECT_FALSE(name.contains(QChar(u'\0')));
+        // Written to a property list and read back, the text is the one decoded.
+        const QString path = dir.filePath("tags.plist");
+        ASSERT_TRUE(pf::plist::writeFile(*v, path));
+        const auto back = pf::plist::readFile(path);
+        ASSERT_TRUE(back);
+        EXPECT_EQ((*back)["name"].toString(), name);
+    }
+    EXPECT_EQ(pf::answer::outsideText("a\0b", 3), QStringLiteral("ab"));
 }
 
 }  // namespace

@@ -197,10 +197,11 @@ TEST(Json, RefusesTextWithANulByteAnywhere) {
         EXPECT_FALSE(pf::json::decode(text, &err).has_value());
         EXPECT_FALSE(err.isEmpty());
     }
-    // An escaped NUL inside a string is text like any other.
+    // An escaped NUL inside a string decodes, and is removed as from all outside text (it would
+    // cut the text short where it is written as a C string).
     const auto escaped = pf::json::decode(R"("a\u0000b")");
     ASSERT_TRUE(escaped.has_value());
-    EXPECT_EQ(escaped->toString(), QString::fromUtf8("a\0b", 3));
+    EXPECT_EQ(escaped->toString(), QStringLiteral("ab"));
 }
 
 TEST(Dictionary, FindsReplacesAndRemovesKeysAtEverySize) {

@@ -219,3 +219,22 @@ TEST_F(HomeTest, LeavingBeforeTheFirstFixStoresNothing) {
     advance(5);
     EXPECT_TRUE(AppCache::getCurrentLocationLat().isNothing());
 }
+
+namespace {
+
+// Area and feature names holding NUL reach the tag file whole, as the rest of the app reads them:
+// the NUL is gone (the file once held "A" for "A\0B标题\0尾").
+TEST_F(HomeTest, TagNamesHoldingNulAreWrittenWholeWithoutIt) {
+    server.answer("POST", "/api/dandt/list.jspx",
+                  devserver::Answer::json(R"({"areaList":[{"id":101,"name":"A\u0000B标题\u0000尾"}],)"
+                                          R"("feaList":[{"id":7,"name":"\u0000湖景"}],"tagList":[]})"));
+    show();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(documents("ZHTags.plist")); }));
+    ASSERT_TRUE(settle(3));
+    const auto tags = pf::plist::readFile(documents("ZHTags.plist"));
+    ASSERT_TRUE(tags);
+    EXPECT_EQ((*tags)["areaList"].at(0)["name"].toString(), QStringLiteral("AB标题尾"));
+    EXPECT_EQ((*tags)["feaList"].at(0)["name"].toString(), QStringLiteral("湖景"));
+}
+
+}  // namespace

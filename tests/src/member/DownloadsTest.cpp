@@ -3,6 +3,7 @@
 // package of two zooms, 12 and 13).
 #include "MemberFixture.h"
 
+#include "devserver/HostilePackages.h"
 #include "devserver/MapData.h"
 #include "devserver/MapService.h"
 #include "devserver/OfflinePackage.h"
@@ -430,6 +431,46 @@ TEST_F(DownloadsTest, AFinishedMapShowsAFullBarOnTheNextVisit) {
     EXPECT_EQ(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
     EXPECT_EQ(row->progressBar()->progress(), 1.0);
     EXPECT_EQ(row->percentage()->text(), "100%");
+}
+
+}  // namespace
+
+namespace {
+
+// A broken package is said where the user meets it: a download of one, and one at rest from an
+// earlier run, each end with "离线地图无法使用" and the row offering the download again; nothing of
+// the downloaded one stays, and the one at rest is set aside.
+TEST_F(DownloadsTest, ABrokenPackageDownloadedOrAtRestIsSaidAndNotUsed) {
+    const auto endless = devserver::hostile::packages()[1];
+    ASSERT_FALSE(endless.usable);
+    for (const bool atRest : {false, true}) {
+        SCOPED_TRACE(atRest ? "at rest from an earlier run" : "downloaded");
+        if (atRest) {
+            QDir().mkpath(pf::OfflineMapService::packageFolder());
+            QFile file(pf::OfflineMapService::packageFolder() + "/1.mbtiles");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(endless.bytes.data(), static_cast<qint64>(endless.bytes.size()));
+            file.close();
+            pf::UserDefaults::standard().setObject(pf::Value(100), "ratio");
+        } else {
+            server.answer("GET", "/map/offline/1.mbtiles", devserver::Answer::text(endless.bytes, "application/vnd.sqlite3"));
+        }
+        pf::OfflineMapService::reset();
+        window.reset();
+        nav.reset();
+        // (The toast is on show for a second: the screen is not left to settle first.)
+        DownloadViewController* screen = atRest ? show<DownloadViewController>() : open();
+        if (!atRest) tapCentre(cityRow(screen)->downBtn());
+        ASSERT_TRUE(waitFor([&] { return toasts().contains("离线地图无法使用"); }));
+        ASSERT_TRUE(waitFor([&] { return screen->cityId() == 1; }));
+        EXPECT_EQ(toasts(), QStringList{"离线地图无法使用"});
+        EXPECT_EQ(DownloadViewController::storedRatio(), 0);
+        DownloadCell* row = cityRow(screen);
+        EXPECT_TRUE(row->downBtn()->isEnabled());
+        EXPECT_EQ(row->downBtn()->currentTitle(), "下载");
+        EXPECT_TRUE(QDir(pf::OfflineMapService::packageFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(QDir(pf::OfflineMapService::packageFolder() + "/SetAside").entryList(QDir::Files).size(), atRest ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -349,6 +349,8 @@ TEST_F(NearbyRouteTest, TheMainStoryboardSceneGivesTheConfiguredDestination) {
         {"30.2 120.1", std::nullopt},
         {"north 120.1 渠江古镇", std::nullopt},
         {"95 120.1 渠江古镇", std::nullopt},
+        {"nan nan 渠江古镇", std::nullopt},
+        {"30.2 inf 渠江古镇", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& f : forms) {
