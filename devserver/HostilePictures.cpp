@@ -372,6 +372,7 @@ bool pagesForMode(const std::string& mode, Pages* pages) {
         {"png16-interlaced", Kind::InterlacedPng16, 4096}, {"png-interlaced", Kind::InterlacedPng, 4096},
         {"jpeg-progressive", Kind::ProgressiveJpeg, 4096}, {"bmp-rle", Kind::RleBmp, 4096},
         {"gif", Kind::Gif, 4096},               {"svgz", Kind::Svgz, 4096},
+        {"png16-within", Kind::Png16, 2400},
     };
     if (mode == "rows") {
         p.galleryPictures = 0;

@@ -63,7 +63,8 @@ struct Pages {
 // rows of them on the list), "rows" (2,400 rows of distinct 640 × 400 pictures), or forty
 // gallery pictures and forty list rows of one kind: "png16" (16-bit RGBA, 3900 × 3900),
 // "png16-wall" (the same at 5600 × 5600), "png16-interlaced", "png-interlaced",
-// "jpeg-progressive", "bmp-rle", "gif" (each 4096 × 4096), "svgz" (1 GB of document). False for
+// "jpeg-progressive", "bmp-rle", "gif" (each 4096 × 4096), "svgz" (1 GB of document), and
+// "png16-within" (16-bit RGBA, 2400 × 2400: read whole, yet within the decode budget). False for
 // an unknown mode.
 bool pagesForMode(const std::string& mode, Pages* pages);
 // The picture of a kind at `side` × `side`, as the pages serve it.

@@ -27,7 +27,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] "
                  "[--hostile-pictures huge|rows|png16|png16-wall|png16-interlaced|png-interlaced|"
-                 "jpeg-progressive|bmp-rle|gif|svgz]\n");
+                 "jpeg-progressive|bmp-rle|gif|svgz|png16-within]\n");
     return 2;
 }
 
