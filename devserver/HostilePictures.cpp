@@ -138,40 +138,31 @@ const std::string& hugePicture(const Pages& pages) {
     return bytes;
 }
 
-const char* extension(Kind kind) {
-    switch (kind) {
-        case Kind::ProgressiveJpeg:
-            return ".jpg";
-        case Kind::RleBmp:
-            return ".bmp";
-        case Kind::Gif:
-            return ".gif";
-        case Kind::Svgz:
-            return ".svgz";
-        default:
-            return ".png";
-    }
-}
+// A kind's file extension and content type.
+struct KindFile {
+    const char* extension;
+    const char* contentType;
+};
 
-const char* contentType(Kind kind) {
+KindFile fileOf(Kind kind) {
     switch (kind) {
         case Kind::ProgressiveJpeg:
-            return "image/jpeg";
+            return {".jpg", "image/jpeg"};
         case Kind::RleBmp:
-            return "image/bmp";
+            return {".bmp", "image/bmp"};
         case Kind::Gif:
-            return "image/gif";
+            return {".gif", "image/gif"};
         case Kind::Svgz:
-            return "image/svg+xml";
+            return {".svgz", "image/svg+xml"};
         default:
-            return "image/png";
+            return {".png", "image/png"};
     }
 }
 
 std::optional<Answer> pictureAnswer(const Request& r, const Pages& pages) {
     // "/hostile/huge/N.png" or "/hostile/row/N.png"
     const std::string huge = "/hostile/huge/", row = "/hostile/row/";
-    if (r.path.rfind(huge, 0) == 0) return Answer::text(hugePicture(pages), contentType(pages.kind));
+    if (r.path.rfind(huge, 0) == 0) return Answer::text(hugePicture(pages), fileOf(pages.kind).contentType);
     if (r.path.rfind(row, 0) == 0) {
         const int n = std::atoi(r.path.c_str() + row.size());
         // A colour of its own for each row, so no two pictures are the same.
@@ -410,7 +401,7 @@ void mountPages(DevServer& server, const Pages& pages) {
     Json gallery = Json::object();
     gallery["list"] = Json::array();
     for (int i = 1; i <= pages.galleryPictures; ++i) {
-        gallery["list"].push_back({{"imgPath", kOrigin + "/hostile/huge/" + std::to_string(i) + extension(pages.kind)},
+        gallery["list"].push_back({{"imgPath", kOrigin + "/hostile/huge/" + std::to_string(i) + fileOf(pages.kind).extension},
                                    {"name", "巨图" + std::to_string(i)},
                                    {"mTag", ""}});
     }
@@ -422,7 +413,7 @@ void mountPages(DevServer& server, const Pages& pages) {
     list["list"] = Json::array();
     for (int i = 1; i <= pages.listRows; ++i) {
         const std::string picture =
-            i <= pages.hugeRows ? "/hostile/huge/l" + std::to_string(i) + extension(pages.kind)
+            i <= pages.hugeRows ? "/hostile/huge/l" + std::to_string(i) + fileOf(pages.kind).extension
                                 : "/hostile/row/" + std::to_string(i) + ".png";
         list["list"].push_back({{"id", std::to_string(900000 + i)},
                                 {"title", "第" + std::to_string(i) + "行"},
