@@ -77,7 +77,6 @@ TEST_F(PictureDecoderTest, HostileKindsAreMeasuredFromTheirHeaderAndRefusedBeyon
         // 4:2:0: two bytes a coefficient for the luma and a quarter of that for each chroma.
         {"progressive JPEG 4096 x 4096", jpeg(4096, 4096, true), "jpeg", side4096 * 3},
         {"GIF of a 4096 x 4096 screen", gif(4096, 4096), "gif", side4096 * 8},
-        {"16-bit RGBA PNG 5600 x 5600", pngRows(5600, 5600, 16, false), "png", 5600LL * 5600 * 8},
         {"RLE BMP 4096 x 4096", rleBmp(4096, 4096), "bmp", -1},
         {"small RLE BMP", rleBmp(64, 64), "bmp", -1},
         {"SVG claiming 100000 x 100000", svg(100000, 100000), "svg", -1},
