@@ -10,7 +10,12 @@
 //  - offline map: the nearby map over an offline package (in the app's home) whose tiles are such
 //    5600 × 5600 PNGs, beside the same map over the demo server's tiles;
 //  - large clip: the video list's one clip of 200 MB, opened on the video screen (streamed to a
-//    file, not held in memory), beside a demo clip.
+//    file, not held in memory), beside a demo clip;
+//  - kinds: forty list rows (goal: at most 120 MB) and forty gallery pictures (goal: at most
+//    150 MB) of each hostile kind of `--hostile-pictures` (16-bit RGBA PNG 3900², 16-bit
+//    interlaced PNG, interlaced 8-bit PNG, progressive JPEG, RLE BMP and GIF of 4096², an SVGZ of
+//    1 GB of document, and 16-bit PNGs of 5600² on the gallery), and 16-bit PNGs of 2400², read
+//    whole but within the decode budget, so shown.
 #include "bench/tools/AppProcess.h"
 #include "devserver/DevServer.h"
 #include "devserver/HostilePictures.h"
@@ -205,6 +210,31 @@ void BM_LargeClip(benchmark::State& state) {
 BENCHMARK(BM_LargeClip)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK(BM_ListOf2400DistinctPictures)->Arg(560)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+const char* const kKindModes[] = {"png16", "png16-interlaced", "png-interlaced", "jpeg-progressive",
+                                  "bmp-rle",  "gif",              "svgz",           "png16-wall",
+                                  "png16-within"};
+
+// Forty pictures of one kind: range(0) the mode, range(1) 0 for the list's rows, 1 for the gallery.
+void BM_HostileKind(benchmark::State& state) {
+    const char* mode = kKindModes[state.range(0)];
+    const bool gallery = state.range(1) == 1;
+    state.SetLabel(std::string(mode) + (gallery ? " gallery" : " list"));
+    devserver::hostile::Pages pages;
+    devserver::hostile::pagesForMode(mode, &pages);
+    if (gallery) {
+        pages.listRows = 0;
+    } else {
+        pages.galleryPictures = 0;
+    }
+    measure(state, pages, gallery ? gallerySession() : listSession(6));
+}
+BENCHMARK(BM_HostileKind)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->Args({7, 1})
+    ->ArgsProduct({{8}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

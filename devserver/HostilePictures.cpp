@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <nlohmann/json.hpp>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace devserver::hostile {
 
@@ -66,23 +68,101 @@ void putBigEndian(std::string& s, size_t at, uint32_t v) {
     s[at + 3] = static_cast<char>(v);
 }
 
+void putLittleEndian(std::string& s, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void appendBigEndian(std::string& s, uint32_t v) {
+    s.append(4, '\0');
+    putBigEndian(s, s.size() - 4, v);
+}
+
+// Compresses what `produce` writes, piece by piece, into a zlib stream (or a gzip one), without
+// holding the whole input.
+class Deflater {
+public:
+    explicit Deflater(bool gzip, int strategy = Z_DEFAULT_STRATEGY) {
+        deflateInit2(&z_, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 9, strategy);
+    }
+    ~Deflater() { deflateEnd(&z_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+    void add(const std::string& piece) { run(piece, Z_NO_FLUSH); }
+    std::string finish() {
+        run({}, Z_FINISH);
+        return std::move(out_);
+    }
+
+private:
+    void run(const std::string& piece, int flush) {
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+        z_.avail_in = static_cast<uInt>(piece.size());
+        unsigned char buffer[65536];
+        do {
+            z_.next_out = buffer;
+            z_.avail_out = sizeof buffer;
+            deflate(&z_, flush);
+            out_.append(reinterpret_cast<const char*>(buffer), sizeof buffer - z_.avail_out);
+        } while (z_.avail_out == 0 || (flush == Z_FINISH && z_.avail_in > 0));
+    }
+    z_stream z_{};
+    std::string out_;
+};
+
+void appendChunk(std::string& png, const char* type, const std::string& data) {
+    appendBigEndian(png, static_cast<uint32_t>(data.size()));
+    const size_t at = png.size();
+    png.append(type, 4);
+    png.append(data);
+    appendBigEndian(png, crc32(reinterpret_cast<const unsigned char*>(png.data()) + at, data.size() + 4));
+}
+
+// The drawing's colour at a pixel: `rgb`, or its inverse on every 40th row and the diagonal.
+unsigned colourAt(int x, int y, int width, int height, unsigned rgb) {
+    const bool line = y % 40 == 0 || (width > 1 && x == static_cast<int>(static_cast<long long>(y) * (width - 1) / std::max(1, height - 1)));
+    return line ? (~rgb & 0xffffff) : rgb;
+}
+
 // The huge picture, made once for the whole run.
-const std::string& hugePicture(int side) {
+const std::string& hugePicture(const Pages& pages) {
     static std::mutex mutex;
     static std::string bytes;
     static int madeSide = 0;
+    static Kind madeKind = Kind::Png;
     std::lock_guard<std::mutex> lock(mutex);
-    if (madeSide != side) {
-        bytes = png(side, side);
-        madeSide = side;
+    if (madeSide != pages.side || madeKind != pages.kind) {
+        bytes = picture(pages.kind, pages.side, pages.svgzDocumentBytes);
+        madeSide = pages.side;
+        madeKind = pages.kind;
     }
     return bytes;
+}
+
+// A kind's file extension and content type.
+struct KindFile {
+    const char* extension;
+    const char* contentType;
+};
+
+KindFile fileOf(Kind kind) {
+    switch (kind) {
+        case Kind::ProgressiveJpeg:
+            return {".jpg", "image/jpeg"};
+        case Kind::RleBmp:
+            return {".bmp", "image/bmp"};
+        case Kind::Gif:
+            return {".gif", "image/gif"};
+        case Kind::Svgz:
+            return {".svgz", "image/svg+xml"};
+        default:
+            return {".png", "image/png"};
+    }
 }
 
 std::optional<Answer> pictureAnswer(const Request& r, const Pages& pages) {
     // "/hostile/huge/N.png" or "/hostile/row/N.png"
     const std::string huge = "/hostile/huge/", row = "/hostile/row/";
-    if (r.path.rfind(huge, 0) == 0) return Answer::text(hugePicture(pages.side), "image/png");
+    if (r.path.rfind(huge, 0) == 0) return Answer::text(hugePicture(pages), fileOf(pages.kind).contentType);
     if (r.path.rfind(row, 0) == 0) {
         const int n = std::atoi(r.path.c_str() + row.size());
         // A colour of its own for each row, so no two pictures are the same.
@@ -100,6 +180,207 @@ std::string png(int width, int height, unsigned rgb) { return encode(drawing(wid
 
 std::string jpeg(int width, int height, bool progressive, unsigned rgb) {
     return encode(drawing(width, height, rgb), "jpeg", 80, progressive);
+}
+
+std::string pngRows(int width, int height, int bitDepth, bool interlaced, unsigned rgb) {
+    const int sampleBytes = bitDepth == 16 ? 2 : 1;
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string ihdr;
+    appendBigEndian(ihdr, static_cast<uint32_t>(width));
+    appendBigEndian(ihdr, static_cast<uint32_t>(height));
+    ihdr += {static_cast<char>(sampleBytes * 8), 6, 0, 0, static_cast<char>(interlaced ? 1 : 0)};
+    appendChunk(png, "IHDR", ihdr);
+    // Adam7's passes (first column, first row, column step, row step); one pass without interlacing.
+    struct Pass {
+        int x, y, dx, dy;
+    };
+    const std::vector<Pass> passes = interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                                                : std::vector<Pass>{{0, 0, 1, 1}};
+    // Each row filtered by its left neighbour ("Sub"): runs of one colour become runs of zeros,
+    // which run-length deflating packs fast and small.
+    const size_t pixelBytes = 4 * static_cast<size_t>(sampleBytes);
+    Deflater deflater(false, Z_RLE);
+    std::string raw, row;
+    for (const Pass& pass : passes) {
+        if (pass.x >= width || pass.y >= height) continue;
+        for (int y = pass.y; y < height; y += pass.dy) {
+            raw.clear();
+            for (int x = pass.x; x < width; x += pass.dx) {
+                const unsigned c = colourAt(x, y, width, height, rgb);
+                for (const unsigned sample : {(c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu, 0xFFu}) {
+                    raw.push_back(static_cast<char>(sample));
+                    if (sampleBytes == 2) raw.push_back(static_cast<char>(sample));
+                }
+            }
+            row.assign(1, '\1');
+            for (size_t i = 0; i < raw.size(); ++i) {
+                row.push_back(static_cast<char>(raw[i] - (i >= pixelBytes ? raw[i - pixelBytes] : 0)));
+            }
+            deflater.add(row);
+        }
+    }
+    const std::string data = deflater.finish();
+    for (size_t at = 0; at < data.size(); at += 1 << 20) appendChunk(png, "IDAT", data.substr(at, 1 << 20));
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+std::string rleBmp(int width, int height) {
+    const unsigned rgb = 0x3c7a5a;
+    std::string runs;
+    // Bottom row first; each row as runs of at most 255 pixels of palette index 0 or 1.
+    for (int y = height - 1; y >= 0; --y) {
+        int x = 0;
+        while (x < width) {
+            const bool line = colourAt(x, y, width, height, rgb) != rgb;
+            int n = 1;
+            while (x + n < width && n < 255 && (colourAt(x + n, y, width, height, rgb) != rgb) == line) ++n;
+            runs.push_back(static_cast<char>(n));
+            runs.push_back(static_cast<char>(line ? 1 : 0));
+            x += n;
+        }
+        runs += std::string("\0\0", 2);  // end of the row
+    }
+    runs += std::string("\0\1", 2);  // end of the picture
+    const uint32_t offset = 14 + 40 + 2 * 4;
+    std::string bmp = "BM";
+    putLittleEndian(bmp, offset + static_cast<uint32_t>(runs.size()), 4);
+    putLittleEndian(bmp, 0, 4);
+    putLittleEndian(bmp, offset, 4);
+    putLittleEndian(bmp, 40, 4);
+    putLittleEndian(bmp, static_cast<uint32_t>(width), 4);
+    putLittleEndian(bmp, static_cast<uint32_t>(height), 4);
+    putLittleEndian(bmp, 1, 2);  // planes
+    putLittleEndian(bmp, 8, 2);  // bits a pixel
+    putLittleEndian(bmp, 1, 4);  // run-length encoded, 8 bits
+    putLittleEndian(bmp, static_cast<uint32_t>(runs.size()), 4);
+    putLittleEndian(bmp, 2835, 4);
+    putLittleEndian(bmp, 2835, 4);
+    putLittleEndian(bmp, 2, 4);  // colours used
+    putLittleEndian(bmp, 0, 4);
+    for (const unsigned c : {rgb, ~rgb & 0xffffff}) putLittleEndian(bmp, c, 4);  // blue, green, red, 0
+    return bmp + runs;
+}
+
+std::string gif(int width, int height) {
+    std::string g = "GIF89a";
+    putLittleEndian(g, static_cast<uint32_t>(width), 2);
+    putLittleEndian(g, static_cast<uint32_t>(height), 2);
+    g += {static_cast<char>(0xF0), 0, 0};  // a global table of two colours
+    g += {0x3c, 0x7a, 0x5a, static_cast<char>(0xc3), static_cast<char>(0x85), static_cast<char>(0xa5)};
+    const int side = std::min({64, width, height});
+    g.push_back(0x2C);
+    putLittleEndian(g, 0, 2);
+    putLittleEndian(g, 0, 2);
+    putLittleEndian(g, static_cast<uint32_t>(side), 2);
+    putLittleEndian(g, static_cast<uint32_t>(side), 2);
+    g.push_back(0);
+    // LZW with the smallest code size (2: codes of 3 bits): a clear code before every two pixels
+    // keeps the table from growing, so every code stays 3 bits wide.
+    std::string codes;
+    uint32_t bits = 0;
+    int count = 0;
+    const auto put = [&](uint32_t code) {
+        bits |= code << count;
+        count += 3;
+        while (count >= 8) {
+            codes.push_back(static_cast<char>(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    const int pixels = side * side;
+    for (int i = 0; i < pixels; ++i) {
+        if (i % 2 == 0) put(4);
+        put(colourAt(i % side, i / side, side, side, 0x3c7a5a) == 0x3c7a5a ? 0 : 1);
+    }
+    put(5);
+    if (count > 0) codes.push_back(static_cast<char>(bits & 0xFF));
+    g.push_back(2);
+    for (size_t at = 0; at < codes.size(); at += 255) {
+        const std::string block = codes.substr(at, 255);
+        g.push_back(static_cast<char>(block.size()));
+        g += block;
+    }
+    g.push_back(0);
+    g.push_back(0x3B);
+    return g;
+}
+
+std::string svg(int width, int height) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
+           std::to_string(height) + "\"><rect width=\"100%\" height=\"100%\" fill=\"#3c7a5a\"/></svg>\n";
+}
+
+std::string svgz(long long documentBytes) {
+    const std::string head = svg(4096, 4096).substr(0, svg(4096, 4096).find("<rect")) + "<!--";
+    const std::string tail = "--><rect width=\"10\" height=\"10\"/></svg>\n";
+    Deflater deflater(true, Z_RLE);
+    deflater.add(head);
+    const std::string padding(1 << 20, ' ');
+    long long left = std::max(0LL, documentBytes - static_cast<long long>(head.size() + tail.size()));
+    while (left > 0) {
+        const long long n = std::min<long long>(left, static_cast<long long>(padding.size()));
+        deflater.add(n == static_cast<long long>(padding.size()) ? padding : padding.substr(0, static_cast<size_t>(n)));
+        left -= n;
+    }
+    deflater.add(tail);
+    return deflater.finish();
+}
+
+std::string picture(Kind kind, int side, long long svgzDocumentBytes) {
+    switch (kind) {
+        case Kind::Png:
+            return png(side, side);
+        case Kind::Png16:
+            return pngRows(side, side, 16, false);
+        case Kind::InterlacedPng16:
+            return pngRows(side, side, 16, true);
+        case Kind::InterlacedPng:
+            return pngRows(side, side, 8, true);
+        case Kind::ProgressiveJpeg:
+            return jpeg(side, side, true);
+        case Kind::RleBmp:
+            return rleBmp(side, side);
+        case Kind::Gif:
+            return gif(side, side);
+        case Kind::Svgz:
+            return svgz(svgzDocumentBytes);
+    }
+    return {};
+}
+
+bool pagesForMode(const std::string& mode, Pages* pages) {
+    Pages p;
+    struct Mode {
+        const char* name;
+        Kind kind;
+        int side;
+    };
+    static const Mode kinds[] = {
+        {"png16", Kind::Png16, 3900},           {"png16-wall", Kind::Png16, 5600},
+        {"png16-interlaced", Kind::InterlacedPng16, 4096}, {"png-interlaced", Kind::InterlacedPng, 4096},
+        {"jpeg-progressive", Kind::ProgressiveJpeg, 4096}, {"bmp-rle", Kind::RleBmp, 4096},
+        {"gif", Kind::Gif, 4096},               {"svgz", Kind::Svgz, 4096},
+        {"png16-within", Kind::Png16, 2400},
+    };
+    if (mode == "rows") {
+        p.galleryPictures = 0;
+        p.listRows = 2400;
+        p.hugeRows = 0;
+    } else if (mode != "huge") {
+        const Mode* found = nullptr;
+        for (const Mode& m : kinds) found = mode == m.name ? &m : found;
+        if (!found) return false;
+        p.galleryPictures = 40;
+        p.listRows = 40;
+        p.hugeRows = 40;
+        p.kind = found->kind;
+        p.side = found->side;
+    }
+    *pages = p;
+    return true;
 }
 
 std::string pngClaiming(int width, int height) {
@@ -120,7 +401,7 @@ void mountPages(DevServer& server, const Pages& pages) {
     Json gallery = Json::object();
     gallery["list"] = Json::array();
     for (int i = 1; i <= pages.galleryPictures; ++i) {
-        gallery["list"].push_back({{"imgPath", kOrigin + "/hostile/huge/" + std::to_string(i) + ".png"},
+        gallery["list"].push_back({{"imgPath", kOrigin + "/hostile/huge/" + std::to_string(i) + fileOf(pages.kind).extension},
                                    {"name", "巨图" + std::to_string(i)},
                                    {"mTag", ""}});
     }
@@ -132,7 +413,8 @@ void mountPages(DevServer& server, const Pages& pages) {
     list["list"] = Json::array();
     for (int i = 1; i <= pages.listRows; ++i) {
         const std::string picture =
-            i <= pages.hugeRows ? "/hostile/huge/l" + std::to_string(i) + ".png" : "/hostile/row/" + std::to_string(i) + ".png";
+            i <= pages.hugeRows ? "/hostile/huge/l" + std::to_string(i) + fileOf(pages.kind).extension
+                                : "/hostile/row/" + std::to_string(i) + ".png";
         list["list"].push_back({{"id", std::to_string(900000 + i)},
                                 {"title", "第" + std::to_string(i) + "行"},
                                 {"desc", "一行，一张图。"},

@@ -17,12 +17,36 @@ namespace devserver::hostile {
 // A PNG of `width` × `height` RGB pixels: one colour crossed by a line every 40 rows, compressed
 // hard (5600 × 5600 makes about 200 KB).
 std::string png(int width, int height, unsigned rgb = 0x3c7a5a);
+// The same drawing written row by row (never held whole): RGBA with `bitDepth` 8 or 16 bits a
+// sample, Adam7-interlaced when asked (16-bit RGBA 3900 × 3900 makes about 200 KB).
+std::string pngRows(int width, int height, int bitDepth, bool interlaced, unsigned rgb = 0x3c7a5a);
+// An 8-bit run-length-encoded BMP of the same drawing (4096 × 4096 makes about 150 KB).
+std::string rleBmp(int width, int height);
+// A GIF whose logical screen is `width` × `height` with one small frame of 64 × 64 in its corner
+// (a few KB, read onto a canvas of the whole screen).
+std::string gif(int width, int height);
+// An SVG drawing that claims `width` × `height`; an SVGZ (gzip) whose document is padded with a
+// comment to `documentBytes` (1 GB of document makes about 1 MB).
+std::string svg(int width, int height);
+std::string svgz(long long documentBytes);
 // A JPEG of the same drawing, baseline or progressive.
 std::string jpeg(int width, int height, bool progressive = false, unsigned rgb = 0x3c7a5a);
 // A small PNG whose header (with a right checksum) claims `width` × `height` pixels.
 std::string pngClaiming(int width, int height);
 // The first `fraction` of the bytes, as a transfer cut short leaves them.
 std::string cut(const std::string& bytes, double fraction);
+
+// The kinds of huge picture the pages carry.
+enum class Kind {
+    Png,                // 8-bit RGB PNG, rows in order
+    Png16,              // 16-bit RGBA PNG
+    InterlacedPng16,    // 16-bit RGBA PNG, interlaced
+    InterlacedPng,      // 8-bit RGBA PNG, interlaced
+    ProgressiveJpeg,
+    RleBmp,
+    Gif,                // a huge logical screen
+    Svgz,               // `svgzDocumentBytes` of document, gzipped
+};
 
 struct Pages {
     int galleryPictures = 20;
@@ -31,7 +55,20 @@ struct Pages {
     int side = 5600;
     int rowWidth = 640;
     int rowHeight = 400;
+    Kind kind = Kind::Png;
+    long long svgzDocumentBytes = 1LL << 30;
 };
+
+// The pages of a `--hostile-pictures` mode: "huge" (twenty 5600 × 5600 PNGs on the gallery, ten
+// rows of them on the list), "rows" (2,400 rows of distinct 640 × 400 pictures), or forty
+// gallery pictures and forty list rows of one kind: "png16" (16-bit RGBA, 3900 × 3900),
+// "png16-wall" (the same at 5600 × 5600), "png16-interlaced", "png-interlaced",
+// "jpeg-progressive", "bmp-rle", "gif" (each 4096 × 4096), "svgz" (1 GB of document), and
+// "png16-within" (16-bit RGBA, 2400 × 2400: read whole, yet within the decode budget). False for
+// an unknown mode.
+bool pagesForMode(const std::string& mode, Pages* pages);
+// The picture of a kind at `side` × `side`, as the pages serve it.
+std::string picture(Kind kind, int side, long long svgzDocumentBytes = 1LL << 30);
 
 // Mounts the pages and their pictures on the server (tagged "hostile"). The huge picture is made
 // once, the row pictures as they are asked for.

@@ -1,9 +1,10 @@
 // lanqu-devserver: the local content server on 127.0.0.1.
-//   lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] [--hostile-pictures huge|rows]
+//   lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] [--hostile-pictures MODE]
 // --chaos SEED spoils every answer in a way the seed chooses (hostile-answer testing).
 // --hostile-pictures answers the gallery page and the attraction list with hostile pictures
 // (HostilePictures.h): "huge" gives the gallery twenty 5600 × 5600 PNGs and the list ten rows with
-// such pictures, "rows" gives the list 2,400 rows with a distinct 640 × 400 picture each.
+// such pictures, "rows" gives the list 2,400 rows with a distinct 640 × 400 picture each; the other
+// modes give both forty pictures of one hostile kind (`hostile::pagesForMode`).
 // Port 0 (the default) takes a free port. Prints "PORT <n>" once it listens, then serves until
 // SIGINT or SIGTERM.
 
@@ -25,7 +26,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] "
-                 "[--hostile-pictures huge|rows]\n");
+                 "[--hostile-pictures huge|rows|png16|png16-wall|png16-interlaced|png-interlaced|"
+                 "jpeg-progressive|bmp-rle|gif|svgz|png16-within]\n");
     return 2;
 }
 
@@ -57,13 +59,7 @@ int main(int argc, char** argv) {
             chaos = n;
         } else if (arg == "--hostile-pictures") {
             devserver::hostile::Pages pages;
-            if (value == "rows") {
-                pages.galleryPictures = 0;
-                pages.listRows = 2400;
-                pages.hugeRows = 0;
-            } else if (value != "huge") {
-                return usage();
-            }
+            if (!devserver::hostile::pagesForMode(value, &pages)) return usage();
             hostile = pages;
         } else {
             return usage();

@@ -302,13 +302,17 @@ uint64_t beginViewLoad(ImageView& view) {
     return load;
 }
 
-RemoteImageLoader::Completion viewAnswer(ImageView& view, uint64_t load) {
-    return deliveryTo(&view, [load](ImageView& v, std::shared_ptr<Image> image) {
+RemoteImageLoader::Completion viewAnswer(ImageView& view, uint64_t load, std::shared_ptr<Image> missing = nullptr) {
+    return deliveryTo(&view, [load, missing = std::move(missing)](ImageView& v, std::shared_ptr<Image> image) {
         if (!v.hasAssociated(kViewLoadKey)) return;
         const auto* current = std::any_cast<uint64_t>(&v.associated(kViewLoadKey));
         if (!current || *current != load) return;
         v.removeAssociated(kViewLoadKey);
-        if (image) v.setImage(std::move(image));
+        if (image) {
+            v.setImage(std::move(image));
+        } else if (missing) {
+            v.setImage(missing);
+        }
     });
 }
 
@@ -327,12 +331,13 @@ void setImageWithURL(ImageView& view, const QString& url, std::shared_ptr<Image>
     RemoteImageLoader::shared().loadImage(url, box, fit, viewAnswer(view, load));
 }
 
-void setImageWithContentsOfFile(ImageView& view, const QString& path, std::shared_ptr<Image> placeholder) {
+void setImageWithContentsOfFile(ImageView& view, const QString& path, std::shared_ptr<Image> placeholder,
+                                std::shared_ptr<Image> missing) {
     const uint64_t load = beginViewLoad(view);
     PictureFit fit = PictureFit::Fit;
     const QSize box = boxForView(view, &fit);
     view.setImage(std::move(placeholder));
-    RemoteImageLoader::shared().loadFile(path, box, fit, viewAnswer(view, load));
+    RemoteImageLoader::shared().loadFile(path, box, fit, viewAnswer(view, load, std::move(missing)));
 }
 
 void cancelImageLoad(ImageView& view) { view.removeAssociated(kViewLoadKey); }

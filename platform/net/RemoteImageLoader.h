@@ -94,8 +94,10 @@ private:
 // A failed load leaves the placeholder; a later call for the same view replaces an earlier one
 // that is still loading (the earlier answer is dropped).
 void setImageWithURL(ImageView& view, const QString& url, std::shared_ptr<Image> placeholder = nullptr);
-// The same for a local picture file.
-void setImageWithContentsOfFile(ImageView& view, const QString& path, std::shared_ptr<Image> placeholder = nullptr);
+// The same for a local picture file; a load that fails (the file gone, a picture the decoder refuses
+// or that does not fit its budget) shows `missing` when one is given.
+void setImageWithContentsOfFile(ImageView& view, const QString& path, std::shared_ptr<Image> placeholder = nullptr,
+                                std::shared_ptr<Image> missing = nullptr);
 // Drops the view's load in flight, if any (the view keeps what it shows).
 void cancelImageLoad(ImageView& view);
 // The pixel box and fit a view shows a picture in (an empty box when its size is not known).

@@ -9,11 +9,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 namespace pf {
 
 namespace {
+
+// What a reader that reduces while it reads holds for each pixel of a row (a band of rows, its
+// sums and its own row of output).
+constexpr qint64 kRowBytes = 64;
 
 const uchar* bytesOf(const QByteArray& data) { return reinterpret_cast<const uchar*>(data.constData()); }
 
@@ -22,7 +28,9 @@ quint32 bigEndian32(const uchar* p) {
 }
 quint16 bigEndian16(const uchar* p) { return static_cast<quint16>((p[0] << 8) | p[1]); }
 
-// PNG: the size and interlacing from IHDR; complete when the chunks reach IEND inside the bytes.
+// PNG: size, bit depth and interlacing from IHDR; complete when the chunks reach IEND inside the
+// bytes. Rows of 8 bits or fewer arrive in order and are reduced as they come; 16-bit samples and
+// interlaced passes are read whole (eight bytes a pixel for 16 bits, four otherwise).
 void inspectPng(const QByteArray& data, PictureHeader& h) {
     const uchar* p = bytesOf(data);
     const qint64 n = data.size();
@@ -31,7 +39,11 @@ void inspectPng(const QByteArray& data, PictureHeader& h) {
     if (n >= 33 && std::memcmp(p + 12, "IHDR", 4) == 0) {
         const quint32 w = bigEndian32(p + 16), ht = bigEndian32(p + 20);
         if (w > 0 && ht > 0 && w <= 0x7fffffff && ht <= 0x7fffffff) h.pixelSize = QSize(int(w), int(ht));
-        h.reducible = p[28] == 0;  // no interlacing: rows arrive in order
+        const int depth = p[24];
+        const bool interlaced = p[28] != 0;
+        h.reducible = depth <= 8 && !interlaced;
+        const qint64 pixels = qint64(w) * ht;
+        h.readerBytes = h.reducible ? qint64(w) * kRowBytes : pixels * (depth > 8 ? 8 : 4);
     }
     qint64 at = 8;
     while (at + 12 <= n) {
@@ -44,6 +56,29 @@ void inspectPng(const QByteArray& data, PictureHeader& h) {
             return;
         }
     }
+}
+
+// The bytes a JPEG reader holds for a frame header (at `frame`, its length `length`): a baseline
+// frame a band of rows; any other (progressive, arithmetic, lossless) every coefficient of every
+// component, two bytes each, at each component's sampling.
+qint64 jpegReaderBytes(const uchar* frame, qint64 length, bool baseline, QSize size) {
+    if (baseline) return qint64(size.width()) * kRowBytes;
+    const int components = length >= 8 ? frame[9] : 0;
+    if (components <= 0 || length < 8 + 3 * components) return qint64(size.width()) * size.height() * 8;
+    int hMax = 1, vMax = 1;
+    for (int i = 0; i < components; ++i) {
+        hMax = std::max(hMax, frame[11 + 3 * i] >> 4);
+        vMax = std::max(vMax, frame[11 + 3 * i] & 15);
+    }
+    // Whole blocks of whole units (a unit is hMax × vMax blocks of eight pixels).
+    const qint64 unitsWide = (size.width() + 8 * hMax - 1) / (8 * hMax);
+    const qint64 unitsHigh = (size.height() + 8 * vMax - 1) / (8 * vMax);
+    qint64 bytes = 0;
+    for (int i = 0; i < components; ++i) {
+        const int hs = std::max(1, frame[11 + 3 * i] >> 4), vs = std::max(1, frame[11 + 3 * i] & 15);
+        bytes += unitsWide * hs * unitsHigh * vs * 64 * 2;
+    }
+    return bytes;
 }
 
 // JPEG: walks the markers. The size from the frame header; progressive frames are not reducible
@@ -79,6 +114,7 @@ void inspectJpeg(const QByteArray& data, PictureHeader& h) {
             if (width > 0 && height > 0) h.pixelSize = QSize(width, height);
             // Progressive, lossless and arithmetic-coded frames are read whole.
             if (marker != 0xC0 && marker != 0xC1) h.reducible = false;
+            h.readerBytes = jpegReaderBytes(p + at, length, h.reducible, h.pixelSize);
         }
         at += 2 + length;
         if (marker != 0xDA) continue;
@@ -98,16 +134,30 @@ void inspectJpeg(const QByteArray& data, PictureHeader& h) {
     }
 }
 
-// GIF: the logical screen's size; complete when the trailer byte ends it.
+// GIF: the logical screen's size; complete when the trailer byte ends it. The reader paints its
+// frames on a canvas of the whole screen and keeps a second one to put back what a frame covered.
 void inspectGif(const QByteArray& data, PictureHeader& h) {
     const uchar* p = bytesOf(data);
     h.format = "gif";
     const int w = p[6] | (p[7] << 8), ht = p[8] | (p[9] << 8);
     if (w > 0 && ht > 0) h.pixelSize = QSize(w, ht);
+    h.readerBytes = qint64(w) * ht * 8;
     qint64 end = data.size();
     while (end > 10 && p[end - 1] == 0) --end;  // padding after the trailer
     h.complete = end > 10 && p[end - 1] == 0x3B;
 }
+
+QByteArray otherKind(const QByteArray& data) {
+    const uchar* p = bytesOf(data);
+    if (data.size() >= 2 && p[0] == 'B' && p[1] == 'M') return "bmp";
+    if (data.size() >= 2 && p[0] == 0x1F && p[1] == 0x8B) return "svgz";
+    if (data.size() >= 12 && std::memcmp(p, "RIFF", 4) == 0 && std::memcmp(p + 8, "WEBP", 4) == 0) return "webp";
+    const QByteArray start = data.left(256).trimmed();
+    if (start.startsWith("<?xml") || start.startsWith("<svg") || start.startsWith("<!")) return "svg";
+    return {};
+}
+
+bool isShownKind(const QByteArray& format) { return format == "png" || format == "jpeg" || format == "gif"; }
 
 QString tooLarge(QSize size) {
     return QStringLiteral("the picture claims %1 × %2 pixels, more than the decoder takes")
@@ -128,16 +178,10 @@ PictureHeader inspect(const QByteArray& data) {
         inspectJpeg(data, h);
     } else if (data.size() >= 10 && (std::memcmp(p, "GIF87a", 6) == 0 || std::memcmp(p, "GIF89a", 6) == 0)) {
         inspectGif(data, h);
-    } else if (!data.isEmpty()) {
-        // Other kinds: what Qt's reader tells from the header; they cannot tell a cut end.
-        QBuffer buffer;
-        buffer.setData(data);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        if (reader.canRead()) {
-            h.format = reader.format();
-            h.pixelSize = reader.size();
-        }
+    } else {
+        // Other kinds are named from their first bytes only, so that a refusal can say what came;
+        // nothing of them is parsed (an SVGZ's document can inflate to gigabytes).
+        h.format = otherKind(data);
     }
     return h;
 }
@@ -155,41 +199,193 @@ bool isDecodable(const PictureHeader& header, QString* why) {
         if (why) *why = reason;
         return false;
     };
+    if (!header.format.isEmpty() && !isShownKind(header.format)) {
+        return refuse(QStringLiteral("a %1 picture, a kind the app does not show").arg(QString::fromLatin1(header.format)));
+    }
     if (!header.isPicture()) return refuse(QStringLiteral("not a picture"));
     if (!header.complete) return refuse(QStringLiteral("the picture is cut short"));
     const qint64 pixels = qint64(header.pixelSize.width()) * header.pixelSize.height();
-    if (pixels > (header.reducible ? maximumPixels : maximumWholePixels)) return refuse(tooLarge(header.pixelSize));
+    if (pixels > maximumPixels) return refuse(tooLarge(header.pixelSize));
+    if (decodeBytes(header, QSize(1, 1)) > budget::limit()) {
+        return refuse(QStringLiteral("decoding the %1 × %2 picture takes %3 MB, more than the decoder may hold")
+                          .arg(header.pixelSize.width())
+                          .arg(header.pixelSize.height())
+                          .arg((header.readerBytes + (1 << 20) - 1) >> 20));
+    }
     return true;
 }
 
+qint64 decodeBytes(const PictureHeader& header, QSize target) {
+    const QSize whole = header.pixelSize;
+    const QSize out = target.isEmpty() ? whole : target;
+    const qint64 pixels = qint64(std::max(0, out.width())) * std::max(0, out.height());
+    if (out == whole || whole.isEmpty()) return header.readerBytes + pixels * 4;
+    if (header.reducible && header.format == "jpeg") {
+        // Reduced by eighths while it is read (to the least that still covers the box), then
+        // smoothly to the box: both bitmaps are held at once.
+        const double f = std::min(double(whole.width()) / out.width(), double(whole.height()) / out.height());
+        const int eighths = std::clamp(int(std::ceil(8 / f)), 1, 8);
+        const qint64 band = ((qint64(whole.width()) * eighths + 7) / 8) * ((qint64(whole.height()) * eighths + 7) / 8);
+        return header.readerBytes + band * 4 + pixels * 4;
+    }
+    // Rows reduced as they arrive need the bitmap of the box and a conversion of it; a picture read
+    // whole is scaled at its own depth (up to 64 bits) and then converted.
+    return header.readerBytes + pixels * (header.reducible ? 8 : 12);
+}
+
+namespace budget {
+
 namespace {
 
+// Reservations are served in the order they come, so a large one is not starved by small ones.
+struct Budget {
+    std::mutex mutex;
+    std::condition_variable changed;
+    qint64 limit = decodeBudgetBytes;
+    qint64 inUse = 0;
+    qint64 peak = 0;
+    quint64 nextTicket = 0;
+    quint64 serving = 0;
+};
+
+Budget& state() {
+    static Budget* b = new Budget;  // never destroyed: workers may still release during exit
+    return *b;
+}
+
+}  // namespace
+
+qint64 limit() {
+    Budget& b = state();
+    std::lock_guard lock(b.mutex);
+    return b.limit;
+}
+
+void setLimit(qint64 bytes) {
+    Budget& b = state();
+    std::lock_guard lock(b.mutex);
+    b.limit = bytes > 0 ? bytes : decodeBudgetBytes;
+    b.changed.notify_all();
+}
+
+qint64 inUse() {
+    Budget& b = state();
+    std::lock_guard lock(b.mutex);
+    return b.inUse;
+}
+
+qint64 peak() {
+    Budget& b = state();
+    std::lock_guard lock(b.mutex);
+    return b.peak;
+}
+
+void resetPeak() {
+    Budget& b = state();
+    std::lock_guard lock(b.mutex);
+    b.peak = b.inUse;
+}
+
+}  // namespace budget
+
+namespace {
+
+// Bytes of the budget held by one decode, given back when it ends.
+class Reservation {
+public:
+    // Waits its turn and until the bytes are free; holds nothing when they exceed the whole budget.
+    explicit Reservation(qint64 bytes) {
+        budget::Budget& b = budget::state();
+        std::unique_lock lock(b.mutex);
+        const quint64 ticket = b.nextTicket++;
+        b.changed.wait(lock, [&] { return b.serving == ticket && (b.inUse + bytes <= b.limit || bytes > b.limit); });
+        ++b.serving;
+        if (bytes <= b.limit) {
+            bytes_ = bytes;
+            b.inUse += bytes;
+            b.peak = std::max(b.peak, b.inUse);
+        }
+        b.changed.notify_all();
+    }
+    ~Reservation() {
+        if (bytes_ == 0) return;
+        budget::Budget& b = budget::state();
+        std::lock_guard lock(b.mutex);
+        b.inUse -= bytes_;
+        b.changed.notify_all();
+    }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+    bool held() const { return bytes_ > 0; }
+
+private:
+    qint64 bytes_ = 0;
+};
+
+// A bitmap as the app keeps it: 32 bits a pixel, premultiplied where it has alpha. Converted in
+// place where the depth stays (no second copy of a picture read whole).
+void toPremultiplied(QImage& image) {
+    switch (image.format()) {
+        case QImage::Format_ARGB32:
+            image.convertTo(QImage::Format_ARGB32_Premultiplied);
+            break;
+        case QImage::Format_RGBA64:
+            image.convertTo(QImage::Format_RGBA64_Premultiplied);
+            break;
+        default:
+            break;
+    }
+}
+
+void to32Bits(QImage& image) {
+    if (image.depth() <= 32) return;
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
 // Decodes the picture whose header has been read already (once: a JPEG's is found by a scan).
-QImage decodeInspected(const QByteArray& data, const PictureHeader& header, QSize box, PictureFit fit, QString* why) {
+QImage decodeInspected(const QByteArray& data, const PictureHeader& inspected, QSize box, PictureFit fit,
+                       QString* why) {
     const auto fail = [why](const QString& reason) {
         if (why) *why = reason;
         return QImage();
     };
-    if (!isDecodable(header, why)) return {};
+    if (!isDecodable(inspected, why)) return {};
 
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, header.format);
-    const QSize target = sizeFor(header.pixelSize, box, fit);
-    // The reader's own size may differ from the header's (a GIF's first frame): trust the reader.
+    QImageReader reader(&buffer, inspected.format);
+    // The reader's own size may differ from the header's (a GIF's first frame): trust the reader,
+    // and count what it holds for the larger of the two.
+    PictureHeader header = inspected;
     const QSize told = reader.size();
-    if (told.isValid() && told != header.pixelSize) {
-        if (qint64(told.width()) * told.height() > (header.reducible ? maximumPixels : maximumWholePixels)) {
-            return fail(tooLarge(told));
+    if (told.isValid() && !told.isEmpty() && told != header.pixelSize) {
+        const qint64 toldPixels = qint64(told.width()) * told.height();
+        const qint64 headerPixels = qint64(header.pixelSize.width()) * header.pixelSize.height();
+        if (toldPixels > maximumPixels) return fail(tooLarge(told));
+        if (toldPixels > headerPixels && !header.reducible) {
+            header.readerBytes = header.readerBytes / headerPixels * toldPixels;
         }
+        header.pixelSize = told;
+        if (!isDecodable(header, why)) return {};
     }
-    if (target != header.pixelSize) reader.setScaledSize(target);
+    const QSize target = sizeFor(header.pixelSize, box, fit);
+    const Reservation reservation(decodeBytes(header, target));
+    if (!reservation.held()) {
+        return fail(QStringLiteral("decoding the picture takes more than the decoder may hold"));
+    }
+    // A second fence: Qt's reader refuses to allocate more than the budget itself.
+    reader.setAllocationLimit(int(std::min<qint64>(budget::limit() >> 20, 1 << 20)) + 1);
+    // Kinds read whole are scaled here, after an in-place conversion, rather than by the reader
+    // (which would convert a copy of the whole picture first).
+    if (target != header.pixelSize && header.reducible) reader.setScaledSize(target);
     QImage image = reader.read();
     if (image.isNull()) return fail(reader.errorString());
     if (image.size() != target && target != header.pixelSize) {
+        toPremultiplied(image);
         image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
+    to32Bits(image);
     return image;
 }
 

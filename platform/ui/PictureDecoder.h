@@ -35,21 +35,26 @@ struct PictureHeader {
     QSize pixelSize;       // as the header claims; invalid when it cannot be told
     bool complete = true;  // whether the bytes reach the picture's own end (where the kind has one)
     bool reducible = false;  // decoded at a smaller size without holding the whole picture
+    qint64 readerBytes = 0;  // what the reader holds while it decodes, beside the bitmap it gives
 
     bool isPicture() const { return !format.isEmpty() && pixelSize.isValid() && !pixelSize.isEmpty(); }
 };
 
 namespace picture {
 
-// At most 8192 × 8192 pixels (64 megapixels); a picture read whole at most 4096 × 4096.
+// At most 8192 × 8192 pixels (64 megapixels).
 inline constexpr qint64 maximumPixels = 8192LL * 8192LL;
-inline constexpr qint64 maximumWholePixels = 4096LL * 4096LL;
+// The bytes that the decodes in flight hold together, at most.
+inline constexpr qint64 decodeBudgetBytes = 48LL * 1024 * 1024;
 // Files larger than this are not read into memory to be decoded.
 inline constexpr qint64 maximumFileBytes = 64LL * 1024 * 1024;
 
 [[nodiscard]] PictureHeader inspect(const QByteArray& data);
 // Whether the decoder takes a picture with this header: a size, a complete end, within the caps.
 [[nodiscard]] bool isDecodable(const PictureHeader& header, QString* why = nullptr);
+
+// The bytes a decode of the picture to `target` pixels takes at its peak (the reader's and the bitmaps').
+[[nodiscard]] qint64 decodeBytes(const PictureHeader& header, QSize target);
 
 // The size a picture of `source` pixels is decoded at for `box` (pixels): scaled by the box's
 // larger (Fill) or smaller (Fit) ratio, never enlarged; an empty box keeps the source size.
@@ -77,6 +82,17 @@ inline QSize defaultBox() { return {2048, 2048}; }
 // Whether an image of a picture made at `scale` has what a box needs: the picture whole, or a
 // bitmap at least as large as the picture decoded for the box.
 [[nodiscard]] bool covers(const Image& image, QSize box, PictureFit fit, double scale = 1.0);
+
+// The byte budget that decodes in flight share (process-wide; any thread).
+namespace budget {
+// The budget's size (`decodeBudgetBytes` unless set; 0 sets it back).
+[[nodiscard]] qint64 limit();
+void setLimit(qint64 bytes);
+// Bytes reserved by the decodes in flight now, and the most ever reserved at once since `resetPeak`.
+[[nodiscard]] qint64 inUse();
+[[nodiscard]] qint64 peak();
+void resetPeak();
+}  // namespace budget
 
 }  // namespace picture
 

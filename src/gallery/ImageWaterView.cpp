@@ -22,8 +22,7 @@ void ImageWaterView::initParameter() {
 }
 
 void ImageWaterView::addPicture(const std::shared_ptr<ImageInfo>& info) {
-    // A picture whose image could not be read has no height to lay out: it stays off the wall.
-    if (!info || !info->hasImage()) return;
+    if (!info) return;
     ++countImage_;
     addViews(info, countImage_);
     setHigherAndLower();

@@ -6,14 +6,25 @@
 SelfImageVIew::SelfImageVIew(std::shared_ptr<ImageInfo> info, double y, int, double columnWidth)
     : data_(std::move(info)) {
     const double w = columnWidth - 4;
-    const double h = data_ && data_->width > 0 ? data_->height * w / data_->width : 0;
+    // A picture that cannot be shown (its download failed or the decoder refuses it) keeps a
+    // square tile with the "missing" picture, so the wall and its captions stay.
+    const bool shown = data_ && data_->hasImage();
+    const double h = shown ? data_->height * w / data_->width : w;
     setFrame({0, y, columnWidth, h + 4});
     setBackgroundColor(pf::Color::clear());
 
     imageView_ = std::make_shared<pf::ImageView>(pf::Rect{2, 2, w, h});
     imageView_->setBackgroundColor(pf::Color::white());
-    // Decoded for the tile's size on the background queue; the white square shows until then.
-    if (data_ && data_->hasImage()) pf::setImageWithContentsOfFile(*imageView_, data_->thumbUrl);
+    imageView_->setContentMode(pf::ContentMode::Center);
+    const std::shared_ptr<pf::Image> missing = pf::Image::named(QStringLiteral("zanwu"));
+    if (shown) {
+        // Decoded for the tile's size on the background queue; the white square shows until then,
+        // and the "missing" picture if the decode fails.
+        imageView_->setContentMode(pf::ContentMode::ScaleAspectFit);
+        pf::setImageWithContentsOfFile(*imageView_, data_->thumbUrl, nullptr, missing);
+    } else {
+        imageView_->setImage(missing);
+    }
     addSubview(imageView_);
 
     caption_ = std::make_shared<pf::Label>(pf::Rect{2, h - 16, w, 20});

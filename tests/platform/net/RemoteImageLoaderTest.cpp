@@ -2,6 +2,7 @@
 // with a placeholder, failures that keep the placeholder, the newest load of a view winning, and
 // the busy mark that screenshots wait for.
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/PictureDecoder.h"
 
 #include "devserver/DevServer.h"
 #include "devserver/HostilePictures.h"
@@ -307,6 +308,67 @@ TEST_F(RemoteImageLoaderTest, PicturesAreDecodedForTheViewThatShowsThemAndHugeOn
     ASSERT_TRUE(settled());
     EXPECT_EQ(bomb.image(), placeholder);
     EXPECT_FALSE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url("/img/bomb.png"))));
+}
+
+// Rows of a list load many pictures at once: their decodes run together on the background queue
+// within one byte budget (each waits its turn and none is lost), a picture whose decode needs more
+// than the whole budget shows as missing, and stays so on a later load (it would never fit), and
+// kinds the app does not show are refused from the network whatever they hold.
+TEST_F(RemoteImageLoaderTest, ManyLoadsAtOnceShareTheDecodeBudgetAndWhatDoesNotFitShowsAsMissing) {
+    constexpr int kRows = 24;
+    for (int i = 0; i < kRows; ++i) {
+        // Interlaced pictures are read whole: about 4 MB each, distinct by colour.
+        server.answer("GET", "/img/row" + std::to_string(i) + ".png",
+                      Answer::text(devserver::hostile::pngRows(1000, 1000, 8, true, 0x203040u + unsigned(i) * 0x050505u), "image/png"));
+    }
+    server.answer("GET", "/img/deep.png", Answer::text(devserver::hostile::pngRows(1300, 1300, 16, false), "image/png"));
+    server.answer("GET", "/img/drawing.bmp", Answer::text(devserver::hostile::rleBmp(64, 64), "image/bmp"));
+    server.answer("GET", "/img/drawing.svg", Answer::text(devserver::hostile::svg(64, 64), "image/svg+xml"));
+    server.answer("GET", "/img/bomb.svgz", Answer::text(devserver::hostile::svgz(16LL << 20), "image/svg+xml"));
+
+    // Room for two and a half such decodes; the 16-bit picture alone needs 13 MB.
+    const qint64 limit = 10LL * 1024 * 1024;
+    pf::picture::budget::setLimit(limit);
+    pf::picture::budget::resetPeak();
+    std::vector<std::unique_ptr<pf::ImageView>> rows;
+    for (int i = 0; i < kRows; ++i) {
+        rows.push_back(std::make_unique<pf::ImageView>(pf::Rect{0, 0, 100, 80}));
+        rows.back()->setContentMode(pf::ContentMode::ScaleAspectFill);
+        pf::setImageWithURL(*rows.back(), url("/img/row" + std::to_string(i) + ".png"), placeholder);
+    }
+    const std::string refused[] = {"/img/deep.png", "/img/drawing.bmp", "/img/drawing.svg", "/img/bomb.svgz"};
+    std::vector<std::unique_ptr<pf::ImageView>> others;
+    for (const std::string& path : refused) {
+        others.push_back(std::make_unique<pf::ImageView>(pf::Rect{0, 0, 100, 80}));
+        pf::setImageWithURL(*others.back(), url(path), placeholder);
+    }
+    const bool ended = settled();
+    const qint64 peak = pf::picture::budget::peak();
+    // Loaded again: still missing.
+    pf::ImageView again({0, 0, 100, 80});
+    pf::setImageWithURL(again, url("/img/deep.png"), placeholder);
+    const bool endedAgain = settled();
+    pf::picture::budget::setLimit(0);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(endedAgain);
+
+    for (int i = 0; i < kRows; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(rows[size_t(i)]->image(), placeholder);
+        EXPECT_EQ(rows[size_t(i)]->image()->bitmap().size(), QSize(200, 200));
+        // Off the drawing's lines (every 40th row and the diagonal).
+        const QImage& bitmap = rows[size_t(i)]->image()->bitmap();
+        EXPECT_EQ(bitmap.pixelColor(150, 21).rgb() & 0xffffff, (0x203040u + unsigned(i) * 0x050505u) & 0xffffff);
+    }
+    EXPECT_LE(peak, limit);
+    EXPECT_GT(peak, 4LL * 1024 * 1024) << "decodes ran together";
+    for (size_t i = 0; i < others.size(); ++i) {
+        SCOPED_TRACE(refused[i]);
+        EXPECT_EQ(others[i]->image(), placeholder);
+        EXPECT_FALSE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url(refused[i]))));
+    }
+    EXPECT_EQ(again.image(), placeholder);
+    EXPECT_EQ(pf::picture::budget::inUse(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The picture decoder: pictures from outside are decoded no larger than the box they are shown in
 // (an image of the whole picture's size in points), and refused before decoding when they are cut
-// short, claim more pixels than the cap, or are no picture at all.
+// short, claim more pixels than the cap, need more memory than the decodes' budget, are a kind the
+// app does not show, or are no picture at all.
 #include "platform/ui/PictureDecoder.h"
 
 #include "devserver/HostilePictures.h"
@@ -9,12 +10,22 @@
 #include <QDir>
 #include <QFile>
 
+#include <thread>
+#include <vector>
+
 namespace {
 
 using devserver::hostile::cut;
+using devserver::hostile::gif;
 using devserver::hostile::jpeg;
 using devserver::hostile::png;
 using devserver::hostile::pngClaiming;
+using devserver::hostile::pngRows;
+using devserver::hostile::rleBmp;
+using devserver::hostile::svg;
+using devserver::hostile::svgz;
+
+constexpr qint64 MB = 1024 * 1024;
 
 QByteArray bytes(const std::string& s) { return QByteArray::fromStdString(s); }
 
@@ -45,6 +56,114 @@ TEST_F(PictureDecoderTest, HostilePicturesAreRefusedBeforeAnyPixelIsDecoded) {
         EXPECT_FALSE(pf::picture::isDecodable(pf::picture::inspect(bytes(c.bytes))));
         EXPECT_EQ(pf::picture::image(bytes(c.bytes), {}, pf::PictureFit::Fit), nullptr);
     }
+}
+
+// Each hostile shape: a small file whose decode would hold far more than it shows. The header
+// tells the memory before a pixel is read, and the picture is refused when that is over the
+// budget, or at once when it is a kind the app does not show (never parsed: the SVGZ inflates to
+// 64 MB of document).
+TEST_F(PictureDecoderTest, HostileKindsAreMeasuredFromTheirHeaderAndRefusedBeyondTheBudget) {
+    ASSERT_EQ(pf::picture::budget::limit(), pf::picture::decodeBudgetBytes);
+    const qint64 side4096 = 4096LL * 4096;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QByteArray format;
+        qint64 readerBytes;  // what the header says the reader holds; -1: a kind never measured
+    } cases[] = {
+        {"16-bit RGBA PNG 3900 x 3900", pngRows(3900, 3900, 16, false), "png", 3900LL * 3900 * 8},
+        {"16-bit interlaced PNG 4096 x 4096", pngRows(4096, 4096, 16, true), "png", side4096 * 8},
+        {"interlaced 8-bit PNG 4096 x 4096", pngRows(4096, 4096, 8, true), "png", side4096 * 4},
+        // 4:2:0: two bytes a coefficient for the luma and a quarter of that for each chroma.
+        {"progressive JPEG 4096 x 4096", jpeg(4096, 4096, true), "jpeg", side4096 * 3},
+        {"GIF of a 4096 x 4096 screen", gif(4096, 4096), "gif", side4096 * 8},
+        {"RLE BMP 4096 x 4096", rleBmp(4096, 4096), "bmp", -1},
+        {"small RLE BMP", rleBmp(64, 64), "bmp", -1},
+        {"SVG claiming 100000 x 100000", svg(100000, 100000), "svg", -1},
+        {"small SVG", svg(32, 32), "svg", -1},
+        {"SVGZ of 64 MB of document", svgz(64 * MB), "svgz", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.bytes.size(), 1024u * 1024) << "a small file";
+        const pf::PictureHeader header = pf::picture::inspect(bytes(c.bytes));
+        EXPECT_EQ(header.format, c.format);
+        if (c.readerBytes >= 0) {
+            EXPECT_FALSE(header.reducible);
+            EXPECT_NEAR(double(header.readerBytes), double(c.readerBytes), 0.01 * double(c.readerBytes));
+            EXPECT_GT(pf::picture::decodeBytes(header, {200, 200}), pf::picture::budget::limit());
+        }
+        QString why;
+        EXPECT_FALSE(pf::picture::isDecodable(header, &why));
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_TRUE(pf::picture::decode(bytes(c.bytes), {200, 160}, pf::PictureFit::Fill).isNull());
+        EXPECT_EQ(pf::picture::image(bytes(c.bytes), {}, pf::PictureFit::Fit), nullptr);
+    }
+    EXPECT_EQ(pf::picture::budget::inUse(), 0);
+}
+
+// The same kinds within the budget decode, for their box and in their colours; those reduced
+// while read hold a few rows only, those read whole hold every pixel at their depth.
+TEST_F(PictureDecoderTest, KindsReadWholeDecodeWithinTheBudgetForTheirBox) {
+    const unsigned rgb = 0x3c7a5a;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool reducible;
+        qint64 readerBytes;
+        QSize bitmap;  // filled into 200 x 160
+    } cases[] = {
+        {"8-bit PNG 1200 x 1200", pngRows(1200, 1200, 8, false, rgb), true, 1200LL * 64, {200, 200}},
+        {"16-bit RGBA PNG 1200 x 1200", pngRows(1200, 1200, 16, false, rgb), false, 1200LL * 1200 * 8, {200, 200}},
+        {"16-bit interlaced PNG 1200 x 900", pngRows(1200, 900, 16, true, rgb), false, 1200LL * 900 * 8, {214, 160}},
+        {"interlaced 8-bit PNG 1200 x 1200", pngRows(1200, 1200, 8, true, rgb), false, 1200LL * 1200 * 4, {200, 200}},
+        {"baseline JPEG 1200 x 1200", jpeg(1200, 1200, false, rgb), true, 1200LL * 64, {200, 200}},
+        {"progressive JPEG 1200 x 1200", jpeg(1200, 1200, true, rgb), false, 1200LL * 1200 * 3, {200, 200}},
+        {"GIF of a 1200 x 1200 screen", gif(1200, 1200), false, 1200LL * 1200 * 8, {200, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pf::PictureHeader header = pf::picture::inspect(bytes(c.bytes));
+        EXPECT_EQ(header.reducible, c.reducible);
+        EXPECT_NEAR(double(header.readerBytes), double(c.readerBytes), 0.01 * double(c.readerBytes));
+        QString why;
+        const QImage image = pf::picture::decode(bytes(c.bytes), {200, 160}, pf::PictureFit::Fill, &why);
+        ASSERT_FALSE(image.isNull()) << why.toStdString();
+        EXPECT_EQ(image.size(), c.bitmap);
+        EXPECT_EQ(image.depth(), 32) << "kept at 32 bits a pixel";
+        // Away from the lines (every 40th row, the diagonal; the GIF's frame covers its corner).
+        const QColor colour = image.pixelColor(image.width() * 3 / 4, image.height() / 10 + 1);
+        if (!QByteArray(c.name).startsWith("GIF")) {
+            EXPECT_NEAR(colour.red(), 0x3c, 12);
+            EXPECT_NEAR(colour.green(), 0x7a, 12);
+            EXPECT_NEAR(colour.blue(), 0x5a, 12);
+        }
+    }
+    EXPECT_EQ(pf::picture::budget::inUse(), 0);
+}
+
+// Decodes in flight share the budget: many at once on as many threads never reserve more than it
+// together, and each waits its turn rather than fail.
+TEST_F(PictureDecoderTest, ConcurrentDecodesShareTheBudgetAndWaitTheirTurn) {
+    // Each decode reserves about 5.8 MB (1200 x 1200 at 4 bytes, and its box); three fit at once.
+    const QByteArray interlaced = bytes(pngRows(1200, 1200, 8, true));
+    const qint64 each = pf::picture::decodeBytes(pf::picture::inspect(interlaced), {200, 200});
+    pf::picture::budget::setLimit(3 * each + each / 2);
+    pf::picture::budget::resetPeak();
+    constexpr int kThreads = 12;
+    std::vector<QSize> sizes(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] { sizes[size_t(i)] = pf::picture::decode(interlaced, {200, 200}, pf::PictureFit::Fill).size(); });
+    }
+    for (std::thread& t : threads) t.join();
+    const qint64 peak = pf::picture::budget::peak();
+    pf::picture::budget::setLimit(0);
+    for (int i = 0; i < kThreads; ++i) EXPECT_EQ(sizes[size_t(i)], QSize(200, 200)) << "decode " << i;
+    EXPECT_LE(peak, 3 * each + each / 2);
+    EXPECT_GE(peak, each);
+    EXPECT_EQ(pf::picture::budget::inUse(), 0);
+    EXPECT_EQ(pf::picture::budget::limit(), pf::picture::decodeBudgetBytes);
 }
 
 TEST_F(PictureDecoderTest, APictureIsDecodedForItsBoxAndKeepsItsSizeInPoints) {

@@ -1,9 +1,10 @@
 // The gallery wall: tiles sized from the pictures' files, each into the shorter column (the second
 // on equal heights), columns half the wall's width, the content height after the first and after
-// appended pages, pictures without an image left off, and a tile that reacts as a touch begins on
+// appended pages, pictures that cannot be shown on square tiles of their own, and a tile that reacts as a touch begins on
 // it, which a drag of the wall never does.
 #include "devserver/HostilePictures.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
@@ -113,37 +114,67 @@ TEST_F(GalleryWallTest, AppendedPagesContinueTheColumnsAndEndTheContentAtTheTall
     EXPECT_EQ(wall.contentSize().height, 191);
 }
 
-TEST_F(GalleryWallTest, APictureWithoutAnImageStaysOffTheWall) {
-    auto missing = ImageInfo::initWithDic(pf::Value(pf::Dictionary{{QStringLiteral("imgPath"), QString()},
-                                                                   {QStringLiteral("name"), QStringLiteral("坏")}}));
-    EXPECT_EQ(missing->width, 0);
-    EXPECT_FALSE(missing->hasImage());
-    // Files that are no whole picture, or claim more pixels than the decoder takes, have no size.
+// A picture that cannot be shown keeps its place on the wall: a square tile with its caption and
+// the "missing" picture, whether its file never came, is no whole picture, or needs more memory
+// than the decoder may hold (found from its header, or when its decode does not fit the budget).
+TEST_F(GalleryWallTest, APictureThatCannotBeShownKeepsASquareTileWithTheMissingPicture) {
+    const auto missingPicture = pf::Image::named(QStringLiteral("zanwu"));
+    ASSERT_NE(missingPicture, nullptr);
+    const auto infoOf = [](const QString& path) {
+        return ImageInfo::initWithDic(pf::Value(pf::Dictionary{{QStringLiteral("imgPath"), path},
+                                                               {QStringLiteral("name"), QStringLiteral("坏")}}));
+    };
+    const auto fileOf = [](const char* name, const std::string& bytes) {
+        QFile file(QDir(pf::home::documents()).filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return file.fileName();
+    };
+    QDir().mkpath(pf::home::documents());
     const std::string whole = devserver::hostile::jpeg(400, 300);
     struct Bad {
         const char* name;
-        std::string bytes;
+        QString path;
     } bad[] = {
-        {"cut.jpg", devserver::hostile::cut(whole, 0.4)},
-        {"bomb.png", devserver::hostile::pngClaiming(60000, 60000)},
+        {"no download", QString()},
+        {"cut short", fileOf("cut.jpg", devserver::hostile::cut(whole, 0.4))},
+        {"claims 60000 x 60000", fileOf("bomb.png", devserver::hostile::pngClaiming(60000, 60000))},
+        {"16-bit 5600 x 5600", fileOf("deep.png", devserver::hostile::pngRows(5600, 5600, 16, false))},
+        {"an SVG", fileOf("drawing.svg", devserver::hostile::svg(400, 300))},
     };
     ImageInfoList list = pictures({{400, 300}});
-    list.insert(list.begin(), missing);
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);
-        QFile file(QDir(pf::home::documents()).filePath(QString::fromLatin1(b.name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(b.bytes.data(), static_cast<qint64>(b.bytes.size()));
-        file.close();
-        auto info = ImageInfo::initWithDic(pf::Value(pf::Dictionary{{QStringLiteral("imgPath"), file.fileName()}}));
+        auto info = infoOf(b.path);
+        EXPECT_EQ(info->width, 0);
         EXPECT_FALSE(info->hasImage());
         list.push_back(info);
     }
     ImageWaterView wall(list, {0, 64, 320, 568});
-    EXPECT_EQ(wall.countImage(), 1);
-    EXPECT_EQ(columns(wall), std::vector<int>{1});
-    wall.loadNextPage({missing});
-    EXPECT_EQ(wall.countImage(), 1);
+    ASSERT_EQ(wall.countImage(), 6);
+    EXPECT_EQ(columns(wall), (std::vector<int>{1, 2, 1, 2, 1, 2}));
+    for (size_t i = 1; i < wall.tiles().size(); ++i) {
+        SCOPED_TRACE(bad[i - 1].name);
+        const SelfImageVIew& tile = *wall.tiles()[i];
+        EXPECT_EQ(tile.frame().height, 160) << "a square of the column";
+        EXPECT_EQ(tile.imageView()->frame(), (pf::Rect{2, 2, 156, 156}));
+        EXPECT_EQ(tile.imageView()->image(), missingPicture);
+        EXPECT_EQ(tile.caption()->text(), "坏");
+    }
+    wall.loadNextPage({infoOf(QString())});
+    EXPECT_EQ(wall.countImage(), 7);
+    EXPECT_EQ(wall.tiles().back()->imageView()->image(), missingPicture);
+
+    // A picture whose header passes but whose decode does not fit the budget when the tile loads it
+    // (here a budget smaller than its 11 MB) shows the missing picture once its load ends.
+    auto deep = infoOf(fileOf("deep-small.png", devserver::hostile::pngRows(1200, 1200, 16, false)));
+    ASSERT_TRUE(deep->hasImage());
+    pf::picture::budget::setLimit(4 * 1024 * 1024);
+    ImageWaterView later({deep}, {0, 64, 320, 568});
+    const bool ended = waitFor([] { return pf::runloop::busyCount() == 0; });
+    pf::picture::budget::setLimit(0);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(later.tiles().front()->imageView()->image(), missingPicture);
 }
 
 class Taps : public ImageClickDelegate {
