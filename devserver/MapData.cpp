@@ -34,11 +34,6 @@ Flat flat(LatLng p) {
             (p.lat - g_origin.lat) * kMetresPerDegree};
 }
 
-LatLng unflat(Flat f) {
-    return {g_origin.lat + f.y / kMetresPerDegree,
-            g_origin.lng + f.x / (kMetresPerDegree * std::cos(g_origin.lat * kPi / 180.0))};
-}
-
 LatLng lerp(LatLng a, LatLng b, double t) { return {a.lat + (b.lat - a.lat) * t, a.lng + (b.lng - a.lng) * t}; }
 
 // The nearest point of segment ab to p: its parameter t in [0, 1] and the distance in metres.

@@ -334,7 +334,9 @@ TEST_F(GalleryScreenTest, AFirstPageWithoutPicturesStillBuildsTheFilterAndTheWal
         EXPECT_EQ(lqtest::messagesShown(*window), c.said);
         EXPECT_EQ(tileNames(*screen), c.tiles);
         ASSERT_NE(screen->waterView(), nullptr);
-        if (c.tiles.isEmpty()) EXPECT_EQ(screen->waterView()->contentSize().height, 71);
+        if (c.tiles.isEmpty()) {
+            EXPECT_EQ(screen->waterView()->contentSize().height, 71);
+        }
         EXPECT_EQ(screen->pageNumber(), 2);
         EXPECT_EQ(screen->regionalArray().size(), 2u);
 

@@ -33,7 +33,9 @@ TEST_F(MapSettingsTest, ABadCentreIsRefusedWithAMessageAndTheCityCentreIsUsed) {
         EXPECT_EQ(MapSettings::defaultCentre(), c.want);
         const QString problem = MapSettings::centreProblem();
         EXPECT_EQ(!problem.isEmpty(), c.refused) << problem.toStdString();
-        if (c.refused) EXPECT_TRUE(problem.contains("Map Centre") && problem.contains(QString::fromUtf8(c.centre)));
+        if (c.refused) {
+            EXPECT_TRUE(problem.contains("Map Centre") && problem.contains(QString::fromUtf8(c.centre)));
+        }
     }
 }
 
