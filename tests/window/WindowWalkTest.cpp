@@ -249,6 +249,11 @@ TEST_P(WindowWalkTest, EachStepShowsInTheWindowWhatItShowsHeadless) {
             EXPECT_GT(lqtest::comparePictures(before, last).fraction(), turned) << "in the window";
         }
         before = last;
+        // With LQ_SCREENSHOT_DIR set, each step's window picture is kept there (the README's
+        // pictures of the window come from here).
+        if (const QString dir = qEnvironmentVariable("LQ_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            last.save(QDir(dir).filePath(QStringLiteral("window-%1-%2.png").arg(QString::fromStdString(walk.name)).arg(i)));
+        }
         // Only the app's own window is on the screen: its pages and videos are drawn into it.
         const auto shown = x.viewableTopLevels();
         ASSERT_EQ(shown.size(), 1u) << "a window of the app's views is on the screen over its window";
