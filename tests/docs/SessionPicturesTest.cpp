@@ -212,7 +212,7 @@ protected:
         }
         QStringList args{QStringLiteral("--shots"), sandbox.path(QStringLiteral("shots"))};
         if (!s.screen.isEmpty()) args << QStringLiteral("--screen") << s.screen;
-        lqtest::AppSandbox::Run r = sandbox.walk(s.lines.join(QLatin1Char('\n')).toUtf8(), 560000, args);
+        lqtest::AppSandbox::Run r = sandbox.walk(s.lines.join(QLatin1Char('\n')).toUtf8(), 280000, args);
         server.stop();
         outside = sandbox.writtenOutsideTheHome();
         return r;
