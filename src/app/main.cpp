@@ -22,6 +22,7 @@
 #include "src/app/MainStoryboard.h"
 #include "src/app/RequestWiring.h"
 #include "src/config/SysConfig.h"
+#include "src/map/MapSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,6 +61,9 @@ QString configurationProblem(const QString& path) {
     const std::optional<pf::Value> root = pf::plist::parse(data);
     if (!root) return QStringLiteral("the configuration file is not a property list");
     if (!root->isDictionary()) return QStringLiteral("the configuration file is a property list but not a dictionary");
+    if (const QString centre = MapSettings::centreProblem((*root)["Map Centre"]); !centre.isEmpty()) {
+        return QStringLiteral("the configuration file says ") + centre;
+    }
     return QString();
 }
 

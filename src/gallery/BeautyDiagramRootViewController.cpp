@@ -185,14 +185,13 @@ void BeautyDiagramRootViewController::prepared(RequestToken::Ticket, const pf::V
     ImageInfoList fresh;
     const pf::Array& items = answer["list"].toArray();
     for (size_t n = 0; n < prepared.items.size() && n < static_cast<size_t>(prepared.paths.size()); ++n) {
+        // A picture that did not download (empty path) or that cannot be shown keeps its place:
+        // its tile shows the "missing" picture under its name.
         const QString& path = prepared.paths[static_cast<qsizetype>(n)];
-        // A picture that did not download, or is no picture, is left out.
-        if (path.isEmpty()) continue;
         const pf::Value& item = items[prepared.items[n]];
         auto info = ImageInfo::initWithDic(pf::Value(pf::Dictionary{{QStringLiteral("imgPath"), path},
                                                                     {QStringLiteral("name"), item["name"]},
                                                                     {QStringLiteral("tags"), item["mTag"]}}));
-        if (!info->hasImage()) continue;
         fresh.push_back(info);
         arrayImage_.push_back(info);
     }

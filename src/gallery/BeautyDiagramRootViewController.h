@@ -4,10 +4,11 @@
 // scenic spots of the chosen area) that narrows the wall to one spot. A tap on a picture opens the
 // photo viewer on every picture loaded so far.
 //
-// Every picture of an answer is first downloaded into Documents on the background queue (one
-// after another, the job working only on its own list); the pictures come back to the main run
-// loop in one hand-back, which builds the wall or appends to it. A picture that could not be
-// downloaded or read is left out; a record that names no picture is dropped, and a page whose
+// Every picture of an answer is first downloaded into Documents on the background queue (a few at
+// once, each job working only on its own address and path); the page comes back to the main run
+// loop once all have ended, which builds the wall or appends to it. A picture that could not be
+// downloaded or cannot be shown keeps its tile, a square with the "missing" picture under its
+// name (the viewer shows it empty); a record that names no picture is dropped, and a page whose
 // records were all of that kind is said as a failure. An empty list is a page of no pictures (the
 // first one still builds the filter and the wall); an answer empty as a whole shows "暂无数据" and
 // leaves the page to be asked again. Each mode (the whole gallery, one spot) has its own page

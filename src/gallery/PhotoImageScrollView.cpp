@@ -1,6 +1,7 @@
 #include "src/gallery/PhotoImageScrollView.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/PictureDecoder.h"
 #include "platform/ui/Screen.h"
 
@@ -80,19 +81,18 @@ void PhotoImageScrollView::displayImage(const QString& path, const QString&) {
     // Decoded for the page at the screen's scale, with room to zoom in twice as far before the
     // picture softens.
     const QSize box = pf::picture::boxForPoints({frame().width * 2, frame().height * 2});
+    // Read and decoded on the background queue (a file as much as an address), so the main run
+    // loop never waits for the decoders' shared budget; the answer reaches the page on the main
+    // run loop while it lives, and only for its newest picture.
+    const RequestToken::Ticket load = load_.start();
+    auto answer = pf::deliveryTo(this, [load](PhotoImageScrollView& page, std::shared_ptr<pf::Image> image) {
+        if (page.load_.finish(load)) page.imageDidLoad(std::move(image));  // else reused meanwhile
+    });
     if (path.startsWith(QLatin1String("http://"))) {
-        const RequestToken::Ticket load = load_.start();
-        pf::Weak<PhotoImageScrollView> weak(this);
-        pf::RemoteImageLoader::shared().loadImage(path, box, pf::PictureFit::Fit,
-                                                  [weak, load](std::shared_ptr<pf::Image> image) {
-            PhotoImageScrollView* page = weak.get();
-            if (!page || !page->load_.finish(load)) return;  // reused for another picture meanwhile
-            page->imageDidLoad(std::move(image));
-        });
-        return;
+        pf::RemoteImageLoader::shared().loadImage(path, box, pf::PictureFit::Fit, std::move(answer));
+    } else {
+        pf::RemoteImageLoader::shared().loadFile(path, box, pf::PictureFit::Fit, std::move(answer));
     }
-    load_.cancel();  // a picture on its way for this page no longer counts
-    imageDidLoad(path.isEmpty() ? nullptr : pf::picture::imageOfFile(path, box, pf::PictureFit::Fit));
 }
 
 void PhotoImageScrollView::imageDidLoad(std::shared_ptr<pf::Image> image) {

@@ -46,7 +46,8 @@ public:
     bool isImageLoaded() const { return loaded_; }
 
     // Shows the picture at the path: an address beginning "http://" through the remote-image
-    // loader, anything else as a local file. The title is not shown by the page.
+    // loader, anything else as a local file, both decoded on the background queue; the page is
+    // told on the main run loop once it has loaded. The title is not shown by the page.
     void displayImage(const QString& path, const QString& picTitle);
     // Fits the image view to its image within the page's frame and resets the zoom.
     void setImageFrame();

@@ -2,6 +2,8 @@
 
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/share/ShareKit.h"
+#include "platform/ui/Delivery.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -252,33 +254,49 @@ void PhotoViewController::backBtnChlick() { dismissViewController(true); }
 
 // ---- save and share -------------------------------------------------------------------------
 
-std::shared_ptr<pf::Image> PhotoViewController::imageAtIndex(int index) const {
+void PhotoViewController::withImageAtIndex(int index,
+                                           std::function<void(PhotoViewController&, std::shared_ptr<pf::Image>)> use) {
     const QString path = imagePathIndex(index);
-    if (path.isEmpty()) return nullptr;
-    std::shared_ptr<pf::Image> image = path.startsWith(QLatin1String("http://"))
-                                           ? pf::RemoteImageLoader::shared().cachedImage(path)
-                                           : pf::Image::withContentsOfFile(path);
-    return image && !image->isNull() ? image : nullptr;
+    if (path.startsWith(QLatin1String("http://"))) {
+        std::shared_ptr<pf::Image> image = pf::RemoteImageLoader::shared().cachedImage(path);
+        use(*this, image && !image->isNull() ? image : nullptr);
+        return;
+    }
+    // The whole picture within the default box, as the album and the share sheet take it.
+    pf::RemoteImageLoader::shared().loadFile(
+        path, pf::picture::defaultBox(), pf::PictureFit::Fit,
+        pf::deliveryTo(this, [use = std::move(use)](PhotoViewController& self, std::shared_ptr<pf::Image> image) {
+            use(self, image && !image->isNull() ? image : nullptr);
+        }));
 }
 
 void PhotoViewController::savePic() {
     if (saving_) return;
-    pf::Weak<PhotoViewController> weak(this);
-    // The album answers later, on the main run loop.
-    saving_ = gallery::savePictureToAlbum(imageAtIndex(currentPag_), [weak] {
-        if (auto* self = weak.get()) self->saving_ = false;
+    saving_ = true;
+    withImageAtIndex(currentPag_, [](PhotoViewController& self, std::shared_ptr<pf::Image> image) {
+        pf::Weak<PhotoViewController> weak(&self);
+        // The album answers later, on the main run loop.
+        self.saving_ = gallery::savePictureToAlbum(image, [weak] {
+            if (auto* viewer = weak.get()) viewer->saving_ = false;
+        });
     });
 }
 
 void PhotoViewController::sharePic() {
+    withImageAtIndex(currentPag_, [index = currentPag_](PhotoViewController& self, std::shared_ptr<pf::Image> image) {
+        self.share(index, image);
+    });
+}
+
+void PhotoViewController::share(int index, const std::shared_ptr<pf::Image>& image) {
     // The picture redrawn at 320 × 600, through JPEG and back.
     pf::ShareImage shareImage;
-    if (std::shared_ptr<pf::Image> image = imageAtIndex(currentPag_)) {
+    if (image) {
         std::shared_ptr<pf::Image> scaled = scaleToSize(*image, {320, 600});
         std::shared_ptr<pf::Image> decoded = scaled ? pf::Image::withData(scaled->jpegData(1.0)) : nullptr;
         if (decoded && !decoded->isNull()) shareImage = pf::ShareImage::jpeg(*decoded, 1.0);
     }
-    QString title = getImageTitle(currentPag_);
+    QString title = getImageTitle(index);
     if (title.isEmpty()) title = QStringLiteral(" ");
     const bool qq = pf::ShareKit::isQQApiAvailable();
     const std::vector<pf::ShareType> shareList =

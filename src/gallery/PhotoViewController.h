@@ -9,6 +9,8 @@
 // The picture on screen is the one under the paged view's offset (rounded to the nearest page):
 // the title, save and share always act on it. Its name is shown once its picture has loaded.
 // Saving reports success only once the album holds the file ("存储照片成功"), else "存储照片失败".
+// Pictures are read and decoded on the background queue, for the pages as for save and share, so
+// the main run loop never waits for a decode.
 //
 // Open it with the pictures (local file paths, or addresses beginning "http://"), an optional
 // delegate (kept weakly; the viewer does not call it) and the index to show first; give it the
@@ -26,6 +28,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -117,8 +120,10 @@ private:
     // The index under the paged view's offset, within the pictures.
     int indexFromOffset() const;
     void updateTitle();
-    // The picture at an index as an image: the file, or the loaded image of an address.
-    std::shared_ptr<pf::Image> imageAtIndex(int index) const;
+    // Hands the picture at an index to `use` on the main run loop while the viewer lives: a file
+    // decoded on the background queue, or the loaded image of an address (null when there is none).
+    void withImageAtIndex(int index, std::function<void(PhotoViewController&, std::shared_ptr<pf::Image>)> use);
+    void share(int index, const std::shared_ptr<pf::Image>& image);
     void showShareResult(bool succeeded);
 
     QStringList imageArray_;

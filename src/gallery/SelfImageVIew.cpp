@@ -1,6 +1,7 @@
 #include "src/gallery/SelfImageVIew.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Touch.h"
 
 SelfImageVIew::SelfImageVIew(std::shared_ptr<ImageInfo> info, double y, int, double columnWidth)
@@ -16,15 +17,6 @@ SelfImageVIew::SelfImageVIew(std::shared_ptr<ImageInfo> info, double y, int, dou
     imageView_ = std::make_shared<pf::ImageView>(pf::Rect{2, 2, w, h});
     imageView_->setBackgroundColor(pf::Color::white());
     imageView_->setContentMode(pf::ContentMode::Center);
-    const std::shared_ptr<pf::Image> missing = pf::Image::named(QStringLiteral("zanwu"));
-    if (shown) {
-        // Decoded for the tile's size on the background queue; the white square shows until then,
-        // and the "missing" picture if the decode fails.
-        imageView_->setContentMode(pf::ContentMode::ScaleAspectFit);
-        pf::setImageWithContentsOfFile(*imageView_, data_->thumbUrl, nullptr, missing);
-    } else {
-        imageView_->setImage(missing);
-    }
     addSubview(imageView_);
 
     caption_ = std::make_shared<pf::Label>(pf::Rect{2, h - 16, w, 20});
@@ -33,6 +25,31 @@ SelfImageVIew::SelfImageVIew(std::shared_ptr<ImageInfo> info, double y, int, dou
     caption_->setBackgroundColor(pf::Color::clear());
     if (data_) caption_->setText(data_->desc);
     addSubview(caption_);
+
+    if (!shown) {
+        showMissing();
+        return;
+    }
+    // Decoded for the tile's size on the background queue; the white square shows until then,
+    // and the "missing" picture if the decode fails.
+    imageView_->setContentMode(pf::ContentMode::ScaleAspectFit);
+    pf::PictureFit fit = pf::PictureFit::Fit;
+    const QSize box = pf::boxForView(*imageView_, &fit);
+    pf::RemoteImageLoader::shared().loadFile(
+        data_->thumbUrl, box, fit, pf::deliveryTo(this, [](SelfImageVIew& tile, std::shared_ptr<pf::Image> image) {
+            if (image && !image->isNull()) {
+                tile.imageView_->setImage(std::move(image));
+            } else {
+                tile.showMissing();
+            }
+        }));
+}
+
+void SelfImageVIew::showMissing() {
+    imageView_->setContentMode(pf::ContentMode::Center);
+    imageView_->setImage(pf::Image::named(QStringLiteral("zanwu")));
+    // White would vanish on the light "missing" picture.
+    caption_->setTextColor(missingCaptionColor());
 }
 
 void SelfImageVIew::touchesBegan(const pf::Touch&) {

@@ -1,6 +1,9 @@
 #pragma once
 // One tile of the gallery wall: the picture (2 points in from the tile's edges, its height from the
-// picture's proportions) with its name in white over the picture's lower edge. The tile tells its
+// picture's proportions) with its name in white over the picture's lower edge. A picture that
+// cannot be shown (no file, refused by the decoder, or a decode that fails later) shows a square
+// with the "missing" picture and its name in dark grey. The picture is decoded on the background
+// queue and reaches the tile on the main run loop while the tile lives. The tile tells its
 // delegate as soon as a touch begins on it.
 
 #include "platform/ui/ImageView.h"
@@ -30,9 +33,14 @@ public:
     pf::ImageView* imageView() const { return imageView_.get(); }
     pf::Label* caption() const { return caption_.get(); }
 
+    // The caption's colour over the "missing" picture.
+    static pf::Color missingCaptionColor() { return pf::Color::rgb(90, 90, 90); }
+
     void touchesBegan(const pf::Touch& touch) override;
 
 private:
+    void showMissing();
+
     std::shared_ptr<ImageInfo> data_;
     pf::Weak<ImageDelegate> delegate_;
     std::shared_ptr<pf::ImageView> imageView_;

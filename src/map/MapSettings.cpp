@@ -25,7 +25,7 @@ void MapSettings::install() {
     a.webNavigationUrl = text("Map Web Navigation URL");
     a.offlineServer = text("Map Offline Server");
     pf::MapServices::configure(a);
-    if (const QString problem = centreProblem(); !problem.isEmpty()) pf::log(problem);
+    if (const QString problem = centreProblem(); !problem.isEmpty()) pf::log(problem + QStringLiteral("; the city centre is used"));
 
     // The installed apps: an array of schemes, or one text of schemes separated by commas or blanks.
     const pf::Value installed = SysConfig::getValue(QStringLiteral("Installed App Schemes"));
@@ -43,12 +43,14 @@ pf::LocationCoordinate2D MapSettings::defaultCentre() {
     return pf::coordinateFromText(text("Map Centre")).value_or(kCityCentre);
 }
 
-QString MapSettings::centreProblem() {
-    const QString centre = text("Map Centre");
-    if (centre.isEmpty() || pf::coordinateFromText(centre)) return QString();
-    return QStringLiteral("Map Centre \"%1\" is not a latitude and a longitude in degrees (\"LAT LNG\"); "
-                          "the city centre is used")
-        .arg(centre);
+QString MapSettings::centreProblem() { return centreProblem(SysConfig::getValue(QStringLiteral("Map Centre"))); }
+
+QString MapSettings::centreProblem(const pf::Value& centre) {
+    if (centre.isNothing() || centre.isNull()) return QString();
+    // Only text is read; a number shows as its digits, anything else as nothing.
+    const QString given = centre.toString().trimmed();
+    if (centre.isString() && (given.isEmpty() || pf::coordinateFromText(given))) return QString();
+    return QStringLiteral("Map Centre \"%1\" is not a latitude and a longitude in degrees (\"LAT LNG\")").arg(given);
 }
 
 QString MapSettings::navigationBackScheme() { return QStringLiteral("lanqumapsdk://") + text("Map Callback Host"); }

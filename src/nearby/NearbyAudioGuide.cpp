@@ -75,6 +75,7 @@ void NearbyAudioGuide::loadGuide(const QString& audio) {
     player_ = std::make_unique<pf::AudioPlayer>();
     player_->setDelegate(this);
     player_->load(QUrl(audio));
+    followPlayer();
 }
 
 void NearbyAudioGuide::audioPlayerDidBecomeReady(pf::AudioPlayer& player) {
@@ -89,10 +90,12 @@ void NearbyAudioGuide::audioPlayerDidFailWithError(pf::AudioPlayer&, const QStri
     if (hud_) hud_->hide(true);
     resetControls();
     slidePanel(false);
+    followPlayer();
     showAlertWIthMessage(screen_, QStringLiteral("音频加载失败"), kCheckmark);
 }
 
 void NearbyAudioGuide::audioPlayerDidFinishPlaying(pf::AudioPlayer&, bool) {
+    followPlayer();
     if (progressBar_) progressBar_->setProgress(0);
     if (playAndStopBtn_) playAndStopBtn_->setSelected(false);
 }
@@ -107,12 +110,14 @@ void NearbyAudioGuide::playAndStop(pf::Button* sender) {
         }
     }
     sender->setSelected(!sender->isSelected());
+    followPlayer();
 }
 
 void NearbyAudioGuide::close() {
     if (playAndStopBtn_) playAndStopBtn_->setSelected(false);
     if (player_) player_->stop();
     slidePanel(false);
+    followPlayer();
 }
 
 void NearbyAudioGuide::updateProgress() {
@@ -120,4 +125,22 @@ void NearbyAudioGuide::updateProgress() {
     const double duration = player_->durationSeconds();
     const float progress = duration > 0 ? static_cast<float>(player_->currentTimeSeconds() / duration) : 0.0f;
     progressBar_->setProgress(progress);
+}
+
+void NearbyAudioGuide::setShown(bool shown) {
+    shown_ = shown;
+    followPlayer();
+}
+
+void NearbyAudioGuide::followPlayer() {
+    const bool run = shown_ && player_ && player_->isPlaying();
+    if (run == progressTimer_.isActive()) return;
+    if (!run) {
+        // The bar shows where the player stopped: the point of a pause, the start after a stop
+        // or the end.
+        progressTimer_.cancel();
+        updateProgress();
+        return;
+    }
+    progressTimer_.start(progressIntervalSeconds, [this] { updateProgress(); }, progressIntervalSeconds);
 }

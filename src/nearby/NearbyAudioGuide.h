@@ -5,10 +5,14 @@
 // in 0.2 s and loads the file into a new player (which does not start by itself); once loaded the
 // overlay goes and the length shows as "mm:ss". A file that cannot be loaded hides the overlay,
 // slides the panel down and says "音频加载失败". Closing stops the player and slides the panel down.
+// The progress bar follows the player every `progressIntervalSeconds` while the screen is on show
+// and the guide plays, and nothing runs otherwise (a pause or a move off screen shows the point
+// reached; the end of the guide empties the bar).
 //
 // Main run loop only: the player's callbacks arrive there. It is a member of its screen, whose
 // view holds the panel and the overlay and which shows its toasts.
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Value.h"
 #include "platform/media/AudioPlayer.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -24,6 +28,7 @@
 class NearbyAudioGuide : public pf::AudioPlayerDelegate {
 public:
     static constexpr double slideSeconds = 0.2;
+    static constexpr double progressIntervalSeconds = 0.1;
 
     explicit NearbyAudioGuide(pf::ViewController& screen) : screen_(screen) {}
     ~NearbyAudioGuide() override;
@@ -42,6 +47,9 @@ public:
     void close();
     // The progress bar follows the player (nothing for an empty or unloaded file).
     void updateProgress();
+    // Whether the screen is on show; the progress follows the player only then.
+    void setShown(bool shown);
+    bool isProgressTimerRunning() const { return progressTimer_.isActive(); }
 
     pf::AudioPlayer* player() const { return player_.get(); }
     pf::View* panel() const { return panel_.get(); }
@@ -59,6 +67,8 @@ private:
     void resetControls();
     // The panel in view (slid up by its height) or below it.
     void slidePanel(bool up);
+    // Starts or stops the progress timer after the player or the screen changed.
+    void followPlayer();
 
     pf::ViewController& screen_;
     std::unique_ptr<pf::AudioPlayer> player_;
@@ -67,4 +77,6 @@ private:
     pf::Weak<pf::ProgressView> progressBar_;
     pf::Weak<pf::Label> times_;
     std::shared_ptr<pf::ProgressHUD> hud_;
+    bool shown_ = false;
+    pf::Timer progressTimer_;  // last: it goes first, before what its ticks read
 };

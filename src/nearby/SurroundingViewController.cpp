@@ -65,7 +65,6 @@ void SurroundingViewController::audioViewDidLoad(const SurroundAudioOutlets& out
 SurroundingViewController::SurroundingViewController() = default;
 
 SurroundingViewController::~SurroundingViewController() {
-    timer_.cancel();
     detachServices();
     if (locService_) locService_->stopUserLocationService();
 }
@@ -135,21 +134,13 @@ void SurroundingViewController::viewWillAppear(bool) {
     if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
     attachServices();
     if (mapView_) mapView_->viewWillAppear();
-    if (!timer_.isActive()) {
-        pf::Weak<SurroundingViewController> weak(this);
-        timer_.start(
-            progressIntervalSeconds,
-            [weak] {
-                if (SurroundingViewController* self = weak.get()) self->playProgress();
-            },
-            progressIntervalSeconds);
-    }
+    audio_.setShown(true);
 }
 
 void SurroundingViewController::viewDidDisappear(bool) {
     detachServices();
     if (mapView_) mapView_->viewWillDisappear();
-    timer_.cancel();
+    audio_.setShown(false);
 }
 
 void SurroundingViewController::attachServices() {

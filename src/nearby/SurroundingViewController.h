@@ -16,7 +16,8 @@
 // leaves the pins as they were. The text search asks for the attractions or hotels of the list that
 // opened the map, and elsewhere for the places of the city whose names hold the text. Everything
 // runs on the main run loop; answers are dropped once the screen has gone. The location service is
-// attached while the screen is on show, and so is the 0.1-second timer of the audio progress.
+// attached while the screen is on show; the audio progress follows the player every 0.1 s while
+// the screen is on show and the guide plays.
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Value.h"
@@ -57,7 +58,6 @@ public:
     static constexpr int firstCategoryTag = 101;
     static constexpr int lastCategoryTag = 108;
     static constexpr int contentListPages = 10;
-    static constexpr double progressIntervalSeconds = 0.1;
     static constexpr double audioSlideSeconds = NearbyAudioGuide::slideSeconds;
 
     SurroundingViewController();
@@ -99,7 +99,7 @@ public:
     pf::Button* zoomButton(int tag) const;
     pf::Button* categoryButton(int tag) const;
     pf::ProgressHUD* hud() const { return audio_.hud(); }
-    bool isProgressTimerRunning() const { return timer_.isActive(); }
+    bool isProgressTimerRunning() const { return audio_.isProgressTimerRunning(); }
     pf::LocationService* locService() const { return locService_.get(); }
     // Audio.
     pf::AudioPlayer* avAudioPlayer() const { return audio_.player(); }
@@ -198,7 +198,6 @@ private:
     FilterPanelSource filterSource_;
     std::shared_ptr<pf::Button> loctionBtn_;
     std::shared_ptr<pf::Button> zoomIn_, zoomOut_;
-    pf::Timer timer_;
 
     NearbyAudioGuide audio_{*this};
 };

@@ -37,7 +37,8 @@ namespace {
 
 // How a session is run, from its "# Set-up:" line (none: the demo server, the 4-inch screen):
 //   no-server           every address of the configuration leads where nothing listens
-//   hostile-pictures=K  the demo server with the hostile pages of kind K (huge or rows)
+//   hostile-pictures=K  the demo server with the hostile pages of mode K (huge, rows or a kind:
+//                       the devserver's --hostile-pictures modes)
 //   after=FILE          in the home that the session docs/FILE left (that session runs first)
 //   screen=3.5          the 3.5-inch screen
 struct Session {
@@ -70,7 +71,10 @@ Session readSession(const QString& file) {
         for (const QString& word : line.mid(9).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString key = word.section(QLatin1Char('='), 0, 0), value = word.section(QLatin1Char('='), 1);
             if (word == QLatin1String("no-server")) s.noServer = true;
-            else if (key == QLatin1String("hostile-pictures") && (value == QLatin1String("huge") || value == QLatin1String("rows"))) s.hostilePictures = value;
+            else if (devserver::hostile::Pages pages; key == QLatin1String("hostile-pictures") &&
+                                                      devserver::hostile::pagesForMode(value.toStdString(), &pages)) {
+                s.hostilePictures = value;
+            }
             else if (key == QLatin1String("after") && !value.isEmpty()) s.after = value;
             else if (key == QLatin1String("screen") && value == QLatin1String("3.5")) s.screen = value;
             else s.problem += QStringLiteral("unknown set-up \"%1\"; ").arg(word);
@@ -191,7 +195,7 @@ protected:
             }
             if (!s.hostilePictures.isEmpty()) {
                 devserver::hostile::Pages pages;
-                if (s.hostilePictures == QLatin1String("rows")) pages = {0, 2400, 0};
+                (void)devserver::hostile::pagesForMode(s.hostilePictures.toStdString(), &pages);
                 devserver::hostile::mountPages(server, pages);
             }
             if (server.start() <= 0) {
@@ -208,7 +212,7 @@ protected:
         }
         QStringList args{QStringLiteral("--shots"), sandbox.path(QStringLiteral("shots"))};
         if (!s.screen.isEmpty()) args << QStringLiteral("--screen") << s.screen;
-        lqtest::AppSandbox::Run r = sandbox.walk(s.lines.join(QLatin1Char('\n')).toUtf8(), 560000, args);
+        lqtest::AppSandbox::Run r = sandbox.walk(s.lines.join(QLatin1Char('\n')).toUtf8(), 280000, args);
         server.stop();
         outside = sandbox.writtenOutsideTheHome();
         return r;

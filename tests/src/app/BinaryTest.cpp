@@ -106,7 +106,7 @@ TEST_F(BinaryTest, ScriptsRunAndBadLinesFail) {
     EXPECT_EQ(runApp({"--screen", "5"}, &err), 2);
 }
 
-TEST_F(BinaryTest, AConfigurationThatIsNoPropertyListDictionaryIsRefusedInOneLine) {
+TEST_F(BinaryTest, AConfigurationThatIsNoPropertyListDictionaryOrHasABadMapCentreIsRefusedInOneLine) {
     const QString dir = QDir(pf::home::path()).filePath("configs");
     ASSERT_TRUE(QDir().mkpath(dir));
     struct Case {
@@ -128,6 +128,12 @@ TEST_F(BinaryTest, AConfigurationThatIsNoPropertyListDictionaryIsRefusedInOneLin
         {"array.plist", pf::plist::toXml(pf::Value(pf::Array{pf::Value("WebAPI")})), false,
          "is a property list but not a dictionary"},
         {"text-root.plist", pf::plist::toXml(pf::Value("WebAPI")), false, "is a property list but not a dictionary"},
+        {"centre-nan.plist", pf::plist::toXml(pf::Value(pf::Dictionary{{"Map Centre", "nan nan"}})), false,
+         R"(says Map Centre "nan nan" is not a latitude and a longitude in degrees ("LAT LNG"))"},
+        {"centre-far.plist", pf::plist::toXml(pf::Value(pf::Dictionary{{"Map Centre", "95 200"}})), false,
+         R"(says Map Centre "95 200" is not a latitude and a longitude in degrees ("LAT LNG"))"},
+        {"centre-number.plist", pf::plist::toXml(pf::Value(pf::Dictionary{{"Map Centre", 30.25}})), false,
+         R"(says Map Centre "30.25" is not a latitude and a longitude in degrees ("LAT LNG"))"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

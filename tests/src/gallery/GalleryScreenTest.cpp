@@ -1,6 +1,6 @@
 // The gallery screen against the loopback server: the first page becomes the wall and the filter,
-// pictures are downloaded into Documents (a failed download or a non-picture is left out, a ".."
-// address stays in the folder), the filter's area changes only the spots, a spot starts a new
+// pictures are downloaded into Documents (a failed download or a non-picture keeps its place as a
+// square tile with the missing picture, a ".." address stays in the folder), the filter's area changes only the spots, a spot starts a new
 // result set from page 1 (older answers and downloads are dropped), a late page is appended once,
 // a drag over the wall scrolls it without opening anything, and a tap hands the viewer every
 // picture with the tapped one's index.
@@ -102,6 +102,14 @@ protected:
         for (const auto& info : screen.arrayImage()) out << info->desc;
         return out;
     }
+    // The wall's tiles in order: true for a tile that shows the missing picture.
+    static std::vector<bool> missingTiles(const BeautyDiagramRootViewController& screen) {
+        std::vector<bool> out;
+        if (!screen.waterView()) return out;
+        const auto missing = pf::Image::named(QStringLiteral("zanwu"));
+        for (const auto& tile : screen.waterView()->tiles()) out.push_back(tile->imageView()->image() == missing);
+        return out;
+    }
     static QStringList tileNames(const BeautyDiagramRootViewController& screen) {
         QStringList out;
         if (!screen.waterView()) return out;
@@ -135,7 +143,7 @@ protected:
     }
 };
 
-TEST_F(GalleryScreenTest, TheFirstPageBecomesTheWallAndTheFilterAndFailedDownloadsAreLeftOut) {
+TEST_F(GalleryScreenTest, TheFirstPageBecomesTheWallAndTheFilterAndFailedDownloadsKeepAMissingTile) {
     servePicture("/g/a.png", 400, 300);
     servePicture("/g/b.png", 400, 600);
     servePicture("/x/c.png", 300, 300);  // "/g/../../x/c.png" arrives here
@@ -155,13 +163,22 @@ TEST_F(GalleryScreenTest, TheFirstPageBecomesTheWallAndTheFilterAndFailedDownloa
     EXPECT_EQ(title->label()->text(), "美图");
     EXPECT_FALSE(screen->hud()->isShowing());
 
-    EXPECT_EQ(names(*screen), (QStringList{"甲", "乙", "丙"}));
-    EXPECT_EQ(tileNames(*screen), (QStringList{"甲", "乙", "丙"}));
+    // Every picture keeps its place in the answer's order; the two that failed have no file.
+    const QStringList all{"甲", "缺", "乙", "页", "丙"};
+    EXPECT_EQ(names(*screen), all);
+    EXPECT_EQ(tileNames(*screen), all);
     const QString documents = QDir(pf::home::documents()).absolutePath() + "/";
-    for (const auto& info : screen->arrayImage()) {
-        EXPECT_TRUE(QDir::cleanPath(info->thumbUrl).startsWith(documents)) << info->thumbUrl.toStdString();
+    ASSERT_EQ(screen->arrayImage().size(), 5u);
+    for (const int failed : {1, 3}) {
+        SCOPED_TRACE(failed);
+        EXPECT_TRUE(screen->arrayImage()[failed]->thumbUrl.isEmpty());
+        EXPECT_FALSE(screen->arrayImage()[failed]->hasImage());
     }
-    EXPECT_TRUE(screen->arrayImage()[2]->thumbUrl.endsWith("/g/x/c.png")) << screen->arrayImage()[2]->thumbUrl.toStdString();
+    for (const int kept : {0, 2, 4}) {
+        const QString& path = screen->arrayImage()[kept]->thumbUrl;
+        EXPECT_TRUE(QDir::cleanPath(path).startsWith(documents)) << path.toStdString();
+    }
+    EXPECT_TRUE(screen->arrayImage()[4]->thumbUrl.endsWith("/g/x/c.png")) << screen->arrayImage()[4]->thumbUrl.toStdString();
     EXPECT_EQ(screen->pageNumber(), 2);
 
     ImageWaterView* wall = screen->waterView();
@@ -170,6 +187,13 @@ TEST_F(GalleryScreenTest, TheFirstPageBecomesTheWallAndTheFilterAndFailedDownloa
     EXPECT_EQ(wall->superview()->subviews().front().get(), wall) << "the lowest subview";
     EXPECT_EQ(wall->columnWidth(), 155);
     EXPECT_TRUE(pf::InfiniteScrollingTrigger::triggerOf(wall)->showsInfiniteScrolling());
+    // Heights from the pictures' proportions (151 pt wide inside a 155-pt column); a failed picture
+    // is a square with the missing picture.
+    ASSERT_EQ(wall->tiles().size(), 5u);
+    std::vector<double> heights;
+    for (const auto& tile : wall->tiles()) heights.push_back(tile->frame().height);
+    EXPECT_EQ(heights, (std::vector<double>{151 * 300.0 / 400 + 4, 155, 151 * 600.0 / 400 + 4, 155, 155}));
+    EXPECT_EQ(missingTiles(*screen), (std::vector<bool>{false, true, false, true, false}));
 
     ASSERT_EQ(screen->regionalArray().size(), 2u);
     EXPECT_EQ(screen->regionalArray()[1]["name"].toString(), "岚山区");
@@ -182,11 +206,13 @@ TEST_F(GalleryScreenTest, TheFirstPageBecomesTheWallAndTheFilterAndFailedDownloa
     window->touchUp(third->convertPoint({b.width / 2, b.height / 2}, nullptr));
     const auto& input = screen->lastViewerInput();
     EXPECT_EQ(input.pageIndex, 2);
-    EXPECT_EQ(input.picTitles, (QStringList{"甲", "乙", "丙"}));
-    ASSERT_EQ(input.imgUrls.size(), 3);
-    EXPECT_EQ(input.imgUrls[1], screen->arrayImage()[1]->thumbUrl);
-    ASSERT_EQ(input.regional.size(), 3u);
-    EXPECT_EQ(input.regional[2].toString(), "tc");
+    EXPECT_EQ(input.picTitles, all);
+    ASSERT_EQ(input.imgUrls.size(), 5);
+    EXPECT_EQ(input.imgUrls[2], screen->arrayImage()[2]->thumbUrl);
+    EXPECT_TRUE(input.imgUrls[1].isEmpty());
+    ASSERT_EQ(input.regional.size(), 5u);
+    EXPECT_EQ(input.regional[2].toString(), "tb");
+    EXPECT_EQ(input.regional[4].toString(), "tc");
 
     auto* viewer = dynamic_cast<PhotoViewController*>(screen->presentedViewController());
     ASSERT_NE(viewer, nullptr) << "the viewer is presented";
@@ -415,8 +441,8 @@ TEST_F(GalleryScreenTest, DownloadsOfAnOlderSetStopAndItsPicturesNeverReachTheWa
 }
 
 // The pictures of a page load a few at once, not one after another; each has a deadline of its
-// own, so one that never comes holds the page up for no longer than that.
-TEST_F(GalleryScreenTest, APagesPicturesLoadAFewAtOnceAndOneThatNeverComesIsLeftOutAtItsDeadline) {
+// own, so one that never comes holds the page up for no longer than that, and then shows missing.
+TEST_F(GalleryScreenTest, APagesPicturesLoadAFewAtOnceAndOneThatNeverComesShowsMissingAtItsDeadline) {
     std::vector<Pic> pics;
     for (int i = 1; i <= 8; ++i) {
         const std::string path = "/h/" + std::to_string(i) + ".png";
@@ -442,16 +468,19 @@ TEST_F(GalleryScreenTest, APagesPicturesLoadAFewAtOnceAndOneThatNeverComesIsLeft
     const QDir kept(QDir(pf::home::documents()).filePath(QStringLiteral("127.0.0.1/h")));
     ASSERT_TRUE(waitFor([&] { return asked() == 8u && kept.entryList(QDir::Files).size() == 7; }));
     drain();
-    // Its deadline leaves it out and the page is shown.
+    // At its deadline the page is shown, the last picture as missing.
     EXPECT_TRUE(screen->isLoading());
     advance(21);
     ASSERT_TRUE(ready(*screen));
-    EXPECT_EQ(names(*screen), (QStringList{"图1", "图2", "图3", "图4", "图5", "图6", "图7"}));
+    EXPECT_EQ(names(*screen), (QStringList{"图1", "图2", "图3", "图4", "图5", "图6", "图7", "图8"}));
+    EXPECT_EQ(tileNames(*screen), names(*screen));
+    EXPECT_EQ(missingTiles(*screen), (std::vector<bool>{false, false, false, false, false, false, false, true}));
+    EXPECT_TRUE(screen->arrayImage().back()->thumbUrl.isEmpty());
 }
 
-// A picture cut short is no picture: it is left off the wall and nothing of it is kept; a copy
+// A picture cut short is no picture: its tile shows missing and nothing of it is kept; a copy
 // under Documents that an earlier download left cut short is dropped and fetched again.
-TEST_F(GalleryScreenTest, ACutPictureIsLeftOutAndACutCopyUnderDocumentsIsFetchedAgain) {
+TEST_F(GalleryScreenTest, ACutPictureShowsMissingAndACutCopyUnderDocumentsIsFetchedAgain) {
     QImage drawn(600, 400, QImage::Format_RGB32);
     drawn.fill(Qt::darkYellow);
     QByteArray jpeg;
@@ -473,12 +502,16 @@ TEST_F(GalleryScreenTest, ACutPictureIsLeftOutAndACutCopyUnderDocumentsIsFetched
     ASSERT_TRUE(answered(kGallery));
     ASSERT_TRUE(ready(*screen));
 
-    EXPECT_EQ(names(*screen), QStringList{"旧"});
+    EXPECT_EQ(names(*screen), (QStringList{"断", "旧"}));
+    EXPECT_EQ(tileNames(*screen), names(*screen));
+    EXPECT_EQ(missingTiles(*screen), (std::vector<bool>{true, false}));
     EXPECT_FALSE(QFileInfo::exists(QDir(pf::home::documents()).filePath(QStringLiteral("127.0.0.1/g/cut.jpg"))));
     EXPECT_EQ(server.requestsTo("/g/old.jpg").size(), 1u);
     EXPECT_EQ(QFileInfo(oldCopy).size(), jpeg.size());
-    ASSERT_EQ(screen->arrayImage().size(), 1u);
-    EXPECT_EQ(screen->arrayImage()[0]->width, 600);
+    ASSERT_EQ(screen->arrayImage().size(), 2u);
+    EXPECT_TRUE(screen->arrayImage()[0]->thumbUrl.isEmpty());
+    EXPECT_EQ(screen->arrayImage()[1]->width, 600);
+    EXPECT_EQ(screen->arrayImage()[1]->height, 400);
 }
 
 TEST_F(GalleryScreenTest, APageThatArrivesLateIsAppendedOnce) {

@@ -1,7 +1,8 @@
 // The gallery wall: tiles sized from the pictures' files, each into the shorter column (the second
 // on equal heights), columns half the wall's width, the content height after the first and after
-// appended pages, pictures that cannot be shown on square tiles of their own, and a tile that reacts as a touch begins on
-// it, which a drag of the wall never does.
+// appended pages, pictures that cannot be shown on square tiles of their own with a caption that
+// stays readable there, and a tile that reacts as a touch begins on it, which a drag of the wall
+// never does.
 #include "devserver/HostilePictures.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/ui/PictureDecoder.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +47,28 @@ protected:
     }
     int files_ = 0;
 };
+
+// The contrast ratio of two colours (1 to 21) by their relative luminance, as readability guides
+// measure text against its background.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+// Whether a tile's caption reads well over the missing picture (the colour at the middle of its
+// lower edge, where the caption lies).
+void expectReadableOverMissing(const SelfImageVIew& tile) {
+    const QImage& missing = pf::Image::named(QStringLiteral("zanwu"))->bitmap();
+    const QColor under = missing.pixelColor(missing.width() / 2, missing.height() - 2);
+    EXPECT_GE(contrast(tile.caption()->textColor().toQColor(), under), 3.0)
+        << "caption " << tile.caption()->textColor().toQColor().name().toStdString() << " over "
+        << under.name().toStdString();
+}
 
 TEST_F(GalleryWallTest, ATileTakesItsHeightFromThePictureAndHalfTheWallsWidth) {
     auto info = picture(400, 300, QStringLiteral("渠湖"));
@@ -160,6 +185,7 @@ TEST_F(GalleryWallTest, APictureThatCannotBeShownKeepsASquareTileWithTheMissingP
         EXPECT_EQ(tile.imageView()->frame(), (pf::Rect{2, 2, 156, 156}));
         EXPECT_EQ(tile.imageView()->image(), missingPicture);
         EXPECT_EQ(tile.caption()->text(), "坏");
+        expectReadableOverMissing(tile);
     }
     wall.loadNextPage({infoOf(QString())});
     EXPECT_EQ(wall.countImage(), 7);
@@ -175,6 +201,7 @@ TEST_F(GalleryWallTest, APictureThatCannotBeShownKeepsASquareTileWithTheMissingP
     pf::picture::budget::setLimit(0);
     ASSERT_TRUE(ended);
     EXPECT_EQ(later.tiles().front()->imageView()->image(), missingPicture);
+    expectReadableOverMissing(*later.tiles().front());
 }
 
 class Taps : public ImageClickDelegate {

@@ -1,5 +1,6 @@
-// The photo viewer: its geometry, which picture is on screen, fitting and zooming a page, the
-// bars, and saving the picture on screen to the photo album.
+// The photo viewer: its geometry, which picture is on screen, fitting and zooming a page (its
+// picture decoded off the main thread), the bars, and saving the picture on screen to the photo
+// album.
 
 #include "devserver/MemberServices.h"
 #include "platform/foundation/AppHome.h"
@@ -90,9 +91,13 @@ protected:
         viewer->setPicTitleArray(names);
         root->presentViewController(viewer, true);
         advance(1);
+        EXPECT_TRUE(settled());
         window->layoutIfNeeded();
         return *viewer;
     }
+    // Every picture on its way has reached its page (or whoever asked for it).
+    static bool settled() { return waitFor([] { return pf::runloop::busyCount() == 0; }); }
+    static bool loaded(PhotoImageScrollView& page) { return waitFor([&] { return page.isImageLoaded(); }); }
 
     std::shared_ptr<pf::ViewController> root;
     std::shared_ptr<PhotoViewController> viewer;
@@ -135,6 +140,7 @@ TEST_F(PhotoViewerTest, TheTitleFollowsThePictureOnScreen) {
         SCOPED_TRACE(c.offset);
         v.pageScrollView()->setContentOffset({c.offset, 0});
         EXPECT_EQ(v.currentPag(), c.index);
+        ASSERT_TRUE(settled());
         EXPECT_EQ(v.tagName()->text(), QStringLiteral("第%1张").arg(c.index + 1));
     }
     // Pages that left the screen wait for reuse.
@@ -167,7 +173,8 @@ TEST_F(PhotoViewerTest, APageFitsItsPictureAndADoubleTapZoomsAboutThePoint) {
     page->setFrame({0, 0, 320, 480});
     place(page);
     page->displayImage(picture("wide.png", 1000, 500), QString());
-    ASSERT_TRUE(page->isImageLoaded());
+    EXPECT_FALSE(page->isImageLoaded()) << "the file is decoded on the background queue, not in the call";
+    ASSERT_TRUE(loaded(*page));
     window->layoutIfNeeded();
     EXPECT_EQ(page->imageView()->frame(), (pf::Rect{0, 160, 320, 160}));
     EXPECT_DOUBLE_EQ(page->minimumZoomScale(), 1);
@@ -204,6 +211,7 @@ TEST_F(PhotoViewerTest, ZoomLimitsFollowTheScreenScaleAndTheSmallestNeverExceeds
         auto page = std::make_shared<PhotoImageScrollView>(nullptr);
         page->setFrame({0, 0, 320, 480});
         page->displayImage(c.path, QString());
+        ASSERT_TRUE(loaded(*page));
         EXPECT_DOUBLE_EQ(page->maximumZoomScale(), 2.5);
         EXPECT_DOUBLE_EQ(page->minimumZoomScale(), c.minimum);
         EXPECT_LE(page->minimumZoomScale(), page->maximumZoomScale());
@@ -261,6 +269,7 @@ TEST_F(PhotoViewerTest, SaveOfAPictureThatCannotBeReadFails) {
     root->presentViewController(viewer, false);
     advance(1);
     viewer->savePic();
+    ASSERT_TRUE(waitFor([&] { return pf::AlertView::topAlert() != nullptr; }));
     EXPECT_EQ(alertTitle(), QStringLiteral("存储照片失败"));
     EXPECT_TRUE(pf::PhotoAlbum::photos().isEmpty());
 }
@@ -278,6 +287,7 @@ TEST_F(PhotoViewerTest, ShareOffersThePlatformsAndSendsThePictureOnScreen) {
         serveShares(c.qqClient);
         PhotoViewController& v = open(2, 0);
         v.sharePic();
+        ASSERT_TRUE(waitFor([] { return pf::ActionSheet::topSheet() != nullptr; }));
         EXPECT_EQ(sheetTitles(), c.titles);
         pf::ActionSheet::dismissAll();
         root->dismissViewController(false);
@@ -292,6 +302,7 @@ TEST_F(PhotoViewerTest, ShareOffersThePlatformsAndSendsThePictureOnScreen) {
     root->presentViewController(viewer, false);
     advance(1);
     viewer->sharePic();
+    ASSERT_TRUE(waitFor([] { return pf::ActionSheet::topSheet() != nullptr; }));
     ASSERT_EQ(sheetTitles().value(0), QStringLiteral("新浪微博"));
     pf::ActionSheet::topSheet()->tapButton(0);
     ASSERT_TRUE(waitFor([&] { return pf::ProgressHUD::HUDForView(viewer->view()) != nullptr; }));
@@ -330,6 +341,8 @@ TEST_F(PhotoViewerTest, ATurnToLandscapeKeepsThePictureOnScreenAndLaysTheBarsOut
     // Scrolling keeps the landscape pages.
     v.pageScrollView()->setContentOffset({3 * 340, 0});
     ASSERT_NE(v.pageForIndex(3), nullptr);
+    EXPECT_DOUBLE_EQ(v.pageForIndex(3)->frame().height, 320);
+    ASSERT_TRUE(settled());
     EXPECT_DOUBLE_EQ(v.pageForIndex(3)->frame().height, 320);
     EXPECT_EQ(v.tagName()->text(), QStringLiteral("第4张"));
 }

@@ -1,6 +1,7 @@
 // The configured map centre is read by the one coordinate reader: a centre that is not a
-// coordinate (NaN, infinite, out of range, words, one number, extra words) gives the city centre
-// and a message that names the setting and its value.
+// coordinate (NaN, infinite, out of range, words, one number, extra words, not text) gives the city
+// centre and a message that names the setting and its value (the app refuses such a configuration
+// at start with that message).
 #include "src/map/MapSettings.h"
 #include "tests/support/AppConfigFixture.h"
 

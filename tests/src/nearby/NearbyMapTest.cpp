@@ -472,18 +472,52 @@ TEST_F(NearbyMapTest, TheAudioPanelLoadsPlaysPausesEndsAndFails) {
     EXPECT_FALSE(screen->hud()->isShowing());
 }
 
-TEST_F(NearbyMapTest, TheProgressTimerAndTheLocationRunOnlyWhileTheMapIsShown) {
+// The location follows the map while it is shown; the progress timer runs only while the map is
+// shown and a guide plays, so an idle map lets the run loop rest.
+TEST_F(NearbyMapTest, TheLocationRunsWhileTheMapIsShownAndTheProgressTimerOnlyWhileAGuidePlaysThere) {
     auto screen = show();
-    EXPECT_TRUE(screen->isProgressTimerRunning());
+    EXPECT_FALSE(screen->isProgressTimerRunning()) << "nothing plays";
     EXPECT_EQ(screen->locService()->delegate(), screen.get());
-    nav->pushViewController(std::make_shared<pf::ViewController>(), false);
-    advance(1.0);
-    EXPECT_FALSE(screen->isProgressTimerRunning());
-    EXPECT_EQ(screen->locService()->delegate(), nullptr);
-    nav->popViewController(false);
-    advance(1.0);
+    const auto pushAndPop = [&](bool runningAfter) {
+        nav->pushViewController(std::make_shared<pf::ViewController>(), false);
+        advance(1.0);
+        EXPECT_FALSE(screen->isProgressTimerRunning());
+        EXPECT_EQ(screen->locService()->delegate(), nullptr);
+        nav->popViewController(false);
+        advance(1.0);
+        EXPECT_EQ(screen->isProgressTimerRunning(), runningAfter);
+        EXPECT_EQ(screen->locService()->delegate(), screen.get());
+    };
+    pushAndPop(false);
+
+    const QUrl guide(origin() + "/audio/2001.mp3");
+    pf::StandInAudioEngine::addFile(guide, 20.0, 0.1);
+    auto* pop = dynamic_cast<HotelPopView*>(openCallout(*screen, "渠湖风景区"));
+    ASSERT_NE(pop, nullptr);
+    tap(pop->sound());
+    advance(0.5);
+    EXPECT_FALSE(screen->isProgressTimerRunning()) << "loaded, not playing";
+    tap(screen->playAndStopBtn());
     EXPECT_TRUE(screen->isProgressTimerRunning());
-    EXPECT_EQ(screen->locService()->delegate(), screen.get());
+    advance(5.0);
+    pushAndPop(true);
+    tap(screen->playAndStopBtn());
+    EXPECT_FALSE(screen->isProgressTimerRunning()) << "paused";
+    const double paused = screen->progressBar()->progress();
+    EXPECT_GT(paused, 0.2);
+    pushAndPop(false);
+    EXPECT_DOUBLE_EQ(screen->progressBar()->progress(), paused);
+    tap(screen->playAndStopBtn());
+    EXPECT_TRUE(screen->isProgressTimerRunning());
+    advance(30.0);
+    EXPECT_FALSE(screen->isProgressTimerRunning()) << "the guide ended";
+    EXPECT_DOUBLE_EQ(screen->progressBar()->progress(), 0.0);
+    tap(screen->playAndStopBtn());
+    EXPECT_TRUE(screen->isProgressTimerRunning());
+    advance(2.0);
+    screen->closeAudioView();
+    EXPECT_FALSE(screen->isProgressTimerRunning()) << "closed";
+    EXPECT_DOUBLE_EQ(screen->progressBar()->progress(), 0.0);
 }
 
 TEST_F(NearbyMapTest, LocatingBeforeAFixUsesTheStoredLocationOrSaysThereIsNone) {
