@@ -1,6 +1,7 @@
 #include "src/net/ServiceRequest.h"
 
 #include "src/config/NSObject+NotNull.h"
+#include "src/net/HttpTool.h"
 
 ServiceRequest::Expect ServiceRequest::Expect::anything() { return {}; }
 
@@ -25,17 +26,27 @@ ServiceRequest::Expect ServiceRequest::Expect::filled(const QString& key) {
     return {[key](const pf::Value& answer) { return isNotEmpty(answer[key]); }, QLatin1Char('"') + key + QLatin1Char('"')};
 }
 
-void ServiceRequest::send(Handler handle) const { WebHttpService::postWithUrl(path, parameters, std::move(handle)); }
+void ServiceRequest::send(Handler handle) const {
+    if (via == Via::PublicGet) return HttpTool::weatherPostWithUrl(path, parameters, std::move(handle));
+    WebHttpService::postWithUrl(path, parameters, std::move(handle));
+}
 
 void ServiceRequest::send(Handler handle, RequestFailed failed) const {
-    auto checked = [expect = expect, handle = std::move(handle), failed](const pf::Value& answer) {
+    Handler answered = checked(expect, std::move(handle), failed);
+    if (via == Via::PublicGet) {
+        return HttpTool::weatherPostWithUrl(path, parameters, std::move(answered), std::move(failed));
+    }
+    WebHttpService::post(path, parameters, std::move(answered), std::move(failed));
+}
+
+ServiceRequest::Handler ServiceRequest::checked(Expect expect, Handler handle, RequestFailed failed) {
+    return [expect = std::move(expect), handle = std::move(handle), failed = std::move(failed)](const pf::Value& answer) {
         if (!expect.accepts(answer)) {
             if (failed) failed(requestfailure::lacking(expect.what));
             return;
         }
         if (handle) handle(answer);
     };
-    WebHttpService::post(path, parameters, std::move(checked), std::move(failed));
 }
 
 ServiceRequest::Handler ServiceRequest::listOf(Handler success) {

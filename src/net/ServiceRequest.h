@@ -1,11 +1,11 @@
 #pragma once
-// One request of a content service, described once (path, parameters, the shape of answer it
-// reads) and sent in either of the two forms that every service offers:
-//  - `send(handle)`, for a caller that does not wait: `handle` gets every answer as
-//    WebHttpService::postWithUrl gives it (a decoded dictionary or array; after a failed post the
-//    raw answer text, or nothing); with no network nothing is called;
+// One request of a service, described once (path, parameters, the shape of answer it reads) and sent in either of the two forms that every service offers:
+//  - `send(handle)`, for a caller that does not wait: `handle` gets every answer as its request
+//    path gives it (WebHttpService::postWithUrl: a decoded dictionary or array, after a failed post
+//    the raw answer text or nothing; HttpTool::weatherPostWithUrl: any decoded value, nothing for
+//    an undecodable one); with no network nothing is called;
 //  - `send(handle, failed)`, for a caller that waits: `handle` gets only a decoded answer of the
-//    expected shape; no network, a failed post and an answer of another shape go to `failed`.
+//    expected shape; no network, a failed transfer and an answer of another shape go to `failed`.
 //    Exactly one of the two runs, later, on the main run loop.
 //
 // A service builds the request in one place and both of its forms send it:
@@ -53,12 +53,23 @@ public:
         bool accepts(const pf::Value& answer) const { return !fits || fits(answer); }
     };
 
-    QString path;  // relative to the configuration's "WebAPI"
+    // The request path that carries it.
+    enum class Via {
+        ContentServer,  // a form POST to the content server (WebHttpService)
+        PublicGet,      // a GET of a public service's whole address (HttpTool)
+    };
+
+    QString path;  // relative to the configuration's "WebAPI"; a whole address for PublicGet
     pf::Dictionary parameters;
     Expect expect = Expect::anything();
+    Via via = Via::ContentServer;
 
     void send(Handler handle) const;
     void send(Handler handle, RequestFailed failed) const;
+
+    // The handler of a caller that waits, for a request path of its own: `handle` for an answer
+    // that `expect` accepts, else `failed` with what it lacks.
+    static Handler checked(Expect expect, Handler handle, RequestFailed failed);
 
     // The handler that gives `success` the answer's "list".
     static Handler listOf(Handler success);

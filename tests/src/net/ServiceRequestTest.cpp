@@ -1,5 +1,5 @@
-// A service's request sent for a caller that waits: only an answer of the shape the service reads
-// reaches its handler; any other shape is a failure, told once and later. Sent for a caller that
+// A service's request sent for a caller that waits, on either request path: only an answer of the
+// shape the service reads reaches its handler; any other shape is a failure, told once and later. Sent for a caller that
 // does not wait, the same request hands its handler every answer as it came.
 #include "src/net/ServiceRequest.h"
 #include "tests/src/net/NetFixture.h"
@@ -35,21 +35,33 @@ TEST_F(ServiceRequestTest, AWaitingCallerGetsOnlyTheShapeItReadsAndElseOneFailur
         {"an empty key", Expect::filled(QStringLiteral("pager")), R"({"pager":{}})", false},
         {"anything", Expect::anything(), R"([])", true},
     };
-    for (const ShapeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.clearAnswers();
-        server.answer("POST", "/api/shape.jspx", devserver::Answer::json(c.body));
-        std::vector<pf::Value> handled;
-        std::vector<pf::HttpError> failures;
-        ServiceRequest{QStringLiteral("shape.jspx"), {{"id", 1}}, c.expect}.send(
-            [&](const pf::Value& answer) { handled.push_back(answer); },
-            [&](const pf::HttpError& error) { failures.push_back(error); });
-        EXPECT_TRUE(handled.empty() && failures.empty()) << "told inside the call";
-        ASSERT_TRUE(waitFor([&] { return handled.size() + failures.size() > 0 && pf::runloop::busyCount() == 0; }));
-        pf::runloop::processEvents();
-        EXPECT_EQ(handled.size(), c.handled ? 1u : 0u);
-        EXPECT_EQ(failures.size(), c.handled ? 0u : 1u);
-        if (!failures.empty()) EXPECT_EQ(failures.front().kind, pf::HttpError::Kind::Undecodable);
+    struct Path {
+        const char* name;
+        ServiceRequest::Via via;
+        std::string method, serverPath;
+        QString path;
+    };
+    const std::vector<Path> paths{
+        {"the content server's post", ServiceRequest::Via::ContentServer, "POST", "/api/shape.jspx", "shape.jspx"},
+        {"a public service's GET", ServiceRequest::Via::PublicGet, "GET", "/shape", origin() + "/shape"},
+    };
+    for (const Path& p : paths) {
+        for (const ShapeCase& c : cases) {
+            SCOPED_TRACE(std::string(p.name) + ", " + c.name);
+            server.clearAnswers();
+            server.answer(p.method, p.serverPath, devserver::Answer::json(c.body));
+            std::vector<pf::Value> handled;
+            std::vector<pf::HttpError> failures;
+            ServiceRequest{p.path, {{"id", 1}}, c.expect, p.via}.send(
+                [&](const pf::Value& answer) { handled.push_back(answer); },
+                [&](const pf::HttpError& error) { failures.push_back(error); });
+            EXPECT_TRUE(handled.empty() && failures.empty()) << "told inside the call";
+            ASSERT_TRUE(waitFor([&] { return handled.size() + failures.size() > 0 && pf::runloop::busyCount() == 0; }));
+            pf::runloop::processEvents();
+            EXPECT_EQ(handled.size(), c.handled ? 1u : 0u);
+            EXPECT_EQ(failures.size(), c.handled ? 0u : 1u);
+            if (!failures.empty()) EXPECT_EQ(failures.front().kind, pf::HttpError::Kind::Undecodable);
+        }
     }
 }
 
