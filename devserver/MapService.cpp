@@ -1,5 +1,6 @@
 #include "devserver/MapService.h"
 
+#include "devserver/Html.h"
 #include "devserver/OfflinePackage.h"
 
 #include "devserver/MapTiles.h"
@@ -123,20 +124,6 @@ std::string fixed6(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6f", v);
     return buf;
-}
-
-std::string htmlEscape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 // A stable id of a name (Nominatim's place_id and osm_id are numbers).
@@ -913,11 +900,11 @@ Answer MapService::lineSearchPage(const std::string& rest) const {
     }
     std::string body = "<!DOCTYPE html><html lang=\"zh\"><head><meta charset=\"utf-8\"><title>线路查询</title>"
                        "<meta name=\"viewport\" content=\"width=device-width\"></head><body style=\"margin:0;font:15px sans-serif\">"
-                       "<h2 style=\"margin:8px\">到 " + htmlEscape(end.empty() ? data_->city : end) + " 的线路</h2><ul>";
+                       "<h2 style=\"margin:8px\">到 " + escapeHtml(end.empty() ? data_->city : end) + " 的线路</h2><ul>";
     for (const BusLine& line : data_->lines) {
         if (line.stops.empty()) continue;
-        body += "<li style=\"padding:6px 0\"><b>" + htmlEscape(line.name) + "</b> " + htmlEscape(line.stops.front().name) +
-                " — " + htmlEscape(line.stops.back().name) + "</li>";
+        body += "<li style=\"padding:6px 0\"><b>" + escapeHtml(line.name) + "</b> " + escapeHtml(line.stops.front().name) +
+                " — " + escapeHtml(line.stops.back().name) + "</li>";
     }
     body += "</ul><div id=\"common-bottombanner-widget-fis\" style=\"position:fixed;bottom:0;left:0;right:0;"
             "height:50px;background:#3385ff;color:#fff;text-align:center;line-height:50px\">打开地图客户端，查看更多</div>"
@@ -933,7 +920,7 @@ Answer MapService::navigation(const Request& r) const {
     if (!parseLatLon(r.queryValue("origin"), &from) || !parseLatLon(r.queryValue("destination"), &to)) {
         return Answer::text(body + "<p>缺少起点或终点。</p></body></html>", "text/html; charset=utf-8", 400);
     }
-    body += "<p>从 " + htmlEscape(fromName.empty() ? "起点" : fromName) + " 到 " + htmlEscape(toName.empty() ? "终点" : toName) + "</p>";
+    body += "<p>从 " + escapeHtml(fromName.empty() ? "起点" : fromName) + " 到 " + escapeHtml(toName.empty() ? "终点" : toName) + "</p>";
     const auto a = data_->snap(from, Profile::Driving), b = data_->snap(to, Profile::Driving);
     const auto path = a && b ? data_->route(*a, *b, Profile::Driving) : std::nullopt;
     if (!path) return Answer::text(body + "<p>暂无驾车路线。</p></body></html>", "text/html; charset=utf-8");
@@ -942,7 +929,7 @@ Answer MapService::navigation(const Request& r) const {
                   std::max(1L, std::lround(path->seconds / 60)));
     body += "<p>" + std::string(summary) + "</p><ol>";
     const Json leg = legOf(*data_, *path, Profile::Driving, true);
-    for (const Json& step : leg["steps"]) body += "<li>" + htmlEscape(step["maneuver"]["instruction"].get<std::string>()) + "</li>";
+    for (const Json& step : leg["steps"]) body += "<li>" + escapeHtml(step["maneuver"]["instruction"].get<std::string>()) + "</li>";
     return Answer::text(body + "</ol></body></html>", "text/html; charset=utf-8");
 }
 

@@ -1,5 +1,7 @@
 #include "devserver/OAuthService.h"
 
+#include "devserver/Html.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -13,21 +15,6 @@ namespace {
 const std::map<std::string, std::string>& platformNames() {
     static const std::map<std::string, std::string> names{{"qq", "QQ"}, {"weibo", "新浪微博"}};
     return names;
-}
-
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 std::string encodeComponent(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "devserver/TravelServices.h"
 
 #include "devserver/DevServer.h"
+#include "devserver/Html.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,22 +17,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 Answer json(const Json& value) { return Answer::json(value.dump(-1, ' ', false, Json::error_handler_t::replace)); }
-
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 std::string page(const std::string& title, const std::string& body) {
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"

@@ -9,7 +9,9 @@
 #include "platform/net/HttpClient.h"
 #include "platform/ui/PictureDecoder.h"
 
+#include <QCache>
 #include <QDir>
+#include <QHashFunctions>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -19,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 
 namespace pf {
 
@@ -205,6 +206,9 @@ QByteArray readTile(const QString& path, const TileKey& tile) {
 
 }  // namespace mbtiles
 
+// A tile's key in the tile cache (found by argument-dependent lookup).
+static size_t qHash(const TileKey& tile, size_t seed = 0) noexcept { return qHashMulti(seed, tile.zoom, tile.x, tile.y); }
+
 namespace {
 
 using CityEntry = offline::CatalogueEntry;
@@ -222,6 +226,9 @@ struct Active {
     qint64 received = 0;
 };
 
+// Decoded package tiles kept in memory, in bytes of pixels.
+constexpr qint64 kTileCacheBytes = 24LL * 1024 * 1024;
+
 // The process-wide state of the packages (main thread only).
 struct State {
     std::map<int, CityEntry> catalogue;
@@ -234,11 +241,9 @@ struct State {
     std::vector<std::function<void()>> afterScan;  // waiting for the packages in place
     std::vector<int> unsaid;                    // packages set aside that no delegate has heard of
     std::vector<OfflineMapService*> handles;
-    // Package tiles read so far, oldest first, at most kTileCacheBytes of pixels; dropped whenever
-    // the packages change.
-    std::map<TileKey, std::shared_ptr<Image>> tiles;
-    std::deque<TileKey> tileOrder;
-    qint64 tileBytes = 0;
+    // Package tiles read so far, at most kTileCacheBytes of pixels, the least recently used going
+    // first; dropped whenever the packages change.
+    QCache<TileKey, std::shared_ptr<Image>> tiles{kTileCacheBytes};
     quint64 generation = 0;
     QString folder;  // the package folder that the state belongs to
 };
@@ -257,8 +262,6 @@ void clearState(State& s) {
     s.unsaid.clear();
     s.generation++;
     s.tiles.clear();
-    s.tileOrder.clear();
-    s.tileBytes = 0;
 }
 
 // The state of the current app home (a new home, as each test has, starts afresh).
@@ -272,29 +275,10 @@ State& state() {
     return s;
 }
 
-// Decoded package tiles kept in memory, in bytes of pixels.
-constexpr qint64 kTileCacheBytes = 24LL * 1024 * 1024;
-
-qint64 bytesOf(const std::shared_ptr<Image>& image) { return image ? image->bitmap().sizeInBytes() : 0; }
-
-// Keeps a tile read from a package, dropping the oldest ones beyond the cache's bytes.
+// Keeps a tile read from a package in place of any earlier one.
 void keepTile(State& s, const TileKey& tile, const std::shared_ptr<Image>& image) {
-    if (auto it = s.tiles.find(tile); it != s.tiles.end()) {
-        s.tileBytes -= bytesOf(it->second);
-        it->second = image;
-    } else {
-        s.tiles[tile] = image;
-        s.tileOrder.push_back(tile);
-    }
-    s.tileBytes += bytesOf(image);
-    while (s.tileBytes > kTileCacheBytes && s.tileOrder.size() > 1) {
-        const auto old = s.tiles.find(s.tileOrder.front());
-        if (old != s.tiles.end()) {
-            s.tileBytes -= bytesOf(old->second);
-            s.tiles.erase(old);
-        }
-        s.tileOrder.pop_front();
-    }
+    if (!image) return;
+    s.tiles.insert(tile, new std::shared_ptr<Image>(image), image->bitmap().sizeInBytes());
 }
 
 QString packagePath(int cityID) { return OfflineMapService::packageFolder() + QStringLiteral("/%1.mbtiles").arg(cityID); }
@@ -335,8 +319,6 @@ void packagesChanged() {
     State& s = state();
     s.generation++;
     s.tiles.clear();
-    s.tileOrder.clear();
-    s.tileBytes = 0;
 }
 
 // Tells every delegate; whether one heard it.
@@ -677,8 +659,7 @@ int PackageTileSource::maximumZoom() const {
 }
 
 std::shared_ptr<Image> PackageTileSource::cachedTile(const TileKey& tile) const {
-    const auto& tiles = state().tiles;
-    if (auto it = tiles.find(tile); it != tiles.end()) return it->second;
+    if (const std::shared_ptr<Image>* kept = state().tiles.object(tile)) return *kept;
     return online_ ? online_->cachedTile(tile) : nullptr;
 }
 

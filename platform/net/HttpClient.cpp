@@ -44,11 +44,6 @@ using namespace reply_checks;
 // How far a download's transfer may read ahead of its file.
 constexpr qint64 kDownloadBufferBytes = 512 * 1024;
 
-QString mimeTypeOf(const QByteArray& contentType) {
-    const int semicolon = contentType.indexOf(';');
-    return QString::fromLatin1(semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed().toLower();
-}
-
 // One transfer in flight: finished by its reply or by its time-out, whichever comes first.
 struct Transfer {
     HttpClient::Completion completion;
@@ -91,22 +86,8 @@ struct Transfer {
     }
 
     HttpResponse responseFromReply() const {
-        HttpResponse r;
-        r.url = url;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid()) {
-            r.error = {HttpError::Kind::Network, reply->errorString()};
-            return r;
-        }
-        r.statusCode = status.toInt();
-        r.headers = reply->rawHeaderPairs();
-        r.mimeType = mimeTypeOf(reply->rawHeader("Content-Type"));
-        r.body = reply->readAll();
-        // A body is whole only when the transfer ended cleanly and it has its announced length.
-        if (const std::optional<HttpError> cut = cutShort(reply, method, r.statusCode, r.body.size())) {
-            r.error = *cut;
-            return r;
-        }
+        HttpResponse r = responseOf(reply, method, url);
+        if (r.failed()) return r;
         if (r.body.size() > limit) {
             r.error = tooLarge(limit);
             return r;
@@ -157,6 +138,7 @@ struct Download : DownloadTask {
     HttpClient::Progress progress;
     std::optional<QSet<QString>> acceptable;
     QUrl url;
+    QByteArray method;
     QString dest;
     QPointer<QNetworkReply> reply;
     std::unique_ptr<QSaveFile> file;
@@ -218,6 +200,8 @@ struct Download : DownloadTask {
         if (c) c(r);
     }
 
+    void failTooLarge() { fail(HttpError::Kind::TooLarge, tooLarge(*limit).text, status()); }
+
     int status() const {
         if (!reply) return 0;
         const QVariant v = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -257,15 +241,12 @@ struct Download : DownloadTask {
         if (expected < 0) {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid()) expected = length.toLongLong();
-            if (limit && expected > *limit) {
-                fail(HttpError::Kind::TooLarge, tooLarge(*limit).text, status());
-                return false;
-            }
         }
         const QByteArray data = reply->readAll();
         if (data.isEmpty()) return true;
+        // Nothing beyond the limit reaches the file, whatever the watch on the reply has seen.
         if (limit && received + data.size() > *limit) {
-            fail(HttpError::Kind::TooLarge, tooLarge(*limit).text, status());
+            failTooLarge();
             return false;
         }
         if (firstBytes.size() < HttpClient::bodyCheckBytes) {
@@ -311,10 +292,8 @@ struct Download : DownloadTask {
                  QStringLiteral("Request failed: unacceptable content-type: ") + r.mimeType, s);
             return;
         }
-        const std::optional<qint64> length = announcedLength(reply, "GET", s);
-        if (reply->error() != QNetworkReply::NoError || (length && received != *length)) {
-            fail(HttpError::Kind::Incomplete,
-                 QStringLiteral("The answer ended after %1 of %2 bytes.").arg(received).arg(expected), s);
+        if (const std::optional<HttpError> cut = cutShort(reply, method, s, received)) {
+            fail(cut->kind, cut->text, s);
             return;
         }
         if (bodyCheck && !bodyCheck(firstBytes)) {
@@ -404,6 +383,7 @@ std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, co
     d->progress = std::move(progress);
     d->acceptable = acceptable_;
     d->url = request.url;
+    d->method = request.httpMethod.toUtf8().toUpper();
     d->dest = destination;
     d->timeoutInterval = request.timeoutInterval;
     d->minimumBytesPerSecond = request.minimumBytesPerSecond;
@@ -415,8 +395,7 @@ std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, co
         runloop::postMain([d, kind, text] { d->fail(kind, text); });
         return d;
     };
-    if (!request.url.isValid() || request.url.isEmpty()) return failLater(HttpError::Kind::BadRequest, QStringLiteral("Invalid address"));
-    if (!isWebAddress(request.url)) return failLater(notWeb().kind, notWeb().text);
+    if (const std::optional<HttpError> refusal = refused(request)) return failLater(refusal->kind, refusal->text);
     const QFileInfo target(destination);
     if (destination.isEmpty() || target.isDir() || !target.absoluteDir().exists()) {
         return failLater(HttpError::Kind::File, QStringLiteral("No folder for the download: ") + destination);
@@ -429,23 +408,25 @@ std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, co
         return failLater(HttpError::Kind::File, QStringLiteral("Cannot write the download: ") + why);
     }
 
-    QNetworkRequest qr(request.url);
-    for (const auto& [field, value] : request.headers) qr.setRawHeader(field, value);
+    QNetworkRequest qr = networkRequest(request);
     qr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     qr.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    qr.setTransferTimeout(0);  // the time-out runs on pf::Clock
     // A plain GET goes through Qt's own GET: only there does the read buffer below hold the
     // transfer back (a custom request reads the whole body ahead into memory).
-    const QByteArray method = request.httpMethod.toUtf8().toUpper();
-    QNetworkReply* reply = method == "GET" && request.httpBody.isEmpty()
+    QNetworkReply* reply = d->method == "GET" && request.httpBody.isEmpty()
                                ? manager().get(qr)
-                               : manager().sendCustomRequest(qr, method, request.httpBody);
+                               : manager().sendCustomRequest(qr, d->method, request.httpBody);
     // The body goes to the file as it comes: Qt reads no further ahead of the file than this.
     reply->setReadBufferSize(kDownloadBufferBytes);
     d->reply = reply;
     // The connections keep the download alive while it runs; its end disconnects them.
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [d] { d->take(d); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [d] { d->finished(d); });
+    if (d->limit) {
+        watchBodySize(reply, reply, *d->limit, [d] {
+            if (!d->done) d->failTooLarge();
+        });
+    }
     d->armTimeout(d);
     return d;
 }
@@ -465,11 +446,8 @@ void HttpClient::start(const URLRequest& request, std::optional<QSet<QString>> a
     transfer->limit = request.maximumBodyBytes.value_or(URLRequest::defaultMaximumBodyBytes);
     track(transfer);
 
-    if (!request.url.isValid() || request.url.isEmpty() || !isWebAddress(request.url)) {
-        const HttpError error = request.url.isValid() && !request.url.isEmpty()
-                                    ? notWeb()
-                                    : HttpError{HttpError::Kind::BadRequest, QStringLiteral("Invalid address")};
-        runloop::postMain([transfer, error] {
+    if (const std::optional<HttpError> refusal = refused(request)) {
+        runloop::postMain([transfer, error = *refusal] {
             HttpResponse r;
             r.url = transfer->url;
             r.error = error;
@@ -478,17 +456,7 @@ void HttpClient::start(const URLRequest& request, std::optional<QSet<QString>> a
         return;
     }
 
-    QNetworkRequest qr(request.url);
-    for (const auto& [field, value] : request.headers) qr.setRawHeader(field, value);
-    qr.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                    request.cachePolicy == CachePolicy::ReloadIgnoringLocalCacheData
-                        ? QNetworkRequest::AlwaysNetwork
-                        : QNetworkRequest::PreferNetwork);
-    if (request.cachePolicy == CachePolicy::ReloadIgnoringLocalCacheData) {
-        qr.setRawHeader("Cache-Control", "no-cache");
-    }
-    qr.setTransferTimeout(0);  // the time-out runs on pf::Clock
-
+    const QNetworkRequest qr = networkRequest(request);
     QNetworkReply* reply = manager().sendCustomRequest(qr, request.httpMethod.toUtf8(), request.httpBody);
     transfer->reply = reply;
     QObject::connect(reply, &QNetworkReply::finished, reply, [transfer] {
@@ -496,22 +464,14 @@ void HttpClient::start(const URLRequest& request, std::optional<QSet<QString>> a
         transfer->finish(transfer->responseFromReply());
     });
     // A body over the limit ends the transfer as soon as it is announced or has arrived.
-    const auto overLimit = [transfer](qint64 bytes) {
-        if (transfer->done || !transfer->reply || bytes <= transfer->limit) return;
+    watchBodySize(reply, reply, transfer->limit, [transfer] {
+        if (transfer->done || !transfer->reply) return;
         HttpResponse r;
         r.url = transfer->url;
         const QVariant status = transfer->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         r.statusCode = status.isValid() ? status.toInt() : 0;
         r.error = tooLarge(transfer->limit);
         transfer->finish(r);
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer, overLimit] {
-        if (!transfer->reply) return;
-        const QVariant length = transfer->reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid()) overLimit(length.toLongLong());
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [overLimit](qint64 received, qint64) {
-        overLimit(received);
     });
     if (request.timeoutInterval > 0) {
         transfer->timeout.start(request.timeoutInterval, [transfer] {

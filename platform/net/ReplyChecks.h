@@ -1,11 +1,15 @@
 #pragma once
-// The checks that tell a whole answer from a cut one, shared by the transfer kinds of this folder.
+// The checks of an answer, shared by the transfer kinds of this folder (the client's transfers and
+// downloads, the blocking transfer): which addresses are sent, how a request becomes Qt's, the
+// watch on a body's size, and what tells a whole answer from a cut one.
 
 #include "platform/net/HttpResponse.h"
+#include "platform/net/URLRequest.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <functional>
 #include <optional>
 
 namespace pf::reply_checks {
@@ -19,31 +23,31 @@ inline bool isTransportError(QNetworkReply::NetworkError e) {
 
 // The Content-Length that the body must match: none for answers without a body (HEAD, 1xx, 204,
 // 304) and for compressed bodies, which Qt hands over decompressed.
-inline std::optional<qint64> announcedLength(QNetworkReply* reply, const QByteArray& method, int status) {
-    if (method.toUpper() == "HEAD" || status < 200 || status == 204 || status == 304) return std::nullopt;
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
-    if (!encoding.isEmpty() && encoding != "identity") return std::nullopt;
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (!length.isValid()) return std::nullopt;
-    return length.toLongLong();
-}
+std::optional<qint64> announcedLength(QNetworkReply* reply, const QByteArray& method, int status);
 
 // Incomplete when an error ended the transfer or the body is not as long as announced.
-inline std::optional<HttpError> cutShort(QNetworkReply* reply, const QByteArray& method, int status, qint64 bodySize) {
-    const std::optional<qint64> length = announcedLength(reply, method, status);
-    if (!isTransportError(reply->error()) && (!length || *length == bodySize)) return std::nullopt;
-    return HttpError{HttpError::Kind::Incomplete, QStringLiteral("The answer ended after %1 of %2 bytes: %3")
-                                                      .arg(bodySize)
-                                                      .arg(length.value_or(-1))
-                                                      .arg(reply->errorString())};
-}
+std::optional<HttpError> cutShort(QNetworkReply* reply, const QByteArray& method, int status, qint64 bodySize);
 
-inline HttpError tooLarge(qint64 limit) {
-    return {HttpError::Kind::TooLarge, QStringLiteral("The answer is larger than %1 bytes.").arg(limit)};
-}
+HttpError tooLarge(qint64 limit);
+HttpError notWeb();
 
-inline HttpError notWeb() {
-    return {HttpError::Kind::BadRequest, QStringLiteral("Only http and https addresses are fetched.")};
-}
+// Why the request is not sent: an invalid or empty address, or one that is not http(s) with a host.
+std::optional<HttpError> refused(const URLRequest& request);
+
+// The MIME type of a Content-Type value: no parameters, no surrounding blanks, lower case.
+QString mimeTypeOf(const QByteArray& contentType);
+
+// Qt's request for ours: its address and headers; with ReloadIgnoringLocalCacheData always from
+// the network, with "Cache-Control: no-cache". Qt's own transfer time-out is off: the request's
+// runs on pf::Clock.
+QNetworkRequest networkRequest(const URLRequest& request);
+
+// Watches the body's size while it arrives: `over` runs (at most once) as soon as the announced
+// length or the bytes received pass `limit`. The watch lives as long as `context`.
+void watchBodySize(QNetworkReply* reply, const QObject* context, qint64 limit, std::function<void()> over);
+
+// The answer that a finished reply holds: status, headers, MIME type and body. No status is a
+// Network error; a body that is not whole (cutShort) is Incomplete.
+HttpResponse responseOf(QNetworkReply* reply, const QByteArray& method, const QUrl& url);
 
 }  // namespace pf::reply_checks

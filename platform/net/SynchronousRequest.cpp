@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/HttpClient.h"
 #include "platform/net/ReplyChecks.h"
 
 #include <QCoreApplication>
@@ -88,40 +87,23 @@ namespace pf {
 HttpResponse sendSynchronousRequest(const URLRequest& request) {
     HttpResponse response;
     response.url = request.url;
-    if (!request.url.isValid() || request.url.isEmpty()) {
-        response.error = {HttpError::Kind::BadRequest, QStringLiteral("Invalid address")};
-        return response;
-    }
-    if (!isWebAddress(request.url)) {
-        response.error = reply_checks::notWeb();
+    if (const std::optional<HttpError> refusal = reply_checks::refused(request)) {
+        response.error = *refusal;
         return response;
     }
     const qint64 limit = request.maximumBodyBytes.value_or(URLRequest::defaultMaximumBodyBytes);
 
     QNetworkAccessManager manager;
-    QNetworkRequest qr(request.url);
-    for (const auto& [field, value] : request.headers) qr.setRawHeader(field, value);
-    if (request.cachePolicy == CachePolicy::ReloadIgnoringLocalCacheData) {
-        qr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        qr.setRawHeader("Cache-Control", "no-cache");
-    }
-    qr.setTransferTimeout(0);  // the time-out runs on pf::Clock
-
     QEventLoop loop;
-    QNetworkReply* reply = manager.sendCustomRequest(qr, request.httpMethod.toUtf8(), request.httpBody);
+    QNetworkReply* reply =
+        manager.sendCustomRequest(reply_checks::networkRequest(request), request.httpMethod.toUtf8(), request.httpBody);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // A body over the limit ends the transfer as soon as it is announced or has arrived.
     bool overLimit = false;
-    const auto check = [&](qint64 bytes) {
-        if (bytes <= limit || overLimit) return;
+    reply_checks::watchBodySize(reply, &loop, limit, [&] {
         overLimit = true;
         reply->abort();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid()) check(length.toLongLong());
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) { check(received); });
     auto guard = std::make_shared<Guard>();
     guard->reply = reply;
     {
@@ -156,21 +138,8 @@ HttpResponse sendSynchronousRequest(const URLRequest& request) {
     } else if (overLimit) {
         response.statusCode = status.isValid() ? status.toInt() : 0;
         response.error = reply_checks::tooLarge(limit);
-    } else if (!status.isValid()) {
-        response.error = {HttpError::Kind::Network, reply->errorString()};
     } else {
-        response.statusCode = status.toInt();
-        response.headers = reply->rawHeaderPairs();
-        const QByteArray type = reply->rawHeader("Content-Type");
-        const int semicolon = type.indexOf(';');
-        response.mimeType =
-            QString::fromLatin1(semicolon < 0 ? type : type.left(semicolon)).trimmed().toLower();
-        response.body = reply->readAll();
-        // A body is whole only when the transfer ended cleanly and it has its announced length.
-        if (const std::optional<HttpError> cut =
-                reply_checks::cutShort(reply, request.httpMethod.toUtf8(), response.statusCode, response.body.size())) {
-            response.error = *cut;
-        }
+        response = reply_checks::responseOf(reply, request.httpMethod.toUtf8(), request.url);
     }
     delete reply;
     return response;

@@ -4,6 +4,7 @@
 #include "src/attractions/ContentItem.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/net/RequestFailure.h"
+#include "src/net/ServiceRequest.h"
 #include "src/net/WebHttpService.h"
 #include "src/store/BaseDao.h"
 
@@ -96,72 +97,13 @@ pf::Array storePlaces(const pf::Value& decoded) {
     return records;
 }
 
-// The detail of a caller that waits on it. An item is stored and handed on; an object without an
-// id stores nothing and is either handed on as no record (`noItemFails` false) or a failure;
-// anything else (no network, a failed post, an array) is a failure.
-void requestDetail(const pf::Value& ID, int hotspotType, const HotspotService::Completion& success,
-                   const RequestFailed& failed, bool noItemFails) {
-    const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
-    WebHttpService::post(kDetailPath, parameters, [hotspotType, success, failed, noItemFails](const pf::Value& answer) {
-        if (!isItem(answer)) {
-            if (noItemFails || !answer.isDictionary()) {
-                if (failed) failed(requestfailure::lacking(QStringLiteral("an item with an id")));
-            } else if (success) {
-                success(pf::Value(pf::Dictionary()));
-            }
-            return;
-        }
-        const pf::Value result = detailResult(answer, hotspotType);
-        if (success) success(result);
-        BaseDao::save();
-    }, failed);
+ServiceRequest detail(const pf::Value& ID, ServiceRequest::Expect expect) {
+    return {kDetailPath, {{QStringLiteral("id"), ID}}, std::move(expect)};
 }
 
-}  // namespace
-
-void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success) {
-    const QString path = listPath(type);
-    if (path.isEmpty()) return;
-    WebHttpService::postWithUrl(path, param, [type, success](const pf::Value& answer) {
-        const pf::Value& list = answer["list"];
-        pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
-        const pf::Value& pager = answer["pager"];
-        if (isNotEmpty(pager) && success) {
-            success(pf::Dictionary{{QStringLiteral("pager"), pager}, {QStringLiteral("list"), std::move(records)}});
-        }
-        BaseDao::save();
-    });
-}
-
-void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success,
-                                          RequestFailed failed) {
-    const QString path = listPath(type);
-    if (path.isEmpty()) return requestfailure::later(std::move(failed), requestfailure::lacking(QStringLiteral("a kind")));
-    WebHttpService::post(path, param, [type, success, failed](const pf::Value& answer) {
-        const pf::Value& list = answer["list"];
-        pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
-        BaseDao::save();
-        const pf::Value& pager = answer["pager"];
-        if (!isNotEmpty(pager)) {
-            if (failed) failed(requestfailure::lacking(QStringLiteral("\"pager\"")));
-            return;
-        }
-        if (success) success(pf::Dictionary{{QStringLiteral("pager"), pager}, {QStringLiteral("list"), std::move(records)}});
-    }, failed);
-}
-
-void HotspotService::requestHotspotDetailByType(int type, const pf::Value& ID, Completion success) {
-    const pf::Dictionary parameters{{QStringLiteral("type"), type}, {QStringLiteral("id"), ID}};
-    WebHttpService::postWithUrl(QStringLiteral("lbs/list.jspx"), parameters, [type, success](const pf::Value& answer) {
-        pf::Array records = storeItems(answer["list"], type, ContentItem::lbsFields());
-        if (success) success(pf::Value(std::move(records)));
-        BaseDao::save();
-    });
-}
-
-void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success) {
-    const pf::Dictionary parameters{{QStringLiteral("id"), ID}};
-    WebHttpService::postWithUrl(kDetailPath, parameters, [hotspotType, success](const pf::Value& answer) {
+// An item is stored and handed on as the detail result; any other answer as no record.
+ServiceRequest::Handler storeDetail(int hotspotType, HotspotService::Completion success) {
+    return [hotspotType, success = std::move(success)](const pf::Value& answer) {
         if (!isItem(answer)) {
             if (success) success(pf::Value(pf::Dictionary()));
             return;
@@ -169,40 +111,80 @@ void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotTy
         const pf::Value result = detailResult(answer, hotspotType);
         if (success) success(result);
         BaseDao::save();
+    };
+}
+
+// The records of the items of a list answer with its "pager"; nothing without a pager.
+ServiceRequest::Handler storePage(int type, HotspotService::Completion success) {
+    return [type, success = std::move(success)](const pf::Value& answer) {
+        const pf::Value& list = answer["list"];
+        pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
+        BaseDao::save();
+        const pf::Value& pager = answer["pager"];
+        if (isNotEmpty(pager) && success) {
+            success(pf::Dictionary{{QStringLiteral("pager"), pager}, {QStringLiteral("list"), std::move(records)}});
+        }
+    };
+}
+
+ServiceRequest childAttractions(const pf::Value& ID) {
+    return {kDetailPath, {{QStringLiteral("type"), "jingqd"}, {QStringLiteral("id"), ID}}, ServiceRequest::Expect::list()};
+}
+
+}  // namespace
+
+void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success) {
+    const QString path = listPath(type);
+    if (path.isEmpty()) return;
+    ServiceRequest{path, param}.send(storePage(type, std::move(success)));
+}
+
+void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param, Completion success,
+                                          RequestFailed failed) {
+    const QString path = listPath(type);
+    if (path.isEmpty()) return requestfailure::later(std::move(failed), requestfailure::lacking(QStringLiteral("a kind")));
+    ServiceRequest{path, param, ServiceRequest::Expect::filled(QStringLiteral("pager"))}.send(
+        storePage(type, std::move(success)), std::move(failed));
+}
+
+void HotspotService::requestHotspotDetailByType(int type, const pf::Value& ID, Completion success) {
+    const pf::Dictionary parameters{{QStringLiteral("type"), type}, {QStringLiteral("id"), ID}};
+    ServiceRequest{QStringLiteral("lbs/list.jspx"), parameters}.send([type, success](const pf::Value& answer) {
+        pf::Array records = storeItems(answer["list"], type, ContentItem::lbsFields());
+        if (success) success(pf::Value(std::move(records)));
+        BaseDao::save();
     });
 }
 
-void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
-                                              Failure failure) {
-    requestDetail(ID, hotspotType, success, failure ? RequestFailed([failure](const pf::HttpError&) { failure(); }) : RequestFailed(),
-                  false);
+void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success) {
+    detail(ID, ServiceRequest::Expect::anything()).send(storeDetail(hotspotType, std::move(success)));
 }
 
+// An object without an id stores nothing and is handed on as no record.
+void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
+                                              Failure failure) {
+    detail(ID, ServiceRequest::Expect::object())
+        .send(storeDetail(hotspotType, std::move(success)),
+              failure ? RequestFailed([failure](const pf::HttpError&) { failure(); }) : RequestFailed());
+}
+
+// Only an item is an answer.
 void HotspotService::requestHotspotDetailById(const pf::Value& ID, int hotspotType, Completion success,
                                               RequestFailed failed) {
-    requestDetail(ID, hotspotType, success, failed, true);
+    detail(ID, {isItem, QStringLiteral("an item with an id")})
+        .send(storeDetail(hotspotType, std::move(success)), std::move(failed));
 }
 
 void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion success) {
-    const pf::Dictionary parameters{{QStringLiteral("type"), "jingqd"}, {QStringLiteral("id"), ID}};
-    WebHttpService::postWithUrl(kDetailPath, parameters, [success](const pf::Value& answer) {
-        if (success) success(answer["list"]);
-    });
+    childAttractions(ID).send(ServiceRequest::listOf(std::move(success)));
 }
 
 void HotspotService::requestChildAttractionById(const pf::Value& ID, Completion success, RequestFailed failed) {
-    const pf::Dictionary parameters{{QStringLiteral("type"), "jingqd"}, {QStringLiteral("id"), ID}};
-    WebHttpService::post(kDetailPath, parameters, [success, failed](const pf::Value& answer) {
-        if (!answer["list"].isArray()) {
-            if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
-            return;
-        }
-        if (success) success(answer["list"]);
-    }, failed);
+    childAttractions(ID).send(ServiceRequest::listOf(std::move(success)), std::move(failed));
 }
 
 void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, Completion success) {
-    WebHttpService::postWithUrl(kPlacePath, prams, [success](const pf::Value& answer) {
+    ServiceRequest{kPlacePath, prams}.send([success](const pf::Value& answer) {
         const std::optional<pf::Value> decoded = placeAnswer(answer);
         if (!decoded) return;
         pf::Array records = storePlaces(*decoded);

@@ -1,86 +1,78 @@
 #include "src/guides/RaidersService.h"
 
-#include "src/net/WebHttpService.h"
+#include "src/net/ServiceRequest.h"
 
 namespace {
 
-void post(const QString& path, const pf::Dictionary& parameters, RaidersService::Completion success) {
-    WebHttpService::postWithUrl(path, parameters, [success](const pf::Value& answer) {
-        if (success) success(answer);
-    });
+using Expect = ServiceRequest::Expect;
+
+ServiceRequest foodShopping(const pf::Value& page, const pf::Value& type) {
+    return {QStringLiteral("raiders/fs/list.jspx"), {{QStringLiteral("page"), page}, {QStringLiteral("type"), type}},
+            Expect::object()};
 }
 
-void postForList(const QString& path, const pf::Dictionary& parameters, RaidersService::Completion success) {
-    WebHttpService::postWithUrl(path, parameters, [success](const pf::Value& answer) {
-        if (success) success(answer["list"]);
-    });
+ServiceRequest human(const pf::Value& page, const pf::Value& type) {
+    return {QStringLiteral("raiders/humane_watch.jspx"),
+            {{QStringLiteral("page"), page}, {QStringLiteral("type"), type}}, Expect::object()};
 }
 
-void postForObject(const QString& path, const pf::Dictionary& parameters, RaidersService::Completion success,
-                   RequestFailed failed) {
-    WebHttpService::post(path, parameters, [success, failed](const pf::Value& answer) {
-        if (!(answer.isDictionary())) {
-            if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
-            return;
-        }
-        if (success) success(answer);
-    }, failed);
+ServiceRequest humanAndTips(const pf::Value& page, const pf::Value& channelIds) {
+    return {QStringLiteral("content/list.jspx"),
+            {{QStringLiteral("page"), page}, {QStringLiteral("channelIds"), channelIds}}, Expect::object()};
+}
+
+ServiceRequest foodShoppingInfo(const pf::Value& ID) {
+    return {QStringLiteral("raiders/fs/detail.jspx"), {{QStringLiteral("id"), ID}}, Expect::object()};
 }
 
 }  // namespace
 
 void RaidersService::requestFoodShoppingWithPage(const pf::Value& page, const pf::Value& type, Completion success) {
-    post(QStringLiteral("raiders/fs/list.jspx"), {{QStringLiteral("page"), page}, {QStringLiteral("type"), type}},
-         std::move(success));
+    foodShopping(page, type).send(std::move(success));
 }
 
 void RaidersService::requestHumanWithPage(const pf::Value& page, const pf::Value& type, Completion success) {
-    post(QStringLiteral("raiders/humane_watch.jspx"), {{QStringLiteral("page"), page}, {QStringLiteral("type"), type}},
-         std::move(success));
+    human(page, type).send(std::move(success));
 }
 
 void RaidersService::requestHumanAndTipsListWithPage(const pf::Value& page, const pf::Value& channelIds,
                                                      Completion success) {
-    post(QStringLiteral("content/list.jspx"), {{QStringLiteral("page"), page}, {QStringLiteral("channelIds"), channelIds}},
-         std::move(success));
+    humanAndTips(page, channelIds).send(std::move(success));
 }
 
 void RaidersService::requestFoodShoppingInfoWithID(const pf::Value& ID, Completion success) {
-    post(QStringLiteral("raiders/fs/detail.jspx"), {{QStringLiteral("id"), ID}}, std::move(success));
+    foodShoppingInfo(ID).send(std::move(success));
 }
 
 void RaidersService::requestNewsWithPage(const pf::Value& page, Completion success) {
-    postForList(QStringLiteral("raiders/tips.jspx"), {{QStringLiteral("page"), page}}, std::move(success));
+    ServiceRequest{QStringLiteral("raiders/tips.jspx"), {{QStringLiteral("page"), page}}}.send(
+        ServiceRequest::listOf(std::move(success)));
 }
 
 void RaidersService::requestSurveyWithPage(const pf::Value& page, Completion success) {
-    post(QStringLiteral("raiders/survey.jspx"), {{QStringLiteral("page"), page}}, std::move(success));
+    ServiceRequest{QStringLiteral("raiders/survey.jspx"), {{QStringLiteral("page"), page}}}.send(std::move(success));
 }
 
 void RaidersService::requestAllWithPage(const pf::Value& page, const QString& url, Completion success) {
-    postForList(QStringLiteral("raiders/%1.jspx").arg(url), {{QStringLiteral("page"), page}}, std::move(success));
+    ServiceRequest{QStringLiteral("raiders/%1.jspx").arg(url), {{QStringLiteral("page"), page}}}.send(
+        ServiceRequest::listOf(std::move(success)));
 }
 
 void RaidersService::requestFoodShoppingWithPage(const pf::Value& page, const pf::Value& type, Completion success,
                                                  RequestFailed failed) {
-    postForObject(QStringLiteral("raiders/fs/list.jspx"), {{QStringLiteral("page"), page}, {QStringLiteral("type"), type}},
-                  std::move(success), std::move(failed));
+    foodShopping(page, type).send(std::move(success), std::move(failed));
 }
 
 void RaidersService::requestHumanWithPage(const pf::Value& page, const pf::Value& type, Completion success,
                                           RequestFailed failed) {
-    postForObject(QStringLiteral("raiders/humane_watch.jspx"),
-                  {{QStringLiteral("page"), page}, {QStringLiteral("type"), type}}, std::move(success), std::move(failed));
+    human(page, type).send(std::move(success), std::move(failed));
 }
 
 void RaidersService::requestHumanAndTipsListWithPage(const pf::Value& page, const pf::Value& channelIds,
                                                      Completion success, RequestFailed failed) {
-    postForObject(QStringLiteral("content/list.jspx"),
-                  {{QStringLiteral("page"), page}, {QStringLiteral("channelIds"), channelIds}}, std::move(success),
-                  std::move(failed));
+    humanAndTips(page, channelIds).send(std::move(success), std::move(failed));
 }
 
 void RaidersService::requestFoodShoppingInfoWithID(const pf::Value& ID, Completion success, RequestFailed failed) {
-    postForObject(QStringLiteral("raiders/fs/detail.jspx"), {{QStringLiteral("id"), ID}}, std::move(success),
-                  std::move(failed));
+    foodShoppingInfo(ID).send(std::move(success), std::move(failed));
 }

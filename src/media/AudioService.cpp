@@ -2,24 +2,29 @@
 
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
-#include "src/config/NSObject+NotNull.h"
-#include "src/net/WebHttpService.h"
+#include "src/net/ServiceRequest.h"
 
-void AudioService::requestAudio(const pf::Dictionary& parameters, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("member/video.jspx"), parameters, [success](const pf::Value& answer) {
+namespace {
+
+// An answer without its list of items is no page at all, not an empty one; an answer empty as a
+// whole is the server's "nothing here".
+ServiceRequest audio(const pf::Dictionary& parameters) {
+    return {QStringLiteral("member/video.jspx"), parameters, ServiceRequest::Expect::listOrEmpty()};
+}
+
+ServiceRequest::Handler logged(AudioService::Completion success) {
+    return [success = std::move(success)](const pf::Value& answer) {
         pf::log(QStringLiteral(" response  %1").arg(QString::fromUtf8(pf::json::encode(answer, false))));
         if (success) success(answer);
-    });
+    };
+}
+
+}  // namespace
+
+void AudioService::requestAudio(const pf::Dictionary& parameters, Completion success) {
+    audio(parameters).send(logged(std::move(success)));
 }
 
 void AudioService::requestAudio(const pf::Dictionary& parameters, Completion success, RequestFailed failed) {
-    WebHttpService::post(QStringLiteral("member/video.jspx"), parameters, [success, failed](const pf::Value& answer) {
-        // An answer without its list of items is no page at all, not an empty one; an answer empty
-        // as a whole is the server's "nothing here".
-        if (isNotEmpty(answer) && !answer["list"].isArray()) {
-            if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
-            return;
-        }
-        if (success) success(answer);
-    }, failed);
+    audio(parameters).send(logged(std::move(success)), std::move(failed));
 }

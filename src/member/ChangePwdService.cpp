@@ -1,15 +1,25 @@
 #include "src/member/ChangePwdService.h"
 
 #include "src/net/BaseService.h"
+#include "src/net/ServiceRequest.h"
+
+namespace {
+
+ServiceRequest changeByMember(const pf::Value& memberId, const QString& origPwd, const QString& newPwd) {
+    return {QStringLiteral("member/updatePwd.jspx"),
+            {
+                {QStringLiteral("memberId"), memberId},
+                {QStringLiteral("origPwd"), origPwd},
+                {QStringLiteral("newPwd"), newPwd},
+            },
+            ServiceRequest::Expect::object()};
+}
+
+}  // namespace
 
 void ChangePwdService::requestWithChangePasswordWithMemberId(const pf::Value& memberId, const QString& origPwd,
                                                              const QString& newPwd, Completion success) {
-    const pf::Dictionary params{
-        {QStringLiteral("memberId"), memberId},
-        {QStringLiteral("origPwd"), origPwd},
-        {QStringLiteral("newPwd"), newPwd},
-    };
-    WebHttpService::postWithUrl(QStringLiteral("member/updatePwd.jspx"), params, std::move(success));
+    changeByMember(memberId, origPwd, newPwd).send(std::move(success));
 }
 
 void ChangePwdService::requestWithChangePasswordWithUserName(const QString& userName, const QString& authcode,
@@ -27,16 +37,5 @@ void ChangePwdService::requestWithChangePasswordWithUserName(const QString& user
 void ChangePwdService::requestWithChangePasswordWithMemberId(const pf::Value& memberId, const QString& origPwd,
                                                              const QString& newPwd, Completion success,
                                                              RequestFailed failed) {
-    const pf::Dictionary params{
-        {QStringLiteral("memberId"), memberId},
-        {QStringLiteral("origPwd"), origPwd},
-        {QStringLiteral("newPwd"), newPwd},
-    };
-    WebHttpService::post(QStringLiteral("member/updatePwd.jspx"), params, [success, failed](const pf::Value& answer) {
-    if (!answer.isDictionary()) {
-        if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
-        return;
-    }
-        if (success) success(answer);
-    }, failed);
+    changeByMember(memberId, origPwd, newPwd).send(std::move(success), std::move(failed));
 }

@@ -1,26 +1,39 @@
 #include "src/member/LoginService.h"
 
 #include "src/config/NSObject+NotNull.h"
+#include "src/net/ServiceRequest.h"
 
 namespace {
 
-pf::Dictionary credentials(const QString& pwd, const QString& userName) {
-    return pf::Dictionary{{QStringLiteral("username"), userName}, {QStringLiteral("password"), pwd}};
+ServiceRequest withCredentials(const QString& path, const QString& pwd, const QString& userName) {
+    return {path, {{QStringLiteral("username"), userName}, {QStringLiteral("password"), pwd}},
+            ServiceRequest::Expect::object()};
+}
+
+ServiceRequest signUp(const QString& pwd, const QString& userName) {
+    return withCredentials(QStringLiteral("member/register.jspx"), pwd, userName);
+}
+
+ServiceRequest logIn(const QString& pwd, const QString& userName) {
+    return withCredentials(QStringLiteral("member/loginByUsername.jspx"), pwd, userName);
+}
+
+ServiceRequest logInWith(const pf::Dictionary& params) {
+    return {QStringLiteral("member/login.jspx"), params, ServiceRequest::Expect::object()};
 }
 
 }  // namespace
 
 void LoginService::registerWithPwd(const QString& pwd, const QString& userName, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("member/register.jspx"), credentials(pwd, userName), std::move(success));
+    signUp(pwd, userName).send(std::move(success));
 }
 
 void LoginService::requestLoginWithPwd(const QString& pwd, const QString& userName, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("member/loginByUsername.jspx"), credentials(pwd, userName),
-                                std::move(success));
+    logIn(pwd, userName).send(std::move(success));
 }
 
 void LoginService::requestLoginWithParams(const pf::Dictionary& params, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("member/login.jspx"), params, std::move(success));
+    logInWith(params).send(std::move(success));
 }
 
 QString LoginService::messageOf(const pf::Value& answer, const QString& fallback) {
@@ -28,33 +41,16 @@ QString LoginService::messageOf(const pf::Value& answer, const QString& fallback
     return isNotEmpty(msg) ? msg.toString() : fallback;
 }
 
-namespace {
-
-void postForObject(const QString& path, const pf::Dictionary& form, LoginService::Completion success,
-                   RequestFailed failed) {
-    WebHttpService::post(path, form, [success, failed](const pf::Value& answer) {
-        if (!answer.isDictionary()) {
-            if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
-            return;
-        }
-        if (success) success(answer);
-    }, failed);
-}
-
-}  // namespace
-
 void LoginService::registerWithPwd(const QString& pwd, const QString& userName, Completion success,
                                    RequestFailed failed) {
-    postForObject(QStringLiteral("member/register.jspx"), credentials(pwd, userName), std::move(success),
-                  std::move(failed));
+    signUp(pwd, userName).send(std::move(success), std::move(failed));
 }
 
 void LoginService::requestLoginWithPwd(const QString& pwd, const QString& userName, Completion success,
                                        RequestFailed failed) {
-    postForObject(QStringLiteral("member/loginByUsername.jspx"), credentials(pwd, userName), std::move(success),
-                  std::move(failed));
+    logIn(pwd, userName).send(std::move(success), std::move(failed));
 }
 
 void LoginService::requestLoginWithParams(const pf::Dictionary& params, Completion success, RequestFailed failed) {
-    postForObject(QStringLiteral("member/login.jspx"), params, std::move(success), std::move(failed));
+    logInWith(params).send(std::move(success), std::move(failed));
 }

@@ -7,10 +7,9 @@
 #include "src/net/ActionSignature.h"
 #include "src/net/BaseService.h"
 #include "src/net/RequestCore.h"
+#include "src/net/ServiceRequest.h"
 #include "src/net/WebHttpService.h"
 #include "src/store/BaseDao.h"
-
-#include "platform/foundation/RunLoop.h"
 
 namespace {
 
@@ -24,11 +23,10 @@ const QStringList& favouriteFields() {
 
 void UserCollectionService::requestAddCollectionWithTargetId(const pf::Value& targetId, const pf::Value& isAdd,
                                                              const pf::Value& memberID, Completion success) {
-    if (!RequestCore::networkReachable()) {
-        // Nothing is sent; the caller still hears that nothing was done.
-        pf::runloop::postMain([success] {
+    // With no network nothing is sent; the caller still hears that nothing was done.
+    if (!RequestCore::admits([success](const pf::HttpError&) {
             if (success) success(pf::Value());
-        });
+        })) {
         return;
     }
     const pf::Dictionary parameters{
@@ -44,37 +42,19 @@ int UserCollectionService::hotspotTypeOfChannel(int channelId) {
     return channelId == kHotelChannelId ? HotspotService::kHotelType : HotspotService::kAttractionType;
 }
 
-void UserCollectionService::requestListCollectionWithChannelId(int channelId, const pf::Value& memberId,
-                                                               Completion success) {
-    const pf::Dictionary parameters{{QStringLiteral("channelId"), channelId},
-                                    {QStringLiteral("pageNo"), 1},
-                                    {QStringLiteral("memberId"), memberId}};
-    const int type = hotspotTypeOfChannel(channelId);
-    auto parse = [type, success](const pf::Value& answer) {
-        const pf::Value kind(type);
-        pf::Array records;
-        for (const pf::Value& item : answer["list"].toArray()) {
-            if (!item.isDictionary()) continue;
-            std::shared_ptr<pf::Object> record = ContentItem::storeHotspot(item, kind, favouriteFields());
-            records.emplace_back(std::move(record));
-        }
-        if (success) success(pf::Value(std::move(records)));
-        BaseDao::save();
-    };
-    WebHttpService::postWithUrl(QStringLiteral("member/favList.jspx"), parameters, parse);
+namespace {
+
+ServiceRequest favourites(int channelId, const pf::Value& memberId) {
+    return {QStringLiteral("member/favList.jspx"),
+            {{QStringLiteral("channelId"), channelId}, {QStringLiteral("pageNo"), 1}, {QStringLiteral("memberId"), memberId}},
+            ServiceRequest::Expect::list()};
 }
 
-void UserCollectionService::requestListCollectionWithChannelId(int channelId, const pf::Value& memberId,
-                                                               Completion success, RequestFailed failed) {
-    const pf::Dictionary parameters{{QStringLiteral("channelId"), channelId},
-                                    {QStringLiteral("pageNo"), 1},
-                                    {QStringLiteral("memberId"), memberId}};
-    const int type = hotspotTypeOfChannel(channelId);
-    auto parse = [type, success, failed](const pf::Value& answer) {
-        if (!answer["list"].isArray()) {
-            if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
-            return;
-        }
+// Stores each favourite of the answer's "list" as a record of the channel's kind, calls back with
+// the records and saves once.
+ServiceRequest::Handler storeFavourites(int channelId, UserCollectionService::Completion success) {
+    const int type = UserCollectionService::hotspotTypeOfChannel(channelId);
+    return [type, success = std::move(success)](const pf::Value& answer) {
         const pf::Value kind(type);
         pf::Array records;
         for (const pf::Value& item : answer["list"].toArray()) {
@@ -84,7 +64,18 @@ void UserCollectionService::requestListCollectionWithChannelId(int channelId, co
         if (success) success(pf::Value(std::move(records)));
         BaseDao::save();
     };
-    WebHttpService::post(QStringLiteral("member/favList.jspx"), parameters, parse, failed);
+}
+
+}  // namespace
+
+void UserCollectionService::requestListCollectionWithChannelId(int channelId, const pf::Value& memberId,
+                                                               Completion success) {
+    favourites(channelId, memberId).send(storeFavourites(channelId, std::move(success)));
+}
+
+void UserCollectionService::requestListCollectionWithChannelId(int channelId, const pf::Value& memberId,
+                                                               Completion success, RequestFailed failed) {
+    favourites(channelId, memberId).send(storeFavourites(channelId, std::move(success)), std::move(failed));
 }
 
 void UserCollectionService::requestCollectionWithMemberId(const pf::Value& memberId, const pf::Value& targetId,

@@ -31,29 +31,11 @@ pf::HttpClient::Completion handOnDecoded(HttpTool::Success success) {
 
 void HttpTool::requestAppleWithUrl(const QString& url, const Target& target, const pf::Dictionary& parameters,
                                    Success success, Failure failure) {
-    if (!RequestCore::networkReachable()) {
-        if (failure) {
-            requestfailure::later([failure](const pf::HttpError& error) { failure(pf::HttpResponse(), error); },
-                                  requestfailure::noNetwork());
-        }
-        return;
-    }
-    if (target) RequestOverlay::showLoading(target);
+    if (!RequestCore::admits(RequestCore::failedOf(failure))) return;
     // Each key and value is encoded on its own, so "&", "=", "#", "+" and "%" in a value arrive as sent.
     const QByteArray query = pf::HTTPRequestSerializer::queryString(parameters);
     const QString address = query.isEmpty() ? url : url + QLatin1Char('?') + QString::fromLatin1(query);
-    pf::URLRequest request;
-    request.url = QUrl(address, QUrl::TolerantMode);
-    const std::weak_ptr<pf::ViewController> weakTarget = target;
-    pf::HttpClient::sendAsynchronousRequest(request, [weakTarget, success, failure](const pf::HttpResponse& response) {
-        const QString text = JSONString(QString::fromUtf8(response.body));
-        QString error;
-        const std::optional<pf::Value> value = pf::json::decode(text.toUtf8(), &error);
-        RequestOverlay::hideLoading(weakTarget);
-        if (failure && response.failed()) return failure(response, response.error);
-        if (failure && !value) return failure(response, RequestCore::undecodable(error));
-        if (value && success) success(*value);
-    });
+    RequestCore::get(address, target, std::move(success), std::move(failure), false);
 }
 
 void HttpTool::weatherPostWithUrl(const QString& url, const pf::Dictionary& parameters, Success success) {

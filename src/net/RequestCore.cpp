@@ -1,6 +1,7 @@
 #include "src/net/RequestCore.h"
 
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "src/config/SysConfig.h"
@@ -104,12 +105,8 @@ void imageUpload(const Rules& rules, const QString& address, const pf::Dictionar
 void RequestCore::post(const Rules& rules, const Target& target, const QString& address,
                        const pf::Dictionary& parameters, const DomainClass* resultClass, bool addOrUpdate,
                        Success success, Failure failure) {
-    if (!networkReachable()) {
+    if (!admits(failedOf(failure))) {
         if (target) RequestOverlay::showToast(target, kNoNetworkText);
-        if (failure) {
-            requestfailure::later([failure](const pf::HttpError& error) { failure(pf::HttpResponse(), error); },
-                                  requestfailure::noNetwork());
-        }
         return;
     }
     if (rules.log) rules.log(parameters, address);
@@ -135,6 +132,36 @@ bool RequestCore::networkReachable() {
     return reachability()->currentReachabilityStatus() != pf::Reachability::Status::NotReachable;
 }
 
+bool RequestCore::admits(RequestFailed failed) {
+    if (networkReachable()) return true;
+    requestfailure::later(std::move(failed), requestfailure::noNetwork());
+    return false;
+}
+
+void RequestCore::get(const QString& address, const Target& target, Success success, Failure failure,
+                      bool logsUndecodable) {
+    if (target) RequestOverlay::showLoading(target);
+    pf::URLRequest request;
+    request.url = QUrl(address, QUrl::TolerantMode);
+    const Weak weakTarget = target;
+    pf::HttpClient::sendAsynchronousRequest(request, [weakTarget, success, failure,
+                                                      logsUndecodable](const pf::HttpResponse& response) {
+        RequestOverlay::hideLoading(weakTarget);
+        if (failure && response.failed()) return failure(response, response.error);
+        // The body read as UTF-8 text; a failed transfer brings no usable body, so it ends as an
+        // undecodable one.
+        const QString text = WebHttpService::JSONString(QString::fromUtf8(response.failed() ? QByteArray() : response.body));
+        QString error;
+        const std::optional<pf::Value> value = pf::json::decode(text.toUtf8(), &error);
+        if (!value) {
+            if (logsUndecodable) pf::log(QStringLiteral("JSON parse error: %1").arg(error));
+            if (failure) failure(response, undecodable(error));
+            return;
+        }
+        if (success) success(*value);
+    });
+}
+
 RequestCore::Decoded RequestCore::decodeBody(const QByteArray& body, TopLevel topLevel) {
     Decoded d;
     if (body.isEmpty() || body == " ") return d;
@@ -154,6 +181,11 @@ pf::HttpError RequestCore::undecodable(const QString& reason) {
 RequestCore::Failure RequestCore::failureOf(RequestFailed failed) {
     if (!failed) return Failure();
     return [failed = std::move(failed)](const pf::HttpResponse&, const pf::HttpError& error) { failed(error); };
+}
+
+RequestFailed RequestCore::failedOf(Failure failure) {
+    if (!failure) return RequestFailed();
+    return [failure = std::move(failure)](const pf::HttpError& error) { failure(pf::HttpResponse(), error); };
 }
 
 RequestCore::Rules RequestCore::awaited(Rules rules) {

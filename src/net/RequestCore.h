@@ -65,6 +65,18 @@ public:
     static std::shared_ptr<pf::Reachability> reachability();
     // Whether that host can be reached.
     static bool networkReachable();
+    // The front door of every request: whether it may go out. With no network nothing may be
+    // sent, and `failed` (when given) hears so later on the main run loop, never inside the call.
+    static bool admits(RequestFailed failed = {});
+
+    // A plain GET of a whole address with the platform's URL loading (its default time-out and
+    // cache policy) whose body is decoded as any JSON value. The overlay of the target, when given,
+    // goes away when the transfer ends. The success callback gets a decoded answer; a failure
+    // callback, when given, gets instead a failed transfer or an undecodable answer; without one
+    // nothing is called for them. `logsUndecodable` writes "JSON parse error: ..." to the log for
+    // an answer that does not decode.
+    static void get(const QString& address, const Target& target, Success success, Failure failure,
+                    bool logsUndecodable);
 
     static Decoded decodeBody(const QByteArray& body, TopLevel topLevel);
     // The error of an answer whose body is not JSON.
@@ -72,6 +84,8 @@ public:
 
     // The core's failure callback that hands the error alone on (empty for an empty one).
     static Failure failureOf(RequestFailed failed);
+    // The other way: a failure callback that takes the error alone, with no transfer.
+    static RequestFailed failedOf(Failure failure);
     // The rules with no raw text for the success callback: the form of a caller that takes failures.
     static Rules awaited(Rules rules);
 };

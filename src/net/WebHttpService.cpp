@@ -14,8 +14,6 @@
 
 namespace {
 
-using Weak = std::weak_ptr<pf::ViewController>;
-
 const RequestCore::Rules& rules() {
     static const RequestCore::Rules rules{WebHttpService::acceptableContentTypes(), true, true,
                                           &WebHttpService::printfUrlInfo};
@@ -81,25 +79,9 @@ void WebHttpService::responseData(const pf::Value& answer, const DomainClass* re
 
 void WebHttpService::postAppleRequestWithUrl(const QString& url, const Target& target,
                                              const pf::Dictionary& parameters, Success success, Failure failure) {
-    if (target) RequestOverlay::showLoading(target);
     // Each key and value is encoded on its own, so "&", "=", "#", "+" and "%" in a value arrive as sent.
     const QString address = url + QString::fromLatin1(pf::HTTPRequestSerializer::queryString(parameters));
-    pf::URLRequest request;
-    request.url = QUrl(address, QUrl::TolerantMode);
-    const Weak weakTarget = target;
-    pf::HttpClient::sendAsynchronousRequest(request, [weakTarget, success, failure](const pf::HttpResponse& response) {
-        const QString text = JSONString(QString::fromUtf8(response.body));
-        QString error;
-        const std::optional<pf::Value> value = pf::json::decode(text.toUtf8(), &error);
-        RequestOverlay::hideLoading(weakTarget);
-        if (failure && response.failed()) return failure(response, response.error);
-        if (!value) {
-            pf::log(QStringLiteral("JSON parse error: %1").arg(error));
-            if (failure) failure(response, RequestCore::undecodable(error));
-            return;
-        }
-        if (success) success(*value);
-    });
+    RequestCore::get(address, target, std::move(success), std::move(failure), true);
 }
 
 QString WebHttpService::JSONString(const QString& text) { return QString(text); }

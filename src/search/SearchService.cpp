@@ -1,6 +1,7 @@
 #include "src/search/SearchService.h"
 
 #include "src/net/RequestCore.h"
+#include "src/net/ServiceRequest.h"
 
 #include "src/attractions/ContentItem.h"
 #include "src/config/SysConfig.h"
@@ -42,28 +43,29 @@ pf::Value SearchService::resultOf(const pf::Value& answer) {
     return pf::Value(std::move(result));
 }
 
+namespace {
+
+// The results stored and handed on; one save per answer.
+ServiceRequest::Handler storeResults(SearchService::Completion success) {
+    return [success = std::move(success)](const pf::Value& answer) {
+        const pf::Value result = SearchService::resultOf(answer);
+        if (success) success(result);
+        BaseDao::save();
+    };
+}
+
+}  // namespace
+
 void SearchService::requestSearchResult(const pf::Dictionary& parameters, const WebHttpService::Target& target,
                                         Completion success) {
-    WebHttpService::postAppleRequestWithUrl(searchAddress(), target, parameters,
-                                            [success](const pf::Value& answer) {
-                                                const pf::Value result = resultOf(answer);
-                                                if (success) success(result);
-                                                BaseDao::save();
-                                            },
+    WebHttpService::postAppleRequestWithUrl(searchAddress(), target, parameters, storeResults(std::move(success)),
                                             WebHttpService::Failure());
 }
 
 void SearchService::requestSearchResult(const pf::Dictionary& parameters, const WebHttpService::Target& target,
                                         Completion success, RequestFailed failed) {
-    WebHttpService::postAppleRequestWithUrl(searchAddress(), target, parameters,
-                                            [success, failed](const pf::Value& answer) {
-                                                if (!answer.isDictionary()) {
-                                                    if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
-                                                    return;
-                                                }
-                                                const pf::Value result = resultOf(answer);
-                                                if (success) success(result);
-                                                BaseDao::save();
-                                            },
-                                            RequestCore::failureOf(failed));
+    WebHttpService::postAppleRequestWithUrl(
+        searchAddress(), target, parameters,
+        ServiceRequest::checked(ServiceRequest::Expect::object(), storeResults(std::move(success)), failed),
+        RequestCore::failureOf(failed));
 }

@@ -1,23 +1,21 @@
 #include "src/tools/EnterpriseService.h"
 
-#include "src/net/WebHttpService.h"
+#include "src/net/ServiceRequest.h"
+
+namespace {
+
+ServiceRequest directory(const pf::Value& channelIds) {
+    return {QStringLiteral("content/list.jspx"), {{QStringLiteral("channelIds"), channelIds}},
+            ServiceRequest::Expect::list()};
+}
+
+}  // namespace
 
 void EnterpriseService::requestEnterpriseWithChannelIds(const pf::Value& channelIds, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("content/list.jspx"), {{QStringLiteral("channelIds"), channelIds}},
-                                [success](const pf::Value& answer) {
-                                    if (success) success(answer["list"]);
-                                });
+    directory(channelIds).send(ServiceRequest::listOf(std::move(success)));
 }
 
 void EnterpriseService::requestEnterpriseWithChannelIds(const pf::Value& channelIds, Completion success,
                                                         RequestFailed failed) {
-    WebHttpService::post(QStringLiteral("content/list.jspx"), {{QStringLiteral("channelIds"), channelIds}},
-                         [success, failed](const pf::Value& answer) {
-                             if (!answer["list"].isArray()) {
-                                 if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
-                                 return;
-                             }
-                             if (success) success(answer["list"]);
-                         },
-                         failed);
+    directory(channelIds).send(ServiceRequest::listOf(std::move(success)), std::move(failed));
 }

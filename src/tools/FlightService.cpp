@@ -6,7 +6,7 @@
 
 void FlightService::requestWithDepart(const QString& depart, const QString& arrive, const QString& date,
                                       Completion success) {
-    if (!RequestCore::networkReachable()) return;
+    if (!RequestCore::admits()) return;
     const pf::Dictionary parameters{{QStringLiteral("start"), depart},
                                     {QStringLiteral("end"), arrive},
                                     {QStringLiteral("date"), date},

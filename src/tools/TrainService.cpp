@@ -7,7 +7,7 @@
 namespace {
 
 void lookUp(const QString& path, pf::Dictionary parameters, TrainService::Completion success) {
-    if (!RequestCore::networkReachable()) return;
+    if (!RequestCore::admits()) return;
     parameters.set(QStringLiteral("key"), tooladdress::value("Train Key"));
     HttpTool::postWithUrlWithParams(tooladdress::join("Travel Data Service", path), parameters,
                                     [success](const pf::Value& answer) {

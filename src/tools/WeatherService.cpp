@@ -1,23 +1,42 @@
 #include "src/tools/WeatherService.h"
 
 #include "src/net/HttpTool.h"
+#include "src/net/ServiceRequest.h"
 #include "src/tools/ToolAddresses.h"
 
+namespace {
+
+using Expect = ServiceRequest::Expect;
+
+ServiceRequest forecast(const QString& cityName) {
+    return {tooladdress::join("Weather Service", QStringLiteral("/weather/index")),
+            {{QStringLiteral("cityname"), cityName},
+             {QStringLiteral("key"), tooladdress::value("Weather Key")},
+             {QStringLiteral("format"), 2}},
+            {[](const pf::Value& answer) { return answer["result"].isDictionary(); }, QStringLiteral("\"result\"")},
+            ServiceRequest::Via::PublicGet};
+}
+
+ServiceRequest pushMessages(const QString& time) {
+    return {tooladdress::join("Push Server", QStringLiteral("/api/appPush/list.jspx")),
+            {{QStringLiteral("time"), time}}, Expect::list(), ServiceRequest::Via::PublicGet};
+}
+
+// The answer's "result" to the caller.
+ServiceRequest::Handler resultOf(WeatherService::Completion success) {
+    return [success = std::move(success)](const pf::Value& answer) {
+        if (success) success(answer["result"]);
+    };
+}
+
+}  // namespace
+
 void WeatherService::requestWithCityName(const QString& cityName, Completion success) {
-    const pf::Dictionary parameters{{QStringLiteral("cityname"), cityName},
-                                    {QStringLiteral("key"), tooladdress::value("Weather Key")},
-                                    {QStringLiteral("format"), 2}};
-    HttpTool::weatherPostWithUrl(tooladdress::join("Weather Service", QStringLiteral("/weather/index")), parameters,
-                                 [success](const pf::Value& answer) {
-                                     if (success) success(answer["result"]);
-                                 });
+    forecast(cityName).send(resultOf(std::move(success)));
 }
 
 void WeatherService::requesWithPersonTime(const QString& time, Completion success) {
-    HttpTool::weatherPostWithUrl(tooladdress::join("Push Server", QStringLiteral("/api/appPush/list.jspx")),
-                                 {{QStringLiteral("time"), time}}, [success](const pf::Value& answer) {
-                                     if (success) success(answer["list"]);
-                                 });
+    pushMessages(time).send(ServiceRequest::listOf(std::move(success)));
 }
 
 void WeatherService::requestWithCitiesTag(int tag, Completion success) {
@@ -28,28 +47,9 @@ void WeatherService::requestWithCitiesTag(int tag, Completion success) {
 }
 
 void WeatherService::requestWithCityName(const QString& cityName, Completion success, RequestFailed failed) {
-    const pf::Dictionary parameters{{QStringLiteral("cityname"), cityName},
-                                    {QStringLiteral("key"), tooladdress::value("Weather Key")},
-                                    {QStringLiteral("format"), 2}};
-    HttpTool::weatherPostWithUrl(tooladdress::join("Weather Service", QStringLiteral("/weather/index")), parameters,
-                                 [success, failed](const pf::Value& answer) {
-                                     if (!answer["result"].isDictionary()) {
-                                         if (failed) failed(requestfailure::lacking(QStringLiteral("\"result\"")));
-                                         return;
-                                     }
-                                     if (success) success(answer["result"]);
-                                 },
-                                 failed);
+    forecast(cityName).send(resultOf(std::move(success)), std::move(failed));
 }
 
 void WeatherService::requesWithPersonTime(const QString& time, Completion success, RequestFailed failed) {
-    HttpTool::weatherPostWithUrl(tooladdress::join("Push Server", QStringLiteral("/api/appPush/list.jspx")),
-                                 {{QStringLiteral("time"), time}}, [success, failed](const pf::Value& answer) {
-                                     if (!answer["list"].isArray()) {
-                                         if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
-                                         return;
-                                     }
-                                     if (success) success(answer["list"]);
-                                 },
-                                 failed);
+    pushMessages(time).send(ServiceRequest::listOf(std::move(success)), std::move(failed));
 }

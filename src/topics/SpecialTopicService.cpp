@@ -1,13 +1,21 @@
 #include "src/topics/SpecialTopicService.h"
 
-#include "src/net/WebHttpService.h"
+#include "src/net/ServiceRequest.h"
 #include "src/store/BaseDao.h"
 #include "src/store/SpecialTopic.h"
 
 namespace {
 
+ServiceRequest topicList(const pf::Value& page) {
+    return {QStringLiteral("topic/list.jspx"), {{QStringLiteral("page"), page}}, ServiceRequest::Expect::list()};
+}
+
+ServiceRequest topicDetail(const pf::Value& ID) {
+    return {QStringLiteral("topic/detail.jspx"), {{QStringLiteral("id"), ID}}, ServiceRequest::Expect::object()};
+}
+
 // Stores each topic of the answer's "list", saves once and calls back with the records.
-WebHttpService::Success storeTopics(SpecialTopicService::Completion success) {
+ServiceRequest::Handler storeTopics(SpecialTopicService::Completion success) {
     return [success](const pf::Value& answer) {
         pf::Array records;
         for (const pf::Value& item : answer["list"].toArray()) {
@@ -24,42 +32,21 @@ WebHttpService::Success storeTopics(SpecialTopicService::Completion success) {
 }  // namespace
 
 void SpecialTopicService::requestSpecialTopicWithPage(const pf::Value& page, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("topic/list.jspx"), {{QStringLiteral("page"), page}},
-                                storeTopics(std::move(success)));
+    topicList(page).send(storeTopics(std::move(success)));
 }
 
 void SpecialTopicService::requestSpecialTopicWithId(const pf::Value& ID, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("topic/detail.jspx"), {{QStringLiteral("id"), ID}},
-                                [success](const pf::Value& answer) {
-                                    if (success) success(answer);
-                                });
+    topicDetail(ID).send(std::move(success));
 }
 
 void SpecialTopicService::requestSpecialTopicListWithID(const pf::Value& ID, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("topic/detail.jspx"), {{QStringLiteral("id"), ID}},
-                                storeTopics(std::move(success)));
+    topicDetail(ID).send(storeTopics(std::move(success)));
 }
 
 void SpecialTopicService::requestSpecialTopicWithPage(const pf::Value& page, Completion success, RequestFailed failed) {
-    WebHttpService::post(QStringLiteral("topic/list.jspx"), {{QStringLiteral("page"), page}},
-                         [store = storeTopics(std::move(success)), failed](const pf::Value& answer) {
-                             if (!(answer["list"].isArray())) {
-                                 if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
-                                 return;
-                             }
-                             store(answer);
-                         },
-                         failed);
+    topicList(page).send(storeTopics(std::move(success)), std::move(failed));
 }
 
 void SpecialTopicService::requestSpecialTopicWithId(const pf::Value& ID, Completion success, RequestFailed failed) {
-    WebHttpService::post(QStringLiteral("topic/detail.jspx"), {{QStringLiteral("id"), ID}},
-                         [success, failed](const pf::Value& answer) {
-                             if (!(answer.isDictionary())) {
-                                 if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
-                                 return;
-                             }
-                             if (success) success(answer);
-                         },
-                         failed);
+    topicDetail(ID).send(std::move(success), std::move(failed));
 }

@@ -3,44 +3,40 @@
 #include "platform/foundation/Log.h"
 #include "src/net/ActionSignature.h"
 #include "src/net/BaseService.h"
-#include "src/net/WebHttpService.h"
+#include "src/net/ServiceRequest.h"
 #include "src/store/BaseDao.h"
 #include "src/store/TravelLineList.h"
 
+namespace {
+
+// The tour lines' channel when the caller gives no parameters.
+ServiceRequest lineList(const pf::Dictionary& param) {
+    return {QStringLiteral("content/list.jspx"),
+            param.isEmpty() ? pf::Dictionary{{QStringLiteral("channelIds"), "169"}, {QStringLiteral("modelIds"), "13"}}
+                            : param,
+            ServiceRequest::Expect::list()};
+}
+
+ServiceRequest lineDetail(const pf::Dictionary& param) {
+    return {QStringLiteral("tourist_line/detail.jspx"), param, ServiceRequest::Expect::object()};
+}
+
+}  // namespace
+
 void ToursLineService::requestToursLineList(const pf::Dictionary& param, Completion success) {
-    const pf::Dictionary parameters =
-        param.isEmpty() ? pf::Dictionary{{QStringLiteral("channelIds"), "169"}, {QStringLiteral("modelIds"), "13"}}
-                        : param;
-    WebHttpService::postWithUrl(QStringLiteral("content/list.jspx"), parameters, [success](const pf::Value& answer) {
-        if (success) success(answer["list"]);
-    });
+    lineList(param).send(ServiceRequest::listOf(std::move(success)));
 }
 
 void ToursLineService::requestToursLineDetail(const pf::Dictionary& param, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("tourist_line/detail.jspx"), param, std::move(success));
+    lineDetail(param).send(std::move(success));
 }
 
 void ToursLineService::requestToursLineList(const pf::Dictionary& param, Completion success, RequestFailed failed) {
-    const pf::Dictionary parameters =
-        param.isEmpty() ? pf::Dictionary{{QStringLiteral("channelIds"), "169"}, {QStringLiteral("modelIds"), "13"}}
-                        : param;
-    WebHttpService::post(QStringLiteral("content/list.jspx"), parameters, [success, failed](const pf::Value& answer) {
-        if (!(answer["list"].isArray())) {
-            if (failed) failed(requestfailure::lacking(QStringLiteral("\"list\"")));
-            return;
-        }
-        if (success) success(answer["list"]);
-    }, failed);
+    lineList(param).send(ServiceRequest::listOf(std::move(success)), std::move(failed));
 }
 
 void ToursLineService::requestToursLineDetail(const pf::Dictionary& param, Completion success, RequestFailed failed) {
-    WebHttpService::post(QStringLiteral("tourist_line/detail.jspx"), param, [success, failed](const pf::Value& answer) {
-        if (!(answer.isDictionary())) {
-            if (failed) failed(requestfailure::lacking(QStringLiteral("an object")));
-            return;
-        }
-        if (success) success(answer);
-    }, failed);
+    lineDetail(param).send(std::move(success), std::move(failed));
 }
 
 void ToursLineService::requestWithToursLineList(const pf::Value&, const pf::Value&, const pf::Value&,

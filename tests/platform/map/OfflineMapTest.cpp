@@ -231,21 +231,19 @@ TEST_F(OfflineMapTest, ACityListWithValuesOfTheWrongKindKeepsTheCitiesItCanRead)
 
 namespace {
 
-// An offline package whose tiles are pictures far larger than a tile is drawn: each is decoded at
-// the size it is drawn (512 pixels for 256 points), and the tiles kept in memory stay within a
-// bound in bytes, the oldest going first.
-TEST_F(OfflineMapTest, PackageTilesAreDecodedAtTheirDrawnSizeAndKeptWithinABoundInBytes) {
-    const std::string picture = devserver::hostile::png(2048, 2048);
+// An offline package "9.mbtiles" of kTiles tiles in a row at zoom 12, each the same picture;
+// answers their keys in order.
+constexpr int kTiles = 30;
+std::vector<TileKey> writeRowPackage(const std::string& picture) {
     QDir().mkpath(OfflineMapService::packageFolder());
     const QString path = OfflineMapService::packageFolder() + QStringLiteral("/9.mbtiles");
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
     sqlite3_exec(db,
                  "CREATE TABLE metadata (name TEXT, value TEXT);"
                  "CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB);"
                  "INSERT INTO metadata VALUES ('name', '巨图'), ('minzoom', '12'), ('maxzoom', '12');",
                  nullptr, nullptr, nullptr);
-    constexpr int kTiles = 30;
     std::vector<TileKey> keys;
     for (int i = 0; i < kTiles; ++i) {
         const TileKey key{12, 3400 + i, 1700};
@@ -255,20 +253,33 @@ TEST_F(OfflineMapTest, PackageTilesAreDecodedAtTheirDrawnSizeAndKeptWithinABound
         sqlite3_bind_int(insert, 1, key.x);
         sqlite3_bind_int(insert, 2, (1 << 12) - 1 - key.y);
         sqlite3_bind_blob(insert, 3, picture.data(), static_cast<int>(picture.size()), SQLITE_STATIC);
-        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
         sqlite3_finalize(insert);
     }
     sqlite3_close(db);
+    return keys;
+}
 
+// The tile as the source loads it (nothing when it does not come).
+std::shared_ptr<Image> loadTile(PackageTileSource& source, const TileKey& key) {
+    std::shared_ptr<Image> tile;
+    bool done = false;
+    source.loadTile(key, [&](std::shared_ptr<Image> image) {
+        tile = std::move(image);
+        done = true;
+    });
+    EXPECT_TRUE(pf::runloop::runUntil([&] { return done; }, 10000));
+    return tile;
+}
+
+// An offline package whose tiles are pictures far larger than a tile is drawn: each is decoded at
+// the size it is drawn (512 pixels for 256 points), and the tiles kept in memory stay within a
+// bound in bytes, the oldest going first.
+TEST_F(OfflineMapTest, PackageTilesAreDecodedAtTheirDrawnSizeAndKeptWithinABoundInBytes) {
+    const std::vector<TileKey> keys = writeRowPackage(devserver::hostile::png(2048, 2048));
     PackageTileSource source(nullptr);
     for (const TileKey& key : keys) {
-        std::shared_ptr<Image> tile;
-        bool done = false;
-        source.loadTile(key, [&](std::shared_ptr<Image> image) {
-            tile = std::move(image);
-            done = true;
-        });
-        ASSERT_TRUE(waitFor([&] { return done; }));
+        const std::shared_ptr<Image> tile = loadTile(source, key);
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->bitmap().size(), QSize(512, 512));
     }
@@ -278,6 +289,20 @@ TEST_F(OfflineMapTest, PackageTilesAreDecodedAtTheirDrawnSizeAndKeptWithinABound
     }
     EXPECT_LE(kept, 24LL * 1024 * 1024);
     EXPECT_EQ(source.cachedTile(keys.front()), nullptr) << "the oldest tile went first";
+    EXPECT_NE(source.cachedTile(keys.back()), nullptr);
+}
+
+// A tile that the map keeps drawing (read from the cache between loads) stays in memory while
+// tiles loaded after it but not drawn since go first.
+TEST_F(OfflineMapTest, PackageTilesDrawnAgainStayWhileOthersGo) {
+    const std::vector<TileKey> keys = writeRowPackage(devserver::hostile::png(2048, 2048));
+    PackageTileSource source(nullptr);
+    ASSERT_NE(loadTile(source, keys.front()), nullptr);
+    for (size_t i = 1; i < keys.size(); ++i) {
+        ASSERT_NE(loadTile(source, keys[i]), nullptr);
+        ASSERT_NE(source.cachedTile(keys.front()), nullptr) << "after tile " << i;
+    }
+    EXPECT_EQ(source.cachedTile(keys[1]), nullptr) << "the least recently drawn tile went first";
     EXPECT_NE(source.cachedTile(keys.back()), nullptr);
 }
 

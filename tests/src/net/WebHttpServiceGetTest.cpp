@@ -1,4 +1,9 @@
+#include "src/net/HttpTool.h"
 #include "tests/src/net/NetFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +104,43 @@ TEST_F(WebHttpServiceGetTest, ATransferErrorEndsAsAParseErrorAndNeedsNoNetworkPr
     ASSERT_TRUE(waitFor([] { return pf::runloop::busyCount() == 0; }));
     EXPECT_EQ(got.size(), 1u);
     EXPECT_EQ(pf::logging::captured().filter("JSON parse error: ").size(), 1);
+}
+
+// A body cut short is no answer, even where the part that came reads as JSON: neither GET hands it
+// to its caller as if it were whole.
+TEST_F(WebHttpServiceGetTest, ACutAnswerIsNeverTakenForAWholeOne) {
+    Answer cut = Answer::json(R"({"list":[]})" + std::string(4000, ' '));
+    cut.cutAfter = 200;
+    server.answer("GET", "/cut", cut);
+    struct Case {
+        const char* name;
+        std::function<void(WebHttpService::Success, WebHttpService::Failure)> send;
+    };
+    const QString address = origin() + "/cut";
+    const std::vector<Case> cases{
+        {"the keyword search's GET",
+         [&](WebHttpService::Success success, WebHttpService::Failure failure) {
+             WebHttpService::postAppleRequestWithUrl(address + "?", nullptr, {{"q", 1}}, success, failure);
+         }},
+        {"a public service's GET",
+         [&](WebHttpService::Success success, WebHttpService::Failure failure) {
+             HttpTool::requestAppleWithUrl(address, nullptr, {{"q", 1}}, success, failure);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool withFailure : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (withFailure ? ", with a failure callback" : ", without one"));
+            std::vector<pf::Value> got;
+            std::vector<pf::HttpError> failures;
+            WebHttpService::Failure failure;
+            if (withFailure) failure = [&](const pf::HttpResponse&, const pf::HttpError& e) { failures.push_back(e); };
+            const size_t before = server.requests().size();
+            c.send([&](const pf::Value& v) { got.push_back(v); }, failure);
+            ASSERT_TRUE(settle(before + 1));
+            EXPECT_TRUE(got.empty());
+            EXPECT_EQ(failures.size(), withFailure ? 1u : 0u);
+        }
+    }
 }
 
 }  // namespace
