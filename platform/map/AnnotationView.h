@@ -10,6 +10,7 @@
 
 #include "platform/map/Annotation.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PlainPicture.h"
 #include "platform/ui/View.h"
 
 #include <QImage>
@@ -30,7 +31,7 @@ private:
     std::shared_ptr<View> custom_;
 };
 
-class AnnotationView : public View {
+class AnnotationView : public View, public PlainPicture {
 public:
     AnnotationView(std::shared_ptr<Annotation> annotation, QString reuseIdentifier);
 
@@ -68,6 +69,8 @@ public:
     virtual Point positionOffset() const { return centerOffset_; }
 
     void draw(QPainter& painter, const Rect& rect) const override;
+    // The picture at its own scale (none for a resizable one or another scale).
+    const QImage* plainPicture(double deviceScale) const override;
 
 private:
     std::shared_ptr<Annotation> annotation_;
@@ -99,6 +102,8 @@ public:
 
     Point positionOffset() const override;
     void draw(QPainter& painter, const Rect& rect) const override;
+    // The image's picture, else the pin drawn once at a whole device scale and kept.
+    const QImage* plainPicture(double deviceScale) const override;
     // Paints the pin of a colour into a rectangle of the pin's size.
     static void drawPin(QPainter& painter, const Rect& rect, PinColor color);
 
