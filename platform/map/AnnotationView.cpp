@@ -115,7 +115,7 @@ const QImage& pinPicture(PinAnnotationView::PinColor color, int scale) {
 }  // namespace
 
 const QImage* PinAnnotationView::plainPicture(double scale) const {
-    if (image()) return AnnotationView::plainPicture(scale);
+    if (hasImage()) return AnnotationView::plainPicture(scale);
     const int whole = static_cast<int>(std::lround(scale));
     const Rect b = bounds();
     if (whole < 1 || std::abs(scale - whole) > 1e-9 || b.width != pinSize.width || b.height != pinSize.height) return nullptr;

@@ -43,6 +43,7 @@ public:
     // The picture; the view takes the image's size. Drawn at the image's own scale it is copied
     // pixel for pixel (no smoothing), so many pins stay cheap.
     std::shared_ptr<Image> image() const { return image_; }
+    bool hasImage() const { return image_ != nullptr; }
     virtual void setImage(std::shared_ptr<Image> image);
     // Points from the annotation's point to the view's centre (negative y: up).
     Point centerOffset() const { return centerOffset_; }

@@ -153,8 +153,10 @@ void paintTree(QPainter& p, const View& v, const Filter* filter) {
             continue;
         }
         if (filter && !filter->paints(s)) continue;
+        // The bounds' origin lies at the centre less the anchor's share of the size (no transform).
         const Rect sb = s.bounds();
-        const QPointF at = (placement(s) * inner).map(QPointF(sb.x, sb.y));
+        const Point anchor = s.layer().anchorPoint;
+        const QPointF at = inner.map(QPointF(s.center().x - anchor.x * sb.width, s.center().y - anchor.y * sb.height));
         if (!aside) p.setTransform(QTransform());
         aside = true;
         p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), *picture);
