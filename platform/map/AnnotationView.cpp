@@ -37,22 +37,39 @@ void AnnotationView::setImage(std::shared_ptr<Image> image) {
     setNeedsDisplay();
 }
 
+namespace {
+
+// Copies a picture at a whole device pixel when the painter maps the view's bounds one point to
+// `plainPicture`'s scale (the transform set back by hand, cheaper than saving the painter's whole
+// state); false when it does not.
+bool copyPlainPicture(QPainter& painter, const PlainPicture& view, const Rect& b) {
+    const QTransform t = painter.transform();
+    if (t.type() > QTransform::TxScale || std::abs(t.m11() - t.m22()) > 1e-9) return false;
+    const QImage* picture = view.plainPicture(t.m11());
+    if (!picture) return false;
+    const QPointF at = t.map(QPointF(b.x, b.y));
+    painter.setTransform(QTransform());
+    painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), *picture);
+    painter.setTransform(t);
+    return true;
+}
+
+}  // namespace
+
+const QImage* AnnotationView::plainPicture(double scale) const {
+    // One image pixel to a device pixel: copied unscaled (maps show many pins).
+    if (!image_ || image_->isResizable() || std::abs(scale - image_->scale()) > 1e-9) return nullptr;
+    const Rect b = bounds();
+    if (devicePicture_.width() != std::lround(b.width * scale) || devicePicture_.height() != std::lround(b.height * scale)) {
+        return nullptr;
+    }
+    return &devicePicture_;
+}
+
 void AnnotationView::draw(QPainter& painter, const Rect& rect) const {
     if (!image_) return;
     const Rect b = bounds();
-    const QTransform t = painter.transform();
-    const double scale = t.m11();
-    if (!image_->isResizable() && t.type() <= QTransform::TxScale && std::abs(scale - t.m22()) < 1e-9 &&
-        std::abs(scale - image_->scale()) < 1e-9 && devicePicture_.width() == std::lround(b.width * scale) &&
-        devicePicture_.height() == std::lround(b.height * scale)) {
-        // One image pixel to a device pixel: copied unscaled at a whole pixel (maps show many pins;
-        // the transform is set back by hand, cheaper than saving the painter's whole state).
-        const QPointF at = t.map(QPointF(b.x, b.y));
-        painter.setTransform(QTransform());
-        painter.drawImage(QPointF(std::round(at.x()), std::round(at.y())), devicePicture_);
-        painter.setTransform(t);
-        return;
-    }
+    if (copyPlainPicture(painter, *this, b)) return;
     image_->draw(painter, b);
 }
 
@@ -97,23 +114,21 @@ const QImage& pinPicture(PinAnnotationView::PinColor color, int scale) {
 
 }  // namespace
 
+const QImage* PinAnnotationView::plainPicture(double scale) const {
+    if (hasImage()) return AnnotationView::plainPicture(scale);
+    const int whole = static_cast<int>(std::lround(scale));
+    const Rect b = bounds();
+    if (whole < 1 || std::abs(scale - whole) > 1e-9 || b.width != pinSize.width || b.height != pinSize.height) return nullptr;
+    return &pinPicture(pinColor_, whole);
+}
+
 void PinAnnotationView::draw(QPainter& p, const Rect& rect) const {
     if (image()) {
         AnnotationView::draw(p, rect);
         return;
     }
     const Rect b = bounds();
-    const QTransform t = p.transform();
-    const int scale = static_cast<int>(std::lround(t.m11()));
-    if (t.type() <= QTransform::TxScale && scale >= 1 && std::abs(t.m11() - scale) < 1e-9 && std::abs(t.m22() - scale) < 1e-9 &&
-        b.width == pinSize.width && b.height == pinSize.height) {
-        // Whole device pixels: copy the kept picture.
-        const QPointF at = t.map(QPointF(b.x, b.y));
-        p.setTransform(QTransform());
-        p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), pinPicture(pinColor_, scale));
-        p.setTransform(t);
-        return;
-    }
+    if (copyPlainPicture(p, *this, b)) return;
     drawPin(p, b, pinColor_);
 }
 

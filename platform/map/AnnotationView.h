@@ -10,6 +10,7 @@
 
 #include "platform/map/Annotation.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PlainPicture.h"
 #include "platform/ui/View.h"
 
 #include <QImage>
@@ -30,7 +31,7 @@ private:
     std::shared_ptr<View> custom_;
 };
 
-class AnnotationView : public View {
+class AnnotationView : public View, public PlainPicture {
 public:
     AnnotationView(std::shared_ptr<Annotation> annotation, QString reuseIdentifier);
 
@@ -42,6 +43,7 @@ public:
     // The picture; the view takes the image's size. Drawn at the image's own scale it is copied
     // pixel for pixel (no smoothing), so many pins stay cheap.
     std::shared_ptr<Image> image() const { return image_; }
+    bool hasImage() const { return image_ != nullptr; }
     virtual void setImage(std::shared_ptr<Image> image);
     // Points from the annotation's point to the view's centre (negative y: up).
     Point centerOffset() const { return centerOffset_; }
@@ -68,6 +70,8 @@ public:
     virtual Point positionOffset() const { return centerOffset_; }
 
     void draw(QPainter& painter, const Rect& rect) const override;
+    // The picture at its own scale (none for a resizable one or another scale).
+    const QImage* plainPicture(double deviceScale) const override;
 
 private:
     std::shared_ptr<Annotation> annotation_;
@@ -99,6 +103,8 @@ public:
 
     Point positionOffset() const override;
     void draw(QPainter& painter, const Rect& rect) const override;
+    // The image's picture, else the pin drawn once at a whole device scale and kept.
+    const QImage* plainPicture(double deviceScale) const override;
     // Paints the pin of a colour into a rectangle of the pin's size.
     static void drawPin(QPainter& painter, const Rect& rect, PinColor color);
 

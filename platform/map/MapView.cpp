@@ -97,6 +97,8 @@ public:
         setBounds({0, 0, 28, 28});
         setCanShowCallout(true);
     }
+    // Draws its own dot, never an image's picture.
+    const QImage* plainPicture(double) const override { return nullptr; }
     void draw(QPainter& p, const Rect&) const override {
         const Rect b = bounds();
         const QPointF c(b.midX(), b.midY());

@@ -1,6 +1,7 @@
 #include "platform/render/Painting.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/PlainPicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -54,6 +55,17 @@ bool backgroundCovered(const View& v, double opacity) {
         if (f.x <= b.x && f.y <= b.y && f.maxX() >= b.maxX() && f.maxY() >= b.maxY()) return true;
     }
     return false;
+}
+
+// The picture a subview paints and nothing else (see PlainPicture), when the painter's `outer`
+// transform only scales and moves, evenly in both directions; else null.
+const QImage* plainPictureOf(const View& v, const QTransform& outer) {
+    if (v.alpha() < 1.0 || !v.transform().isIdentity() || !v.subviews().empty()) return nullptr;
+    if (!v.backgroundColor().isClear() || v.backgroundPatternImage()) return nullptr;
+    const Layer& l = v.layer();
+    if ((l.borderWidth > 0 && !l.borderColor.isClear()) || hasShadow(l)) return nullptr;
+    const auto* picture = dynamic_cast<const PlainPicture*>(&v);
+    return picture ? picture->plainPicture(outer.m11()) : nullptr;
 }
 
 }  // namespace
@@ -126,7 +138,30 @@ void paintTree(QPainter& p, const View& v, const Filter* filter) {
         else p.setClipRect(rect, Qt::IntersectClip);
     }
     v.draw(p, b);
-    for (const auto& sub : v.subviews()) paintTree(p, *sub, filter);
+    // Subviews that paint nothing but a picture are copied at whole device pixels, a run of them
+    // with the painter's transform set aside once (what each one's own `draw` would paint).
+    const QTransform inner = p.transform();
+    const bool even = inner.type() <= QTransform::TxScale && std::abs(inner.m11() - inner.m22()) < 1e-9;
+    bool aside = false;
+    for (const auto& sub : v.subviews()) {
+        const View& s = *sub;
+        const QImage* picture = even && shows(s) ? plainPictureOf(s, inner) : nullptr;
+        if (!picture) {
+            if (aside) p.setTransform(inner);
+            aside = false;
+            paintTree(p, s, filter);
+            continue;
+        }
+        if (filter && !filter->paints(s)) continue;
+        // The bounds' origin lies at the centre less the anchor's share of the size (no transform).
+        const Rect sb = s.bounds();
+        const Point anchor = s.layer().anchorPoint;
+        const QPointF at = inner.map(QPointF(s.center().x - anchor.x * sb.width, s.center().y - anchor.y * sb.height));
+        if (!aside) p.setTransform(QTransform());
+        aside = true;
+        p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), *picture);
+    }
+    if (aside) p.setTransform(inner);
     if (clips) p.restore();
     if (l.borderWidth > 0 && !l.borderColor.isClear()) {
         const double w = l.borderWidth;

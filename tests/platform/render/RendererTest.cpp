@@ -1,14 +1,20 @@
 // The renderer: view placement, layer attributes, clipping, text and whole screens.
 #include "platform/render/Renderer.h"
 
+#include "platform/render/Compositor.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PlainPicture.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
 #include "tests/support/Fixture.h"
 
+#include <QPainter>
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +167,110 @@ TEST_F(RendererTest, PicturesFillTheirViewsWhateverTheirScaleAndPixelRatio) {
         const QImage img = Renderer::renderView(*root);
         for (const Point p : {Point{11, 11}, Point{60, 35}, Point{109, 59}}) EXPECT_EQ(at(img, p.x, p.y), QColor(0, 0, 255));
         EXPECT_EQ(at(img, 115, 65), QColor(255, 255, 255));
+    }
+}
+
+// A view that paints nothing but a picture (a map pin): offered to the renderer to copy, or only
+// painted by its own `draw`, which copies it the same way.
+class Stamp : public View, public PlainPicture {
+public:
+    Stamp(const Rect& frame, const QColor& colour, bool offered) : View(frame), offered_(offered) {
+        setBackgroundColor(Color::clear());
+        picture_ = QImage(static_cast<int>(frame.width * 2), static_cast<int>(frame.height * 2),
+                          QImage::Format_ARGB32_Premultiplied);
+        picture_.fill(colour);
+        QPainter p(&picture_);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillRect(0, 0, picture_.width() / 2, picture_.height() / 2, Qt::transparent);  // a see-through corner
+    }
+    const QImage* plainPicture(double scale) const override { return offered_ && scale == 2 ? &picture_ : nullptr; }
+    void draw(QPainter& p, const Rect& b) const override {
+        const QTransform t = p.transform();
+        if (t.type() <= QTransform::TxScale && t.m11() == 2 && t.m22() == 2) {
+            const QPointF at = t.map(QPointF(b.x, b.y));
+            p.setTransform(QTransform());
+            p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), picture_);
+            p.setTransform(t);
+        } else {
+            p.drawImage(QRectF(b.x, b.y, b.width, b.height), picture_);
+        }
+    }
+
+private:
+    QImage picture_;
+    bool offered_;
+};
+
+TEST_F(RendererTest, PicturesCopiedWithoutPlacingThePainterLookAsTheirOwnDrawingPaintsThem) {
+    // Runs of pins and other views among them: every case painted with the pictures offered for
+    // copying must equal the same tree painted view by view, afresh and by the compositor after
+    // the pins moved.
+    struct Tree {
+        std::shared_ptr<Window> window;
+        std::shared_ptr<View> layer;
+        std::vector<std::shared_ptr<Stamp>> stamps;
+    };
+    const struct {
+        const char* name;
+        std::function<void(Tree&)> change;
+    } cases[] = {
+        {"a run of pins with a plain view in their middle", [](Tree&) {}},
+        {"at fractions of a point", [](Tree& t) {
+             for (auto& s : t.stamps) s->setCenter({s->center().x + 0.3, s->center().y + 0.55});
+         }},
+        {"one translucent, one moved by a transform, one with a background", [](Tree& t) {
+             t.stamps[0]->setAlpha(0.5);
+             t.stamps[1]->setTransform(AffineTransform::translation(3, 4));
+             t.stamps[2]->setBackgroundColor(Color::rgb(255, 200, 0));
+         }},
+        {"one hidden, one bordered, one holding a view", [](Tree& t) {
+             t.stamps[0]->setHidden(true);
+             t.stamps[1]->layer().borderWidth = 2;
+             t.stamps[1]->layer().borderColor = Color::black();
+             t.stamps[2]->addSubview(box({2, 2, 6, 6}, Color::rgb(0, 200, 200)));
+         }},
+        {"their layer translucent and clipping", [](Tree& t) {
+             t.layer->setAlpha(0.6);
+             t.layer->setClipsToBounds(true);
+             t.layer->setFrame({30, 30, 110, 100});
+         }},
+        {"their layer rotated", [](Tree& t) { t.layer->setTransform(AffineTransform::rotation(0.2)); }},
+        {"their layer scaled unevenly", [](Tree& t) { t.layer->setTransform(AffineTransform::scale(1.5, 1)); }},
+    };
+    auto build = [](bool offered) {
+        Tree t;
+        t.window = std::make_shared<Window>(Rect{0, 0, 200, 200});
+        t.window->addSubview(box({0, 0, 200, 200}, Color::white()));
+        t.layer = std::make_shared<View>(Rect{10, 10, 180, 180});
+        t.layer->setBackgroundColor(Color::clear());
+        t.window->addSubview(t.layer);
+        const QColor colours[] = {QColor(0, 0, 255), QColor(0, 160, 0), QColor(200, 0, 200), QColor(120, 60, 0)};
+        for (int i = 0; i < 4; ++i) {
+            auto stamp = std::make_shared<Stamp>(Rect{20.0 + i * 12, 20.0 + i * 10, 20, 24}, colours[i], offered);
+            t.stamps.push_back(stamp);
+            t.layer->addSubview(stamp);
+            if (i == 1) t.layer->addSubview(box({40, 40, 14, 14}, Color::rgb(255, 0, 0)));  // over the first two
+        }
+        t.window->makeKeyAndVisible();
+        return t;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree copied = build(true), drawn = build(false);
+        Compositor kept(2.0);
+        kept.render(*copied.window);
+        c.change(copied);
+        c.change(drawn);
+        const QImage expected = Renderer::renderWindow(*drawn.window);
+        EXPECT_EQ(Renderer::renderWindow(*copied.window), expected);
+        kept.render(*copied.window);
+        EXPECT_EQ(kept.image(), expected) << "the compositor's picture";
+        // Dragged a little: the compositor paints the pins' old and new places.
+        for (Tree* t : {&copied, &drawn}) {
+            for (auto& s : t->stamps) s->setCenter({s->center().x + 7, s->center().y + 3});
+        }
+        kept.render(*copied.window);
+        EXPECT_EQ(kept.image(), Renderer::renderWindow(*drawn.window)) << "after a move";
     }
 }
 
