@@ -17,7 +17,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/web/WebKit.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "src/attractions/GoWhereDetailViewController.h"
 #include "src/config/AppCache.h"
 #include "src/config/SysConfig.h"

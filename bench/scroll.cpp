@@ -24,7 +24,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/lists/TableView.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "src/attractions/GoWhereViewController.h"
 #include "src/config/AppCache.h"
 #include "src/config/SysConfig.h"

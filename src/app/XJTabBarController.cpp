@@ -2,7 +2,6 @@
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/TabBar.h"
-#include "platform/ui/Window.h"
 #include "src/app/UITabBarController+Extend.h"
 
 void XJTabBarController::viewDidLoad() {
@@ -47,13 +46,3 @@ void XJTabBarController::showXJTabBarWithDuration(double duration) {
 }
 
 void XJTabBarController::setXJTabBarSelectedIndex(int index) { xjTabBar()->setSelectedIndex(index); }
-
-XJTabBarController* XJTabBarController::current() {
-    pf::Window* window = pf::Window::keyWindow();
-    return window ? dynamic_cast<XJTabBarController*>(window->rootViewController()) : nullptr;
-}
-
-XJTabBarController* XJTabBarController::of(pf::ViewController& screen) {
-    auto* tabs = dynamic_cast<XJTabBarController*>(screen.tabBarController());
-    return tabs ? tabs : current();
-}

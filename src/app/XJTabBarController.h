@@ -1,11 +1,13 @@
 #pragma once
 // The tab bar controller of the app: it hides the platform's tab bar and shows the custom bar in
-// its place; screens slide the custom bar off and on the bottom of the screen.
+// its place; screens slide the custom bar off and on the bottom of the screen through
+// `apptabbar` (src/widgets/AppTabBar.h), which finds it as their tab bar's host.
 
 #include "platform/ui/controllers/TabBarController.h"
 #include "src/app/XJTabBar.h"
+#include "src/widgets/AppTabBar.h"
 
-class XJTabBarController : public pf::TabBarController, public XJTabBarDelegate {
+class XJTabBarController : public pf::TabBarController, public XJTabBarDelegate, public apptabbar::Host {
 public:
     XJTabBarController() = default;
 
@@ -17,14 +19,9 @@ public:
 
     void XJTabBarDidClickedAtIndex(XJTabBar& bar, int index) override;
 
-    void hideXJTabBarWithDuration(double duration);
-    void showXJTabBarWithDuration(double duration);
-    void setXJTabBarSelectedIndex(int index);
-
-    // The app's tab bar controller (the window's root), or null.
-    static XJTabBarController* current();
-    // The tab bar controller that holds the screen, else the app's; null when there is none.
-    static XJTabBarController* of(pf::ViewController& screen);
+    void hideXJTabBarWithDuration(double duration) override;
+    void showXJTabBarWithDuration(double duration) override;
+    void setXJTabBarSelectedIndex(int index) override;
 
 private:
     std::shared_ptr<XJTabBar> xjTabBar_;

@@ -20,7 +20,7 @@
 #include "platform/web/WebKit.h"
 #include "src/app/AppDelegate.h"
 #include "src/app/MainStoryboard.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "src/config/SysConfig.h"
 #include "src/map/MapSettings.h"
 

@@ -1,5 +1,6 @@
 #include "src/attractions/AttractionScreens.h"
 
+#include "src/app/ScreenRegistry.h"
 #include "src/attractions/AttractionMediaPanel.h"
 #include "src/attractions/GoToWhereController.h"
 #include "src/attractions/GoWhereDetailViewController.h"
@@ -7,7 +8,6 @@
 #include "src/attractions/LiveWhereDetailViewController.h"
 #include "src/attractions/LiveWhereViewController.h"
 #include "src/home/ContentModelRouting.h"
-#include "src/home/HomeRootViewController.h"
 
 namespace {
 
@@ -21,10 +21,8 @@ void registerAttractionScreens() {
     GoToWhereController::registerLayouts();
     LiveWhereDetailViewController::registerLayout();
     AttractionMediaPanel::install();
-    HomeRootViewController::registerScreen(HomeRootViewController::Target::GoWhere,
-                                           [] { return std::make_shared<GoWhereViewController>(); });
-    HomeRootViewController::registerScreen(HomeRootViewController::Target::LiveWhere,
-                                           [] { return std::make_shared<LiveWhereViewController>(); });
+    screens::registerScreen(screens::Target::GoWhere, [] { return std::make_shared<GoWhereViewController>(); });
+    screens::registerScreen(screens::Target::LiveWhere, [] { return std::make_shared<LiveWhereViewController>(); });
     // Every attraction ("10", "99") opens its detail, wherever it is listed.
     ContentModelRouting::registerMaker(ContentModelRouting::Destination::AttractionDetail,
                                        [](const pf::Value& id, const QString& title) {

@@ -8,7 +8,6 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/Storyboard.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/HotSpotMapInput.h"
 #include "src/attractions/HotSpotRow.h"
 #include "src/config/AppCache.h"
@@ -17,8 +16,10 @@
 #include "src/store/BaseDao.h"
 #include "src/store/BaseDomain.h"
 #include "src/store/TagAccessor.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/ImageTitleContentCell.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 #include <QRegularExpression>
@@ -31,8 +32,6 @@ const QString kHotspotPic = QStringLiteral("HotspotPic");
 const QString kSearchKey = QStringLiteral("search");
 constexpr double kRowHeightPoints = 100;
 constexpr double kTableTopPoints = 108;  // below the navigation bar and the search row
-constexpr double kTabBarHideSeconds = 0.8;
-constexpr double kPanelSlideSeconds = 0.5;
 // Where distances are measured from without a fix, unless the configuration names a place.
 constexpr pf::LocationCoordinate2D kFallback{39.9042, 116.4074};
 
@@ -82,7 +81,7 @@ std::vector<std::shared_ptr<pf::View>> BaseHotSpotViewController::buildLayout(pf
     table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
     table->setBackgroundColor(pf::Color::white());
 
-    auto bar = std::make_shared<pf::View>(pf::Rect{0, 64, screen.width, 44});
+    auto bar = std::make_shared<pf::View>(pf::Rect{0, kBarsHeight, screen.width, 44});
     bar->setBackgroundColor(pf::Color::white());
     auto line = std::make_shared<pf::View>(pf::Rect{0, 43, screen.width, 1});
     line->setBackgroundColor(pf::Color::rgb(216, 216, 216));
@@ -169,8 +168,7 @@ void BaseHotSpotViewController::viewDidLoad() {
     }
     setBackItem(*this);
     if (searchText()) searchText()->setReturnKeyType(pf::ReturnKeyType::Done);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
+    apptabbar::hide(*this);
     if (pf::TableView* table = tableView()) {
         table->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
         table->setSeparatorColor(pf::Color::clear());
@@ -359,40 +357,18 @@ void BaseHotSpotViewController::setupFilter(const TagFilterSections& sections) {
             self->filterViewDidSelectedAtIndexPathWithSelStatus(view, indexPath, selected);
         }
     });
-    filterView_ = std::make_shared<FilterView>(pf::Rect{320, 64, 320, 0});
-    filterView_->setDelegate(&filterSource_);
-    // Closed, the panel is hidden as well, or its shadow would show along the screen's right edge.
-    filterView_->setHidden(true);
-    view()->addSubview(filterView_);
+    filterPanel_.install(*view(), &filterSource_);
 }
 
 void BaseHotSpotViewController::setFilterItem(const QString& image) {
     navigationItem()->setRightBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 38, 8, -4}, image, this, &BaseHotSpotViewController::filter));
+        FilterPanelSlide::item(image, weakAction(this, &BaseHotSpotViewController::filter)));
 }
 
-// The panel lies just right of the screen; shown, it is moved onto it. Both positions are set
-// absolutely, so the panel opens again after it was closed.
 void BaseHotSpotViewController::filter() {
-    if (!filterView_) return;
-    const bool show = !isShow_;
-    setFilterItem(show ? QStringLiteral("filter_bg_do") : QStringLiteral("shaixuan"));
-    FilterView* panel = filterView_.get();
-    if (show) {
-        panel->superview()->bringSubviewToFront(panel);
-        panel->setHidden(false);
-    }
-    pf::Weak<BaseHotSpotViewController> weak(this);
-    pf::View::animate(
-        kPanelSlideSeconds,
-        [panel, show] {
-            panel->setTransform(show ? pf::AffineTransform::translation(-320, 0) : pf::AffineTransform::identity());
-        },
-        [weak](bool) {
-            BaseHotSpotViewController* self = weak.get();
-            if (self && !self->isShow_ && self->filterView_) self->filterView_->setHidden(true);
-        });
-    isShow_ = show;
+    if (!filterPanel_.panel()) return;
+    filterPanel_.toggle();
+    setFilterItem(filterPanel_.itemImage());
 }
 
 pf::Value BaseHotSpotViewController::fetchedAndSortWithValid(int section) const {

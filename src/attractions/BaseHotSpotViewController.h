@@ -22,6 +22,7 @@
 #include "src/attractions/HotspotService.h"
 #include "src/attractions/TagFilterSections.h"
 #include "src/net/PagedQuery.h"
+#include "src/widgets/FilterPanelSlide.h"
 #include "src/widgets/FilterPanelSource.h"
 #include "src/widgets/FilterView.h"
 
@@ -78,8 +79,8 @@ public:
 
     // The filter panel (subclasses set it up): the tag dictionary, the panel, whether it is shown.
     const pf::Value& dataOfFilter() const { return dataOfFilter_; }
-    FilterView* filterView() const { return filterView_.get(); }
-    bool isShow() const { return isShow_; }
+    FilterView* filterView() const { return filterPanel_.panel(); }
+    bool isShow() const { return filterPanel_.isShown(); }
     // The tag list of a filter position (0, 1, 2); nothing for other positions or without a filter.
     pf::Value fetchedAndSortWithValid(int section) const;
 
@@ -147,6 +148,5 @@ private:
 
     FilterPanelSource filterSource_;
     pf::Value dataOfFilter_;
-    std::shared_ptr<FilterView> filterView_;
-    bool isShow_ = false;
+    FilterPanelSlide filterPanel_;
 };

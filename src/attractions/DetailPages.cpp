@@ -12,14 +12,15 @@
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/overlays/ProgressHUD.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/HotSpotMapInput.h"
 #include "src/attractions/HotspotService.h"
 #include "src/config/AppCache.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/routes/MapPointController.h"
 #include "src/store/BaseDao.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIImage+WB.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ bool DetailPages::keepDetail(const Detail& detail, std::shared_ptr<BaseDomain>& 
 
 pf::LocationCoordinate2D DetailPages::startScreen(pf::ViewController& screen) {
     screen.setAutomaticallyAdjustsScrollViewInsets(false);
-    if (auto* tabs = XJTabBarController::of(screen)) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(screen);
     return lastLocation();
 }
 
@@ -182,12 +183,12 @@ DetailPages::Skeleton DetailPages::makeSkeleton() {
     s.root = std::make_shared<pf::View>(screen);
     s.root->setBackgroundColor(kPageBackground);
     s.root->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-    s.page = std::make_shared<pf::ScrollView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    s.page = std::make_shared<pf::ScrollView>(belowBars());
     s.page->setBackgroundColor(kPageBackground);
     s.page->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
     s.root->addSubview(s.page);
     s.spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
-    s.spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
+    s.spinner->setCenter(belowBarsCentre());
     s.spinner->setHidesWhenStopped(true);
     s.spinner->startAnimating();
     s.root->addSubview(s.spinner);

@@ -5,21 +5,14 @@
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "src/attractions/DetailPages.h"
-#include "src/attractions/HotSpotRow.h"
-#include "src/attractions/HotspotService.h"
 #include "src/attractions/ZijingdianCell.h"
 #include "src/config/NSObject+NotNull.h"
-#include "src/member/FavouriteToggle.h"
-#include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/RequestWait.h"
 #include "src/widgets/UIView+Utils.h"
 
 namespace {
 
-constexpr double kPriceRowHeight = 58;  // with a note of one line
 constexpr double kProgressInterval = 0.1;
-
-QString textOrNone(const pf::Value& value) { return isNotNull(value) ? value.toString() : QStringLiteral("无"); }
 
 }  // namespace
 
@@ -99,7 +92,7 @@ std::vector<std::shared_ptr<pf::View>> GoToWhereController::buildLayout(pf::Resp
         self->addressView_ = address;
         self->buttonView_ = buttons;
         self->detailView_ = detail;
-        self->zijingdianView_ = zijingdian;
+        self->childSection_ = zijingdian;
         self->lvyoutieshiView_ = lvyoutieshi;
         self->audioView_ = audio;
         self->levelLabel_ = levelLabel.get();
@@ -111,7 +104,7 @@ std::vector<std::shared_ptr<pf::View>> GoToWhereController::buildLayout(pf::Resp
         self->distanceLabel_ = distanceLabel.get();
         self->detailWebView_ = detailWeb.get();
         self->lvyoutieshiWebView_ = tipsWeb.get();
-        self->zitableView_ = table.get();
+        self->childTable_ = table.get();
     }
     return {root,    photoShow, level,  price,      time,        phone, address,
             buttons, detail,    zijingdian, lvyoutieshi, audio};
@@ -119,7 +112,7 @@ std::vector<std::shared_ptr<pf::View>> GoToWhereController::buildLayout(pf::Resp
 
 // ---- lifecycle ------------------------------------------------------------------------------
 
-GoToWhereController::GoToWhereController() : pf::ViewController(QString::fromLatin1(layoutName)) {
+GoToWhereController::GoToWhereController() : AttractionDetailScreen(QString::fromLatin1(layoutName)) {
     if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayouts();
 }
 
@@ -129,23 +122,15 @@ GoToWhereController::~GoToWhereController() {
     if (pf::WebView* web = detailWebView()) web->setDelegate(nullptr);
 }
 
-pf::Value GoToWhereController::field(const QString& key) const {
-    return hotspotData_ ? hotspotData_->value(key) : pf::Value();
+std::shared_ptr<AttractionDetailScreen> GoToWhereController::makeChild() const {
+    return std::make_shared<GoToWhereController>();
 }
 
-QString GoToWhereController::joinedTags() const { return DetailPages::joinedTagNames(tags_); }
-
 void GoToWhereController::viewDidLoad() {
-    pf::ViewController::viewDidLoad();
-    userLocal_ = DetailPages::startScreen(*this);
-    setBackItem(*this);
-    loadData();
+    AttractionDetailScreen::viewDidLoad();
     DetailPages::showLoading(hud_, view());
     DetailPages::hideLoading(hud_);
-    if (audioView_) {
-        audioView_->setFrame({0, view()->bounds().height, 320, audioView_->frame().height});
-        view()->addSubview(audioView_);
-    }
+    placeBelowScreen(audioView_);
     pf::Weak<GoToWhereController> weak(this);
     timer_ = pf::Clock::schedule(
         kProgressInterval,
@@ -160,24 +145,7 @@ void GoToWhereController::viewDidDisappear(bool animated) {
     audioPlayerDidFinishPlaying(false);  // the player (never made) is stopped
 }
 
-void GoToWhereController::didFavorBtnClicked() {
-    if (favorBtn_) FavouriteToggle::toggle(*this, *favorBtn_, pf::Value(ID_));
-}
-
 // ---- the detail -----------------------------------------------------------------------------
-
-void GoToWhereController::loadData() {
-    pf::Weak<GoToWhereController> weak(this);
-    DetailPages::requestDetail(ID_, HotspotService::kAttractionType, [weak](const DetailPages::Detail& detail) {
-        GoToWhereController* self = weak.get();
-        if (!self || !DetailPages::keepDetail(detail, self->hotspotData_, self->tags_, self->strokeLines_, self->imageList_)) {
-            return;
-        }
-        self->initScrollView();
-    },
-    // The detail did not come: the spinner stops and the screen says so.
-    DetailPages::failureOf(this, &GoToWhereController::mask));
-}
 
 void GoToWhereController::initScrollView() {
     lastY_ = 0;
@@ -188,39 +156,12 @@ void GoToWhereController::initScrollView() {
     initWithLvyoutieshiView();
 }
 
-void GoToWhereController::initWithPhotoShowView() {
-    QStringList urls;
-    for (const auto& picture : imageList_) urls << picture->value(QStringLiteral("imgPath")).toString();
-    if (imageScrollView_) imageScrollView_->removeFromSuperview();
-    // The strip's taps go nowhere: no delegate.
-    imageScrollView_ = std::make_shared<ImageScrollView>(pf::Rect{0, 0, 320, DetailPages::kStripHeight}, urls);
-    if (photoShowView_) photoShowView_->addSubview(imageScrollView_);
-    favorBtn_ = DetailPages::addFavouriteButton(*imageScrollView_);
-    favorBtn_->addTarget(this, &GoToWhereController::didFavorBtnClicked, pf::ControlEventTouchUpInside);
-    setTitle(field(QStringLiteral("title")).toString());
-}
+// The strip's taps go nowhere: no delegate.
+void GoToWhereController::initWithPhotoShowView() { showPictureStrip(nullptr); }
 
 void GoToWhereController::initWithLevelView() {
-    if (levelLabel()) levelLabel()->setText(DetailPages::textNotEmpty(liebie_) ? liebie_ : joinedTags());
-    const pf::Value ticket = field(QStringLiteral("ticket"));
-    if (priceLabel()) priceLabel()->setText(isNotEmpty(ticket) ? ticket.toString() : QStringLiteral("无"));
-    if (priceDetail() && priceView_) {
-        DetailPages::showNote(*priceDetail(), *priceView_, textOrNone(field(QStringLiteral("txt1"))), kPriceRowHeight);
-    }
-    if (timeLabel()) {
-        timeLabel()->setText(QStringLiteral("%1-%2").arg(DetailPages::textOrEmpty(field(QStringLiteral("openTimeStart"))),
-                                                         DetailPages::textOrEmpty(field(QStringLiteral("openTimeEnd")))));
-    }
-    if (phoneLabel()) phoneLabel()->setText(textOrNone(field(QStringLiteral("phone"))));
-    if (pf::Label* address = addressLabel()) {
-        address->setText(textOrNone(field(QStringLiteral("addr"))));
-        const pf::Size fit = address->sizeThatFits({address->frame().width, 40});
-        address->setFrame({address->frame().x, address->frame().y, address->frame().width, std::min(40.0, fit.height)});
-    }
-    if (pf::Label* distance = distanceLabel()) {
-        distance->setText(HotSpotRow::distanceText(field(QStringLiteral("lat")), field(QStringLiteral("lng")), userLocal_));
-        distance->setAlpha(1);
-    }
+    showFacts({levelLabel(), priceLabel(), priceDetail(), priceView_.get(), timeLabel(), phoneLabel(), addressLabel(),
+               distanceLabel()});
 }
 
 void GoToWhereController::initWithDetailView() {
@@ -233,31 +174,6 @@ void GoToWhereController::initWithDetailView() {
     DetailPages::loadHTML(*web, field(QStringLiteral("txt")).toString());
 }
 
-void GoToWhereController::loadChildData() {
-    pf::Weak<GoToWhereController> weak(this);
-    HotspotService::requestChildAttractionById(ID_, [weak](const pf::Value& list) {
-        GoToWhereController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* mask = self->mask()) {
-            mask->stopAnimating();
-            mask->setHidden(true);
-        }
-        self->childAttractionData_.clear();
-        for (const pf::Value& item : list.toArray()) self->childAttractionData_.push_back(item);
-        const double rows = kChildRowHeight * static_cast<double>(self->childAttractionData_.size());
-        if (pf::TableView* table = self->zitableView()) {
-            setHeight(*table, rows);
-            table->setDelegate(self);
-            table->setDataSource(self);
-            table->reloadSections({0});
-        }
-        if (self->zijingdianView_) setHeight(*self->zijingdianView_, rows + kChildSectionExtra);
-        self->initWithZijingdianView();
-    },
-    // The sub-attractions did not come: the spinner stops and the screen says so.
-    DetailPages::failureOf(this, &GoToWhereController::mask));
-}
-
 void GoToWhereController::initWithZijingdianView() {
     if (pf::TableView* table = zitableView()) {
         table->registerNib(pf::Nib::named(QString::fromLatin1(ZijingdianCell::layoutName)),
@@ -268,16 +184,7 @@ void GoToWhereController::initWithZijingdianView() {
 
 // ---- the page -------------------------------------------------------------------------------
 
-double GoToWhereController::currentYByAddView(pf::View& view, double lastY) {
-    if (pf::ScrollView* page = scrollView()) {
-        if (view.superview() != page) page->addSubview(std::static_pointer_cast<pf::View>(view.shared_from_this()));
-    }
-    setTop(view, lastY);
-    return lastY + height(view);
-}
-
 void GoToWhereController::layouScrollView() {
-    auto notEmpty = [this](const char* key) { return isNotEmpty(field(QString::fromLatin1(key))); };
     auto place = [this](const std::shared_ptr<pf::View>& view, bool shown, double y) {
         if (!view) return y;
         if (!shown) {
@@ -286,22 +193,23 @@ void GoToWhereController::layouScrollView() {
         }
         return currentYByAddView(*view, y);
     };
+    const FactRows shown = factRowsShown();
     double y = 0;
     y = place(photoShowView_, true, y);
-    y = place(levelView_, DetailPages::textNotEmpty(liebie_) || DetailPages::textNotEmpty(joinedTags()), y);
-    y = place(priceView_, notEmpty("ticket") && notEmpty("txt1"), y);
-    y = place(timeView_, notEmpty("openTimeStart") || notEmpty("openTimeEnd"), y);
-    y = place(phoneView_, notEmpty("phone"), y);
-    y = place(addressView_, notEmpty("addr"), y);
+    y = place(levelView_, shown.category, y);
+    y = place(priceView_, shown.price, y);
+    y = place(timeView_, shown.time, y);
+    y = place(phoneView_, shown.phone, y);
+    y = place(addressView_, shown.address, y);
     y = place(buttonView_, true, y);
     y = place(detailView_, true, y);
     // A section without content leaves the page for good.
-    if (zijingdianView_) {
+    if (childSection_) {
         if (!childAttractionData_.empty()) {
-            y = currentYByAddView(*zijingdianView_, y);
+            y = currentYByAddView(*childSection_, y);
         } else {
-            zijingdianView_->removeFromSuperview();
-            zijingdianView_.reset();
+            childSection_->removeFromSuperview();
+            childSection_.reset();
         }
     }
     if (lvyoutieshiView_) {
@@ -319,11 +227,6 @@ void GoToWhereController::layouScrollView() {
 }
 
 // ---- the introduction page ------------------------------------------------------------------
-
-bool GoToWhereController::webViewShouldStartLoadWithRequest(pf::WebView& view, const QUrl& url,
-                                                            pf::WebViewNavigationType type) {
-    return DetailPages::shouldStartLoad(view, url, type);
-}
 
 void GoToWhereController::webViewDidFinishLoad(pf::WebView& web) {
     if (&web != detailWebView() || measureTimer_) return;
@@ -358,33 +261,4 @@ void GoToWhereController::delayedDidFinish(pf::WebView& web) {
     web.stopLoading();
     if (pf::ScrollView* page = scrollView()) page->setContentSize({pf::Screen::main().bounds().width, lastY_});
     layouScrollView();
-}
-
-// ---- sub-attractions ------------------------------------------------------------------------
-
-int GoToWhereController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
-    return static_cast<int>(childAttractionData_.size());
-}
-
-std::shared_ptr<pf::TableViewCell> GoToWhereController::tableViewCellForRowAtIndexPath(pf::TableView& table,
-                                                                                      const pf::IndexPath& indexPath) {
-    auto cell = ZijingdianCell::cellWithTableView(table);
-    if (indexPath.row >= 0 && indexPath.row < static_cast<int>(childAttractionData_.size())) {
-        cell->showItem(childAttractionData_[static_cast<size_t>(indexPath.row)], userLocal_);
-    }
-    return cell;
-}
-
-std::optional<double> GoToWhereController::tableViewHeightForRowAtIndexPath(pf::TableView&, const pf::IndexPath&) {
-    return kChildRowHeight;
-}
-
-void GoToWhereController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(childAttractionData_.size())) return;
-    pf::NavigationController* nav = navigationController();
-    if (!nav) return;
-    auto child = std::make_shared<GoToWhereController>();
-    child->setID(childAttractionData_[static_cast<size_t>(indexPath.row)]["id"].toString());
-    child->setLiebie(joinedTags());
-    nav->pushViewController(child, true);
 }

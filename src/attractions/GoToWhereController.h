@@ -12,38 +12,13 @@
 // the main run loop; answers and timers that come after the screen has gone are dropped.
 
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/Value.h"
-#include "platform/location/Location.h"
-#include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/controls/ActivityIndicatorView.h"
-#include "platform/ui/controls/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/lists/TableView.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/WebView.h"
-#include "platform/ui/Weak.h"
-#include "src/store/BaseDomain.h"
-#include "src/widgets/ImageScrollView.h"
-
-#include <QString>
+#include "src/attractions/AttractionDetailScreen.h"
 
 #include <memory>
-#include <optional>
-#include <vector>
 
-namespace pf {
-class ProgressHUD;
-}
-
-class GoToWhereController : public pf::ViewController,
-                            public pf::TableViewDataSource,
-                            public pf::TableViewDelegate,
-                            public pf::WebViewDelegate {
+class GoToWhereController : public AttractionDetailScreen {
 public:
     static constexpr const char* layoutName = "GoToWhere";
-    static constexpr double kPageWidth = 320;
-    static constexpr double kChildRowHeight = 100;
-    static constexpr double kChildSectionExtra = 74;  // the sub-attraction section beyond its rows
     static constexpr double kMeasureDelay = 1.0;      // seconds from the page's load to its measuring
     // Registers the layouts "GoToWhere" and "ZijingdianCell"; safe to repeat.
     static void registerLayouts();
@@ -51,30 +26,11 @@ public:
     GoToWhereController();
     ~GoToWhereController() override;
 
-    // Inputs, set before the screen loads.
-    QString ID() const { return ID_; }
-    void setID(const QString& id) { ID_ = id; }
-    QString liebie() const { return liebie_; }
-    void setLiebie(const QString& liebie) { liebie_ = liebie; }
-
-    // The data of the screen.
-    std::shared_ptr<BaseDomain> hotspotData() const { return hotspotData_; }
-    const pf::Value& tags() const { return tags_; }
-    const pf::Value& strokeLines() const { return strokeLines_; }
-    const std::vector<std::shared_ptr<BaseDomain>>& imageList() const { return imageList_; }
-    const pf::Array& childAttractionData() const { return childAttractionData_; }
-    QString lvyoutieshiString() const { return lvyoutieshiString_; }  // never set
-    pf::LocationCoordinate2D userLocal() const { return userLocal_; }
-    double lastY() const { return lastY_; }
-    // The tag names joined by "/".
-    QString joinedTags() const;
-    // Whether the page has been laid out (once the introduction was measured).
+    // Whether the page has been laid out (once the introduction was measured). The travel tips
+    // (`lvyoutieshiString`) are never set on this screen.
     bool laidOut() const { return laidOut_; }
-    pf::ProgressHUD* hud() const { return hud_.get(); }
 
     // Outlets of the layout (sections held by the screen; a dropped section is null).
-    pf::ScrollView* scrollView() const { return scrollView_.get(); }
-    pf::View* photoShowView() const { return photoShowView_.get(); }
     pf::View* levelView() const { return levelView_.get(); }
     pf::View* priceView() const { return priceView_.get(); }
     pf::View* timeView() const { return timeView_.get(); }
@@ -82,7 +38,7 @@ public:
     pf::View* addressView() const { return addressView_.get(); }
     pf::View* buttonView() const { return buttonView_.get(); }
     pf::View* detailView() const { return detailView_.get(); }
-    pf::View* zijingdianView() const { return zijingdianView_.get(); }
+    pf::View* zijingdianView() const { return childSection_.get(); }
     pf::View* lvyoutieshiView() const { return lvyoutieshiView_.get(); }
     pf::View* audioView() const { return audioView_.get(); }
     pf::Label* levelLabel() const { return levelLabel_.get(); }
@@ -94,26 +50,19 @@ public:
     pf::Label* distanceLabel() const { return distanceLabel_.get(); }
     pf::WebView* detailWebView() const { return detailWebView_.get(); }
     pf::WebView* lvyoutieshiWebView() const { return lvyoutieshiWebView_.get(); }
-    pf::TableView* zitableView() const { return zitableView_.get(); }
-    pf::ActivityIndicatorView* mask() const { return mask_.get(); }
-    ImageScrollView* imageScrollView() const { return imageScrollView_.get(); }
-    pf::Button* favorBtn() const { return favorBtn_.get(); }
+    pf::TableView* zitableView() const { return childTable(); }
 
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
 
     // Steps.
-    void loadData();
     void initScrollView();
     void initWithPhotoShowView();
     void initWithLevelView();
     void initWithDetailView();
-    void loadChildData();
     void initWithZijingdianView();
     void initWithLvyoutieshiView() {}
     void layouScrollView();
-    // Adds the view to the page with its top at y; answers y plus its height.
-    double currentYByAddView(pf::View& view, double lastY);
     // Reads the introduction's height and lays the page out.
     void delayedDidFinish(pf::WebView& view);
 
@@ -121,50 +70,26 @@ public:
     void playProgress() {}
     void audioPlayerDidFinishPlaying(bool) {}
 
-    // Actions.
-    void didFavorBtnClicked();
-
-    // Table of sub-attractions.
-    int tableViewNumberOfRowsInSection(pf::TableView& tableView, int section) override;
-    std::shared_ptr<pf::TableViewCell> tableViewCellForRowAtIndexPath(pf::TableView& tableView,
-                                                                      const pf::IndexPath& indexPath) override;
-    std::optional<double> tableViewHeightForRowAtIndexPath(pf::TableView& tableView,
-                                                           const pf::IndexPath& indexPath) override;
-    void tableViewDidSelectRowAtIndexPath(pf::TableView& tableView, const pf::IndexPath& indexPath) override;
-
     // The introduction page.
-    bool webViewShouldStartLoadWithRequest(pf::WebView& view, const QUrl& url, pf::WebViewNavigationType type) override;
     void webViewDidFinishLoad(pf::WebView& view) override;
     // An introduction that cannot be loaded is not measured: a second later the page is laid out
     // without measuring it.
     void webViewDidFailLoadWithError(pf::WebView& view, const QString& error) override;
 
+protected:
+    void detailDidLoad() override { initScrollView(); }
+    void childrenDidLoad() override { initWithZijingdianView(); }
+    std::shared_ptr<AttractionDetailScreen> makeChild() const override;
+
 private:
     static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);
-    pf::Value field(const QString& key) const;
 
-    QString ID_;
-    QString liebie_;
-    std::shared_ptr<BaseDomain> hotspotData_;
-    pf::Value tags_;
-    pf::Value strokeLines_;
-    std::vector<std::shared_ptr<BaseDomain>> imageList_;
-    pf::Array childAttractionData_;
-    QString lvyoutieshiString_;
-    pf::LocationCoordinate2D userLocal_;
-    double lastY_ = 0;
     bool laidOut_ = false;
-    std::shared_ptr<pf::ProgressHUD> hud_;
     pf::Clock::TimerId timer_ = 0;        // the audio progress timer
     pf::Clock::TimerId measureTimer_ = 0;  // the introduction's measuring, once scheduled
 
-    std::shared_ptr<pf::View> photoShowView_, levelView_, priceView_, timeView_, phoneView_, addressView_, buttonView_,
-        detailView_, zijingdianView_, lvyoutieshiView_, audioView_;
-    std::shared_ptr<ImageScrollView> imageScrollView_;
-    std::shared_ptr<pf::Button> favorBtn_;
-    pf::Weak<pf::ScrollView> scrollView_;
+    std::shared_ptr<pf::View> levelView_, priceView_, timeView_, phoneView_, addressView_, buttonView_, detailView_,
+        lvyoutieshiView_, audioView_;
     pf::Weak<pf::Label> levelLabel_, priceLabel_, priceDetail_, timeLabel_, phoneLabel_, addressLabel_, distanceLabel_;
     pf::Weak<pf::WebView> detailWebView_, lvyoutieshiWebView_;
-    pf::Weak<pf::TableView> zitableView_;
-    pf::Weak<pf::ActivityIndicatorView> mask_;
 };

@@ -6,13 +6,14 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/overlays/ProgressHUD.h"
+#include "src/app/ScreenRegistry.h"
+#include "src/attractions/AttractionMediaPanel.h"
 #include "src/attractions/DetailPages.h"
 #include "src/attractions/HotSpotRow.h"
 #include "src/attractions/HotspotService.h"
 #include "src/attractions/ZijingdianCell.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/home/ContentModelRouting.h"
-#include "src/home/HomeRootViewController.h"
 #include "src/member/FavouriteToggle.h"
 #include "src/net/HttpTool.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const QString kAlertTitle = QStringLiteral("温馨提示");
-constexpr double kPriceRowHeight = 58;  // with a note of one line
 constexpr double kSectionTitleBottom = 40;  // a section's title band: an 8-point gap and the title
 constexpr double kTipsBottomPadding = 10;
 
@@ -160,10 +160,10 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
     close->setTitleColor(pf::Color::white());
     close->titleLabel()->setFont(pf::Font::systemFont(22));
     for (auto& v : std::initializer_list<std::shared_ptr<pf::View>>{play, progress, time, close}) voice->addSubview(v);
-    play->setTag(101);
-    progress->setTag(102);
-    time->setTag(103);
-    close->setTag(104);
+    play->setTag(AttractionMediaPanel::PlayTag);
+    progress->setTag(AttractionMediaPanel::ProgressTag);
+    time->setTag(AttractionMediaPanel::TimeTag);
+    close->setTag(AttractionMediaPanel::CloseTag);
 
     if (self) {
         self->scrollView_ = page.get();
@@ -178,7 +178,7 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
         self->bottomView_ = bottom;
         self->allView_ = all;
         self->jingdianjieshaoView_ = jieshao;
-        self->tuijiejingdianView_ = tuijie;
+        self->childSection_ = tuijie;
         self->lvyoutieshiView_ = tieshi;
         self->voiceView_ = voice;
         self->set_ = setBadge.get();
@@ -220,7 +220,7 @@ std::vector<std::shared_ptr<pf::View>> GoWhereDetailViewController::buildLayout(
 // ---- lifecycle ------------------------------------------------------------------------------
 
 GoWhereDetailViewController::GoWhereDetailViewController(const QString&)
-    : pf::ViewController(QString::fromLatin1(layoutName)) {
+    : AttractionDetailScreen(QString::fromLatin1(layoutName)) {
     if (!pf::Nib::exists(QString::fromLatin1(layoutName))) registerLayouts();
 }
 
@@ -230,21 +230,13 @@ GoWhereDetailViewController::~GoWhereDetailViewController() {
     }
 }
 
-pf::Value GoWhereDetailViewController::field(const QString& key) const {
-    return hotspotData_ ? hotspotData_->value(key) : pf::Value();
+std::shared_ptr<AttractionDetailScreen> GoWhereDetailViewController::makeChild() const {
+    return std::make_shared<GoWhereDetailViewController>();
 }
 
-QString GoWhereDetailViewController::joinedTags() const { return DetailPages::joinedTagNames(tags_); }
-
 void GoWhereDetailViewController::viewDidLoad() {
-    pf::ViewController::viewDidLoad();
-    userLocal_ = DetailPages::startScreen(*this);
-    setBackItem(*this);
-    loadData();
-    if (voiceView_) {
-        voiceView_->setFrame({0, view()->bounds().height, 320, voiceView_->frame().height});
-        view()->addSubview(voiceView_);
-    }
+    AttractionDetailScreen::viewDidLoad();
+    placeBelowScreen(voiceView_);
     if (mediaPartMaker()) mediaPart_ = mediaPartMaker()(*this);
     if (mediaPart_) mediaPart_->screenDidLoad();
 }
@@ -260,64 +252,16 @@ void GoWhereDetailViewController::showAlertWithMessage(const QString& message) {
 
 // ---- the detail -----------------------------------------------------------------------------
 
-void GoWhereDetailViewController::loadData() {
-    strokeLines_ = pf::Value();
-    pf::Weak<GoWhereDetailViewController> weak(this);
-    DetailPages::requestDetail(ID_, HotspotService::kAttractionType, [weak](const DetailPages::Detail& detail) {
-        GoWhereDetailViewController* self = weak.get();
-        if (!self || !DetailPages::keepDetail(detail, self->hotspotData_, self->tags_, self->strokeLines_, self->imageList_)) {
-            return;
-        }
-        self->showDetailWithHotspot();
-    },
-    // The detail did not come: the spinner stops and the screen says so.
-    DetailPages::failureOf(this, &GoWhereDetailViewController::mask));
-}
-
 void GoWhereDetailViewController::showDetailWithHotspot() {
-    // 1–2: the picture strip with the favourite button on it.
-    QStringList urls;
-    for (const auto& picture : imageList_) urls << picture->value(QStringLiteral("imgPath")).toString();
-    if (imageScrollView_) imageScrollView_->removeFromSuperview();
-    imageScrollView_ = std::make_shared<ImageScrollView>(pf::Rect{0, 0, 320, DetailPages::kStripHeight}, urls);
-    imageScrollView_->setDelegate(this);
-    if (photoShowView_) photoShowView_->addSubview(imageScrollView_);
-    favorBtn_ = DetailPages::addFavouriteButton(*imageScrollView_);
-    favorBtn_->addTarget(this, &GoWhereDetailViewController::didFavorBtnClicked, pf::ControlEventTouchUpInside);
-
-    // 3–7: title, address, distance, telephone, opening time.
-    setTitle(field(QStringLiteral("title")).toString());
-    if (pf::Label* address = lbaddress()) {
-        const pf::Value addr = field(QStringLiteral("addr"));
-        address->setText(isNotNull(addr) ? addr.toString() : QStringLiteral("无"));
-        const pf::Size fit = address->sizeThatFits({address->frame().width, 40});
-        address->setFrame({address->frame().x, address->frame().y, address->frame().width, std::min(40.0, fit.height)});
-    }
-    if (pf::Label* distance = lbDistance()) {
-        distance->setText(HotSpotRow::distanceText(field(QStringLiteral("lat")), field(QStringLiteral("lng")), userLocal_));
-        distance->setAlpha(1);
-    }
-    if (pf::Label* phone = lblianxidianhua()) {
-        const pf::Value value = field(QStringLiteral("phone"));
-        phone->setText(isNotNull(value) ? value.toString() : QStringLiteral("无"));
-    }
-    if (pf::Label* time = lbkaifangshijian()) {
-        time->setText(QStringLiteral("%1-%2").arg(DetailPages::textOrEmpty(field(QStringLiteral("openTimeStart"))),
-                                                  DetailPages::textOrEmpty(field(QStringLiteral("openTimeEnd")))));
-    }
+    // 1–2: the picture strip with the favourite button on it, and the title.
+    showPictureStrip(this);
+    // 3–7, 9–12: the facts (address, distance, telephone, opening time, price and its note,
+    // category).
+    showFacts({lbleibie(), lbpiaoJia(), lbpiaoJiaDesc(), piaojiaView_.get(), lbkaifangshijian(), lblianxidianhua(),
+               lbaddress(), lbDistance()});
+    if (field(QStringLiteral("txt1")).toString().size() >= 31 && set()) set()->setHidden(true);
     // 8: the introduction's web page in place of the label (loaded by the layout).
     DetailPages::showPageInPlace(lbjingdianjieshao(), seeMore(), lbjingdianjieshaoWebView(), this);
-    // 9–11: price and its note.
-    const pf::Value ticket = field(QStringLiteral("ticket"));
-    if (lbpiaoJia()) lbpiaoJia()->setText(isNotEmpty(ticket) ? ticket.toString() : QStringLiteral("无"));
-    const pf::Value note = field(QStringLiteral("txt1"));
-    if (note.toString().size() >= 31 && set()) set()->setHidden(true);
-    if (lbpiaoJiaDesc() && piaojiaView_) {
-        DetailPages::showNote(*lbpiaoJiaDesc(), *piaojiaView_, isNotNull(note) ? note.toString() : QStringLiteral("无"),
-                              kPriceRowHeight);
-    }
-    // 12: category.
-    if (lbleibie()) lbleibie()->setText(DetailPages::textNotEmpty(liebie_) ? liebie_ : joinedTags());
     // 13: the travel tips' page.
     lvyoutieshiString_ = DetailPages::textOrEmpty(field(QStringLiteral("selfTour"))) + DetailPages::textOrEmpty(field(QStringLiteral("traffic")));
     if (!lvyoutieshiString_.isEmpty()) {
@@ -340,38 +284,7 @@ void GoWhereDetailViewController::showDetailWithHotspot() {
     loadChildData();
 }
 
-void GoWhereDetailViewController::loadChildData() {
-    pf::Weak<GoWhereDetailViewController> weak(this);
-    HotspotService::requestChildAttractionById(ID_, [weak](const pf::Value& list) {
-        GoWhereDetailViewController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* mask = self->mask()) {
-            mask->stopAnimating();
-            mask->setHidden(true);
-        }
-        self->childAttractionData_.clear();
-        for (const pf::Value& item : list.toArray()) self->childAttractionData_.push_back(item);
-        const double rows = kChildRowHeight * static_cast<double>(self->childAttractionData_.size());
-        if (pf::TableView* table = self->childTable()) {
-            setHeight(*table, rows);
-            table->reloadSections({0});
-        }
-        if (self->tuijiejingdianView_) setHeight(*self->tuijiejingdianView_, rows + kChildSectionExtra);
-        self->layoutScrollView();
-    },
-    // The sub-attractions did not come: the spinner stops and the screen says so.
-    DetailPages::failureOf(this, &GoWhereDetailViewController::mask));
-}
-
 // ---- stacking -------------------------------------------------------------------------------
-
-double GoWhereDetailViewController::currentYByAddView(pf::View& view, double lastY) {
-    if (pf::ScrollView* page = scrollView()) {
-        if (view.superview() != page) page->addSubview(std::static_pointer_cast<pf::View>(view.shared_from_this()));
-    }
-    setTop(view, lastY);
-    return lastY + height(view);
-}
 
 double GoWhereDetailViewController::currentView(pf::View& view, double y) {
     if (baseinfoView_ && view.superview() != baseinfoView_.get()) baseinfoView_->addSubview(std::static_pointer_cast<pf::View>(view.shared_from_this()));
@@ -389,13 +302,13 @@ void GoWhereDetailViewController::layoutbaseInfoView() {
         }
         return currentView(*row, y);
     };
-    auto notEmpty = [this](const char* key) { return isNotEmpty(field(QString::fromLatin1(key))); };
+    const FactRows shown = factRowsShown();
     double y = 0;
-    y = place(jiebieView_, DetailPages::textNotEmpty(liebie_) || DetailPages::textNotEmpty(joinedTags()), y);
-    y = place(piaojiaView_, notEmpty("ticket") && notEmpty("txt1"), y);
-    y = place(shijianView_, notEmpty("openTimeStart") || notEmpty("openTimeEnd"), y);
-    y = place(dianhuaView_, notEmpty("phone"), y);
-    y = place(dizhiView_, notEmpty("addr"), y);
+    y = place(jiebieView_, shown.category, y);
+    y = place(piaojiaView_, shown.price, y);
+    y = place(shijianView_, shown.time, y);
+    y = place(dianhuaView_, shown.phone, y);
+    y = place(dizhiView_, shown.address, y);
     y = place(bottomView_, true, y);
     baseinfoView_->setFrame({0, baseinfoView_->frame().y, 320, y});
 }
@@ -413,9 +326,9 @@ void GoWhereDetailViewController::layoutScrollView() {
         }
     }
     if (jingdianjieshaoView_) y = currentYByAddView(*jingdianjieshaoView_, y);
-    if (tuijiejingdianView_) {
-        if (!childAttractionData_.empty()) y = currentYByAddView(*tuijiejingdianView_, y);
-        else if (tuijiejingdianView_->superview()) tuijiejingdianView_->removeFromSuperview();
+    if (childSection_) {
+        if (!childAttractionData_.empty()) y = currentYByAddView(*childSection_, y);
+        else if (childSection_->superview()) childSection_->removeFromSuperview();
     }
     if (!lvyoutieshiString_.isEmpty() && !tipsDropped_) {
         if (lvyoutieshiView_) y = currentYByAddView(*lvyoutieshiView_, y);
@@ -440,11 +353,6 @@ void GoWhereDetailViewController::loadIntroduction() {
 
 // ---- the sized pages ------------------------------------------------------------------------
 
-bool GoWhereDetailViewController::webViewShouldStartLoadWithRequest(pf::WebView& view, const QUrl& url,
-                                                                    pf::WebViewNavigationType type) {
-    return DetailPages::shouldStartLoad(view, url, type);
-}
-
 void GoWhereDetailViewController::webViewDidFinishLoad(pf::WebView& web) {
     if (&web == lbjingdianjieshaoWebView()) {
         if (introMeasured_) return;  // measured once; later loads are not heard
@@ -456,7 +364,7 @@ void GoWhereDetailViewController::webViewDidFinishLoad(pf::WebView& web) {
         const double labelHeight = lbjingdianjieshao() ? height(*lbjingdianjieshao()) : 0;
         const double seeMoreHeight = seeMore() ? height(*seeMore()) : 0;
         const double shift = h - labelHeight - seeMoreHeight;
-        if (tuijiejingdianView_ && !childAttractionData_.empty()) setTop(*tuijiejingdianView_, top(*tuijiejingdianView_) + shift);
+        if (childSection_ && !childAttractionData_.empty()) setTop(*childSection_, top(*childSection_) + shift);
         if (lvyoutieshiView_) setTop(*lvyoutieshiView_, top(*lvyoutieshiView_) + shift);
         if (pf::ScrollView* page = scrollView()) page->setContentSize({kPageWidth, lastY_ + shift});
         layoutScrollView();
@@ -489,36 +397,6 @@ void GoWhereDetailViewController::webViewDidFailLoadWithError(pf::WebView& web, 
     DetailPages::hideLoading(hud_);
 }
 
-// ---- sub-attractions ------------------------------------------------------------------------
-
-int GoWhereDetailViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {
-    return static_cast<int>(childAttractionData_.size());
-}
-
-std::shared_ptr<pf::TableViewCell> GoWhereDetailViewController::tableViewCellForRowAtIndexPath(
-    pf::TableView& table, const pf::IndexPath& indexPath) {
-    auto cell = ZijingdianCell::cellWithTableView(table);
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(childAttractionData_.size())) return cell;
-    cell->showItem(childAttractionData_[static_cast<size_t>(indexPath.row)], userLocal_);
-    return cell;
-}
-
-std::optional<double> GoWhereDetailViewController::tableViewHeightForRowAtIndexPath(pf::TableView&,
-                                                                                  const pf::IndexPath&) {
-    return kChildRowHeight;
-}
-
-void GoWhereDetailViewController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(childAttractionData_.size())) return;
-    pf::NavigationController* nav = navigationController();
-    if (!nav) return;
-    const pf::Value& item = childAttractionData_[static_cast<size_t>(indexPath.row)];
-    auto child = std::make_shared<GoWhereDetailViewController>();
-    child->setID(item["id"].toString());
-    child->setLiebie(joinedTags());
-    nav->pushViewController(child, true);
-}
-
 // ---- actions --------------------------------------------------------------------------------
 
 void GoWhereDetailViewController::boDaAction() {
@@ -539,7 +417,7 @@ void GoWhereDetailViewController::tourLineBtnClick() {
                                   field(QStringLiteral("title")).toString(), true);
         return;
     }
-    if (auto tours = HomeRootViewController::makeScreen(HomeRootViewController::Target::Tours)) {
+    if (auto tours = screens::make(screens::Target::Tours)) {
         nav->pushViewController(tours, true);
     }
 }
@@ -553,10 +431,6 @@ void GoWhereDetailViewController::onLinebookingBtnClick() {
 void GoWhereDetailViewController::seeMoreBtnClick() {
     DetailPages::showPageInPlace(lbjingdianjieshao(), seeMore(), lbjingdianjieshaoWebView(), this);
     loadIntroduction();
-}
-
-void GoWhereDetailViewController::didFavorBtnClicked() {
-    if (favorBtn_) FavouriteToggle::toggle(*this, *favorBtn_, pf::Value(ID_));
 }
 
 void GoWhereDetailViewController::ejectBtnChick(pf::Button* button) {

@@ -17,29 +17,11 @@
 // maker registered with `registerMediaPart` (installed with the attraction screens). A button
 // whose screen is not registered (a screen built alone, as in a test) opens nothing.
 
-#include "platform/location/Location.h"
-#include "platform/foundation/Value.h"
-#include "platform/ui/controls/ActivityIndicatorView.h"
-#include "platform/ui/controls/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/lists/TableView.h"
-#include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/WebView.h"
-#include "platform/ui/Weak.h"
-#include "src/store/BaseDomain.h"
+#include "src/attractions/AttractionDetailScreen.h"
 #include "src/widgets/ImageScrollView.h"
-
-#include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
-#include <vector>
-
-namespace pf {
-class ProgressHUD;
-}
 
 class GoWhereDetailViewController;
 
@@ -55,16 +37,9 @@ public:
     virtual void screenDidDisappear() {}
 };
 
-class GoWhereDetailViewController : public pf::ViewController,
-                                    public pf::TableViewDataSource,
-                                    public pf::TableViewDelegate,
-                                    public pf::WebViewDelegate,
-                                    public ImageScrollViewDelegate {
+class GoWhereDetailViewController : public AttractionDetailScreen, public ImageScrollViewDelegate {
 public:
     static constexpr const char* layoutName = "GoWhereDetailView";
-    static constexpr double kPageWidth = 320;
-    static constexpr double kChildRowHeight = 100;
-    static constexpr double kChildSectionExtra = 74;  // the sub-attraction section beyond its rows
     // Registers the layouts "GoWhereDetailView" and "ZijingdianCell"; safe to repeat.
     static void registerLayouts();
 
@@ -76,36 +51,15 @@ public:
     explicit GoWhereDetailViewController(const QString& nibName = QString());
     ~GoWhereDetailViewController() override;
 
-    // Inputs, set before the screen loads.
-    QString ID() const { return ID_; }
-    void setID(const QString& id) { ID_ = id; }
-    QString liebie() const { return liebie_; }
-    void setLiebie(const QString& liebie) { liebie_ = liebie; }
-
-    // The data of the screen.
-    std::shared_ptr<BaseDomain> hotspotData() const { return hotspotData_; }
-    const pf::Value& tags() const { return tags_; }
-    const pf::Value& strokeLines() const { return strokeLines_; }
-    const std::vector<std::shared_ptr<BaseDomain>>& imageList() const { return imageList_; }
-    const pf::Array& childAttractionData() const { return childAttractionData_; }
-    QString lvyoutieshiString() const { return lvyoutieshiString_; }
-    pf::LocationCoordinate2D userLocal() const { return userLocal_; }
-    double lastY() const { return lastY_; }
-    // The tag names joined by "/".
-    QString joinedTags() const;
     // Non-zero while the media list panel is part of the page.
     int differentIndex() const { return differentIndex_; }
     void setDifferentIndex(int index) { differentIndex_ = index; }
     // Whether each sized page has reported its height.
     bool introductionMeasured() const { return introMeasured_; }
     bool tipsMeasured() const { return tipsMeasured_; }
-    // The busy overlay while a page is being measured (null when none is up).
-    pf::ProgressHUD* hud() const { return hud_.get(); }
     AttractionMediaPart* mediaPart() const { return mediaPart_.get(); }
 
-    // Outlets of the layout: the page, its sections (held by the screen), and what they hold.
-    pf::ScrollView* scrollView() const { return scrollView_.get(); }
-    pf::View* photoShowView() const { return photoShowView_.get(); }
+    // Outlets of the layout: the page's sections (held by the screen) and what they hold.
     pf::View* baseinfoView() const { return baseinfoView_.get(); }
     pf::View* jiebieView() const { return jiebieView_.get(); }
     pf::View* piaojiaView() const { return piaojiaView_.get(); }
@@ -115,7 +69,7 @@ public:
     pf::View* bottomView() const { return bottomView_.get(); }
     pf::View* allView() const { return allView_.get(); }
     pf::View* jingdianjieshaoView() const { return jingdianjieshaoView_.get(); }
-    pf::View* tuijiejingdianView() const { return tuijiejingdianView_.get(); }
+    pf::View* tuijiejingdianView() const { return childSection_.get(); }
     pf::View* lvyoutieshiView() const { return lvyoutieshiView_.get(); }
     pf::View* voiceView() const { return voiceView_.get(); }
     pf::View* set() const { return set_.get(); }
@@ -131,10 +85,6 @@ public:
     pf::Button* seeMore() const { return seeMore_.get(); }
     pf::WebView* lbjingdianjieshaoWebView() const { return introWeb_.get(); }
     pf::WebView* weblvyoutieshi() const { return tipsWeb_.get(); }
-    pf::TableView* childTable() const { return childTable_.get(); }
-    pf::ActivityIndicatorView* mask() const { return mask_.get(); }
-    ImageScrollView* imageScrollView() const { return imageScrollView_.get(); }
-    pf::Button* favorBtn() const { return favorBtn_.get(); }
     // The buttons of the bottom row.
     pf::Button* audio() const { return audio_.get(); }
     pf::Button* video() const { return video_.get(); }
@@ -149,14 +99,11 @@ public:
     void viewDidDisappear(bool animated) override;
 
     // Steps.
-    void loadData();
     void showDetailWithHotspot();
-    void loadChildData();
     void layoutbaseInfoView();
     void layoutScrollView();
-    // Adds the view to the page with its top at y; answers y plus its height.
-    double currentYByAddView(pf::View& view, double lastY);
-    // The same inside the basic-facts block.
+    // Adds the view to the basic-facts block with its top at y, as `currentYByAddView` does on the
+    // page; answers y plus its height.
     double currentView(pf::View& view, double height);
 
     // Actions.
@@ -166,63 +113,41 @@ public:
     void tourLineBtnClick();
     void onLinebookingBtnClick();
     void seeMoreBtnClick();
-    void didFavorBtnClicked();
     void ejectBtnChick(pf::Button* button);
     void showAlertWithMessage(const QString& message);
     // Kept for the layout's older wiring; does nothing.
     void isDisplay(pf::Button* sender) {}
 
-    // Table of sub-attractions.
-    int tableViewNumberOfRowsInSection(pf::TableView& tableView, int section) override;
-    std::shared_ptr<pf::TableViewCell> tableViewCellForRowAtIndexPath(pf::TableView& tableView,
-                                                                      const pf::IndexPath& indexPath) override;
-    std::optional<double> tableViewHeightForRowAtIndexPath(pf::TableView& tableView,
-                                                           const pf::IndexPath& indexPath) override;
-    void tableViewDidSelectRowAtIndexPath(pf::TableView& tableView, const pf::IndexPath& indexPath) override;
-
     // The sized pages.
-    bool webViewShouldStartLoadWithRequest(pf::WebView& view, const QUrl& url, pf::WebViewNavigationType type) override;
     void webViewDidFinishLoad(pf::WebView& view) override;
     void webViewDidFailLoadWithError(pf::WebView& view, const QString& error) override;
 
     // The picture strip: the photo browser on the tapped picture.
     void imageScrollViewDidImageClickedAtIndex(ImageScrollView& view, unsigned index) override;
 
+protected:
+    void detailDidLoad() override { showDetailWithHotspot(); }
+    void childrenDidLoad() override { layoutScrollView(); }
+    std::shared_ptr<AttractionDetailScreen> makeChild() const override;
+
 private:
     static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);
-    pf::Value field(const QString& key) const;
     void loadIntroduction();
 
-    QString ID_;
-    QString liebie_;
-    std::shared_ptr<BaseDomain> hotspotData_;
-    pf::Value tags_;
-    pf::Value strokeLines_;
-    std::vector<std::shared_ptr<BaseDomain>> imageList_;
-    pf::Array childAttractionData_;
-    QString lvyoutieshiString_;
-    pf::LocationCoordinate2D userLocal_;
-    double lastY_ = 0;
     int differentIndex_ = 0;
     bool introMeasured_ = false;   // the introduction has reported its height (or failed)
     bool tipsMeasured_ = false;
     bool tipsDropped_ = false;     // the tips section has left the page for good
-    std::shared_ptr<pf::ProgressHUD> hud_;
     std::unique_ptr<AttractionMediaPart> mediaPart_;
 
     // Sections and views that the screen holds.
-    std::shared_ptr<pf::View> photoShowView_, baseinfoView_, jiebieView_, piaojiaView_, shijianView_, dianhuaView_,
-        dizhiView_, bottomView_, allView_, jingdianjieshaoView_, tuijiejingdianView_, lvyoutieshiView_, voiceView_;
-    std::shared_ptr<ImageScrollView> imageScrollView_;
-    std::shared_ptr<pf::Button> favorBtn_;
+    std::shared_ptr<pf::View> baseinfoView_, jiebieView_, piaojiaView_, shijianView_, dianhuaView_, dizhiView_,
+        bottomView_, allView_, jingdianjieshaoView_, lvyoutieshiView_, voiceView_;
     // Outlets inside them.
-    pf::Weak<pf::ScrollView> scrollView_;
     pf::Weak<pf::View> set_;
     pf::Weak<pf::Label> lbleibie_, lbpiaoJia_, lbpiaoJiaDesc_, lbkaifangshijian_, lblianxidianhua_, lbaddress_,
         lbDistance_, lbjingdianjieshao_, lbLvyouiteshi_;
     pf::Weak<pf::Button> seeMore_, audio_, video_, overall_, surroundingButton_, tourLineButton_, bookingButton_,
         callButton_, locationButton_;
     pf::Weak<pf::WebView> introWeb_, tipsWeb_;
-    pf::Weak<pf::TableView> childTable_;
-    pf::Weak<pf::ActivityIndicatorView> mask_;
 };

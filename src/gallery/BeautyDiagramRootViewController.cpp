@@ -6,13 +6,14 @@
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/lists/InfiniteScrollingTrigger.h"
 #include "platform/ui/Screen.h"
-#include "src/app/XJTabBarController.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/gallery/BeautyService.h"
 #include "src/gallery/PhotoViewController.h"
 #include "src/net/PagedList.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kTabBarHideSeconds = 0.8;
 constexpr double kPanelSlideSeconds = 0.5;
 constexpr double kPanelShift = 320;
 
@@ -79,11 +79,11 @@ void BeautyDiagramRootViewController::viewDidLoad() {
         }
     });
 
-    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
+    apptabbar::hide(*this);
 
     // Just beyond the right edge of the screen; closed, it is hidden too, or its shadow would show
     // along the edge.
-    filterView_ = std::make_shared<FilterView>(pf::Rect{320, 64, 320, 0});
+    filterView_ = std::make_shared<FilterView>(pf::Rect{320, kBarsHeight, 320, 0});
     filterView_->setDelegate(this);
     filterView_->setHidden(true);
     view()->addSubview(filterView_);
@@ -220,7 +220,7 @@ void BeautyDiagramRootViewController::prepared(RequestToken::Ticket, const pf::V
 }
 
 void BeautyDiagramRootViewController::showWaterView() {
-    const pf::Rect frame{5, 64, 310, pf::Screen::main().isFourInch() ? 568.0 : 480.0};
+    const pf::Rect frame{5, kBarsHeight, 310, pf::Screen::main().isFourInch() ? 568.0 : 480.0};
     if (waterView_) waterView_->removeFromSuperview();
     waterView_ = std::make_shared<ImageWaterView>(arrayImage_, frame);
     pf::Weak<BeautyDiagramRootViewController> weak(this);

@@ -3,13 +3,14 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "src/app/XJTabBarController.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/gallery/BeautyDiagramRootViewController.h"
 #include "src/gallery/BeautyService.h"
 #include "src/net/PagedList.h"
 #include "src/topics/SpecialTopicCell.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
 #include "src/widgets/UIViewController+Addons.h"
@@ -36,8 +37,8 @@ void BeautyDiagramViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(QStringLiteral("美图"));
     setAutomaticallyAdjustsScrollViewInsets(false);
-    const double height = view()->frame().height - (pf::Screen::main().isFourInch() ? 64 : 152);
-    tableView_ = std::make_shared<pf::TableView>(pf::Rect{0, 64, 320, height});
+    const double height = view()->frame().height - (pf::Screen::main().isFourInch() ? kBarsHeight : 152);
+    tableView_ = std::make_shared<pf::TableView>(pf::Rect{0, kBarsHeight, 320, height});
     tableView_->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
@@ -61,7 +62,7 @@ void BeautyDiagramViewController::viewDidLoad() {
 void BeautyDiagramViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     setBackItem(*this);
-    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
 }
 
 void BeautyDiagramViewController::loadMore() {

@@ -1,13 +1,13 @@
 #include "src/gallery/GalleryScreens.h"
 
 #include "platform/ui/controllers/Storyboard.h"
+#include "src/app/ScreenRegistry.h"
 #include "src/gallery/BeautyDiagramRootViewController.h"
 #include "src/gallery/BeautyDiagramViewController.h"
-#include "src/home/HomeRootViewController.h"
 
 void registerGalleryScreens() {
-    HomeRootViewController::registerScreen(HomeRootViewController::Target::BeautyDiagram,
-                                           [] { return std::make_shared<BeautyDiagramRootViewController>(); });
+    screens::registerScreen(screens::Target::BeautyDiagram,
+                            [] { return std::make_shared<BeautyDiagramRootViewController>(); });
     pf::Storyboard::registerScene(QStringLiteral("Main"), QString::fromLatin1(BeautyDiagramViewController::sceneName),
                                   [](pf::Storyboard&) { return std::make_shared<BeautyDiagramViewController>(); });
 }

@@ -3,27 +3,27 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/Screen.h"
-#include "src/app/XJTabBarController.h"
 #include "src/guides/ArticleTemplate.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 void ArticlePageController::loadView() {
     const pf::Rect screen = pf::Screen::main().bounds();
     auto root = std::make_shared<pf::View>(screen);
     root->setBackgroundColor(pf::Color::white());
-    webView_ = std::make_shared<pf::WebView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    webView_ = std::make_shared<pf::WebView>(belowBars());
     root->addSubview(webView_);
     auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
+    spinner->setCenter(belowBarsCentre());
     root->addSubview(spinner);
     mask_ = spinner.get();
     setView(root);
 }
 
 void ArticlePageController::hideTabBar() {
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
 }
 
 void ArticlePageController::sizeWebView() {

@@ -1,19 +1,19 @@
 #include "src/guides/GuideScreens.h"
 
+#include "src/app/ScreenRegistry.h"
 #include "src/guides/RaidersCollectionViewCell.h"
 #include "src/guides/RaudersCategoryCell.h"
 #include "src/guides/RaidersRootViewController.h"
 #include "src/guides/RaudersCategoryViewController.h"
 #include "src/guides/RaudersDetailsViewController.h"
 #include "src/home/ContentModelRouting.h"
-#include "src/home/HomeRootViewController.h"
 
 void registerGuideScreens() {
     RaidersRootViewController::registerLayout();
     RaudersCategoryViewController::registerLayout();
     RaidersCollectionViewCell::registerLayout();
     RaudersCategoryCell::registerLayout();
-    HomeRootViewController::registerScreen(HomeRootViewController::Target::Raiders, [] {
+    screens::registerScreen(screens::Target::Raiders, [] {
         return std::make_shared<RaidersRootViewController>(QString::fromLatin1(RaidersRootViewController::layoutName));
     });
     ContentModelRouting::registerMaker(ContentModelRouting::Destination::GuideArticle,

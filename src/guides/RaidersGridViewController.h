@@ -13,6 +13,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Weak.h"
 #include "src/net/PagedQuery.h"
+#include "src/widgets/ScreenLayout.h"
 
 #include <functional>
 #include <memory>
@@ -52,7 +53,7 @@ public:
 protected:
     using PageAnswer = std::function<void(const pf::Value& answer)>;
     // Where the grid starts on the screen.
-    virtual double gridTop() const { return 64; }
+    virtual double gridTop() const { return kBarsHeight; }
     // Sends the page with the grid's request.
     virtual void sendPage(const PagedQuery::Page& page, PageAnswer done) {}
     // Whether an answer that leaves the grid empty reloads it.

@@ -5,7 +5,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/LiveWhereViewController.h"
 #include "src/guides/RaidersCell.h"
 #include "src/guides/RaidersFoodViewController.h"
@@ -13,7 +12,9 @@
 #include "src/guides/RaudersDetailsViewController.h"
 #include "src/guides/RaudersHumanViewController.h"
 #include "src/guides/RaudersTipsViewController.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 namespace {
@@ -27,7 +28,7 @@ void RaidersRootViewController::registerLayout() {
         const pf::Rect screen = pf::Screen::main().bounds();
         auto root = std::make_shared<pf::View>(screen);
         root->setBackgroundColor(pf::Color::white());
-        auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+        auto table = std::make_shared<pf::TableView>(belowBars());
         table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
         table->setBackgroundColor(pf::Color::white());
         root->addSubview(table);
@@ -63,8 +64,7 @@ void RaidersRootViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("攻略")));
     setBackItem(*this);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
 }
 
 int RaidersRootViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
+#include "src/widgets/ScreenLayout.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ const QString kTypeKey = QStringLiteral("type");
 void RaidersTypedGridViewController::loadView() {
     RaidersGridViewController::loadView();
     const pf::Rect screen = pf::Screen::main().bounds();
-    auto bar = std::make_shared<pf::View>(pf::Rect{0, 64, screen.width, barHeight});
+    auto bar = std::make_shared<pf::View>(pf::Rect{0, kBarsHeight, screen.width, barHeight});
     bar->setBackgroundColor(pf::Color::white());
     auto line = std::make_shared<pf::View>(pf::Rect{0, barHeight - 1, screen.width, 1});
     line->setBackgroundColor(pf::Color::rgb(216, 216, 216));

@@ -6,6 +6,7 @@
 
 #include "platform/ui/controls/Button.h"
 #include "src/guides/RaidersGridViewController.h"
+#include "src/widgets/ScreenLayout.h"
 
 #include <QString>
 
@@ -35,7 +36,7 @@ public:
 
 protected:
     static constexpr double barHeight = 40;
-    double gridTop() const override { return 64 + barHeight; }
+    double gridTop() const override { return kBarsHeight + barHeight; }
     virtual QString screenTitle() const = 0;
     virtual std::vector<Type> types() const = 0;
     // Sends a page of a type.

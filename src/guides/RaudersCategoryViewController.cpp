@@ -3,14 +3,15 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
-#include "src/app/XJTabBarController.h"
 #include "src/guides/RaidersService.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 void RaudersCategoryViewController::registerLayout() {
     pf::Nib::registerNib(QString::fromLatin1(layoutName),
-                         [](pf::Responder* owner) { return buildLayout(owner, 64); });
+                         [](pf::Responder* owner) { return buildLayout(owner, kBarsHeight); });
 }
 
 RaudersCategoryViewController::RaudersCategoryViewController(const QString& nibName)
@@ -22,8 +23,7 @@ RaudersCategoryViewController::RaudersCategoryViewController(const QString& nibN
 void RaudersCategoryViewController::viewWillAppear(bool animated) {
     RaidersGridViewController::viewWillAppear(animated);
     setBackItem(*this);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
 }
 
 void RaudersCategoryViewController::viewDidLoad() {

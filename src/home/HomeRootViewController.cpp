@@ -9,6 +9,7 @@
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/TabBar.h"
+#include "src/app/ScreenRegistry.h"
 #include "src/app/XJTabBarController.h"
 #include "src/config/AppCache.h"
 #include "src/config/NSObject+NotNull.h"
@@ -17,7 +18,9 @@
 #include "src/home/ImageService.h"
 #include "src/store/BaseDao.h"
 #include "src/store/TagsService.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
@@ -27,11 +30,6 @@
 namespace {
 
 const pf::Color kAccent = pf::Color::rgb(89, 167, 58);
-
-std::map<HomeRootViewController::Target, HomeRootViewController::ScreenMaker>& screens() {
-    static std::map<HomeRootViewController::Target, HomeRootViewController::ScreenMaker> m;
-    return m;
-}
 
 // A property list cannot hold the null object; an answer with one is not written.
 bool holdsNull(const pf::Value& v) {
@@ -78,13 +76,6 @@ HomeRootViewController::~HomeRootViewController() {
     if (clm_) clm_->setDelegate(nullptr);
 }
 
-void HomeRootViewController::registerScreen(Target target, ScreenMaker maker) { screens()[target] = std::move(maker); }
-
-std::shared_ptr<pf::ViewController> HomeRootViewController::makeScreen(Target target) {
-    auto it = screens().find(target);
-    return it == screens().end() || !it->second ? nullptr : it->second();
-}
-
 void HomeRootViewController::loadView() {
     pf::ViewController::loadView();
     buildLayout();
@@ -93,7 +84,7 @@ void HomeRootViewController::loadView() {
 // The scene's layout for the 4-inch screen, below the status and navigation bars (64 points) and
 // above the tab bar; the 3.5-inch adaptation moves and shortens it.
 void HomeRootViewController::buildLayout() {
-    constexpr double top = 64;
+    constexpr double top = kBarsHeight;
     pf::View* root = view();
     root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
 
@@ -279,7 +270,7 @@ void HomeRootViewController::getTags() {
 void HomeRootViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     if (auto* tabs = dynamic_cast<XJTabBarController*>(tabBarController())) {
-        tabs->showXJTabBarWithDuration(0.8);
+        tabs->showXJTabBarWithDuration(apptabbar::kSlideSeconds);
         tabs->tabBar()->setHidden(true);
     }
 }
@@ -313,16 +304,13 @@ void HomeRootViewController::locationManagerDidChangeAuthorizationStatus(pf::Loc
     if (status == pf::AuthorizationStatus::NotDetermined) manager.requestAlwaysAuthorization();
 }
 
-void HomeRootViewController::push(Target target) {
-    auto it = screens().find(target);
-    if (it == screens().end() || !it->second || !navigationController()) return;
-    if (auto screen = it->second()) navigationController()->pushViewController(screen, true);
+void HomeRootViewController::push(screens::Target target) {
+    if (!navigationController()) return;
+    if (auto screen = screens::make(target)) navigationController()->pushViewController(screen, true);
 }
 
-void HomeRootViewController::presentModally(Target target) {
-    auto it = screens().find(target);
-    if (it == screens().end() || !it->second) return;
-    auto screen = it->second();
+void HomeRootViewController::presentModally(screens::Target target) {
+    auto screen = screens::make(target);
     if (!screen) return;
     auto stack = std::make_shared<ToolNavigationController>(screen);
     stack->setModalTransitionStyle(pf::ModalTransitionStyle::CoverVertical);
@@ -333,20 +321,20 @@ void HomeRootViewController::presentModally(Target target) {
 // from an empty store changes nothing, so there is no need to read the pictures first).
 void HomeRootViewController::goWhereButtonClicked() {
     BaseDao::deleteEntityByName(QStringLiteral("HotspotPic"));
-    push(Target::GoWhere);
+    push(screens::Target::GoWhere);
 }
 
 void HomeRootViewController::liveWhereButtonClicked() {
     BaseDao::deleteEntityByName(QStringLiteral("HotspotPic"));
-    push(Target::LiveWhere);
+    push(screens::Target::LiveWhere);
 }
 
-void HomeRootViewController::ToursButtonClicked() { push(Target::Tours); }
-void HomeRootViewController::NewsButtonClicked() { push(Target::News); }
-void HomeRootViewController::beautyDiagramButtonClicked() { push(Target::BeautyDiagram); }
-void HomeRootViewController::fullButtonClicked() { push(Target::VirtualTour); }
-void HomeRootViewController::raudersButtonClicked() { push(Target::Raiders); }
-void HomeRootViewController::scanfButtonClicked() { push(Target::Scan); }
-void HomeRootViewController::audioButtonClicked() { push(Target::Audio); }
-void HomeRootViewController::rightButtonClicked() { presentModally(Target::Search); }
-void HomeRootViewController::back() { presentModally(Target::Setting); }
+void HomeRootViewController::ToursButtonClicked() { push(screens::Target::Tours); }
+void HomeRootViewController::NewsButtonClicked() { push(screens::Target::News); }
+void HomeRootViewController::beautyDiagramButtonClicked() { push(screens::Target::BeautyDiagram); }
+void HomeRootViewController::fullButtonClicked() { push(screens::Target::VirtualTour); }
+void HomeRootViewController::raudersButtonClicked() { push(screens::Target::Raiders); }
+void HomeRootViewController::scanfButtonClicked() { push(screens::Target::Scan); }
+void HomeRootViewController::audioButtonClicked() { push(screens::Target::Audio); }
+void HomeRootViewController::rightButtonClicked() { presentModally(screens::Target::Search); }
+void HomeRootViewController::back() { presentModally(screens::Target::Setting); }

@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+namespace screens {
+enum class Target;
+}
+
 class HomeRootViewController : public pf::ViewController,
                                public InfiniteScrollViewDelegate,
                                public pf::LocationManagerDelegate {
@@ -76,18 +80,12 @@ public:
     const std::vector<Feature>& features() const { return features_; }
     const std::vector<Tile>& tiles() const { return tiles_; }
 
-    // The screens that the buttons open are made here; a button whose screen the app does not have
-    // opens nothing.
-    using ScreenMaker = std::function<std::shared_ptr<pf::ViewController>()>;
-    enum class Target { GoWhere, LiveWhere, Tours, News, BeautyDiagram, VirtualTour, Raiders, Scan, Audio, Search, Setting };
-    static void registerScreen(Target target, ScreenMaker maker);
-    // The screen registered for a target (other screens open the same screens), or null.
-    static std::shared_ptr<pf::ViewController> makeScreen(Target target);
-
 private:
     void buildLayout();
-    void push(Target target);
-    void presentModally(Target target);
+    // The screens that the buttons open are made by the app's screen registry; a button whose
+    // screen the app does not have opens nothing.
+    void push(screens::Target target);
+    void presentModally(screens::Target target);
 
     std::shared_ptr<pf::View> carousel_;
     std::shared_ptr<pf::View> middleView_;

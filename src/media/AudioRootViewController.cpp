@@ -7,12 +7,13 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/TabBar.h"
 #include "platform/ui/controllers/TabBarController.h"
-#include "src/app/XJTabBarController.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/media/AudioRootCell.h"
 #include "src/media/AudioService.h"
 #include "src/media/VedioDetailViewController.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -21,7 +22,7 @@ void AudioRootViewController::registerLayout() {
         const pf::Rect screen = pf::Screen::main().bounds();
         auto root = std::make_shared<pf::View>(screen);
         root->setBackgroundColor(pf::Color::rgb(236, 236, 236));
-        auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+        auto table = std::make_shared<pf::TableView>(belowBars());
         table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
         root->addSubview(table);
         if (auto* self = dynamic_cast<AudioRootViewController*>(owner)) {
@@ -69,8 +70,7 @@ void AudioRootViewController::viewDidLoad() {
 void AudioRootViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     setBackItem(*this);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
 }
 
 void AudioRootViewController::viewDidAppear(bool animated) {

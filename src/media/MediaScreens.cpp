@@ -1,9 +1,8 @@
 #include "src/media/MediaScreens.h"
 
-#include "src/home/HomeRootViewController.h"
+#include "src/app/ScreenRegistry.h"
 #include "src/media/AudioRootViewController.h"
 
 void registerMediaScreens() {
-    HomeRootViewController::registerScreen(HomeRootViewController::Target::Audio,
-                                           [] { return std::make_shared<AudioRootViewController>(); });
+    screens::registerScreen(screens::Target::Audio, [] { return std::make_shared<AudioRootViewController>(); });
 }

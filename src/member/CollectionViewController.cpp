@@ -5,7 +5,6 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/HotSpotRow.h"
 #include "src/attractions/HotspotService.h"
 #include "src/config/AppCache.h"
@@ -15,9 +14,11 @@
 #include "src/member/UserCollectionService.h"
 #include "src/store/BaseDao.h"
 #include "src/store/BaseDomain.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "src/widgets/ImageTitleContentCell.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 namespace {
@@ -50,8 +51,8 @@ void CollectionViewController::loadView() {
     const pf::Rect screen = pf::Screen::main().bounds();
     auto root = std::make_shared<pf::View>(screen);
     root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
-    auto scenic = channelButton({0, 64, 160, 40}, QStringLiteral("景区"), UserCollectionService::kAttractionChannelId);
-    auto hotels = channelButton({160, 64, 160, 40}, QStringLiteral("酒店"), UserCollectionService::kHotelChannelId);
+    auto scenic = channelButton({0, kBarsHeight, 160, 40}, QStringLiteral("景区"), UserCollectionService::kAttractionChannelId);
+    auto hotels = channelButton({160, kBarsHeight, 160, 40}, QStringLiteral("酒店"), UserCollectionService::kHotelChannelId);
     pf::Weak<CollectionViewController> weak(this);
     for (pf::Button* b : {scenic.get(), hotels.get()}) {
         b->addAction(pf::ControlEventTouchUpInside, [weak](pf::Control& sender) {
@@ -102,8 +103,7 @@ void CollectionViewController::viewWillAppear(bool animated) {
     userLocal_ = {static_cast<float>(AppCache::getCurrentLocationLat().toDouble()),
                   static_cast<float>(AppCache::getCurrentLocationLng().toDouble())};
     memberId_ = LoginState::memberId();
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
     requestwait::spin(loading_, mask());
     btnClick(scenic());
 }

@@ -13,6 +13,7 @@
 #include "src/member/MemberStyle.h"
 #include "src/member/SoundDownloadView.h"
 #include "src/member/SoundService.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 #include <QDir>
@@ -75,9 +76,9 @@ void DownloadViewController::loadView() {
     auto root = std::make_shared<pf::View>(screen);
     root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
 
-    auto map = paneButton({0, 64, 160, 44}, QStringLiteral("离线地图"));
+    auto map = paneButton({0, kBarsHeight, 160, 44}, QStringLiteral("离线地图"));
     map->addTarget(this, &DownloadViewController::btnClick, pf::ControlEventTouchUpInside);
-    auto sound = paneButton({160, 64, 160, 44}, QStringLiteral("语音导览"));
+    auto sound = paneButton({160, kBarsHeight, 160, 44}, QStringLiteral("语音导览"));
     sound->addTarget(this, &DownloadViewController::btnClick, pf::ControlEventTouchUpInside);
     auto divider = std::make_shared<pf::View>(pf::Rect{159.5, 74, 1, 24});
     divider->setBackgroundColor(pf::Color::rgb(220, 220, 220));

@@ -8,6 +8,7 @@
 #include "src/config/SysConfig.h"
 #include "src/member/FeedbackService.h"
 #include "src/member/MemberStyle.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
@@ -25,7 +26,7 @@ void FeedbackViewController::loadView() {
     const pf::Rect screen = pf::Screen::main().bounds();
     auto root = std::make_shared<pf::View>(screen);
     root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
-    auto form = std::make_shared<pf::View>(pf::Rect{0, 64 + kSlide, screen.width, 320});
+    auto form = std::make_shared<pf::View>(pf::Rect{0, kBarsHeight + kSlide, screen.width, 320});
     form->setBackgroundColor(pf::Color::clear());
 
     auto caption = std::make_shared<pf::Label>(pf::Rect{15, 10, 290, 24});

@@ -8,12 +8,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/overlays/AlertView.h"
-#include "src/app/XJTabBarController.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/member/LoginService.h"
 #include "src/member/LoginState.h"
 #include "src/member/MemberStyle.h"
 #include "src/member/RegisterViewController.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
@@ -92,7 +92,7 @@ void LoginViewController::loadView() {
 void LoginViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(QStringLiteral("账号登陆"));
-    if (auto* tabs = XJTabBarController::current()) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
     if (pf::Button* login = loginButton()) login->setBackgroundColor(member_style::kGreen);
     hud_ = std::make_shared<pf::ProgressHUD>(view());
     view()->addSubview(hud_);

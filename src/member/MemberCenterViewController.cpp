@@ -4,24 +4,21 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "src/app/XJTabBarController.h"
+#include "src/app/ScreenRegistry.h"
 #include "src/member/CollectionViewController.h"
 #include "src/member/LoginState.h"
 #include "src/member/LoginViewController.h"
 #include "src/member/SettingCell.h"
 #include "src/store/BaseDao.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomBar.h"
 #include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
-std::map<MemberCenterViewController::Row, MemberCenterViewController::ScreenMaker>& MemberCenterViewController::screens() {
-    static std::map<Row, ScreenMaker> s;
-    return s;
-}
-
-void MemberCenterViewController::registerScreen(Row row, ScreenMaker maker) { screens()[row] = std::move(maker); }
+#include <map>
 
 MemberCenterViewController::MemberCenterViewController() { SettingCell::registerLayout(); }
 
@@ -29,17 +26,8 @@ MemberCenterViewController::~MemberCenterViewController() { stopObserving(); }
 
 // The rows fill the screen below the navigation bar.
 void MemberCenterViewController::loadView() {
-    const pf::Rect screen = pf::Screen::main().bounds();
-    auto root = std::make_shared<pf::View>(screen);
-    root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
-    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
-    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-    table->setBackgroundColor(pf::Color::rgb(244, 244, 240));
-    table->setDataSource(this);
-    table->setDelegate(this);
-    root->addSubview(table);
-    tableView_ = table.get();
-    setView(root);
+    const pf::Color background = pf::Color::rgb(244, 244, 240);
+    tableView_ = loadTableBelowBars(*this, {background, background}).table;
 }
 
 void MemberCenterViewController::viewDidLoad() {
@@ -55,7 +43,7 @@ void MemberCenterViewController::viewDidLoad() {
 
 void MemberCenterViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
     setBackItem(*this, weakAction(this, &MemberCenterViewController::back));
     setupItems();
 }
@@ -91,7 +79,7 @@ void MemberCenterViewController::stopObserving() {
 }
 
 void MemberCenterViewController::back() {
-    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->setXJTabBarSelectedIndex(0);
+    apptabbar::selectHome(*this);
 }
 
 void MemberCenterViewController::loginSuccess() {
@@ -151,7 +139,10 @@ void MemberCenterViewController::tableViewDidSelectRowAtIndexPath(pf::TableView&
         nav->pushViewController(std::make_shared<CollectionViewController>(), true);
         return;
     }
-    auto it = screens().find(row);
-    if (it == screens().end() || !it->second) return;
-    if (auto screen = it->second()) nav->pushViewController(screen, true);
+    static const std::map<Row, screens::Target> kTargets{{Downloads, screens::Target::Downloads},
+                                                         {Password, screens::Target::Password},
+                                                         {Messages, screens::Target::Messages}};
+    const auto target = kTargets.find(row);
+    if (target == kTargets.end()) return;
+    if (auto screen = screens::make(target->second)) nav->pushViewController(screen, true);
 }

@@ -12,19 +12,15 @@
 
 #include <QStringList>
 
-#include <functional>
-#include <map>
 #include <memory>
 
 class MemberCenterViewController : public pf::ViewController,
                                    public pf::TableViewDataSource,
                                    public pf::TableViewDelegate {
 public:
+    // The screens of the rows that other areas build (downloads, password, messages) come from the
+    // app's screen registry; a row whose screen is not registered opens nothing.
     enum Row { Downloads = 0, Favourites = 1, Password = 2, Messages = 3 };
-    // The screens of the rows that other areas build (downloads, password, messages); a row whose
-    // screen is not registered opens nothing.
-    using ScreenMaker = std::function<std::shared_ptr<pf::ViewController>()>;
-    static void registerScreen(Row row, ScreenMaker maker);
 
     MemberCenterViewController();
     ~MemberCenterViewController() override;
@@ -54,7 +50,6 @@ public:
     void tableViewDidSelectRowAtIndexPath(pf::TableView& tableView, const pf::IndexPath& indexPath) override;
 
 private:
-    static std::map<Row, ScreenMaker>& screens();
     // The appearance step: the bar items and the observation of logins.
     void setupItems();
     void stopObserving();

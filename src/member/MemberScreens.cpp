@@ -1,6 +1,6 @@
 #include "src/member/MemberScreens.h"
 
-#include "src/home/HomeRootViewController.h"
+#include "src/app/ScreenRegistry.h"
 #include "src/member/DownloadViewController.h"
 #include "src/member/MemberCenterViewController.h"
 #include "src/member/ModifyPwdViewController.h"
@@ -10,12 +10,8 @@
 
 void registerMemberScreens() {
     MyMessageCell::registerLayout();
-    MemberCenterViewController::registerScreen(MemberCenterViewController::Downloads,
-                                               [] { return std::make_shared<DownloadViewController>(); });
-    MemberCenterViewController::registerScreen(MemberCenterViewController::Password,
-                                               [] { return std::make_shared<ModifyPwdViewController>(); });
-    MemberCenterViewController::registerScreen(MemberCenterViewController::Messages,
-                                               [] { return std::make_shared<MyMessageViewController>(); });
-    HomeRootViewController::registerScreen(HomeRootViewController::Target::Setting,
-                                           [] { return std::make_shared<SettingController>(); });
+    screens::registerScreen(screens::Target::Downloads, [] { return std::make_shared<DownloadViewController>(); });
+    screens::registerScreen(screens::Target::Password, [] { return std::make_shared<ModifyPwdViewController>(); });
+    screens::registerScreen(screens::Target::Messages, [] { return std::make_shared<MyMessageViewController>(); });
+    screens::registerScreen(screens::Target::Setting, [] { return std::make_shared<SettingController>(); });
 }

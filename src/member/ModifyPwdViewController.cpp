@@ -7,6 +7,7 @@
 #include "src/member/LoginState.h"
 #include "src/member/MemberStyle.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 namespace {
@@ -25,7 +26,7 @@ void ModifyPwdViewController::loadView() {
     auto root = std::make_shared<pf::View>(screen);
     root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
 
-    auto form = std::make_shared<pf::View>(pf::Rect{15, 64 + kSlide + 2, 290, 184});
+    auto form = std::make_shared<pf::View>(pf::Rect{15, kBarsHeight + kSlide + 2, 290, 184});
     form->setBackgroundColor(pf::Color::clear());
     auto caption = std::make_shared<pf::Label>(pf::Rect{0, 0, 70, 30});
     caption->setText(QStringLiteral("当前账号"));

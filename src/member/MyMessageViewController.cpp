@@ -7,6 +7,7 @@
 #include "src/member/MyMessageCell.h"
 #include "src/tools/WeatherService.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -17,7 +18,7 @@ void MyMessageViewController::loadView() {
     root->setBackgroundColor(pf::Color::rgb(234, 235, 236));
     auto scroll = std::make_shared<pf::ScrollView>(screen);
     scroll->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 0, screen.width, screen.height - 64});
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 0, screen.width, screen.height - kBarsHeight});
     table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
     table->setBackgroundColor(pf::Color::clear());
     table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);

@@ -4,11 +4,11 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "src/app/XJTabBarController.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/member/LoginService.h"
 #include "src/member/LoginState.h"
 #include "src/member/MemberStyle.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomNavigationButton.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "src/widgets/UIViewController+Addons.h"
@@ -61,7 +61,7 @@ void RegisterViewController::viewWillAppear(bool animated) {
         button->addTarget(this, &RegisterViewController::back, pf::ControlEventTouchUpInside);
     }
     navigationItem()->setLeftBarButtonItem(std::make_shared<pf::BarButtonItem>(backView));
-    if (auto* tabs = XJTabBarController::current()) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
 }
 
 void RegisterViewController::back() {

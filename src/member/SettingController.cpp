@@ -4,9 +4,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "src/app/XJTabBarController.h"
 #include "src/member/FeedbackViewController.h"
 #include "src/member/SettingCell.h"
+#include "src/widgets/AppTabBar.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
@@ -14,17 +15,8 @@
 SettingController::SettingController() { SettingCell::registerLayout(); }
 
 void SettingController::loadView() {
-    const pf::Rect screen = pf::Screen::main().bounds();
-    auto root = std::make_shared<pf::View>(screen);
-    root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
-    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
-    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-    table->setBackgroundColor(pf::Color::rgb(244, 244, 240));
-    table->setDataSource(this);
-    table->setDelegate(this);
-    root->addSubview(table);
-    settingTableView_ = table.get();
-    setView(root);
+    const pf::Color background = pf::Color::rgb(244, 244, 240);
+    settingTableView_ = loadTableBelowBars(*this, {background, background}).table;
 }
 
 void SettingController::viewDidLoad() {
@@ -39,7 +31,7 @@ void SettingController::viewDidLoad() {
 void SettingController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     setBackItem(*this, weakAction(this, &SettingController::back));
-    if (XJTabBarController* tabs = XJTabBarController::current()) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
 }
 
 void SettingController::back() { ToolNavigationController::dismissStackOf(*this); }

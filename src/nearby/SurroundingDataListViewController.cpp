@@ -9,6 +9,7 @@
 #include "src/config/NSObject+NotNull.h"
 #include "src/nearby/NearbyItem.h"
 #include "src/routes/MapPointController.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -28,7 +29,7 @@ std::vector<std::shared_ptr<pf::View>> SurroundingDataListViewController::buildL
     const pf::Rect screen = pf::Screen::main().bounds();
     auto root = std::make_shared<pf::View>(screen);
     root->setBackgroundColor(pf::Color::white());
-    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+    auto table = std::make_shared<pf::TableView>(belowBars());
     table->setBackgroundColor(pf::Color::white());
     root->addSubview(table);
     if (auto* self = dynamic_cast<SurroundingDataListViewController*>(owner)) {

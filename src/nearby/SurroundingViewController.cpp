@@ -5,7 +5,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Storyboard.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/TagFilterSections.h"
 #include "src/config/AppCache.h"
 #include "src/config/NSObject+NotNull.h"
@@ -15,6 +14,8 @@
 #include "src/nearby/SurroundingDataListViewController.h"
 #include "src/store/BaseDao.h"
 #include "src/store/TagAccessor.h"
+#include "src/widgets/AppTabBar.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImage+WB.h"
@@ -24,7 +25,6 @@ namespace {
 
 const QString kHotspotPic = QStringLiteral("HotspotPic");
 const QString kNoData = QStringLiteral("暂无数据");
-constexpr double kTabBarHideSeconds = 0.8;
 constexpr double kPanelSlideSeconds = 0.5;
 constexpr double kPanelWidth = 320;
 constexpr unsigned kItemZoomLevel = 14;
@@ -85,7 +85,7 @@ void SurroundingViewController::viewDidLoad() {
     setTitle(isNotEmpty(pf::Value(titleName_)) ? titleName_ : QStringLiteral("我的周边"));
 
     const pf::Rect bounds = view()->bounds();
-    mapView_ = std::make_shared<pf::MapView>(isFourInch() ? bounds : pf::Rect{0, 64, 320, 416});
+    mapView_ = std::make_shared<pf::MapView>(isFourInch() ? bounds : pf::Rect{0, kBarsHeight, 320, 416});
     view()->insertSubview(mapView_, 0);
     pins_.setMapView(mapView_);
 
@@ -130,8 +130,7 @@ void SurroundingViewController::viewDidLoad() {
 }
 
 void SurroundingViewController::viewWillAppear(bool) {
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
+    apptabbar::hide(*this);
     attachServices();
     if (mapView_) mapView_->viewWillAppear();
     audio_.setShown(true);
@@ -163,7 +162,7 @@ void SurroundingViewController::attribute() {
     const auto views = pf::Nib::load(QStringLiteral("SurroundingScreening"), this);
     if (!views.empty()) {
         filterView_ = views.front();
-        filterView_->setFrame({320, 64, kPanelWidth, 166});
+        filterView_->setFrame({320, kBarsHeight, kPanelWidth, 166});
         view()->insertSubviewAbove(filterView_, mapView_.get());
     }
 
@@ -180,7 +179,7 @@ void SurroundingViewController::showRightBtn() {
                                     this, &SurroundingViewController::filter);
     if (photoIndex_ == 1) {
         navigationItem()->setRightBarButtonItems({filterItem});
-        listFilterView_ = std::make_shared<FilterView>(pf::Rect{320, 64, 320, 0});
+        listFilterView_ = std::make_shared<FilterView>(pf::Rect{320, kBarsHeight, 320, 0});
         const TagFilterSections sections = TagFilterSections::forHotspotType(distinguishIndex_);
         if (distinguishIndex_ == HotspotService::kAttractionType || distinguishIndex_ == HotspotService::kHotelType) {
             filterSource_.setSections(sections.panelSections(dataOfFilter_));
@@ -252,7 +251,7 @@ void SurroundingViewController::back() {
         nav->popViewController(true);
         return;
     }
-    if (XJTabBarController* tabs = XJTabBarController::current()) tabs->setXJTabBarSelectedIndex(0);
+    apptabbar::selectHome(*this);
 }
 
 // ---- sets of items ------------------------------------------------------------------------------

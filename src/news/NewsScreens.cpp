@@ -1,7 +1,7 @@
 #include "src/news/NewsScreens.h"
 
+#include "src/app/ScreenRegistry.h"
 #include "src/home/ContentModelRouting.h"
-#include "src/home/HomeRootViewController.h"
 #include "src/news/NewsDetailViewController.h"
 #include "src/news/NewsTableViewCell.h"
 #include "src/news/NewsViewController.h"
@@ -9,7 +9,7 @@
 void registerNewsScreens() {
     NewsViewController::registerLayout();
     NewsTableViewCell::registerLayout();
-    HomeRootViewController::registerScreen(HomeRootViewController::Target::News, [] {
+    screens::registerScreen(screens::Target::News, [] {
         return std::make_shared<NewsViewController>(QString::fromLatin1(NewsViewController::layoutName));
     });
     ContentModelRouting::registerMaker(ContentModelRouting::Destination::NewsDetail,

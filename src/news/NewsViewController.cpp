@@ -5,12 +5,13 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
-#include "src/app/XJTabBarController.h"
 #include "src/news/NewsDetailViewController.h"
 #include "src/news/NewsService.h"
 #include "src/news/NewsTableViewCell.h"
 #include "src/store/BaseDao.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 namespace {
@@ -24,11 +25,11 @@ void NewsViewController::registerLayout() {
         const pf::Rect screen = pf::Screen::main().bounds();
         auto root = std::make_shared<pf::View>(screen);
         root->setBackgroundColor(pf::Color::rgb(236, 236, 236));
-        auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+        auto table = std::make_shared<pf::TableView>(belowBars());
         table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
         table->setBackgroundColor(pf::Color::rgb(236, 236, 236));
         auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
-        spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
+        spinner->setCenter(belowBarsCentre());
         root->addSubview(table);
         root->addSubview(spinner);
         if (auto* self = dynamic_cast<NewsViewController*>(owner)) {
@@ -48,8 +49,7 @@ NewsViewController::NewsViewController(const QString& nibName) : pf::ViewControl
 
 void NewsViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
     setBackItem(*this);
 }
 

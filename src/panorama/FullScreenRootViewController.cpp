@@ -4,19 +4,19 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "src/app/XJTabBarController.h"
 #include "src/net/WebHttpService.h"
 #include "src/panorama/FullScreenDetailViewController.h"
 #include "src/panorama/ImageCCell.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImage+WB.h"
 
 namespace {
 
 const QString kCellIdentifier = QString::fromLatin1(ImageCCell::layoutName);
-constexpr double kTabBarHideSeconds = 0.8;
 
 }  // namespace
 
@@ -30,13 +30,13 @@ void FullScreenRootViewController::loadView() {
     layout.itemSize = {ImageCCell::width, ImageCCell::height};
     layout.minimumLineSpacing = 10;
     layout.sectionInset = pf::EdgeInsets{10, 10, 10, 10};
-    auto grid = std::make_shared<pf::CollectionView>(pf::Rect{0, 64, screen.width, screen.height - 64}, layout);
+    auto grid = std::make_shared<pf::CollectionView>(belowBars(), layout);
     grid->setBackgroundColor(pf::Color::rgb(236, 236, 236));
     grid->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
     grid->setDataSource(this);
     grid->setDelegate(this);
     auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
+    spinner->setCenter(belowBarsCentre());
     root->addSubview(grid);
     root->addSubview(spinner);
     collectionImageView_ = grid.get();
@@ -48,8 +48,7 @@ void FullScreenRootViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setAutomaticallyAdjustsScrollViewInsets(false);
     if (pf::CollectionView* grid = collectionImageView()) grid->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
+    apptabbar::hide(*this);
     requestwait::spin(loading_, mask());
     reloadData();
 }

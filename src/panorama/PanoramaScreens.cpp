@@ -1,7 +1,7 @@
 #include "src/panorama/PanoramaScreens.h"
 
 #include "platform/ui/controllers/Storyboard.h"
-#include "src/home/HomeRootViewController.h"
+#include "src/app/ScreenRegistry.h"
 #include "src/panorama/FullScreenRootViewController.h"
 #include "src/panorama/ImageCCell.h"
 #include "src/panorama/VirtualTourViewController.h"
@@ -11,6 +11,6 @@ void registerPanoramaScreens() {
     // The panorama list: only its scene makes it.
     pf::Storyboard::registerScene(QStringLiteral("Main"), QString::fromLatin1(FullScreenRootViewController::sceneName),
                                   [](pf::Storyboard&) { return std::make_shared<FullScreenRootViewController>(); });
-    HomeRootViewController::registerScreen(HomeRootViewController::Target::VirtualTour,
-                                           [] { return std::make_shared<VirtualTourViewController>(); });
+    screens::registerScreen(screens::Target::VirtualTour,
+                            [] { return std::make_shared<VirtualTourViewController>(); });
 }

@@ -1,8 +1,8 @@
 #include "src/panorama/VirtualTourViewController.h"
 
 #include "platform/ui/Screen.h"
-#include "src/app/XJTabBarController.h"
 #include "src/config/SysConfig.h"
+#include "src/widgets/AppTabBar.h"
 
 VirtualTourViewController::~VirtualTourViewController() {
     if (virtualTourWebView_) virtualTourWebView_->setDelegate(nullptr);
@@ -18,8 +18,7 @@ QUrl VirtualTourViewController::pageUrl() {
 void VirtualTourViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(QStringLiteral("虚拟游"));
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
     const pf::Rect screen = pf::Screen::main().bounds();
     virtualTourWebView_ = std::make_shared<pf::WebView>(pf::Rect{0, 0, screen.width, screen.height + 44});
     virtualTourWebView_->setDelegate(this);

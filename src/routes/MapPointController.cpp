@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "src/routes/MapSearchController.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 MapPointController::MapPointController() = default;
@@ -18,7 +19,8 @@ void MapPointController::viewDidLoad() {
     const pf::Screen& screen = pf::Screen::main();
     const pf::Rect b = screen.bounds();
     const bool fourInch = screen.isFourInch();
-    mapView_ = std::make_shared<pf::MapView>(fourInch ? pf::Rect{0, 0, b.width, b.height} : pf::Rect{0, 64, b.width, b.height});
+    mapView_ = std::make_shared<pf::MapView>(fourInch ? pf::Rect{0, 0, b.width, b.height}
+                                                      : pf::Rect{0, kBarsHeight, b.width, b.height});
     mapView_->setUserTrackingMode(pf::UserTrackingMode::Follow);
     mapView_->setShowsUserLocation(true);
     mapView_->setShowsScaleBar(true);

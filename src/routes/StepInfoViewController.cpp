@@ -3,6 +3,7 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "src/routes/StepInfoCell.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 #include <QPainter>
@@ -48,7 +49,7 @@ void StepInfoViewController::registerLayout() {
         auto root = std::make_shared<pf::View>(screen);
         root->setBackgroundColor(pf::Color::rgb(236, 236, 232));
         root->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-        auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+        auto table = std::make_shared<pf::TableView>(belowBars());
         table->setBackgroundColor(pf::Color::clear());
         table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
         root->addSubview(table);

@@ -3,9 +3,10 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
-#include "src/app/XJTabBarController.h"
 #include "src/config/AppCache.h"
 #include "src/routes/StepInfoViewController.h"
+#include "src/widgets/AppTabBar.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImage+WB.h"
@@ -18,7 +19,7 @@ SurroundingNavViewController::~SurroundingNavViewController() = default;
 void SurroundingNavViewController::registerLayout() {
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder* owner) {
         auto views = RouteMapScreen::buildLayout(owner);
-        auto search = std::make_shared<pf::View>(pf::Rect{0, 64, pf::Screen::main().bounds().width, 0});
+        auto search = std::make_shared<pf::View>(pf::Rect{0, kBarsHeight, pf::Screen::main().bounds().width, 0});
         search->setBackgroundColor(pf::Color::clear());
         search->setUserInteractionEnabled(false);
         views.front()->addSubview(search);
@@ -31,7 +32,7 @@ void SurroundingNavViewController::viewDidLoad() {
     setTitle(QStringLiteral("导航"));
     setBackItem(*this);
 
-    setUpMap(isFourInch() ? view()->frame() : pf::Rect{0, 64, 320, 416});
+    setUpMap(isFourInch() ? view()->frame() : pf::Rect{0, kBarsHeight, 320, 416});
     addLocateButton(isFourInch() ? pf::Rect{20, 450, 50, 50} : pf::Rect{20, 362, 50, 50});
 
     // The mode button: the mode word with the menu's arrow at its right.
@@ -76,7 +77,7 @@ void SurroundingNavViewController::viewDidLoad() {
 
 void SurroundingNavViewController::viewWillAppear(bool animated) {
     RouteMapScreen::viewWillAppear(animated);
-    if (XJTabBarController* tabs = XJTabBarController::current()) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
 }
 
 bool SurroundingNavViewController::hasStart() const { return userLocal().latitude != 0 && userLocal().longitude != 0; }
@@ -101,7 +102,7 @@ void SurroundingNavViewController::didUpdateUserLocation(pf::LocationService&, c
 
 void SurroundingNavViewController::lineBtnChick(pf::Button*) {
     typeArray_ = {QStringLiteral("驾车"), QStringLiteral("步行"), QStringLiteral("公交")};
-    fiterPopview_ = PopoverView::showPopoverAtPoint({165, 64}, view(), typeArray_, this);
+    fiterPopview_ = PopoverView::showPopoverAtPoint({165, kBarsHeight}, view(), typeArray_, this);
     screening_->setSelected(!screening_->isSelected());
 }
 

@@ -11,6 +11,7 @@
 #include "src/search/SearchViewController.h"
 #include "src/store/BaseDomain.h"
 #include "src/widgets/ImageTitleContentCell.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIImage+WB.h"
 #include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
@@ -22,20 +23,9 @@ const QString kCellIdentifier = QStringLiteral("ImageTitleContentCell");
 }  // namespace
 
 void SearchResultViewController::loadView() {
-    const pf::Rect screen = pf::Screen::main().bounds();
-    auto root = std::make_shared<pf::View>(screen);
-    root->setBackgroundColor(pf::Color::white());
-    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
-    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
-    root->addSubview(table);
-    root->addSubview(spinner);
-    tableView_ = table.get();
-    mask_ = spinner.get();
-    setView(root);
+    const TableBelowBars made = loadTableBelowBars(*this, {pf::Color::white(), std::nullopt, true});
+    tableView_ = made.table;
+    mask_ = made.spinner;
 }
 
 void SearchResultViewController::viewDidLoad() {

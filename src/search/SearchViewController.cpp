@@ -5,7 +5,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/HotSpotRow.h"
 #include "src/config/AppCache.h"
 #include "src/home/ContentModelRouting.h"
@@ -13,6 +12,7 @@
 #include "src/search/SearchService.h"
 #include "src/store/BaseDao.h"
 #include "src/store/BaseDomain.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/ImageTitleContentCell.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/RequestWait.h"
@@ -98,8 +98,7 @@ void SearchViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(QStringLiteral("搜索"));
     setAutomaticallyAdjustsScrollViewInsets(false);  // the layout places the table below the bars
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
     setBackItem(*this, weakAction(this, &SearchViewController::back));
 
     if (pf::TextField* field = inputView()) {

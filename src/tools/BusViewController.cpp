@@ -4,11 +4,12 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "src/app/XJTabBarController.h"
 #include "src/tools/BusLineViewController.h"
 #include "src/tools/BusService.h"
 #include "src/tools/BusStationViewController.h"
 #include "src/tools/ToolForm.h"
+#include "src/widgets/AppTabBar.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 namespace {
@@ -23,8 +24,8 @@ void BusViewController::registerLayout() {
     if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder* owner) {
         auto root = toolform::makeRoot();
-        auto line = toolform::makeTab({0, 64, 160, 44}, QStringLiteral("线路查询"));
-        auto station = toolform::makeTab({160, 64, 160, 44}, QStringLiteral("站点查询"));
+        auto line = toolform::makeTab({0, kBarsHeight, 160, 44}, QStringLiteral("线路查询"));
+        auto station = toolform::makeTab({160, kBarsHeight, 160, 44}, QStringLiteral("站点查询"));
         auto field = toolform::makeField({20, 120, 200, 40}, kLinePlaceholder);
         auto query = toolform::makeButton({230, 120, 70, 40}, QStringLiteral("查询"));
         auto table = std::make_shared<pf::TableView>(pf::Rect{0, 172, 320, 568 - 172});
@@ -63,8 +64,7 @@ void BusViewController::viewDidLoad() {
         f.height -= 88;
         table->setFrame(f);
     }
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
     setTitle(QStringLiteral("公交查询"));
     if (pf::TextField* field = inputView()) {
         field->layer().borderWidth = 1;

@@ -7,6 +7,7 @@
 #include "src/tools/EnterpriseCell.h"
 #include "src/tools/EnterpriseService.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 namespace {
@@ -21,7 +22,7 @@ const QString kNoTelephone = QStringLiteral("暂无电话信息");
 std::vector<std::shared_ptr<pf::View>> EnterpriseViewController::buildLayout(pf::Responder* owner) {
     auto root = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 568});
     root->setBackgroundColor(pf::Color::rgb(236, 236, 236));
-    auto bar = std::make_shared<pf::View>(pf::Rect{0, 64, 320, 44});
+    auto bar = std::make_shared<pf::View>(pf::Rect{0, kBarsHeight, 320, 44});
     bar->setBackgroundColor(pf::Color::white());
     const struct {
         const char* title;

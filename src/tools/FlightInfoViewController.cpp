@@ -4,6 +4,7 @@
 #include "platform/ui/Screen.h"
 #include "src/tools/FlightInfoCell.h"
 #include "src/tools/HeaderView.h"
+#include "src/widgets/ScreenLayout.h"
 
 std::vector<std::shared_ptr<pf::View>> FlightInfoViewController::buildLayout(pf::Responder* owner) {
     const pf::Rect screen = pf::Screen::main().bounds();
@@ -63,6 +64,6 @@ std::shared_ptr<pf::View> FlightInfoViewController::tableViewViewForHeaderInSect
     std::shared_ptr<HeaderView> header = HeaderView::loadTheView();
     if (!header) return nullptr;
     const pf::Rect own = header->frame();
-    header->setFrame({0, 64, own.width, own.height});
+    header->setFrame({0, kBarsHeight, own.width, own.height});
     return header;
 }

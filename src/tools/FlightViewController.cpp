@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "src/tools/FlightListViewController.h"
 #include "src/tools/ToolForm.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 #include <QDate>
@@ -46,7 +47,7 @@ void FlightViewController::registerLayout() {
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder* owner) {
         const FlightFormFrames at = flightFormFrames(pf::Screen::main().isFourInch());
         auto root = toolform::makeRoot();
-        auto main = std::make_shared<pf::View>(pf::Rect{0, 64, 320, 380});
+        auto main = std::make_shared<pf::View>(pf::Rect{0, kBarsHeight, 320, 380});
         main->setBackgroundColor(pf::Color::clear());
         auto from = toolform::makeField(at.from, QStringLiteral("出发城市，如岚渠"));
         auto to = toolform::makeField(at.to, QStringLiteral("到达城市，如北京"));

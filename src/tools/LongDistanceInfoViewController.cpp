@@ -4,6 +4,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
+#include "src/widgets/ScreenLayout.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ LongDistanceInfoViewController::LongDistanceInfoViewController() { registerLayou
 void LongDistanceInfoViewController::loadView() {
     auto root = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 568});
     root->setBackgroundColor(pf::Color::rgb(236, 236, 236));
-    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, 320, 568 - 64});
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, kBarsHeight, 320, 568 - kBarsHeight});
     table->setDataSource(this);
     table->setDelegate(this);
     root->addSubview(table);

@@ -4,6 +4,7 @@
 #include "src/tools/LongDistanceCell.h"
 #include "src/tools/TrafficService.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 
 LongDistanceViewController::LongDistanceViewController() { LongDistanceCell::registerLayout(); }
 
@@ -11,7 +12,7 @@ LongDistanceViewController::LongDistanceViewController() { LongDistanceCell::reg
 void LongDistanceViewController::loadView() {
     auto root = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 568});
     root->setBackgroundColor(pf::Color::rgb(236, 236, 236));
-    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, 320, 568 - 64});
+    auto table = std::make_shared<pf::TableView>(pf::Rect{0, kBarsHeight, 320, 568 - kBarsHeight});
     table->setDataSource(this);
     table->setDelegate(this);
     root->addSubview(table);

@@ -4,8 +4,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
-#include "src/app/XJTabBarController.h"
 #include "src/tools/QRCodeText.h"
+#include "src/widgets/AppTabBar.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -24,8 +25,7 @@ void ScanfViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     setBackItem(*this);
     setTitle(QStringLiteral("扫一扫"));
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
 }
 
 void ScanfViewController::viewDidLoad() {
@@ -38,12 +38,13 @@ void ScanfViewController::viewDidLoad() {
 
 void ScanfViewController::scanAction() {
     const pf::Rect bounds = view()->bounds();
-    readerView_ = std::make_shared<pf::CameraReaderView>(pf::Rect{0, 64, bounds.width, bounds.height - 64});
+    readerView_ =
+        std::make_shared<pf::CameraReaderView>(pf::Rect{0, kBarsHeight, bounds.width, bounds.height - kBarsHeight});
     readerView_->setReaderDelegate(this);
     readerView_->setTorchMode(pf::TorchMode::Off);
     view()->insertSubview(readerView_, 0);
     // The crop is given as the screen's rectangle; as fractions of the picture it covers all of it.
-    readerView_->setScanCrop({0, 0, 320, bounds.height - 64});
+    readerView_->setScanCrop({0, 0, 320, bounds.height - kBarsHeight});
     readerView_->scanner().setConfig(zbar::ZBAR_I25, zbar::ZBAR_CFG_ENABLE, 0);
 
     line_ = std::make_shared<pf::ImageView>(pf::Rect{60, 200, 200, 2});

@@ -4,6 +4,7 @@
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
 #include <QUrl>
@@ -30,7 +31,7 @@ void ScanfWebViewController::viewDidLoad() {
     setTitle(QStringLiteral("网页浏览"));
     setAutomaticallyAdjustsScrollViewInsets(false);
     if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
-    webView_ = std::make_shared<pf::WebView>(pf::Rect{0, 64, 320, view()->bounds().height - 64});
+    webView_ = std::make_shared<pf::WebView>(pf::Rect{0, kBarsHeight, 320, view()->bounds().height - kBarsHeight});
     webView_->setDelegate(this);
     webView_->setScalesPageToFit(true);
     view()->insertSubview(webView_, 0);

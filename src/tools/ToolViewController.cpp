@@ -5,7 +5,6 @@
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
-#include "src/app/XJTabBarController.h"
 #include "src/tools/BusStationViewController.h"
 #include "src/tools/EnterpriseViewController.h"
 #include "src/tools/FlightViewController.h"
@@ -15,6 +14,8 @@
 #include "src/tools/TrainViewController.h"
 #include "src/tools/WeatherViewController.h"
 #include "src/tools/WechatViewController.h"
+#include "src/widgets/AppTabBar.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -34,16 +35,7 @@ const pf::EdgeInsets kIconInsets[] = {
 ToolViewController::ToolViewController() { ToolCell::registerLayout(); }
 
 void ToolViewController::loadView() {
-    const pf::Rect screen = pf::Screen::main().bounds();
-    auto root = std::make_shared<pf::View>(screen);
-    root->setBackgroundColor(pf::Color::rgb(236, 236, 236));
-    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
-    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    root->addSubview(table);
-    tableView_ = table.get();
-    setView(root);
+    tableView_ = loadTableBelowBars(*this, {pf::Color::rgb(236, 236, 236), std::nullopt}).table;
 }
 
 void ToolViewController::viewDidLoad() {
@@ -65,13 +57,11 @@ void ToolViewController::viewDidLoad() {
 void ToolViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     setBackItem(*this, weakAction(this, &ToolViewController::back));
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
 }
 
 void ToolViewController::back() {
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->setXJTabBarSelectedIndex(0);
+    apptabbar::selectHome(*this);
 }
 
 int ToolViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) { return static_cast<int>(list_.size()); }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Screen.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 
 #include <QUrl>
 
@@ -12,8 +13,7 @@ void ToolWebPageController::viewWillAppear(bool animated) {
 
 void ToolWebPageController::showPage() {
     if (!webView_) {
-        const pf::Rect screen = pf::Screen::main().bounds();
-        webView_ = std::make_shared<pf::WebView>(pf::Rect{0, 64, screen.width, screen.height - 64});
+        webView_ = std::make_shared<pf::WebView>(belowBars());
         webView_->setDelegate(this);
         view()->addSubview(webView_);
         page_.setBusyHandler([this](bool busy) {

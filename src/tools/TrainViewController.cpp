@@ -7,6 +7,7 @@
 #include "src/tools/TrainInfoViewController.h"
 #include "src/tools/TrainListViewController.h"
 #include "src/tools/ToolForm.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 namespace {
@@ -19,8 +20,8 @@ void TrainViewController::registerLayout() {
     if (pf::Nib::exists(QString::fromLatin1(layoutName))) return;
     pf::Nib::registerNib(QString::fromLatin1(layoutName), [](pf::Responder* owner) {
         auto root = toolform::makeRoot();
-        auto station = toolform::makeTab({0, 64, 160, 44}, QStringLiteral("站站查询"));
-        auto number = toolform::makeTab({160, 64, 160, 44}, QStringLiteral("车次查询"));
+        auto station = toolform::makeTab({0, kBarsHeight, 160, 44}, QStringLiteral("站站查询"));
+        auto number = toolform::makeTab({160, kBarsHeight, 160, 44}, QStringLiteral("车次查询"));
         auto start = toolform::makeField({20, 128, 280, 40}, QStringLiteral("起点站/如杭州"));
         auto end = toolform::makeField({20, 180, 280, 40}, QStringLiteral("终点站/如上海"));
         auto search = toolform::makeButton({20, 262, 280, 44}, QStringLiteral("查  询"));

@@ -8,6 +8,7 @@
 #include "src/tools/WeatherCell.h"
 #include "src/tools/WeatherService.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ pf::Value rowValue(pf::Dictionary day) {
 std::vector<std::shared_ptr<pf::View>> WeatherViewController::buildLayout(pf::Responder* owner) {
     auto root = std::make_shared<pf::View>(pf::Rect{0, 0, 320, 568});
     root->setBackgroundColor(kGround);
-    auto bar = std::make_shared<pf::ScrollView>(pf::Rect{0, 64, 320, 51});
+    auto bar = std::make_shared<pf::ScrollView>(pf::Rect{0, kBarsHeight, 320, 51});
     bar->setBackgroundColor(pf::Color::white());
     const double tableTop = kHeaderTop + kHeaderHeight;
     auto table = std::make_shared<pf::TableView>(pf::Rect{0, tableTop, 320, 568 - tableTop});
@@ -55,7 +56,7 @@ std::vector<std::shared_ptr<pf::View>> WeatherViewController::buildLayout(pf::Re
     mask->setCenter({160, 320});
     // A plain view first, so that the screen's automatic insets leave the table alone: it starts
     // below the bars already.
-    auto underBar = std::make_shared<pf::View>(pf::Rect{0, 64, 320, 51});
+    auto underBar = std::make_shared<pf::View>(pf::Rect{0, kBarsHeight, 320, 51});
     underBar->setBackgroundColor(pf::Color::white());
     root->addSubview(underBar);
     root->addSubview(table);

@@ -7,6 +7,7 @@
 #include "src/topics/SpecialTopicListCell.h"
 #include "src/topics/SpecialTopicService.h"
 #include "src/widgets/RequestWait.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIImage+WB.h"
 
 namespace {
@@ -28,17 +29,8 @@ SpecialTopicListViewController::SpecialTopicListViewController() {
 }
 
 void SpecialTopicListViewController::loadView() {
-    const pf::Rect screen = pf::Screen::main().bounds();
-    auto root = std::make_shared<pf::View>(screen);
-    root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
-    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
-    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-    table->setBackgroundColor(pf::Color::rgb(244, 244, 240));
-    table->setDataSource(this);
-    table->setDelegate(this);
-    root->addSubview(table);
-    tableView_ = table.get();
-    setView(root);
+    const pf::Color background = pf::Color::rgb(244, 244, 240);
+    tableView_ = loadTableBelowBars(*this, {background, background}).table;
 }
 
 void SpecialTopicListViewController::viewDidLoad() {

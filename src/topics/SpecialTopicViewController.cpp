@@ -4,11 +4,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
-#include "src/app/XJTabBarController.h"
 #include "src/store/SpecialTopic.h"
 #include "src/topics/SpecialTopicCell.h"
 #include "src/topics/SpecialTopicListViewController.h"
 #include "src/topics/SpecialTopicService.h"
+#include "src/widgets/AppTabBar.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
@@ -16,26 +17,15 @@
 SpecialTopicViewController::SpecialTopicViewController() { SpecialTopicCell::registerLayout(); }
 
 void SpecialTopicViewController::loadView() {
-    const pf::Rect screen = pf::Screen::main().bounds();
-    auto root = std::make_shared<pf::View>(screen);
-    root->setBackgroundColor(pf::Color::rgb(226, 226, 226));
-    auto table = std::make_shared<pf::TableView>(pf::Rect{0, 64, screen.width, screen.height - 64});
-    table->setAutoresizingMask(pf::AutoresizingFlexibleWidth | pf::AutoresizingFlexibleHeight);
-    table->setDataSource(this);
-    table->setDelegate(this);
-    auto spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
-    spinner->setCenter({screen.width / 2, 64 + (screen.height - 64) / 2});
-    root->addSubview(table);
-    root->addSubview(spinner);
-    tableView_ = table.get();
-    mask_ = spinner.get();
-    setView(root);
+    const TableBelowBars made = loadTableBelowBars(*this, {pf::Color::rgb(226, 226, 226), std::nullopt, true});
+    tableView_ = made.table;
+    mask_ = made.spinner;
 }
 
 void SpecialTopicViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     setBackItem(*this, weakAction(this, &SpecialTopicViewController::back));
-    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->hideXJTabBarWithDuration(0.8);
+    apptabbar::hide(*this);
 }
 
 void SpecialTopicViewController::viewDidLoad() {
@@ -74,7 +64,7 @@ void SpecialTopicViewController::viewDidLoad() {
 }
 
 void SpecialTopicViewController::back() {
-    if (XJTabBarController* tabs = XJTabBarController::of(*this)) tabs->setXJTabBarSelectedIndex(0);
+    apptabbar::selectHome(*this);
 }
 
 int SpecialTopicViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

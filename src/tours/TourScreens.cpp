@@ -1,14 +1,14 @@
 #include "src/tours/TourScreens.h"
 
+#include "src/app/ScreenRegistry.h"
 #include "src/home/ContentModelRouting.h"
-#include "src/home/HomeRootViewController.h"
 #include "src/tours/TourLineDetailController.h"
 #include "src/tours/ToursViewController.h"
 
 void registerTourScreens() {
     ToursViewController::registerLayouts();
     TourLineDetailController::registerLayouts();
-    HomeRootViewController::registerScreen(HomeRootViewController::Target::Tours, [] {
+    screens::registerScreen(screens::Target::Tours, [] {
         return std::make_shared<ToursViewController>(QString::fromLatin1(ToursViewController::layoutName));
     });
     ContentModelRouting::registerMaker(ContentModelRouting::Destination::TourLineDetail,

@@ -3,11 +3,12 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
-#include "src/app/XJTabBarController.h"
 #include "src/tours/TourLineDetailController.h"
 #include "src/tours/TourViewCell.h"
 #include "src/tours/ToursLineService.h"
+#include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
 #include "src/widgets/RequestWait.h"
@@ -18,11 +19,9 @@ namespace {
 const QString kCellIdentifier = QString::fromLatin1(TourViewCell::layoutName);
 const QString kTagKey = QStringLiteral("tagIds");
 const QString kAllLoaded = QStringLiteral("数据已加载完");
-constexpr double kTabBarHideSeconds = 0.8;
-constexpr double kPanelSlideSeconds = 0.5;
 constexpr int kPageLimit = 2;
 // The table fills the 4-inch screen below the navigation bar; the 3.5-inch one is 88 points lower.
-constexpr double kTableTopPoints = 64;
+constexpr double kTableTopPoints = kBarsHeight;
 constexpr double kTableHeightPoints = 504;
 constexpr double kShorterScreenPoints = 88;
 
@@ -122,18 +121,13 @@ void ToursViewController::viewDidLoad() {
             self->filterViewDidSelectedAtIndexPathWithSelStatus(view, indexPath, selected);
         }
     });
-    filterView_ = std::make_shared<FilterView>(pf::Rect{320, 64, 320, 0});
-    filterView_->setDelegate(&filterSource_);
-    // Closed, the panel is hidden as well, or its shadow would show along the screen's right edge.
-    filterView_->setHidden(true);
-    view()->addSubview(filterView_);
+    filterPanel_.install(*view(), &filterSource_);
 }
 
 void ToursViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
     navigationItem()->setTitleView(std::make_shared<CustomNavigationTitleView>(QStringLiteral("推荐路线")));
-    auto* tabs = XJTabBarController::of(*this);
-    if (tabs) tabs->hideXJTabBarWithDuration(kTabBarHideSeconds);
+    apptabbar::hide(*this);
     setBackItem(*this);
     setFilterItem(QStringLiteral("shaixuan"));
 }
@@ -192,31 +186,13 @@ void ToursViewController::stopMask() {
 
 void ToursViewController::setFilterItem(const QString& image) {
     navigationItem()->setRightBarButtonItem(
-        itemWithImage(image, pf::EdgeInsets{10, 38, 8, -4}, image, this, &ToursViewController::filter));
+        FilterPanelSlide::item(image, weakAction(this, &ToursViewController::filter)));
 }
 
-// The panel lies just right of the screen; shown, it is moved onto it. Both positions are set
-// absolutely, so the panel opens again after it was closed.
 void ToursViewController::filter() {
-    if (!filterView_) return;
-    const bool show = !isShow_;
-    setFilterItem(show ? QStringLiteral("filter_bg_do") : QStringLiteral("shaixuan"));
-    FilterView* panel = filterView_.get();
-    if (show) {
-        panel->superview()->bringSubviewToFront(panel);
-        panel->setHidden(false);
-    }
-    pf::Weak<ToursViewController> weak(this);
-    pf::View::animate(
-        kPanelSlideSeconds,
-        [panel, show] {
-            panel->setTransform(show ? pf::AffineTransform::translation(-320, 0) : pf::AffineTransform::identity());
-        },
-        [weak](bool) {
-            ToursViewController* self = weak.get();
-            if (self && !self->isShow_ && self->filterView_) self->filterView_->setHidden(true);
-        });
-    isShow_ = show;
+    if (!filterPanel_.panel()) return;
+    filterPanel_.toggle();
+    setFilterItem(filterPanel_.itemImage());
 }
 
 pf::Value ToursViewController::fetchedAndSortWithValid(int) const { return dataOfFilter_["dayList"]; }
@@ -227,7 +203,7 @@ void ToursViewController::filterViewDidSelectedAtIndexPathWithSelStatus(FilterVi
     dataArray_.clear();
     // The rows of the old set go at once: a tap must not reach an item that is no longer there.
     if (pf::TableView* tableView = table()) tableView->reloadData();
-    if (isShow_) filter();
+    if (filterPanel_.isShown()) filter();
     if (selected) {
         paging_.setQueryValue(kTagKey, filterSource_.choiceAt(indexPath)["value"]);
     } else {

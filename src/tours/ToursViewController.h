@@ -17,6 +17,7 @@
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/Weak.h"
 #include "src/net/PagedQuery.h"
+#include "src/widgets/FilterPanelSlide.h"
 #include "src/widgets/FilterPanelSource.h"
 #include "src/widgets/FilterView.h"
 
@@ -46,8 +47,8 @@ public:
     const pf::Array& dataArray() const { return dataArray_; }
     // {"dayList": [{"name", "value"}, ...]}: "一日游" 1904, "二日游" 1024, "三日游" "3099".
     const pf::Value& dataOfFilter() const { return dataOfFilter_; }
-    FilterView* filterView() const { return filterView_.get(); }
-    bool isShow() const { return isShow_; }
+    FilterView* filterView() const { return filterPanel_.panel(); }
+    bool isShow() const { return filterPanel_.isShown(); }
     // The day list, whatever the position.
     pf::Value fetchedAndSortWithValid(int section) const;
 
@@ -88,8 +89,7 @@ private:
     pf::Array dataArray_;
     pf::Value dataOfFilter_;
     FilterPanelSource filterSource_;
-    std::shared_ptr<FilterView> filterView_;
-    bool isShow_ = false;
+    FilterPanelSlide filterPanel_;
     std::shared_ptr<pf::LoadMoreFooter> footer_;
 
     pf::Weak<pf::TableView> table_;

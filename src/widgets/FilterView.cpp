@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
+#include "src/widgets/ScreenLayout.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void FilterView::layerOutItems() {
     restoreSelection();
     const pf::Rect screen = pf::Screen::main().bounds();
     const pf::Rect f = frame();
-    setFrame({f.x, f.y, screen.width, screen.height - 64});
+    setFrame({f.x, f.y, screen.width, screen.height - kBarsHeight});
 }
 
 void FilterView::selBtnClicked(SeletionButton* button) {

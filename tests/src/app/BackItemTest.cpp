@@ -5,7 +5,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "src/attractions/GoToWhereController.h"
 #include "src/attractions/GoWhereDetailViewController.h"
 #include "src/attractions/GoWhereViewController.h"

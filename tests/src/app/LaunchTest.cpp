@@ -9,7 +9,7 @@
 #include "platform/ui/Window.h"
 #include "src/app/AppDelegate.h"
 #include "src/app/MainStoryboard.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "src/app/XJTabBarController.h"
 #include "src/store/TagsService.h"
 #include "tests/src/net/NetFixture.h"

@@ -9,7 +9,7 @@
 #include "devserver/MemberServices.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "src/app/MainStoryboard.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "tests/support/AppSandbox.h"
 #include "tests/support/Fixture.h"
 

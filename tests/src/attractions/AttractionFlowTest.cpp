@@ -4,7 +4,7 @@
 
 #include "platform/ui/controllers/Storyboard.h"
 #include "src/app/MainStoryboard.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "src/app/XJTabBarController.h"
 #include "src/attractions/AttractionScreens.h"
 #include "src/attractions/GoWhereViewController.h"

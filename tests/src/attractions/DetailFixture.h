@@ -12,7 +12,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/overlays/ProgressHUD.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "src/config/AppCache.h"
 #include "src/member/LoginState.h"
 #include "tests/src/net/NetFixture.h"

@@ -412,6 +412,31 @@ TEST_F(HotSpotListTest, TheFilterPanelSlidesInAndOutAndOpensAgain) {
     }
 }
 
+// A finger that opens the panel again while it is still sliding out: the open panel must not be
+// hidden when the earlier slide ends.
+TEST_F(HotSpotListTest, APanelOpenedAgainWhileItSlidesOutStaysOnScreen) {
+    auto* screen = showLoaded<LiveWhereViewController>(kHotels);
+    FilterView* panel = screen->filterView();
+    auto tapFilterItem = [&] {
+        pf::Button* item = itemButton(*screen->navigationItem()->rightBarButtonItem());
+        window->tap(item->convertPoint({item->bounds().width / 2, item->bounds().height / 2}, nullptr));
+    };
+    tapFilterItem();
+    advance(0.5);
+    ASSERT_TRUE(screen->isShow());
+    tapFilterItem();  // closing
+    advance(0.2);
+    tapFilterItem();  // open again before the close has ended
+    advance(0.5);
+    EXPECT_TRUE(screen->isShow());
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->frame().x, 0);
+    EXPECT_EQ(filterItemImage(*screen), imageWithNamed("filter_bg_do"));
+    tapFilterItem();
+    advance(0.5);
+    EXPECT_TRUE(panel->isHidden());
+}
+
 TEST_F(HotSpotListTest, TheClosedFilterPanelLeavesNoTraceOnScreen) {
     // What the user sees with the panel and what they would see without it at all.
     auto looks = [this](FilterView* panel) {

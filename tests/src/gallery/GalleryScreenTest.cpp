@@ -8,11 +8,11 @@
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/lists/InfiniteScrollingTrigger.h"
 #include "src/app/MainStoryboard.h"
+#include "src/app/ScreenRegistry.h"
 #include "src/app/XJTabBarController.h"
 #include "src/gallery/BeautyDiagramRootViewController.h"
 #include "src/gallery/BeautyDiagramViewController.h"
 #include "src/gallery/PhotoViewController.h"
-#include "src/home/HomeRootViewController.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "tests/src/guides/EditorialFixture.h"
 #include "tests/support/FailureKinds.h"
@@ -543,7 +543,7 @@ TEST_F(GalleryScreenTest, APageThatArrivesLateIsAppendedOnce) {
 TEST_F(GalleryScreenTest, TheHomeButtonAndTheListSceneOpenTheGalleryWithTheDemoPictures) {
     server.setDataDir(std::string(LQ_SOURCE_DIR) + "/resources/demo");
     MainStoryboard::registerScenes();
-    auto made = HomeRootViewController::makeScreen(HomeRootViewController::Target::BeautyDiagram);
+    auto made = screens::make(screens::Target::BeautyDiagram);
     ASSERT_NE(std::dynamic_pointer_cast<BeautyDiagramRootViewController>(made), nullptr) << "the home page's \"美图\"";
     show(made);
     auto* gallery = topAs<BeautyDiagramRootViewController>();

@@ -12,7 +12,7 @@
 #include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "tests/src/net/NetFixture.h"
 
 #include <condition_variable>

@@ -6,7 +6,7 @@
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "src/app/MainStoryboard.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "src/app/XJTabBarController.h"
 #include "src/config/AppCache.h"
 #include "src/home/ContentModelRouting.h"

@@ -16,7 +16,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controls/TextField.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "src/home/ContentModelRouting.h"
 #include "src/nearby/SurroundingDataListViewController.h"
 #include "src/nearby/SurroundingViewController.h"

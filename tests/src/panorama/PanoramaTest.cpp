@@ -5,8 +5,8 @@
 
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/controllers/Storyboard.h"
+#include "src/app/ScreenRegistry.h"
 #include "src/attractions/HotSpotMapInput.h"
-#include "src/home/HomeRootViewController.h"
 #include "src/panorama/FullScreenDetailViewController.h"
 #include "src/panorama/FullScreenRootViewController.h"
 #include "src/panorama/FullScreenTagView.h"
@@ -239,7 +239,7 @@ TEST_F(PanoramaTest, TheLocateControlGivesTheMapTheCurrentItemWithItsCoordinates
 TEST_F(PanoramaTest, TheVirtualTourShowsTheCampaignPageOfTheConfiguredHostFromTheHomeButton) {
     configure({{"WebAPI", api()}, {"Reachability Host", "127.0.0.1"}, {"Data File", "Net.sqlite"},
                {"Virtual Tour Host", "http://tour.example:8080/"}});
-    auto screen = HomeRootViewController::makeScreen(HomeRootViewController::Target::VirtualTour);
+    auto screen = screens::make(screens::Target::VirtualTour);
     auto* tour = dynamic_cast<VirtualTourViewController*>(screen.get());
     ASSERT_NE(tour, nullptr);
     show(screen);

@@ -13,7 +13,7 @@
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 #include "tests/src/net/NetFixture.h"
 #include "tests/support/Printers.h"
 

@@ -1,4 +1,4 @@
-#include "src/app/RequestWiring.h"
+#include "src/app/AppServices.h"
 
 #include "src/attractions/AttractionScreens.h"
 #include "src/gallery/GalleryScreens.h"
