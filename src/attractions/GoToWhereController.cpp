@@ -1,5 +1,6 @@
 #include "src/attractions/GoToWhereController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/overlays/ProgressHUD.h"
@@ -146,12 +147,11 @@ void GoToWhereController::viewDidLoad() {
         audioView_->setFrame({0, view()->bounds().height, 320, audioView_->frame().height});
         view()->addSubview(audioView_);
     }
-    pf::Weak<GoToWhereController> weak(this);
     timer_ = pf::Clock::schedule(
         kProgressInterval,
-        [weak] {
-            if (GoToWhereController* self = weak.get()) self->playProgress();
-        },
+        pf::deliveryTo(this, [](GoToWhereController& self) {
+            self.playProgress();
+        }),
         kProgressInterval);
 }
 
@@ -167,14 +167,10 @@ void GoToWhereController::didFavorBtnClicked() {
 // ---- the detail -----------------------------------------------------------------------------
 
 void GoToWhereController::loadData() {
-    pf::Weak<GoToWhereController> weak(this);
-    DetailPages::requestDetail(ID_, HotspotService::kAttractionType, [weak](const DetailPages::Detail& detail) {
-        GoToWhereController* self = weak.get();
-        if (!self || !DetailPages::keepDetail(detail, self->hotspotData_, self->tags_, self->strokeLines_, self->imageList_)) {
-            return;
-        }
-        self->initScrollView();
-    },
+    DetailPages::requestDetail(ID_, HotspotService::kAttractionType, pf::deliveryTo(this, [](GoToWhereController& self, const DetailPages::Detail& detail) {
+        if (!DetailPages::keepDetail(detail, self.hotspotData_, self.tags_, self.strokeLines_, self.imageList_)) return;
+        self.initScrollView();
+    }),
     // The detail did not come: the spinner stops and the screen says so.
     DetailPages::failureOf(this, &GoToWhereController::mask));
 }
@@ -234,26 +230,23 @@ void GoToWhereController::initWithDetailView() {
 }
 
 void GoToWhereController::loadChildData() {
-    pf::Weak<GoToWhereController> weak(this);
-    HotspotService::requestChildAttractionById(ID_, [weak](const pf::Value& list) {
-        GoToWhereController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* mask = self->mask()) {
+    HotspotService::requestChildAttractionById(ID_, pf::deliveryTo(this, [](GoToWhereController& self, const pf::Value& list) {
+        if (pf::ActivityIndicatorView* mask = self.mask()) {
             mask->stopAnimating();
             mask->setHidden(true);
         }
-        self->childAttractionData_.clear();
-        for (const pf::Value& item : list.toArray()) self->childAttractionData_.push_back(item);
-        const double rows = kChildRowHeight * static_cast<double>(self->childAttractionData_.size());
-        if (pf::TableView* table = self->zitableView()) {
+        self.childAttractionData_.clear();
+        for (const pf::Value& item : list.toArray()) self.childAttractionData_.push_back(item);
+        const double rows = kChildRowHeight * static_cast<double>(self.childAttractionData_.size());
+        if (pf::TableView* table = self.zitableView()) {
             setHeight(*table, rows);
-            table->setDelegate(self);
-            table->setDataSource(self);
+            table->setDelegate(&self);
+            table->setDataSource(&self);
             table->reloadSections({0});
         }
-        if (self->zijingdianView_) setHeight(*self->zijingdianView_, rows + kChildSectionExtra);
-        self->initWithZijingdianView();
-    },
+        if (self.zijingdianView_) setHeight(*self.zijingdianView_, rows + kChildSectionExtra);
+        self.initWithZijingdianView();
+    }),
     // The sub-attractions did not come: the spinner stops and the screen says so.
     DetailPages::failureOf(this, &GoToWhereController::mask));
 }
@@ -327,26 +320,20 @@ bool GoToWhereController::webViewShouldStartLoadWithRequest(pf::WebView& view, c
 
 void GoToWhereController::webViewDidFinishLoad(pf::WebView& web) {
     if (&web != detailWebView() || measureTimer_) return;
-    pf::Weak<GoToWhereController> weak(this);
     pf::Weak<pf::WebView> weakWeb(&web);
-    measureTimer_ = pf::Clock::schedule(kMeasureDelay, [weak, weakWeb] {
-        GoToWhereController* self = weak.get();
-        pf::WebView* w = weakWeb.get();
-        if (self && w) self->delayedDidFinish(*w);
-    });
+    measureTimer_ = pf::Clock::schedule(kMeasureDelay, pf::deliveryTo(this, [weakWeb](GoToWhereController& self) {
+        if (pf::Held<pf::WebView> w = pf::hold(weakWeb)) self.delayedDidFinish(*w);
+    }));
 }
 
 void GoToWhereController::webViewDidFailLoadWithError(pf::WebView& web, const QString&) {
     if (&web != detailWebView() || measureTimer_ || laidOut_) return;
     // Laid out after the same second as a measured page, so the sub-attractions are in as often.
-    pf::Weak<GoToWhereController> weak(this);
     pf::Weak<pf::WebView> weakWeb(&web);
-    measureTimer_ = pf::Clock::schedule(kMeasureDelay, [weak, weakWeb] {
-        GoToWhereController* self = weak.get();
-        if (!self) return;
+    measureTimer_ = pf::Clock::schedule(kMeasureDelay, pf::deliveryTo(this, [weakWeb](GoToWhereController& self) {
         if (pf::WebView* w = weakWeb.get()) w->setDelegate(nullptr);
-        self->layouScrollView();
-    });
+        self.layouScrollView();
+    }));
 }
 
 void GoToWhereController::delayedDidFinish(pf::WebView& web) {

@@ -1,5 +1,6 @@
 #include "src/attractions/GoWhereDetailViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controls/ProgressView.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Storyboard.h"
@@ -262,14 +263,10 @@ void GoWhereDetailViewController::showAlertWithMessage(const QString& message) {
 
 void GoWhereDetailViewController::loadData() {
     strokeLines_ = pf::Value();
-    pf::Weak<GoWhereDetailViewController> weak(this);
-    DetailPages::requestDetail(ID_, HotspotService::kAttractionType, [weak](const DetailPages::Detail& detail) {
-        GoWhereDetailViewController* self = weak.get();
-        if (!self || !DetailPages::keepDetail(detail, self->hotspotData_, self->tags_, self->strokeLines_, self->imageList_)) {
-            return;
-        }
-        self->showDetailWithHotspot();
-    },
+    DetailPages::requestDetail(ID_, HotspotService::kAttractionType, pf::deliveryTo(this, [](GoWhereDetailViewController& self, const DetailPages::Detail& detail) {
+        if (!DetailPages::keepDetail(detail, self.hotspotData_, self.tags_, self.strokeLines_, self.imageList_)) return;
+        self.showDetailWithHotspot();
+    }),
     // The detail did not come: the spinner stops and the screen says so.
     DetailPages::failureOf(this, &GoWhereDetailViewController::mask));
 }
@@ -341,24 +338,21 @@ void GoWhereDetailViewController::showDetailWithHotspot() {
 }
 
 void GoWhereDetailViewController::loadChildData() {
-    pf::Weak<GoWhereDetailViewController> weak(this);
-    HotspotService::requestChildAttractionById(ID_, [weak](const pf::Value& list) {
-        GoWhereDetailViewController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* mask = self->mask()) {
+    HotspotService::requestChildAttractionById(ID_, pf::deliveryTo(this, [](GoWhereDetailViewController& self, const pf::Value& list) {
+        if (pf::ActivityIndicatorView* mask = self.mask()) {
             mask->stopAnimating();
             mask->setHidden(true);
         }
-        self->childAttractionData_.clear();
-        for (const pf::Value& item : list.toArray()) self->childAttractionData_.push_back(item);
-        const double rows = kChildRowHeight * static_cast<double>(self->childAttractionData_.size());
-        if (pf::TableView* table = self->childTable()) {
+        self.childAttractionData_.clear();
+        for (const pf::Value& item : list.toArray()) self.childAttractionData_.push_back(item);
+        const double rows = kChildRowHeight * static_cast<double>(self.childAttractionData_.size());
+        if (pf::TableView* table = self.childTable()) {
             setHeight(*table, rows);
             table->reloadSections({0});
         }
-        if (self->tuijiejingdianView_) setHeight(*self->tuijiejingdianView_, rows + kChildSectionExtra);
-        self->layoutScrollView();
-    },
+        if (self.tuijiejingdianView_) setHeight(*self.tuijiejingdianView_, rows + kChildSectionExtra);
+        self.layoutScrollView();
+    }),
     // The sub-attractions did not come: the spinner stops and the screen says so.
     DetailPages::failureOf(this, &GoWhereDetailViewController::mask));
 }

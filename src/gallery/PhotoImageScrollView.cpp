@@ -1,6 +1,7 @@
 #include "src/gallery/PhotoImageScrollView.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/PictureDecoder.h"
 #include "platform/ui/Screen.h"
 
@@ -38,10 +39,9 @@ void PhotoImageScrollView::tapped(pf::TapGestureRecognizer* tap) {
     auto* counting = dynamic_cast<CountingTap*>(tap);
     if (!counting || tap->numberOfTouchesRequired() != 1) return;
     if (counting->tapCount() == 1) {
-        pf::Weak<PhotoImageScrollView> weak(this);
-        singleTapTimer_.start(doubleTapWindow, [weak] {
-            if (auto* page = weak.get()) page->singleTap();
-        });
+        singleTapTimer_.start(doubleTapWindow, pf::deliveryTo(this, [](PhotoImageScrollView& page) {
+            page.singleTap();
+        }));
     } else if (counting->tapCount() == 2) {
         singleTapTimer_.cancel();
         doubleTap(tap);
@@ -82,13 +82,11 @@ void PhotoImageScrollView::displayImage(const QString& path, const QString&) {
     const QSize box = pf::picture::boxForPoints({frame().width * 2, frame().height * 2});
     if (path.startsWith(QLatin1String("http://"))) {
         const RequestToken::Ticket load = load_.start();
-        pf::Weak<PhotoImageScrollView> weak(this);
         pf::RemoteImageLoader::shared().loadImage(path, box, pf::PictureFit::Fit,
-                                                  [weak, load](std::shared_ptr<pf::Image> image) {
-            PhotoImageScrollView* page = weak.get();
-            if (!page || !page->load_.finish(load)) return;  // reused for another picture meanwhile
-            page->imageDidLoad(std::move(image));
-        });
+                                                  pf::deliveryTo(this, [load](PhotoImageScrollView& page, std::shared_ptr<pf::Image> image) {
+            if (!page.load_.finish(load)) return;  // reused for another picture meanwhile
+            page.imageDidLoad(std::move(image));
+        }));
         return;
     }
     load_.cancel();  // a picture on its way for this page no longer counts

@@ -2,6 +2,7 @@
 
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/share/ShareKit.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -263,11 +264,10 @@ std::shared_ptr<pf::Image> PhotoViewController::imageAtIndex(int index) const {
 
 void PhotoViewController::savePic() {
     if (saving_) return;
-    pf::Weak<PhotoViewController> weak(this);
     // The album answers later, on the main run loop.
-    saving_ = gallery::savePictureToAlbum(imageAtIndex(currentPag_), [weak] {
-        if (auto* self = weak.get()) self->saving_ = false;
-    });
+    saving_ = gallery::savePictureToAlbum(imageAtIndex(currentPag_), pf::deliveryTo(this, [](PhotoViewController& self) {
+        self.saving_ = false;
+    }));
 }
 
 void PhotoViewController::sharePic() {
@@ -323,13 +323,10 @@ void PhotoViewController::sharePic() {
     options.wxSessionButtonHidden = false;
     options.wxTimelineButtonHidden = false;
     options.autoShowKeyboard = false;
-    pf::Weak<PhotoViewController> weak(this);
     pf::ShareKit::showShareActionSheet(this, shareList, content, true, auth, &options,
-                                       [weak](pf::ShareType, pf::ResponseState state, const QString&) {
-                                           if (auto* self = weak.get()) {
-                                               self->showShareResult(state == pf::ResponseState::Success);
-                                           }
-                                       });
+                                       pf::deliveryTo(this, [](PhotoViewController& self, pf::ShareType, pf::ResponseState state, const QString&) {
+                                           self.showShareResult(state == pf::ResponseState::Success);
+}));
 }
 
 void PhotoViewController::showShareResult(bool succeeded) {
