@@ -1,5 +1,7 @@
 #include "src/attractions/AttractionDetailScreen.h"
 
+#include "platform/ui/Delivery.h"
+
 #include "platform/ui/controllers/NavigationController.h"
 #include "src/attractions/DetailPages.h"
 #include "src/attractions/HotSpotRow.h"
@@ -46,14 +48,10 @@ void AttractionDetailScreen::didFavorBtnClicked() {
 // ---- the detail -----------------------------------------------------------------------------
 
 void AttractionDetailScreen::loadData() {
-    pf::Weak<AttractionDetailScreen> weak(this);
-    DetailPages::requestDetail(ID_, HotspotService::kAttractionType, [weak](const DetailPages::Detail& detail) {
-        AttractionDetailScreen* self = weak.get();
-        if (!self || !DetailPages::keepDetail(detail, self->hotspotData_, self->tags_, self->strokeLines_, self->imageList_)) {
-            return;
-        }
-        self->detailDidLoad();
-    },
+    DetailPages::requestDetail(ID_, HotspotService::kAttractionType, pf::deliveryTo(this, [](AttractionDetailScreen& self, const DetailPages::Detail& detail) {
+        if (!DetailPages::keepDetail(detail, self.hotspotData_, self.tags_, self.strokeLines_, self.imageList_)) return;
+        self.detailDidLoad();
+    }),
     // The detail did not come: the spinner stops and the screen says so.
     DetailPages::failureOf(this, &AttractionDetailScreen::mask));
 }
@@ -108,26 +106,23 @@ AttractionDetailScreen::FactRows AttractionDetailScreen::factRowsShown() const {
 // ---- sub-attractions ------------------------------------------------------------------------
 
 void AttractionDetailScreen::loadChildData() {
-    pf::Weak<AttractionDetailScreen> weak(this);
-    HotspotService::requestChildAttractionById(ID_, [weak](const pf::Value& list) {
-        AttractionDetailScreen* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* mask = self->mask()) {
+    HotspotService::requestChildAttractionById(ID_, pf::deliveryTo(this, [](AttractionDetailScreen& self, const pf::Value& list) {
+        if (pf::ActivityIndicatorView* mask = self.mask()) {
             mask->stopAnimating();
             mask->setHidden(true);
         }
-        self->childAttractionData_.clear();
-        for (const pf::Value& item : list.toArray()) self->childAttractionData_.push_back(item);
-        const double rows = kChildRowHeight * static_cast<double>(self->childAttractionData_.size());
-        if (pf::TableView* table = self->childTable()) {
+        self.childAttractionData_.clear();
+        for (const pf::Value& item : list.toArray()) self.childAttractionData_.push_back(item);
+        const double rows = kChildRowHeight * static_cast<double>(self.childAttractionData_.size());
+        if (pf::TableView* table = self.childTable()) {
             setHeight(*table, rows);
-            table->setDelegate(self);
-            table->setDataSource(self);
+            table->setDelegate(&self);
+            table->setDataSource(&self);
             table->reloadSections({0});
         }
-        if (self->childSection_) setHeight(*self->childSection_, rows + kChildSectionExtra);
-        self->childrenDidLoad();
-    },
+        if (self.childSection_) setHeight(*self.childSection_, rows + kChildSectionExtra);
+        self.childrenDidLoad();
+    }),
     // The sub-attractions did not come: the spinner stops and the screen says so.
     DetailPages::failureOf(this, &AttractionDetailScreen::mask));
 }

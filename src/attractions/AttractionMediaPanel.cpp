@@ -3,6 +3,7 @@
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/MediaFile.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -294,24 +295,22 @@ void AttractionMediaPanel::loadAudio(const QString& address) {
     pf::HttpClient client;
     client.setAcceptableContentTypes(std::nullopt);
     client.setBodyCheck([](const QByteArray& firstBytes) { return pf::media::looksLikeSound(firstBytes); });
-    pf::Weak<AttractionMediaPanel> weak(this);
-    audioTask_ = client.download(request, file, {}, [weak, load, file](const pf::HttpResponse& answer) {
-        AttractionMediaPanel* self = weak.get();
-        if (!self || !self->audioLoad_.finish(load)) return;  // a later guide was asked for
-        self->audioTask_.reset();
-        self->avAudioPlayer_.reset();
+    audioTask_ = client.download(request, file, {}, pf::deliveryTo(this, [load, file](AttractionMediaPanel& self, const pf::HttpResponse& answer) {
+        if (!self.audioLoad_.finish(load)) return;  // a later guide was asked for
+        self.audioTask_.reset();
+        self.avAudioPlayer_.reset();
         if (!answer.failed()) {
-            self->avAudioPlayer_ = std::make_unique<pf::AudioPlayer>();
-            self->avAudioPlayer_->setDelegate(self);
-            self->avAudioPlayer_->load(QUrl::fromLocalFile(file));
-        } else if (GoWhereDetailViewController* owner = self->screen_.get()) {
+            self.avAudioPlayer_ = std::make_unique<pf::AudioPlayer>();
+            self.avAudioPlayer_->setDelegate(&self);
+            self.avAudioPlayer_->load(QUrl::fromLocalFile(file));
+        } else if (GoWhereDetailViewController* owner = self.screen_.get()) {
             requestwait::showFailure(*owner);
         }
-        if (pf::Label* time = self->timeLabel()) {
-            time->setText(lengthText(self->avAudioPlayer_ ? self->avAudioPlayer_->durationSeconds() : 0));
+        if (pf::Label* time = self.timeLabel()) {
+            time->setText(lengthText(self.avAudioPlayer_ ? self.avAudioPlayer_->durationSeconds() : 0));
         }
-        self->startTimer();
-    });
+        self.startTimer();
+    }));
 }
 
 // The length is known once the file is decoded.
@@ -366,12 +365,11 @@ void AttractionMediaPanel::startVoiceBtn(pf::Button* button) {
 
 void AttractionMediaPanel::startTimer() {
     if (timer_.isActive()) return;
-    pf::Weak<AttractionMediaPanel> weak(this);
     timer_.start(
         progressInterval,
-        [weak] {
-            if (AttractionMediaPanel* self = weak.get()) self->playProgress();
-        },
+        pf::deliveryTo(this, [](AttractionMediaPanel& self) {
+            self.playProgress();
+        }),
         progressInterval);
 }
 
@@ -398,21 +396,18 @@ void AttractionMediaPanel::playVideo(const QString& address) {
     play_->setFullscreen(true);
     play_->setFullscreen(true, true);
     play_->play();
-    pf::Weak<AttractionMediaPanel> weak(this);
     const qint64 id = play_->identifier();
     auto& centre = pf::NotificationCenter::defaultCenter();
     observers_.push_back(centre.addObserver(pf::MoviePlayerController::playbackStateDidChangeNotification,
-                                            [weak, id](const pf::Value& object) {
-                                                AttractionMediaPanel* self = weak.get();
-                                                if (self && object.toInt() == id) self->videoStateChange();
-                                            }));
+                                            pf::deliveryTo(this, [id](AttractionMediaPanel& self, const pf::Value& object) {
+                                                if (object.toInt() == id) self.videoStateChange();
+                                            })));
     observers_.push_back(centre.addObserver(pf::MoviePlayerController::didExitFullscreenNotification,
-                                            [weak, id](const pf::Value& object) {
-                                                AttractionMediaPanel* self = weak.get();
-                                                if (self && self->play_ && object.toInt() == id && self->play_->identifier() == id) {
-                                                    self->exitFullscreen();
+                                            pf::deliveryTo(this, [id](AttractionMediaPanel& self, const pf::Value& object) {
+                                                if (self.play_ && object.toInt() == id && self.play_->identifier() == id) {
+                                                    self.exitFullscreen();
                                                 }
-                                            }));
+                                            })));
 }
 
 void AttractionMediaPanel::exitFullscreen() {

@@ -2,6 +2,7 @@
 
 #include "platform/map/CoordinateConverter.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -176,13 +177,11 @@ void BaseHotSpotViewController::viewDidLoad() {
     if (activityIndicator()) activityIndicator()->startAnimating();
     iservice_.setDelegate(this);
     // The footer and the spinner end with the page they wait on, whatever becomes of it.
-    pf::Weak<BaseHotSpotViewController> weak(this);
-    paging_.token().addBusyHandler([weak](bool busy) {
-        BaseHotSpotViewController* self = weak.get();
-        if (!self || busy) return;
-        if (self->footer_) self->footer_->endRefreshing();
-        if (self->activityIndicator()) self->activityIndicator()->stopAnimating();
-    });
+    paging_.token().addBusyHandler(pf::deliveryTo(this, [](BaseHotSpotViewController& self, bool busy) {
+        if (busy) return;
+        if (self.footer_) self.footer_->endRefreshing();
+        if (self.activityIndicator()) self.activityIndicator()->stopAnimating();
+    }));
 }
 
 // ---- location -------------------------------------------------------------------------------
@@ -209,10 +208,9 @@ void BaseHotSpotViewController::locationManagerDidFailWithError(pf::LocationMana
 // Loading starts once: later location callbacks find the footer in place.
 void BaseHotSpotViewController::setupRefresh() {
     if (footer_ || !tableView()) return;
-    pf::Weak<BaseHotSpotViewController> weak(this);
-    footer_ = pf::LoadMoreFooter::attach(tableView(), [weak] {
-        if (BaseHotSpotViewController* self = weak.get()) self->footerRereshing();
-    });
+    footer_ = pf::LoadMoreFooter::attach(tableView(), pf::deliveryTo(this, [](BaseHotSpotViewController& self) {
+        self.footerRereshing();
+    }));
     footer_->beginRefreshing();
     footer_->setRefreshingText(QStringLiteral("正在帮你加载中..."));
 }
@@ -222,19 +220,16 @@ void BaseHotSpotViewController::footerRereshing() {
     const std::optional<PagedQuery::Page> page = paging_.nextPage();
     if (!page) return;
     if (footer_ && !searchQuery().isEmpty()) footer_->setHidden(false);
-    pf::Weak<BaseHotSpotViewController> weak(this);
     iservice_.requestHotspotByType(
         hotSpotType_, page->parameters,
-        [weak, page = *page](const pf::Value& answer) {
-            BaseHotSpotViewController* self = weak.get();
-            if (!self || !self->paging_.accept(page, answer)) return;
-            self->responseWithData(answer["list"]);
-        },
+        pf::deliveryTo(this, [page = *page](BaseHotSpotViewController& self, const pf::Value& answer) {
+            if (!self.paging_.accept(page, answer)) return;
+            self.responseWithData(answer["list"]);
+        }),
         // The list keeps its rows; the next pull asks the same page again.
-        RequestFailed([weak, page = *page](const pf::HttpError&) {
-            BaseHotSpotViewController* self = weak.get();
-            if (self && self->paging_.fail(page)) requestwait::showFailure(*self);
-        }));
+        RequestFailed(pf::deliveryTo(this, [page = *page](BaseHotSpotViewController& self, const pf::HttpError&) {
+            if (self.paging_.fail(page)) requestwait::showFailure(self);
+        })));
 }
 
 void BaseHotSpotViewController::responseWithData(const pf::Value& list) {
@@ -351,12 +346,9 @@ void BaseHotSpotViewController::setupFilter(const TagFilterSections& sections) {
     setFilterItem(QStringLiteral("shaixuan"));
     dataOfFilter_ = TagAccessor::tagFetchedByJD(sections.tagFile());
     filterSource_.setSections(sections.panelSections(dataOfFilter_));
-    pf::Weak<BaseHotSpotViewController> weak(this);
-    filterSource_.setChoiceHandler([weak](FilterView& view, const pf::IndexPath& indexPath, bool selected) {
-        if (BaseHotSpotViewController* self = weak.get()) {
-            self->filterViewDidSelectedAtIndexPathWithSelStatus(view, indexPath, selected);
-        }
-    });
+    filterSource_.setChoiceHandler(pf::deliveryTo(this, [](BaseHotSpotViewController& self, FilterView& view, const pf::IndexPath& indexPath, bool selected) {
+        self.filterViewDidSelectedAtIndexPathWithSelStatus(view, indexPath, selected);
+    }));
     filterPanel_.install(*view(), &filterSource_);
 }
 

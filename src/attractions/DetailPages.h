@@ -8,6 +8,7 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/foundation/Value.h"
 #include "platform/location/Location.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Weak.h"
 #include "src/net/RequestFailure.h"
@@ -77,10 +78,9 @@ public:
     // answers stops and hides, and the screen says so. The screen is held weakly.
     template <class Screen>
     static RequestFailed failureOf(Screen* screen, pf::ActivityIndicatorView* (Screen::*spinner)() const) {
-        pf::Weak<Screen> weak(screen);
-        return [weak, spinner](const pf::HttpError&) {
-            if (Screen* self = weak.get()) requestFailed(*self, (self->*spinner)());
-        };
+        return pf::deliveryTo(screen, [spinner](Screen& self, const pf::HttpError&) {
+            requestFailed(self, (self.*spinner)());
+        });
     }
     static void requestFailed(pf::ViewController& screen, pf::ActivityIndicatorView* spinner);
     // Takes an attraction's detail into the screen's fields: the record always; with a record, the

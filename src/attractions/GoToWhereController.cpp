@@ -1,5 +1,6 @@
 #include "src/attractions/GoToWhereController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/overlays/ProgressHUD.h"
@@ -131,12 +132,11 @@ void GoToWhereController::viewDidLoad() {
     DetailPages::showLoading(hud_, view());
     DetailPages::hideLoading(hud_);
     placeBelowScreen(audioView_);
-    pf::Weak<GoToWhereController> weak(this);
     timer_ = pf::Clock::schedule(
         kProgressInterval,
-        [weak] {
-            if (GoToWhereController* self = weak.get()) self->playProgress();
-        },
+        pf::deliveryTo(this, [](GoToWhereController& self) {
+            self.playProgress();
+        }),
         kProgressInterval);
 }
 
@@ -230,26 +230,20 @@ void GoToWhereController::layouScrollView() {
 
 void GoToWhereController::webViewDidFinishLoad(pf::WebView& web) {
     if (&web != detailWebView() || measureTimer_) return;
-    pf::Weak<GoToWhereController> weak(this);
     pf::Weak<pf::WebView> weakWeb(&web);
-    measureTimer_ = pf::Clock::schedule(kMeasureDelay, [weak, weakWeb] {
-        GoToWhereController* self = weak.get();
-        pf::WebView* w = weakWeb.get();
-        if (self && w) self->delayedDidFinish(*w);
-    });
+    measureTimer_ = pf::Clock::schedule(kMeasureDelay, pf::deliveryTo(this, [weakWeb](GoToWhereController& self) {
+        if (pf::Held<pf::WebView> w = pf::hold(weakWeb)) self.delayedDidFinish(*w);
+    }));
 }
 
 void GoToWhereController::webViewDidFailLoadWithError(pf::WebView& web, const QString&) {
     if (&web != detailWebView() || measureTimer_ || laidOut_) return;
     // Laid out after the same second as a measured page, so the sub-attractions are in as often.
-    pf::Weak<GoToWhereController> weak(this);
     pf::Weak<pf::WebView> weakWeb(&web);
-    measureTimer_ = pf::Clock::schedule(kMeasureDelay, [weak, weakWeb] {
-        GoToWhereController* self = weak.get();
-        if (!self) return;
+    measureTimer_ = pf::Clock::schedule(kMeasureDelay, pf::deliveryTo(this, [weakWeb](GoToWhereController& self) {
         if (pf::WebView* w = weakWeb.get()) w->setDelegate(nullptr);
-        self->layouScrollView();
-    });
+        self.layouScrollView();
+    }));
 }
 
 void GoToWhereController::delayedDidFinish(pf::WebView& web) {

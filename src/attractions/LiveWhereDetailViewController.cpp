@@ -1,5 +1,6 @@
 #include "src/attractions/LiveWhereDetailViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/Font.h"
@@ -155,19 +156,16 @@ void LiveWhereDetailViewController::showAlertWithMessage(const QString& message)
 
 void LiveWhereDetailViewController::loadData() {
     if (pf::ActivityIndicatorView* spinner = loadActive()) spinner->startAnimating();
-    pf::Weak<LiveWhereDetailViewController> weak(this);
-    DetailPages::requestDetail(ID_, HotspotService::kHotelType, [weak](const DetailPages::Detail& detail) {
-        LiveWhereDetailViewController* self = weak.get();
-        if (!self) return;
-        if (pf::ActivityIndicatorView* spinner = self->loadActive()) {
+    DetailPages::requestDetail(ID_, HotspotService::kHotelType, pf::deliveryTo(this, [](LiveWhereDetailViewController& self, const DetailPages::Detail& detail) {
+        if (pf::ActivityIndicatorView* spinner = self.loadActive()) {
             spinner->stopAnimating();
             spinner->setHidden(true);
         }
-        self->hotspotData_ = detail.record;
-        if (!self->hotspotData_) return;
-        self->images_ = detail.pictures;
-        self->showDetailWithImageList();
-    },
+        self.hotspotData_ = detail.record;
+        if (!self.hotspotData_) return;
+        self.images_ = detail.pictures;
+        self.showDetailWithImageList();
+    }),
     // The detail did not come: the spinner stops and the screen says so.
     DetailPages::failureOf(this, &LiveWhereDetailViewController::loadActive));
 }

@@ -1,6 +1,7 @@
 #include "src/gallery/BeautyDiagramDetailViewController.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -58,17 +59,15 @@ std::shared_ptr<BeautyDiagramDetailViewController> BeautyDiagramDetailViewContro
     auto screen = std::make_shared<BeautyDiagramDetailViewController>();
     const QString name = SysConfig::getValue(QStringLiteral("Gallery Detail Name")).toString();
     screen->setImageinfo({name, 0, 0});
-    pf::Weak<BeautyDiagramDetailViewController> weak(screen.get());
     // Shown across the screen's width: decoded that wide at the screen's scale.
     const QSize box = pf::picture::boxForPoints({pf::Screen::main().applicationFrame().width, 0.5});
     pf::RemoteImageLoader::shared().loadImage(
         SysConfig::getValue(QStringLiteral("Gallery Detail Picture")).toString(), box, pf::PictureFit::Fill,
-        [weak, name](std::shared_ptr<pf::Image> image) {
-            BeautyDiagramDetailViewController* self = weak.get();
-            if (!self || !image || image->isNull()) return;
-            self->setImageinfo({name, image->size().width, image->size().height});
-            self->setImg(std::move(image));
-        });
+        pf::deliveryTo(screen.get(), [name](BeautyDiagramDetailViewController& self, std::shared_ptr<pf::Image> image) {
+            if (!image || image->isNull()) return;
+            self.setImageinfo({name, image->size().width, image->size().height});
+            self.setImg(std::move(image));
+        }));
     return screen;
 }
 
@@ -107,11 +106,10 @@ void BeautyDiagramDetailViewController::back() {
 
 void BeautyDiagramDetailViewController::saveToAlbum() {
     if (saving_) return;
-    pf::Weak<BeautyDiagramDetailViewController> weak(this);
     // The album answers later, on the main run loop.
-    saving_ = gallery::savePictureToAlbum(imageV_ ? imageV_->image() : nullptr, [weak] {
-        if (auto* self = weak.get()) self->saving_ = false;
-    });
+    saving_ = gallery::savePictureToAlbum(imageV_ ? imageV_->image() : nullptr, pf::deliveryTo(this, [](BeautyDiagramDetailViewController& self) {
+        self.saving_ = false;
+    }));
 }
 
 void BeautyDiagramDetailViewController::share() {
@@ -139,10 +137,9 @@ void BeautyDiagramDetailViewController::shareTo(pf::ShareType type) {
     auth.allowCallback = true;
     auth.showBranding = false;
     auth.modalAuthView = true;
-    pf::Weak<BeautyDiagramDetailViewController> weak(this);
-    pf::ShareKit::shareContent(type, content, auth, false, [weak](pf::ShareType, pf::ResponseState state, const QString&) {
-        if (auto* self = weak.get()) self->showShareResult(state);
-    });
+    pf::ShareKit::shareContent(type, content, auth, false, pf::deliveryTo(this, [](BeautyDiagramDetailViewController& self, pf::ShareType, pf::ResponseState state, const QString&) {
+        self.showShareResult(state);
+    }));
 }
 
 void BeautyDiagramDetailViewController::showShareResult(pf::ResponseState state) {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/lists/InfiniteScrollingTrigger.h"
@@ -112,18 +113,15 @@ void BeautyDiagramRootViewController::reloadData() {
     if (!ticket) return;
     const bool spot = !ID_.isEmpty();
     const int page = spot ? scenicNumber_ : pageNumber_;
-    pf::Weak<BeautyDiagramRootViewController> weak(this);
     BeautyService::requestBeautyPic(
         page, spot ? pf::Value(ID_) : pf::Value(),
-        [weak, ticket = *ticket](const pf::Value& answer) {
-            BeautyDiagramRootViewController* self = weak.get();
-            if (self && self->page_.isCurrent(ticket)) self->received(ticket, answer);
-        },
-        [weak, ticket = *ticket](const pf::HttpError&) {
+        pf::deliveryTo(this, [ticket = *ticket](BeautyDiagramRootViewController& self, const pf::Value& answer) {
+            if (self.page_.isCurrent(ticket)) self.received(ticket, answer);
+        }),
+        pf::deliveryTo(this, [ticket = *ticket](BeautyDiagramRootViewController& self, const pf::HttpError&) {
             // The wall keeps what it shows; the same page may be asked again.
-            BeautyDiagramRootViewController* self = weak.get();
-            if (self && self->page_.finish(ticket)) requestwait::showFailure(*self);
-        });
+            if (self.page_.finish(ticket)) requestwait::showFailure(self);
+        }));
 }
 
 // The pictures of the answer are downloaded a few at once on the background queue; each job has
@@ -164,21 +162,19 @@ void BeautyDiagramRootViewController::startPicture(RequestToken::Ticket ticket, 
     const QString address = out->addresses[index];
     auto over = setOver_;
     auto path = std::make_shared<QString>();
-    pf::Weak<BeautyDiagramRootViewController> weak(this);
     pf::runloop::background(
         [address, over, path] {
             if (!over->load()) *path = saveImage(address);
         },
-        [weak, ticket, answer, out, index, path] {
-            BeautyDiagramRootViewController* self = weak.get();
-            if (!self || !self->page_.isCurrent(ticket)) return;
+        pf::deliveryTo(this, [ticket, answer, out, index, path](BeautyDiagramRootViewController& self) {
+            if (!self.page_.isCurrent(ticket)) return;
             out->paths[index] = *path;
             if (++out->finished == out->addresses.size()) {
-                if (self->page_.finish(ticket)) self->prepared(ticket, answer, *out);
+                if (self.page_.finish(ticket)) self.prepared(ticket, answer, *out);
                 return;
             }
-            self->startPicture(ticket, answer, out);
-        });
+            self.startPicture(ticket, answer, out);
+        }));
 }
 
 void BeautyDiagramRootViewController::prepared(RequestToken::Ticket, const pf::Value& answer, const Prepared& prepared) {
@@ -223,16 +219,13 @@ void BeautyDiagramRootViewController::showWaterView() {
     const pf::Rect frame{5, kBarsHeight, 310, pf::Screen::main().isFourInch() ? 568.0 : 480.0};
     if (waterView_) waterView_->removeFromSuperview();
     waterView_ = std::make_shared<ImageWaterView>(arrayImage_, frame);
-    pf::Weak<BeautyDiagramRootViewController> weak(this);
-    pf::Weak<ImageWaterView> wall(waterView_.get());
-    pf::InfiniteScrollingTrigger::attach(waterView_.get(), [weak, wall] {
-        if (BeautyDiagramRootViewController* self = weak.get()) self->reloadData();
-        pf::Clock::schedule(kTriggerStopSeconds, [wall] {
-            if (ImageWaterView* w = wall.get()) {
-                if (auto* trigger = pf::InfiniteScrollingTrigger::triggerOf(w)) trigger->stopAnimating();
-            }
-        });
+    auto stopTrigger = pf::deliveryTo(waterView_.get(), [](ImageWaterView& wall) {
+        if (auto* trigger = pf::InfiniteScrollingTrigger::triggerOf(&wall)) trigger->stopAnimating();
     });
+    pf::InfiniteScrollingTrigger::attach(waterView_.get(), pf::deliveryTo(this, [stopTrigger](BeautyDiagramRootViewController& self) {
+        self.reloadData();
+        pf::Clock::schedule(kTriggerStopSeconds, stopTrigger);
+    }));
     waterView_->setImageDelegate(this);
     view()->insertSubview(waterView_, 0);
 }
@@ -260,14 +253,12 @@ void BeautyDiagramRootViewController::filter() {
         view()->bringSubviewToFront(panel);
         panel->setHidden(false);
     }
-    pf::Weak<BeautyDiagramRootViewController> weak(this);
     pf::View::animate(
         kPanelSlideSeconds,
         [panel, show] { panel->setTransform(pf::AffineTransform::translation(show ? -kPanelShift : kPanelShift, 0)); },
-        [weak](bool) {
-            BeautyDiagramRootViewController* self = weak.get();
-            if (self && !self->isShow_ && self->filterView_) self->filterView_->setHidden(true);
-        });
+        pf::deliveryTo(this, [](BeautyDiagramRootViewController& self, bool) {
+            if (!self.isShow_ && self.filterView_) self.filterView_->setHidden(true);
+        }));
     isShow_ = show;
 }
 

@@ -1,5 +1,6 @@
 #include "src/gallery/BeautyDiagramViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -45,17 +46,15 @@ void BeautyDiagramViewController::viewDidLoad() {
     view()->insertSubview(tableView_, 0);
     table_ = tableView_.get();
 
-    pf::Weak<BeautyDiagramViewController> weak(this);
-    footer_ = pf::LoadMoreFooter::attach(tableView_.get(), [weak] {
-        if (BeautyDiagramViewController* self = weak.get()) self->loadMore();
-    });
+    footer_ = pf::LoadMoreFooter::attach(tableView_.get(), pf::deliveryTo(this, [](BeautyDiagramViewController& self) {
+        self.loadMore();
+    }));
     footer_->setRefreshingText(QStringLiteral("正在帮你加载中..."));
-    loading_.setBusyHandler([weak](bool busy) {
-        BeautyDiagramViewController* self = weak.get();
-        if (!self || busy) return;
-        if (pf::ActivityIndicatorView* spinner = self->mask()) spinner->removeFromSuperview();
-        if (self->footer_) self->footer_->endRefreshing();
-    });
+    loading_.setBusyHandler(pf::deliveryTo(this, [](BeautyDiagramViewController& self, bool busy) {
+        if (busy) return;
+        if (pf::ActivityIndicatorView* spinner = self.mask()) spinner->removeFromSuperview();
+        if (self.footer_) self.footer_->endRefreshing();
+    }));
     footer_->beginRefreshing();
 }
 
@@ -69,27 +68,24 @@ void BeautyDiagramViewController::loadMore() {
     const std::optional<RequestToken::Ticket> ticket = loading_.startUnlessBusy();
     if (!ticket) return;
     if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
-    pf::Weak<BeautyDiagramViewController> weak(this);
-    auto failed = [weak, ticket = *ticket](const pf::HttpError&) {
-        BeautyDiagramViewController* self = weak.get();
-        if (self && self->loading_.finish(ticket)) requestwait::showFailure(*self);
-    };
-    BeautyService::requestBeautyPic(page_, pf::Value(), [weak, ticket = *ticket](const pf::Value& answer) {
-        BeautyDiagramViewController* self = weak.get();
-        if (!self || !self->loading_.finish(ticket)) return;
+    auto failed = pf::deliveryTo(this, [ticket = *ticket](BeautyDiagramViewController& self, const pf::HttpError&) {
+        if (self.loading_.finish(ticket)) requestwait::showFailure(self);
+    });
+    BeautyService::requestBeautyPic(page_, pf::Value(), pf::deliveryTo(this, [ticket = *ticket](BeautyDiagramViewController& self, const pf::Value& answer) {
+        if (!self.loading_.finish(ticket)) return;
         // An answer empty as a whole brings no page: the same page is asked again.
         if (!isNotEmpty(answer)) {
-            showAlertWIthMessage(*self, QStringLiteral("暂无数据"), QString());
+            showAlertWIthMessage(self, QStringLiteral("暂无数据"), QString());
             return;
         }
-        for (const pf::Value& item : answer["list"].toArray()) self->rows_.push_back(item);
-        if (pf::TableView* table = self->table()) table->reloadData();
-        ++self->page_;
-        if (PagedList::isLastPage(answer) && self->footer_) {
-            self->footer_->remove();
-            self->footer_.reset();
+        for (const pf::Value& item : answer["list"].toArray()) self.rows_.push_back(item);
+        if (pf::TableView* table = self.table()) table->reloadData();
+        ++self.page_;
+        if (PagedList::isLastPage(answer) && self.footer_) {
+            self.footer_->remove();
+            self.footer_.reset();
         }
-    }, failed);
+    }), failed);
 }
 
 int BeautyDiagramViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

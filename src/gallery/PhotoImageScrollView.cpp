@@ -39,10 +39,9 @@ void PhotoImageScrollView::tapped(pf::TapGestureRecognizer* tap) {
     auto* counting = dynamic_cast<CountingTap*>(tap);
     if (!counting || tap->numberOfTouchesRequired() != 1) return;
     if (counting->tapCount() == 1) {
-        pf::Weak<PhotoImageScrollView> weak(this);
-        singleTapTimer_.start(doubleTapWindow, [weak] {
-            if (auto* page = weak.get()) page->singleTap();
-        });
+        singleTapTimer_.start(doubleTapWindow, pf::deliveryTo(this, [](PhotoImageScrollView& page) {
+            page.singleTap();
+        }));
     } else if (counting->tapCount() == 2) {
         singleTapTimer_.cancel();
         doubleTap(tap);

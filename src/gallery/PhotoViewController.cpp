@@ -274,11 +274,10 @@ void PhotoViewController::savePic() {
     if (saving_) return;
     saving_ = true;
     withImageAtIndex(currentPag_, [](PhotoViewController& self, std::shared_ptr<pf::Image> image) {
-        pf::Weak<PhotoViewController> weak(&self);
         // The album answers later, on the main run loop.
-        self.saving_ = gallery::savePictureToAlbum(image, [weak] {
-            if (auto* viewer = weak.get()) viewer->saving_ = false;
-        });
+        self.saving_ = gallery::savePictureToAlbum(image, pf::deliveryTo(&self, [](PhotoViewController& viewer) {
+            viewer.saving_ = false;
+        }));
     });
 }
 
@@ -341,13 +340,10 @@ void PhotoViewController::share(int index, const std::shared_ptr<pf::Image>& ima
     options.wxSessionButtonHidden = false;
     options.wxTimelineButtonHidden = false;
     options.autoShowKeyboard = false;
-    pf::Weak<PhotoViewController> weak(this);
     pf::ShareKit::showShareActionSheet(this, shareList, content, true, auth, &options,
-                                       [weak](pf::ShareType, pf::ResponseState state, const QString&) {
-                                           if (auto* self = weak.get()) {
-                                               self->showShareResult(state == pf::ResponseState::Success);
-                                           }
-                                       });
+                                       pf::deliveryTo(this, [](PhotoViewController& self, pf::ShareType, pf::ResponseState state, const QString&) {
+                                           self.showShareResult(state == pf::ResponseState::Success);
+}));
 }
 
 void PhotoViewController::showShareResult(bool succeeded) {

@@ -1,5 +1,6 @@
 #include "src/guides/RaidersGridViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/net/RemoteImageLoader.h"
@@ -84,23 +85,19 @@ void RaidersGridViewController::reloadGrid() {
 
 void RaidersGridViewController::setupFooter() {
     if (footer_ || !collectionView()) return;
-    pf::Weak<RaidersGridViewController> weak(this);
-    footer_ = pf::LoadMoreFooter::attach(collectionView(), [weak] {
-        RaidersGridViewController* self = weak.get();
-        if (!self) return;
-        self->footer_->endRefreshing();
-        self->footer_->setRefreshingText(QString::fromUtf8(refreshingText));
-        self->loadNextPage();
-    });
+    footer_ = pf::LoadMoreFooter::attach(collectionView(), pf::deliveryTo(this, [](RaidersGridViewController& self) {
+        self.footer_->endRefreshing();
+        self.footer_->setRefreshingText(QString::fromUtf8(refreshingText));
+        self.loadNextPage();
+    }));
 }
 
 void RaidersGridViewController::loadNextPage() {
     const std::optional<PagedQuery::Page> page = paging_.nextPage();
     if (!page) return;
-    pf::Weak<RaidersGridViewController> weak(this);
-    sendPage(*page, [weak, page = *page](const pf::Value& answer) {
-        if (RaidersGridViewController* self = weak.get()) self->takePage(page, answer);
-    });
+    sendPage(*page, pf::deliveryTo(this, [page = *page](RaidersGridViewController& self, const pf::Value& answer) {
+        self.takePage(page, answer);
+    }));
 }
 
 // A failed request brings no page (nothing, or the raw text of a failed post): the spinner stops,

@@ -1,5 +1,6 @@
 #include "src/guides/RaudersCategoryViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
@@ -43,24 +44,21 @@ void RaudersCategoryViewController::loadData() {
     paging_.startResultSet();
     const std::optional<PagedQuery::Page> page = paging_.nextPage();
     if (!page) return;
-    pf::Weak<RaudersCategoryViewController> weak(this);
     auto stopSpinner = [](RaudersCategoryViewController& screen) {
         if (pf::ActivityIndicatorView* spinner = screen.loadActive()) {
             spinner->stopAnimating();
             spinner->removeFromSuperview();
         }
     };
-    auto failed = [weak, page = *page, stopSpinner](const pf::HttpError&) {
-        RaudersCategoryViewController* self = weak.get();
-        if (!self || !self->paging_.fail(page)) return;
-        stopSpinner(*self);
-        requestwait::showFailure(*self);
-    };
-    RaidersService::requestFoodShoppingWithPage(1, type, [weak, page = *page, stopSpinner](const pf::Value& answer) {
-        RaudersCategoryViewController* self = weak.get();
-        if (!self || !self->paging_.accept(page, answer)) return;
-        stopSpinner(*self);
-        self->list_ = answer["list"].toArray();
-        self->reloadGrid();
-    }, failed);
+    auto failed = pf::deliveryTo(this, [page = *page, stopSpinner](RaudersCategoryViewController& self, const pf::HttpError&) {
+        if (!self.paging_.fail(page)) return;
+        stopSpinner(self);
+        requestwait::showFailure(self);
+    });
+    RaidersService::requestFoodShoppingWithPage(1, type, pf::deliveryTo(this, [page = *page, stopSpinner](RaudersCategoryViewController& self, const pf::Value& answer) {
+        if (!self.paging_.accept(page, answer)) return;
+        stopSpinner(self);
+        self.list_ = answer["list"].toArray();
+        self.reloadGrid();
+    }), failed);
 }

@@ -1,5 +1,6 @@
 #include "src/guides/RaudersDetailsViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "src/guides/ArticleTemplate.h"
 #include "src/guides/RaidersService.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
@@ -11,15 +12,14 @@ void RaudersDetailsViewController::viewDidLoad() {
     hideTabBar();
     sizeWebView();
     setBackItem(*this);
-    pf::Weak<RaudersDetailsViewController> weak(this);
     RaidersService::requestFoodShoppingInfoWithID(
         ID_,
-        [weak](const pf::Value& answer) {
-            if (RaudersDetailsViewController* self = weak.get()) self->loadData(answer);
-        },
-        [weak](const pf::HttpError&) {
-            if (RaudersDetailsViewController* self = weak.get()) self->articleFailed();
-        });
+        pf::deliveryTo(this, [](RaudersDetailsViewController& self, const pf::Value& answer) {
+            self.loadData(answer);
+        }),
+        pf::deliveryTo(this, [](RaudersDetailsViewController& self, const pf::HttpError&) {
+            self.articleFailed();
+        }));
 }
 
 void RaudersDetailsViewController::loadData(const pf::Value& answer) {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/PropertyList.h"
 #include "platform/map/CoordinateConverter.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -219,19 +220,16 @@ void HomeRootViewController::setupIcon() {
 }
 
 void HomeRootViewController::initImageFlow() {
-    pf::Weak<HomeRootViewController> weak(this);
-    ImageService::requestWithAdvertisingAndsuccess([weak](const pf::Value& list) {
-        HomeRootViewController* self = weak.get();
-        if (!self) return;
-        self->dataList_ = list.isArray() ? list : pf::Value(pf::Array{});
+    ImageService::requestWithAdvertisingAndsuccess(pf::deliveryTo(this, [](HomeRootViewController& self, const pf::Value& list) {
+        self.dataList_ = list.isArray() ? list : pf::Value(pf::Array{});
         QStringList images;
-        for (const auto& slide : self->dataList_.toArray()) images << slide["imgKey"].toString();
+        for (const auto& slide : self.dataList_.toArray()) images << slide["imgKey"].toString();
         const pf::Rect frame = pf::Screen::main().isFourInch() ? pf::Rect(0, 0, 320, 201) : pf::Rect(0, 0, 320, 171);
-        if (self->slideshow_) self->slideshow_->removeFromSuperview();
-        self->slideshow_ = std::make_shared<InfiniteScrollView>(frame, images);
-        self->slideshow_->setDelegate(self);
-        self->carousel_->addSubview(self->slideshow_);
-    });
+        if (self.slideshow_) self.slideshow_->removeFromSuperview();
+        self.slideshow_ = std::make_shared<InfiniteScrollView>(frame, images);
+        self.slideshow_->setDelegate(&self);
+        self.carousel_->addSubview(self.slideshow_);
+    }));
 }
 
 void HomeRootViewController::adaptation() {

@@ -1,6 +1,7 @@
 #include "src/media/AudioRootViewController.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -48,23 +49,20 @@ void AudioRootViewController::viewDidLoad() {
         t->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
         t->setBackgroundColor(pf::Color::rgb(236, 236, 236));
     }
-    pf::Weak<AudioRootViewController> weak(this);
     AudioService::requestAudio(
         pf::Dictionary(),
-        [weak](const pf::Value& answer) {
-            AudioRootViewController* self = weak.get();
-            if (!self) return;
+        pf::deliveryTo(this, [](AudioRootViewController& self, const pf::Value& answer) {
             // An empty list is an empty table; an answer empty as a whole is the server's "nothing".
             if (!isNotEmpty(answer)) {
-                showAlertWIthMessage(*self, QStringLiteral("暂无数据"), QString());
+                showAlertWIthMessage(self, QStringLiteral("暂无数据"), QString());
                 return;
             }
-            self->dataList_ = answer[QStringLiteral("list")].toArray();
-            if (self->tableView()) self->tableView()->reloadData();
-        },
-        [weak](const pf::HttpError&) {
-            if (AudioRootViewController* self = weak.get()) requestwait::showFailure(*self);
-        });
+            self.dataList_ = answer[QStringLiteral("list")].toArray();
+            if (self.tableView()) self.tableView()->reloadData();
+        }),
+        pf::deliveryTo(this, [](AudioRootViewController& self, const pf::HttpError&) {
+            requestwait::showFailure(self);
+        }));
 }
 
 void AudioRootViewController::viewWillAppear(bool animated) {

@@ -1,6 +1,7 @@
 #include "src/media/JZVideoPlayerView.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -31,10 +32,9 @@ JZVideoPlayerView::JZVideoPlayerView(const pf::Rect& frame, const QString& conte
     observeItem();
     initPlayTime();
     // The progress: every second on the main run loop; it holds this view weakly.
-    pf::Weak<JZVideoPlayerView> weak(this);
-    playbackObserver_ = player_->addPeriodicTimeObserver(progressInterval, [weak](double seconds) {
-        if (JZVideoPlayerView* self = weak.get()) self->updateProgress(seconds);
-    });
+    playbackObserver_ = player_->addPeriodicTimeObserver(progressInterval, pf::deliveryTo(this, [](JZVideoPlayerView& self, double seconds) {
+        self.updateProgress(seconds);
+    }));
 }
 
 JZVideoPlayerView::~JZVideoPlayerView() { removeObservers(); }
@@ -109,11 +109,10 @@ void JZVideoPlayerView::buildViews() {
 
 void JZVideoPlayerView::observeItem() {
     if (!playerItem_) return;
-    pf::Weak<JZVideoPlayerView> weak(this);
-    auto on = [this, weak](pf::PlayerItem::Key key, void (JZVideoPlayerView::*method)()) {
-        itemObservers_.push_back(playerItem_->addObserver(key, [weak, method](pf::PlayerItem&) {
-            if (JZVideoPlayerView* self = weak.get()) (self->*method)();
-        }));
+    auto on = [this](pf::PlayerItem::Key key, void (JZVideoPlayerView::*method)()) {
+        itemObservers_.push_back(playerItem_->addObserver(key, pf::deliveryTo(this, [method](JZVideoPlayerView& self, pf::PlayerItem&) {
+            (self.*method)();
+        })));
     };
     on(pf::PlayerItem::Key::Status, &JZVideoPlayerView::itemStatusChanged);
     on(pf::PlayerItem::Key::LoadedTimeRanges, &JZVideoPlayerView::loadedTimeRangesChanged);
@@ -196,12 +195,11 @@ void JZVideoPlayerView::showHud(bool showing) {
 
 void JZVideoPlayerView::startTimer() {
     if (timer_.isActive()) return;
-    pf::Weak<JZVideoPlayerView> weak(this);
     timer_.start(
         hudSeconds,
-        [weak] {
-            if (JZVideoPlayerView* self = weak.get()) self->showHud(self->viewIsShowing_);
-        },
+        pf::deliveryTo(this, [](JZVideoPlayerView& self) {
+            self.showHud(self.viewIsShowing_);
+        }),
         hudSeconds);
 }
 
@@ -228,14 +226,11 @@ std::optional<double> JZVideoPlayerView::durationSeconds() const {
 
 void JZVideoPlayerView::initPlayTime() {
     // Read once the current turn of the run loop is over (the times are the player's: main thread).
-    pf::Weak<JZVideoPlayerView> weak(this);
-    pf::runloop::postMain([weak] {
-        JZVideoPlayerView* self = weak.get();
-        if (!self) return;
-        const auto total = self->durationSeconds();
-        self->playTime_->setText(QStringLiteral("%1/%2").arg(getStringFromCMTime(self->player_->currentTime()),
+    pf::runloop::postMain(pf::deliveryTo(this, [](JZVideoPlayerView& self) {
+        const auto total = self.durationSeconds();
+        self.playTime_->setText(QStringLiteral("%1/%2").arg(getStringFromCMTime(self.player_->currentTime()),
                                                            getStringFromCMTime(total.value_or(0))));
-    });
+    }));
 }
 
 void JZVideoPlayerView::updateProgress(double seconds) {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -16,10 +17,9 @@ void VedioDetailViewController::viewDidLoad() {
     if (pf::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(true, true);
     view()->setBackgroundColor(pf::Color{0.695, 0.831, 0.498, 1});
     if (AppDelegate* app = AppDelegate::shared()) app->isFullScreen = true;
-    pf::Weak<VedioDetailViewController> weak(this);
-    pf::runloop::postMain([weak] {
-        if (VedioDetailViewController* self = weak.get()) self->initJZPlayer();
-    });
+    pf::runloop::postMain(pf::deliveryTo(this, [](VedioDetailViewController& self) {
+        self.initJZPlayer();
+    }));
 }
 
 void VedioDetailViewController::viewWillDisappear(bool animated) {

@@ -1,5 +1,6 @@
 #include "src/member/CollectionViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Nib.h"
@@ -53,11 +54,10 @@ void CollectionViewController::loadView() {
     root->setBackgroundColor(pf::Color::rgb(244, 244, 240));
     auto scenic = channelButton({0, kBarsHeight, 160, 40}, QStringLiteral("景区"), UserCollectionService::kAttractionChannelId);
     auto hotels = channelButton({160, kBarsHeight, 160, 40}, QStringLiteral("酒店"), UserCollectionService::kHotelChannelId);
-    pf::Weak<CollectionViewController> weak(this);
     for (pf::Button* b : {scenic.get(), hotels.get()}) {
-        b->addAction(pf::ControlEventTouchUpInside, [weak](pf::Control& sender) {
-            if (CollectionViewController* self = weak.get()) self->btnClick(dynamic_cast<pf::Button*>(&sender));
-        });
+        b->addAction(pf::ControlEventTouchUpInside, pf::deliveryTo(this, [](CollectionViewController& self, pf::Control& sender) {
+            self.btnClick(dynamic_cast<pf::Button*>(&sender));
+        }));
     }
     const double top = 104;
     auto table = std::make_shared<pf::TableView>(pf::Rect{0, top, screen.width, screen.height - top});
@@ -127,25 +127,22 @@ void CollectionViewController::initTableViewWithChannelId(int channelId) {
     }
     BaseDao::deleteEntityByName(QStringLiteral("HotspotPic"));  // a new set starts without the old pictures
     const RequestToken::Ticket ticket = loading_.start();  // the spinner turns until it ends
-    pf::Weak<CollectionViewController> weak(this);
     pf::Weak<pf::Button> chosen(selectedBtn());
-    auto answer = [weak, ticket, chosen](const pf::Value& records) {
-        CollectionViewController* self = weak.get();
-        if (!self || !self->loading_.finish(ticket)) return;
-        self->shownBtn_ = chosen;
-        self->received(records);
-    };
-    auto failed = [weak, ticket](const pf::HttpError&) {
-        CollectionViewController* self = weak.get();
-        if (!self || !self->loading_.finish(ticket)) return;
+    auto answer = pf::deliveryTo(this, [ticket, chosen](CollectionViewController& self, const pf::Value& records) {
+        if (!self.loading_.finish(ticket)) return;
+        self.shownBtn_ = chosen;
+        self.received(records);
+    });
+    auto failed = pf::deliveryTo(this, [ticket](CollectionViewController& self, const pf::HttpError&) {
+        if (!self.loading_.finish(ticket)) return;
         // The rows shown stay, under the channel they belong to.
-        if (pf::Button* shown = self->shownBtn_.get(); shown && shown != self->selectedBtn()) {
-            if (pf::Button* chosen = self->selectedBtn()) chosen->setSelected(false);
+        if (pf::Button* shown = self.shownBtn_.get(); shown && shown != self.selectedBtn()) {
+            if (pf::Button* chosen = self.selectedBtn()) chosen->setSelected(false);
             shown->setSelected(true);
-            self->selectedBtn_ = shown;
+            self.selectedBtn_ = shown;
         }
-        requestwait::showFailure(*self);
-    };
+        requestwait::showFailure(self);
+    });
     UserCollectionService::requestListCollectionWithChannelId(channelId, memberId_, answer, failed);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MediaFile.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
@@ -183,17 +184,15 @@ void DownloadViewController::btnClick(pf::Control* sender) {
 // ---- audio guides ---------------------------------------------------------------------------
 
 void DownloadViewController::loadSoundData() {
-    pf::Weak<DownloadViewController> weak(this);
     SoundService::requestSoundPathWithSuccess(
-        [weak](const pf::Value& answer) {
-            DownloadViewController* self = weak.get();
-            if (!self || !answer.isArray()) return;
-            self->soundArray_ = answer;
-            self->addSoundSubViews(answer);
-        },
-        [weak](const pf::HttpError&) {
-            if (DownloadViewController* self = weak.get()) self->toast(requestfailure::text());
-        });
+        pf::deliveryTo(this, [](DownloadViewController& self, const pf::Value& answer) {
+            if (!answer.isArray()) return;
+            self.soundArray_ = answer;
+            self.addSoundSubViews(answer);
+        }),
+        pf::deliveryTo(this, [](DownloadViewController& self, const pf::HttpError&) {
+            self.toast(requestfailure::text());
+        }));
 }
 
 void DownloadViewController::addSoundSubViews(const pf::Value& list) {
@@ -269,7 +268,6 @@ void DownloadViewController::startDownload(int index, pf::Button&) {
     request.maximumBodyBytes = pf::media::maximumAudioBytes;
     pf::HttpClient client;
     client.setBodyCheck([](const QByteArray& firstBytes) { return pf::media::looksLikeSound(firstBytes); });
-    pf::Weak<DownloadViewController> weak(this);
     pf::Weak<SoundDownloadView> weakRow(row);
     downloads_[index] = client.download(
         request, *file,
@@ -280,9 +278,9 @@ void DownloadViewController::startDownload(int index, pf::Button&) {
             r->progressBar()->setProgress(fraction);
             r->percentage()->setText(QString::asprintf("%.f", fraction * 100) + QStringLiteral("%"));
         },
-        [weak, weakRow, index](const pf::HttpResponse& response) {
-            if (DownloadViewController* self = weak.get()) self->downloads_.erase(index);
-            SoundDownloadView* r = weakRow.get();
+        pf::deliveryTo(this, [weakRow, index](DownloadViewController& self, const pf::HttpResponse& response) {
+            self.downloads_.erase(index);
+            pf::Held<SoundDownloadView> r = pf::hold(weakRow);
             if (!r) return;
             r->downBtn()->setSelected(false);
             // Only a download that completed, with its file in place, reads as done; a failed one
@@ -291,8 +289,7 @@ void DownloadViewController::startDownload(int index, pf::Button&) {
                 r->progressBar()->setProgress(0);
                 r->percentage()->setHidden(true);
                 shade(r->downBtn());
-                if (DownloadViewController* self = weak.get(); self && response.error.kind != pf::HttpError::Kind::Cancelled)
-                    self->toast(requestfailure::text());
+                if (response.error.kind != pf::HttpError::Kind::Cancelled) self.toast(requestfailure::text());
                 return;
             }
             r->downBtn()->setEnabled(false);
@@ -302,7 +299,7 @@ void DownloadViewController::startDownload(int index, pf::Button&) {
             r->downBtn()->setTitle(QStringLiteral("下载完成"), pf::ControlStateDisabled);
             r->showBtn()->setUserInteractionEnabled(true);
             r->showBtn()->setAlpha(1.0);
-        });
+        }));
 }
 
 void DownloadViewController::showVoiceView(pf::Control* sender) {
@@ -349,10 +346,9 @@ void DownloadViewController::popAudioView() {
     });
     // The progress is followed while the panel is up (and only then, so the screen can settle).
     if (!timer_.isActive()) {
-        pf::Weak<DownloadViewController> weak(this);
-        timer_.start(0.1, [weak] {
-            if (DownloadViewController* self = weak.get()) self->playProgress();
-        }, 0.1);
+        timer_.start(0.1, pf::deliveryTo(this, [](DownloadViewController& self) {
+            self.playProgress();
+        }), 0.1);
     }
 }
 
@@ -390,17 +386,14 @@ void DownloadViewController::closeBtnView() {
 // ---- the offline map ------------------------------------------------------------------------
 
 void DownloadViewController::getCityData() {
-    pf::Weak<DownloadViewController> weak(this);
-    offlineMap_->searchCity(QString::fromUtf8(cityName), [weak](std::vector<pf::OfflineCityRecord> found) {
-        DownloadViewController* self = weak.get();
-        if (!self) return;
+    offlineMap_->searchCity(QString::fromUtf8(cityName), pf::deliveryTo(this, [](DownloadViewController& self, std::vector<pf::OfflineCityRecord> found) {
         if (!found.empty()) {
-            self->cityId_ = found.front().cityID;
-            self->sizeText_ = getDataSizeString(static_cast<int>(found.front().size));
+            self.cityId_ = found.front().cityID;
+            self.sizeText_ = getDataSizeString(static_cast<int>(found.front().size));
         }
-        self->reconcileStoredRatio();
-        if (pf::TableView* table = self->tableView()) table->reloadData();
-    });
+        self.reconcileStoredRatio();
+        if (pf::TableView* table = self.tableView()) table->reloadData();
+    }));
 }
 
 // The stored ratio stands for the package only while the kit agrees: "done" needs the package in

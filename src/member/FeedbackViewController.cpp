@@ -1,5 +1,6 @@
 #include "src/member/FeedbackViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -145,19 +146,16 @@ void FeedbackViewController::done() {
     }
     const std::optional<RequestToken::Ticket> ticket = sending_.startUnlessBusy();
     if (!ticket) return;  // the feedback is on its way already
-    pf::Weak<FeedbackViewController> weak(this);
     const pf::Dictionary params{{QStringLiteral("content"), opinion}, {QStringLiteral("mail"), mail}};
     FeedbackService::requestFeedbackWithContent(
         params,
-        [weak, ticket = *ticket](const pf::Value& flag) {
-            FeedbackViewController* self = weak.get();
-            if (!self || !self->sending_.finish(ticket)) return;
+        pf::deliveryTo(this, [ticket = *ticket](FeedbackViewController& self, const pf::Value& flag) {
+            if (!self.sending_.finish(ticket)) return;
             // An answer without "flag" is the server's refusal: the form stays as typed.
-            if (!isNotNull(flag)) return requestwait::showFailure(*self, QStringLiteral("提交失败，请稍后再试"));
-            showAlertWIthMessage(*self, QStringLiteral("提交成功"), QString());
-        },
-        [weak, ticket = *ticket](const pf::HttpError&) {
-            FeedbackViewController* self = weak.get();
-            if (self && self->sending_.finish(ticket)) requestwait::showFailure(*self);
-        });
+            if (!isNotNull(flag)) return requestwait::showFailure(self, QStringLiteral("提交失败，请稍后再试"));
+            showAlertWIthMessage(self, QStringLiteral("提交成功"), QString());
+        }),
+        pf::deliveryTo(this, [ticket = *ticket](FeedbackViewController& self, const pf::HttpError&) {
+            if (self.sending_.finish(ticket)) requestwait::showFailure(self);
+        }));
 }

@@ -2,6 +2,7 @@
 
 #include "platform/baas/Backend.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -113,13 +114,11 @@ void LoginViewController::viewWillAppear(bool animated) {
     setBackItem(*this, weakAction(this, &LoginViewController::back));
     if (LoginState::isLoggedIn()) {
         // Not inside the appearance itself: the presentation that shows the screen finishes first.
-        pf::Weak<LoginViewController> weak(this);
-        pf::runloop::postMain([weak] {
-            LoginViewController* self = weak.get();
-            if (!self || !LoginState::isLoggedIn()) return;
-            self->closeStack();
+        pf::runloop::postMain(pf::deliveryTo(this, [](LoginViewController& self) {
+            if (!LoginState::isLoggedIn()) return;
+            self.closeStack();
             LoginState::postLoginSuccess();
-        });
+        }));
     }
 }
 
@@ -161,25 +160,22 @@ void LoginViewController::loginButtonClicked() {
     }
     const std::optional<RequestToken::Ticket> ticket = sending_.startUnlessBusy();
     if (!ticket) return;  // a login is on its way: further taps send nothing
-    pf::Weak<LoginViewController> weak(this);
-    auto failed = [weak, ticket = *ticket](const pf::HttpError&) {
-        LoginViewController* self = weak.get();
-        if (!self || !self->sending_.finish(ticket)) return;
-        self->view()->endEditing(true);
-        showAlertWIthMessage(*self, QStringLiteral("登录失败，请稍后再试"), QString());
-    };
-    LoginService::requestLoginWithPwd(password, userName, [weak, userName, ticket = *ticket](const pf::Value& answer) {
-        LoginViewController* self = weak.get();
-        if (!self || !self->sending_.finish(ticket)) return;
-        self->view()->endEditing(true);
+    auto failed = pf::deliveryTo(this, [ticket = *ticket](LoginViewController& self, const pf::HttpError&) {
+        if (!self.sending_.finish(ticket)) return;
+        self.view()->endEditing(true);
+        showAlertWIthMessage(self, QStringLiteral("登录失败，请稍后再试"), QString());
+    });
+    LoginService::requestLoginWithPwd(password, userName, pf::deliveryTo(this, [userName, ticket = *ticket](LoginViewController& self, const pf::Value& answer) {
+        if (!self.sending_.finish(ticket)) return;
+        self.view()->endEditing(true);
         if (isNotEmpty(answer["result"])) {
             LoginState::store(userName, answer["memberId"]);
-            self->closeStack();
+            self.closeStack();
             LoginState::postLoginSuccess();
         } else {
-            showAlertWIthMessage(*self, LoginService::messageOf(answer, QStringLiteral("登录失败，请稍后再试")), QString());
+            showAlertWIthMessage(self, LoginService::messageOf(answer, QStringLiteral("登录失败，请稍后再试")), QString());
         }
-    }, failed);
+    }), failed);
 }
 
 void LoginViewController::registerBtnClick() {
@@ -197,23 +193,20 @@ void LoginViewController::sinaLogin() { socialLogin(pf::ShareKit::Platform::Sina
 void LoginViewController::socialLogin(pf::ShareKit::Platform platform, int serverType) {
     const std::optional<RequestToken::Ticket> ticket = signing_.startUnlessBusy();
     if (!ticket) return;  // a social login is on its way
-    pf::Weak<LoginViewController> weak(this);
-    pf::ShareKit::getUserInfo(platform, [weak, platform, serverType, ticket = *ticket](bool succeeded,
+    pf::ShareKit::getUserInfo(platform, pf::deliveryTo(this, [platform, serverType, ticket = *ticket](LoginViewController& self, bool succeeded,
                                                                                       const pf::ShareKit::UserInfo& user,
                                                                                       const QString&) {
-        LoginViewController* self = weak.get();
-        if (!self || !self->signing_.isCurrent(ticket)) return;
+        if (!self.signing_.isCurrent(ticket)) return;
         if (!succeeded) {
-            (void)self->signing_.finish(ticket);
+            (void)self.signing_.finish(ticket);
             if (platform == pf::ShareKit::Platform::SinaWeibo) hello(QStringLiteral("获取信息失败"));
             return;
         }
-        if (self->hud_) self->hud_->show(true);
+        if (self.hud_) self.hud_->show(true);
         pf::BackendQuery query(kUserInfo);
         query.whereEqual(QStringLiteral("uid"), user.uid);
-        query.find([weak, user, serverType, ticket](const pf::BackendQuery::Records& records, const QString& error) {
-            LoginViewController* screen = weak.get();
-            if (!screen || !screen->signing_.isCurrent(ticket)) return;
+        query.find(pf::deliveryTo(&self, [user, serverType, ticket](LoginViewController& screen, const pf::BackendQuery::Records& records, const QString& error) {
+            if (!screen.signing_.isCurrent(ticket)) return;
             pf::Dictionary params{{QStringLiteral("type"), serverType}};
             if (!records.empty()) {
                 params.set(QStringLiteral("uid"), records.front()->value(QStringLiteral("uid")));
@@ -230,25 +223,23 @@ void LoginViewController::socialLogin(pf::ShareKit::Platform platform, int serve
                 params.set(QStringLiteral("uid"), user.uid);
                 params.set(QStringLiteral("nickname"), user.nickname);
             }
-            screen->loginToBackstageWithDic(params);
-        });
-    });
+            screen.loginToBackstageWithDic(params);
+        }));
+    }));
 }
 
 void LoginViewController::loginToBackstageWithDic(const pf::Dictionary& params) {
     // The last step of the social login on its way (or a login of its own): its end ends the wait.
     if (!signing_.isBusy()) (void)signing_.start();
-    pf::Weak<LoginViewController> weak(this);
-    auto finish = [](LoginViewController* self) {
-        if (!self || !self->signing_.isBusy()) return false;
-        self->signing_.cancel();
+    auto finish = [](LoginViewController& self) {
+        if (!self.signing_.isBusy()) return false;
+        self.signing_.cancel();
         return true;
     };
-    auto failed = [weak, finish](const pf::HttpError&) {
-        if (finish(weak.get())) hello(QStringLiteral("登录失败"));
-    };
-    LoginService::requestLoginWithParams(params, [weak, params, finish](const pf::Value& answer) {
-        LoginViewController* self = weak.get();
+    auto failed = pf::deliveryTo(this, [finish](LoginViewController& self, const pf::HttpError&) {
+        if (finish(self)) hello(QStringLiteral("登录失败"));
+    });
+    LoginService::requestLoginWithParams(params, pf::deliveryTo(this, [params, finish](LoginViewController& self, const pf::Value& answer) {
         if (!finish(self)) return;
         // An answer without a result (an empty object included) is a refused login.
         if (isNotEmpty(answer) && isNotNull(answer["result"])) {
@@ -257,7 +248,7 @@ void LoginViewController::loginToBackstageWithDic(const pf::Dictionary& params) 
         } else {
             hello(QStringLiteral("登录失败"));
         }
-    }, failed);
+    }), failed);
 }
 
 void LoginViewController::logoutButtonClickHandler() {

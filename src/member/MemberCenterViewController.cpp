@@ -1,6 +1,7 @@
 #include "src/member/MemberCenterViewController.h"
 
 #include "platform/share/ShareKit.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -59,11 +60,10 @@ void MemberCenterViewController::setupItems() {
         navigationItem()->setRightBarButtonItem(
             itemWithTitle(QStringLiteral("注销"), bounds, this, &MemberCenterViewController::logOutBtnClicked));
         if (!observer_) {
-            pf::Weak<MemberCenterViewController> weak(this);
             observer_ = pf::NotificationCenter::defaultCenter().addObserver(LoginState::kLoginSuccess,
-                                                                            [weak](const pf::Value&) {
-                if (MemberCenterViewController* self = weak.get()) self->loginSuccess();
-            });
+                                                                            pf::deliveryTo(this, [](MemberCenterViewController& self, const pf::Value&) {
+                self.loginSuccess();
+            }));
         }
     } else {
         navigationItem()->setRightBarButtonItem(

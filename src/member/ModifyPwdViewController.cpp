@@ -1,5 +1,6 @@
 #include "src/member/ModifyPwdViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "src/config/NSObject+NotNull.h"
@@ -132,25 +133,22 @@ void ModifyPwdViewController::changePwdBtnClicked() {
 
     const std::optional<RequestToken::Ticket> ticket = sending_.startUnlessBusy();
     if (!ticket) return;  // the change is on its way already
-    pf::Weak<ModifyPwdViewController> weak(this);
-    auto failed = [weak, ticket = *ticket](const pf::HttpError&) {
-        ModifyPwdViewController* self = weak.get();
-        if (!self || !self->sending_.finish(ticket)) return;
-        self->toast(requestfailure::text());
-        self->slideBack();
-    };
-    ChangePwdService::requestWithChangePasswordWithMemberId(memberId_, oldPwd, newPwd, [weak, ticket = *ticket](const pf::Value& answer) {
-        ModifyPwdViewController* self = weak.get();
-        if (!self || !self->sending_.finish(ticket)) return;
+    auto failed = pf::deliveryTo(this, [ticket = *ticket](ModifyPwdViewController& self, const pf::HttpError&) {
+        if (!self.sending_.finish(ticket)) return;
+        self.toast(requestfailure::text());
+        self.slideBack();
+    });
+    ChangePwdService::requestWithChangePasswordWithMemberId(memberId_, oldPwd, newPwd, pf::deliveryTo(this, [ticket = *ticket](ModifyPwdViewController& self, const pf::Value& answer) {
+        if (!self.sending_.finish(ticket)) return;
         const pf::Value& flag = answer[QStringLiteral("flag")];
         if (isNotNull(flag)) {
-            self->toast(QStringLiteral("密码修改成功"));
+            self.toast(QStringLiteral("密码修改成功"));
         } else {
             const pf::Value& msg = answer[QStringLiteral("msg")];
-            self->toast(msg.isString() ? msg.toString() : QString());
+            self.toast(msg.isString() ? msg.toString() : QString());
         }
-        self->slideBack();
-    }, failed);
+        self.slideBack();
+    }), failed);
 }
 
 void ModifyPwdViewController::updateCodeBtn() {

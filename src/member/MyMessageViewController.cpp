@@ -1,6 +1,7 @@
 #include "src/member/MyMessageViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "src/config/NSObject+NotNull.h"
@@ -43,21 +44,18 @@ void MyMessageViewController::viewDidLoad() {
 }
 
 void MyMessageViewController::loadData() {
-    pf::Weak<MyMessageViewController> weak(this);
-    auto failed = [weak](const pf::HttpError&) {
-        if (MyMessageViewController* self = weak.get()) requestwait::showFailure(*self);
-    };
-    WeatherService::requesWithPersonTime(QString::fromLatin1(requestTime), [weak](const pf::Value& list) {
-        MyMessageViewController* self = weak.get();
-        if (!self) return;
+    auto failed = pf::deliveryTo(this, [](MyMessageViewController& self, const pf::HttpError&) {
+        requestwait::showFailure(self);
+    });
+    WeatherService::requesWithPersonTime(QString::fromLatin1(requestTime), pf::deliveryTo(this, [](MyMessageViewController& self, const pf::Value& list) {
         if (list.isArray() && !list.toArray().empty()) {
-            for (const pf::Value& message : list.toArray()) self->array_.push_back(message);
+            for (const pf::Value& message : list.toArray()) self.array_.push_back(message);
             pf::log(QStringLiteral("messages: %1").arg(list.toArray().size()));
         } else {
-            showAlertWIthMessage(*self, QStringLiteral("数据已加载完"), QString());
+            showAlertWIthMessage(self, QStringLiteral("数据已加载完"), QString());
         }
-        if (pf::TableView* table = self->tableView()) table->reloadData();
-    }, failed);
+        if (pf::TableView* table = self.tableView()) table->reloadData();
+    }), failed);
 }
 
 int MyMessageViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

@@ -1,5 +1,6 @@
 #include "src/member/RegisterViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/BarButtonItem.h"
@@ -122,19 +123,16 @@ void RegisterViewController::registerationButtonClicked() {
     // One registration at a time: taps while one (with its login) is on its way send nothing.
     const std::optional<RequestToken::Ticket> ticket = sending_.startUnlessBusy();
     if (!ticket) return;
-    pf::Weak<RegisterViewController> weak(this);
     LoginService::registerWithPwd(
         password, userName,
-        [weak, userName, password, ticket = *ticket](const pf::Value& answer) {
-            RegisterViewController* self = weak.get();
-            if (self && self->sending_.isCurrent(ticket)) self->registered(answer, userName, password, ticket);
-        },
-        [weak, ticket = *ticket](const pf::HttpError&) {
-            RegisterViewController* self = weak.get();
-            if (!self || !self->sending_.finish(ticket)) return;
-            self->restoreForm();
-            toast(*self, QStringLiteral("注册失败，请稍后再试"));
-        });
+        pf::deliveryTo(this, [userName, password, ticket = *ticket](RegisterViewController& self, const pf::Value& answer) {
+            if (self.sending_.isCurrent(ticket)) self.registered(answer, userName, password, ticket);
+        }),
+        pf::deliveryTo(this, [ticket = *ticket](RegisterViewController& self, const pf::HttpError&) {
+            if (!self.sending_.finish(ticket)) return;
+            self.restoreForm();
+            toast(self, QStringLiteral("注册失败，请稍后再试"));
+        }));
 }
 
 void RegisterViewController::registered(const pf::Value& answer, const QString& userName, const QString& password,
@@ -147,19 +145,16 @@ void RegisterViewController::registered(const pf::Value& answer, const QString& 
         toast(*this, LoginService::messageOf(answer, QStringLiteral("注册失败，请稍后再试")));
         return;
     }
-    pf::Weak<RegisterViewController> weak(this);
-    auto failed = [weak, ticket](const pf::HttpError&) {
-        RegisterViewController* self = weak.get();
-        if (self && self->sending_.finish(ticket)) toast(*self, QStringLiteral("登录失败，请稍后再试"));
-    };
-    LoginService::requestLoginWithPwd(password, userName, [weak, userName, ticket](const pf::Value& login) {
-        RegisterViewController* self = weak.get();
-        if (!self || !self->sending_.finish(ticket)) return;
+    auto failed = pf::deliveryTo(this, [ticket](RegisterViewController& self, const pf::HttpError&) {
+        if (self.sending_.finish(ticket)) toast(self, QStringLiteral("登录失败，请稍后再试"));
+    });
+    LoginService::requestLoginWithPwd(password, userName, pf::deliveryTo(this, [userName, ticket](RegisterViewController& self, const pf::Value& login) {
+        if (!self.sending_.finish(ticket)) return;
         if (!isNotEmpty(login["result"])) {
-            toast(*self, LoginService::messageOf(login, QStringLiteral("登录失败，请稍后再试")));
+            toast(self, LoginService::messageOf(login, QStringLiteral("登录失败，请稍后再试")));
             return;
         }
         LoginState::store(userName, login["memberId"]);
-        if (pf::NavigationController* nav = self->navigationController()) nav->popToRootViewController(true);
-    }, failed);
+        if (pf::NavigationController* nav = self.navigationController()) nav->popToRootViewController(true);
+    }), failed);
 }

@@ -1,6 +1,7 @@
 #include "src/member/SettingController.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -58,14 +59,11 @@ std::optional<double> SettingController::tableViewHeightForRowAtIndexPath(pf::Ta
 
 void SettingController::tableViewDidSelectRowAtIndexPath(pf::TableView&, const pf::IndexPath& indexPath) {
     if (indexPath.row == 0) {
-        pf::Weak<SettingController> weak(this);
         showAlertViewWithTitle(*this, QStringLiteral("温馨提示"), QStringLiteral("确定要清除缓存吗？"),
-                               QStringLiteral("取消"), {QStringLiteral("确定")}, nullptr, [weak](int) {
-            SettingController* self = weak.get();
-            if (!self) return;
+                               QStringLiteral("取消"), {QStringLiteral("确定")}, nullptr, pf::deliveryTo(this, [](SettingController& self, int) {
             clearCache();
-            showAlertWithMessage(*self, QStringLiteral("清除缓存成功"), QStringLiteral("温馨提示"));
-        });
+            showAlertWithMessage(self, QStringLiteral("清除缓存成功"), QStringLiteral("温馨提示"));
+        }));
     } else if (indexPath.row == 1) {
         if (pf::NavigationController* nav = navigationController()) {
             nav->pushViewController(std::make_shared<FeedbackViewController>(), true);

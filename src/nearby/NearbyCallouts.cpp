@@ -2,6 +2,7 @@
 
 #include "platform/data/Predicate.h"
 #include "platform/photos/PhotoBrowser.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "src/attractions/HotspotService.h"
 #include "src/config/NSObject+NotNull.h"
@@ -100,26 +101,23 @@ void NearbyCallouts::detailCilckPaopaoView(CustomPaopaoView&, const QString& sid
         return;
     }
     const RequestToken::Ticket ticket = detailLoading_.start();
-    pf::Weak<NearbyCallouts> weak(this);
     HotspotService::requestHotspotDetailById(
         pf::Value(sid), HotspotService::kHotelType,
-        [weak, ticket, sid](const pf::Value& answer) {
-            NearbyCallouts* self = weak.get();
-            if (!self || !self->detailLoading_.finish(ticket)) return;
+        pf::deliveryTo(this, [ticket, sid](NearbyCallouts& self, const pf::Value& answer) {
+            if (!self.detailLoading_.finish(ticket)) return;
             auto record = answer["HotspotAll"].as<BaseDomain>();
             if (record && isNotEmpty(record->value(QStringLiteral("title")))) {
-                ContentModelRouting::open(self->calloutScreen().navigationController(), pf::Value(QStringLiteral("11")),
+                ContentModelRouting::open(self.calloutScreen().navigationController(), pf::Value(QStringLiteral("11")),
                                           pf::Value(sid));
             } else {
-                self->toast(QStringLiteral("暂无详情"));
+                self.toast(QStringLiteral("暂无详情"));
             }
-        },
-        [weak, ticket] {
-            NearbyCallouts* self = weak.get();
-            if (self && self->detailLoading_.finish(ticket)) {
-                showAlertWIthMessage(self->calloutScreen(), NearbyRequests::failureText(), QString());
+        }),
+        HotspotService::Failure(pf::deliveryTo(this, [ticket](NearbyCallouts& self) {
+            if (self.detailLoading_.finish(ticket)) {
+                showAlertWIthMessage(self.calloutScreen(), NearbyRequests::failureText(), QString());
             }
-        });
+        })));
 }
 
 void NearbyCallouts::detailWithHotelPopView(HotelPopView&, const QString& sid) {

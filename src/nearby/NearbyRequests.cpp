@@ -1,5 +1,6 @@
 #include "src/nearby/NearbyRequests.h"
 
+#include "platform/ui/Delivery.h"
 #include "src/config/SysConfig.h"
 #include "src/map/MapSettings.h"
 
@@ -115,34 +116,28 @@ void NearbyRequests::askNothing() {
 
 void NearbyRequests::places(const pf::Dictionary& parameters, Items done) {
     const RequestToken::Ticket ticket = start();
-    pf::Weak<NearbyRequests> weak(this);
     HotspotService::requestChildAttractionByprams(
         parameters,
-        [weak, ticket, done](const pf::Value& records) {
-            NearbyRequests* self = weak.get();
-            if (!self || !self->finish(ticket)) return;
+        pf::deliveryTo(this, [ticket, done](NearbyRequests& self, const pf::Value& records) {
+            if (!self.finish(ticket)) return;
             if (done) done(records.toArray());
-        },
-        [weak, ticket](const pf::HttpError&) {
-            NearbyRequests* self = weak.get();
-            if (self && self->finish(ticket)) self->fail();
-        });
+        }),
+        pf::deliveryTo(this, [ticket](NearbyRequests& self, const pf::HttpError&) {
+            if (self.finish(ticket)) self.fail();
+        }));
 }
 
 void NearbyRequests::list(int type, const pf::Dictionary& parameters, Answer done) {
     const RequestToken::Ticket ticket = start();
-    pf::Weak<NearbyRequests> weak(this);
     service_.requestHotspotByType(
         type, parameters,
-        [weak, ticket, done](const pf::Value& answer) {
-            NearbyRequests* self = weak.get();
-            if (!self || !self->finish(ticket)) return;
+        pf::deliveryTo(this, [ticket, done](NearbyRequests& self, const pf::Value& answer) {
+            if (!self.finish(ticket)) return;
             if (done) done(answer);
-        },
-        RequestFailed([weak, ticket](const pf::HttpError&) {
-            NearbyRequests* self = weak.get();
-            if (self && self->finish(ticket)) self->fail();
-        }));
+        }),
+        RequestFailed(pf::deliveryTo(this, [ticket](NearbyRequests& self, const pf::HttpError&) {
+            if (self.finish(ticket)) self.fail();
+        })));
 }
 
 void NearbyRequests::contentPages(int type, int pages, Items page) {
@@ -152,24 +147,22 @@ void NearbyRequests::contentPages(int type, int pages, Items page) {
         bool failed = false;
     };
     auto set = std::make_shared<Pages>(Pages{pages});
-    pf::Weak<NearbyRequests> weak(this);
     // A page is in (its records, or none when it failed): the set ends with its last page.
-    auto pageIn = [weak, ticket, set, page](const pf::Array* records) {
-        NearbyRequests* self = weak.get();
-        if (!self || !self->token_.isCurrent(ticket)) return;
+    auto pageIn = pf::deliveryTo(this, [ticket, set, page](NearbyRequests& self, const pf::Array* records) {
+        if (!self.token_.isCurrent(ticket)) return;
         if (!records) set->failed = true;
         const bool last = --set->waiting <= 0;
-        if (last) (void)self->finish(ticket);
+        if (last) (void)self.finish(ticket);
         if (records && page) page(*records);
-        if (last && set->failed) self->fail();
-    };
+        if (last && set->failed) self.fail();
+    });
     for (int number = 1; number <= pages; ++number) {
         service_.requestHotspotByType(
             type, pf::Dictionary{{QStringLiteral("pageNo"), number}},
-            [pageIn](const pf::Value& answer) {
+            [pageIn](const pf::Value& answer) mutable {
                 const pf::Array records = answer["list"].toArray();
                 pageIn(&records);
             },
-            RequestFailed([pageIn](const pf::HttpError&) { pageIn(nullptr); }));
+            RequestFailed([pageIn](const pf::HttpError&) mutable { pageIn(nullptr); }));
     }
 }

@@ -1,6 +1,7 @@
 #include "src/nearby/SurroundingDataListViewController.h"
 
 #include "platform/foundation/UrlOpener.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -95,11 +96,8 @@ void SurroundingDataListViewController::telWithSurroundingDataListCell(Surroundi
         return;
     }
     telString_ = tel;
-    pf::Weak<SurroundingDataListViewController> weak(this);
     showAlertViewWithTitle(*this, QStringLiteral("温馨提示"), QStringLiteral("是否拨打 %1?").arg(tel),
-                           QStringLiteral("取消"), {QStringLiteral("确定")}, nullptr, [weak](int) {
-                               if (SurroundingDataListViewController* self = weak.get()) {
-                                   pf::urls::openURL(QStringLiteral("tel:") + self->telString_);
-                               }
-                           });
+                           QStringLiteral("取消"), {QStringLiteral("确定")}, nullptr, pf::deliveryTo(this, [](SurroundingDataListViewController& self, int) {
+                               pf::urls::openURL(QStringLiteral("tel:") + self.telString_);
+}));
 }

@@ -1,5 +1,6 @@
 #include "src/nearby/SurroundingViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -184,10 +185,9 @@ void SurroundingViewController::showRightBtn() {
         if (distinguishIndex_ == HotspotService::kAttractionType || distinguishIndex_ == HotspotService::kHotelType) {
             filterSource_.setSections(sections.panelSections(dataOfFilter_));
         }
-        pf::Weak<SurroundingViewController> weak(this);
-        filterSource_.setChoiceHandler([weak](FilterView&, const pf::IndexPath& indexPath, bool selected) {
-            if (SurroundingViewController* self = weak.get()) self->filterSelected(indexPath, selected);
-        });
+        filterSource_.setChoiceHandler(pf::deliveryTo(this, [](SurroundingViewController& self, FilterView&, const pf::IndexPath& indexPath, bool selected) {
+            self.filterSelected(indexPath, selected);
+        }));
         listFilterView_->setDelegate(&filterSource_);
         view()->addSubview(listFilterView_);
         return;
@@ -239,10 +239,9 @@ void SurroundingViewController::filter() {
     const bool show = isShow_;
     isShow_ = !isShow_;
     if (!panel) return;
-    pf::Weak<pf::View> weak(panel);
-    pf::View::animate(kPanelSlideSeconds, [weak, show] {
-        if (pf::View* p = weak.get()) p->setTransform(pf::AffineTransform::translation(show ? -kPanelWidth : 0, 0));
-    });
+    pf::View::animate(kPanelSlideSeconds, pf::deliveryTo(panel, [show](pf::View& p) {
+        p.setTransform(pf::AffineTransform::translation(show ? -kPanelWidth : 0, 0));
+    }));
 }
 
 void SurroundingViewController::back() {

@@ -18,16 +18,13 @@
 //     void Screen::loadNextPage() {                     // the footer's action
 //         const std::optional<PagedQuery::Page> page = paging_.nextPage();
 //         if (!page) return;                            // one on its way, or the last is in
-//         pf::Weak<Screen> weak(this);
-//         Service::request(page->parameters, [weak, page = *page](const pf::Value& answer) {
-//             Screen* self = weak.get();
-//             if (!self || !self->paging_.accept(page, answer)) return;
-//             self->appendRows(answer["list"]);
-//             if (self->paging_.isComplete()) self->footer()->setHidden(true);
-//         }, [weak, page = *page](const pf::HttpError&) {
-//             Screen* self = weak.get();
-//             if (self && self->paging_.fail(page)) showRequestFailure(*self);
-//         });
+//         Service::request(page->parameters, pf::deliveryTo(this, [page = *page](Screen& self, const pf::Value& answer) {
+//             if (!self.paging_.accept(page, answer)) return;
+//             self.appendRows(answer["list"]);
+//             if (self.paging_.isComplete()) self.footer()->setHidden(true);
+//         }), pf::deliveryTo(this, [page = *page](Screen& self, const pf::HttpError&) {
+//             if (self.paging_.fail(page)) showRequestFailure(self);
+//         }));
 //     }
 //
 //     void Screen::searchFor(const QString& text) {     // a new result set

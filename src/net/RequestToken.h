@@ -12,19 +12,13 @@
 //
 //     void Screen::reload() {
 //         const RequestToken::Ticket ticket = loading_.start();   // older answers now drop
-//         spinner_->startAnimating();
-//         pf::Weak<Screen> weak(this);
-//         Service::request(parameters, [weak, ticket](const pf::Value& answer) {
-//             Screen* self = weak.get();
-//             if (!self || !self->loading_.finish(ticket)) return;  // an older set's answer
-//             self->spinner_->stopAnimating();
+//         requestwait::spin(loading_, spinner_);                 // turns until the ticket ends
+//         Service::request(parameters, pf::deliveryTo(this, [ticket](Screen& self, const pf::Value& answer) {
+//             if (!self.loading_.finish(ticket)) return;         // an older set's answer
 //             ...
-//         }, [weak, ticket](const pf::HttpError&) {
-//             Screen* self = weak.get();
-//             if (!self || !self->loading_.finish(ticket)) return;
-//             self->spinner_->stopAnimating();
-//             self->showAlertWIthMessage(...);
-//         });
+//         }), pf::deliveryTo(this, [ticket](Screen& self, const pf::HttpError&) {
+//             if (self.loading_.finish(ticket)) requestwait::showFailure(self);
+//         }));
 //     }
 //
 //     void Screen::submit() {                       // a control that sends one at a time

@@ -1,5 +1,6 @@
 #include "src/news/NewsDetailViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/guides/ArticleTemplate.h"
 #include "src/news/NewsService.h"
@@ -17,15 +18,14 @@ void NewsDetailViewController::viewDidLoad() {
     setAutomaticallyAdjustsScrollViewInsets(false);
     hideTabBar();
     sizeWebView();
-    pf::Weak<NewsDetailViewController> weak(this);
     NewsService::requestNewsWithId(
         sid_,
-        [weak](const pf::Value& answer) {
-            if (NewsDetailViewController* self = weak.get()) self->showNews(answer);
-        },
-        [weak](const pf::HttpError&) {
-            if (NewsDetailViewController* self = weak.get()) self->articleFailed();
-        });
+        pf::deliveryTo(this, [](NewsDetailViewController& self, const pf::Value& answer) {
+            self.showNews(answer);
+        }),
+        pf::deliveryTo(this, [](NewsDetailViewController& self, const pf::HttpError&) {
+            self.articleFailed();
+        }));
 }
 
 // A link is loaded only when it is a web address; any other link shows the template.

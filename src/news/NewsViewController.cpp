@@ -1,6 +1,7 @@
 #include "src/news/NewsViewController.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -61,33 +62,23 @@ void NewsViewController::viewDidLoad() {
         t->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
         t->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
     }
-    if (mask()) mask()->startAnimating();
-    pf::Weak<NewsViewController> weak(this);
-    auto stopMask = [](NewsViewController& screen) {
-        if (pf::ActivityIndicatorView* spinner = screen.mask()) {
-            spinner->stopAnimating();
-            spinner->removeFromSuperview();
-        }
-    };
-    auto failed = [weak, stopMask](const pf::HttpError&) {
-        NewsViewController* self = weak.get();
-        if (!self) return;
-        stopMask(*self);
-        requestwait::showFailure(*self);
-    };
-    NewsService::requestNewsWithPage(1, [weak, stopMask](const pf::Value& answer) {
-        NewsViewController* self = weak.get();
-        if (!self) return;
-        stopMask(*self);
+    // The spinner turns until the first page's answer or failure, then leaves the screen.
+    requestwait::spin(loading_, mask(), requestwait::AtEnd::Remove);
+    const RequestToken::Ticket ticket = loading_.start();
+    auto failed = pf::deliveryTo(this, [ticket](NewsViewController& self, const pf::HttpError&) {
+        if (self.loading_.finish(ticket)) requestwait::showFailure(self);
+    });
+    NewsService::requestNewsWithPage(1, pf::deliveryTo(this, [ticket](NewsViewController& self, const pf::Value& answer) {
+        if (!self.loading_.finish(ticket)) return;
         if (answer.isDictionary() && answer.toDictionary().contains(QStringLiteral("list"))) {
-            self->news_.clear();
+            self.news_.clear();
             for (const auto& record : BaseDao::selectByNameAndPredicateSortLimited(
                      QStringLiteral("News"), pf::Predicate(), {{QStringLiteral("releaseDate"), false}}, 0)) {
-                self->news_.emplace_back(std::shared_ptr<pf::Object>(record));
+                self.news_.emplace_back(std::shared_ptr<pf::Object>(record));
             }
         }
-        if (self->table()) self->table()->reloadData();
-    }, failed);
+        if (self.table()) self.table()->reloadData();
+    }), failed);
 }
 
 int NewsViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) { return static_cast<int>(news_.size()); }

@@ -7,6 +7,7 @@
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Weak.h"
+#include "src/net/RequestToken.h"
 
 class NewsViewController : public pf::ViewController, public pf::TableViewDataSource, public pf::TableViewDelegate {
 public:
@@ -34,4 +35,6 @@ private:
     pf::Array news_;
     pf::Weak<pf::TableView> table_;
     pf::Weak<pf::ActivityIndicatorView> mask_;
+    // The list's request; the spinner follows it.
+    RequestToken loading_;
 };

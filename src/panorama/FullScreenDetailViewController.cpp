@@ -1,5 +1,6 @@
 #include "src/panorama/FullScreenDetailViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -138,19 +139,16 @@ void FullScreenDetailViewController::stopMask() {
 // ---- the area's panoramas -------------------------------------------------------------------
 
 void FullScreenDetailViewController::reloadData() {
-    pf::Weak<FullScreenDetailViewController> weak(this);
     WebHttpService::post(
         QString::fromLatin1(path), {{QStringLiteral("jingquIds"), ID_}},
-        [weak](const pf::Value& answer) {
-            if (FullScreenDetailViewController* self = weak.get()) self->takeAnswer(answer);
-        },
-        [weak](const pf::HttpError&) {
+        pf::deliveryTo(this, [](FullScreenDetailViewController& self, const pf::Value& answer) {
+            self.takeAnswer(answer);
+        }),
+        pf::deliveryTo(this, [](FullScreenDetailViewController& self, const pf::HttpError&) {
             // No list of the area: the screen's own panorama still shows, and the failure is said.
-            FullScreenDetailViewController* self = weak.get();
-            if (!self) return;
-            self->takeAnswer(pf::Value(pf::Array{}));
-            requestwait::showFailure(*self);
-        });
+            self.takeAnswer(pf::Value(pf::Array{}));
+            requestwait::showFailure(self);
+        }));
 }
 
 // Anything but an array is an empty list.

@@ -1,6 +1,7 @@
 #include "src/panorama/FullScreenRootViewController.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -64,24 +65,20 @@ void FullScreenRootViewController::viewWillAppear(bool animated) {
 // An answer that is not an array (or no answer) is a failure: the grid keeps what it showed.
 void FullScreenRootViewController::reloadData() {
     const RequestToken::Ticket ticket = loading_.start();  // the spinner turns until it ends
-    pf::Weak<FullScreenRootViewController> weak(this);
-    auto failed = [weak, ticket](const pf::HttpError&) {
-        FullScreenRootViewController* self = weak.get();
-        if (self && self->loading_.finish(ticket)) requestwait::showFailure(*self);
-    };
+    auto failed = pf::deliveryTo(this, [ticket](FullScreenRootViewController& self, const pf::HttpError&) {
+        if (self.loading_.finish(ticket)) requestwait::showFailure(self);
+    });
     WebHttpService::post(QString::fromLatin1(FullScreenDetailViewController::path),
                          {{QStringLiteral("channelIds"), pf::Value(panoramaChannel)}},
-                         [weak, ticket, failed](const pf::Value& answer) {
-                             FullScreenRootViewController* self = weak.get();
-                             if (!self) return;
+                         pf::deliveryTo(this, [ticket, failed](FullScreenRootViewController& self, const pf::Value& answer) mutable {
                              if (!answer.isArray()) return failed(requestfailure::lacking(QStringLiteral("an array")));
-                             if (!self->loading_.finish(ticket)) return;
-                             self->dataList_.clear();
+                             if (!self.loading_.finish(ticket)) return;
+                             self.dataList_.clear();
                              for (const pf::Value& item : answer.toArray()) {
-                                 if (item["attr"]["fullSight"].toString().size() > 0) self->dataList_.push_back(item);
+                                 if (item["attr"]["fullSight"].toString().size() > 0) self.dataList_.push_back(item);
                              }
-                             if (pf::CollectionView* grid = self->collectionImageView()) grid->reloadData();
-                         },
+                             if (pf::CollectionView* grid = self.collectionImageView()) grid->reloadData();
+                         }),
                          failed);
 }
 

@@ -1,6 +1,7 @@
 #include "src/search/SearchResultViewController.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "src/config/AppCache.h"
@@ -35,6 +36,8 @@ void SearchResultViewController::viewDidLoad() {
     setTitle(QStringLiteral("搜索结果"));
     setAutomaticallyAdjustsScrollViewInsets(false);
     if (pf::TableView* table = tableView()) table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
+    // The spinner turns until the results' answer or failure, then leaves the screen.
+    requestwait::spin(request_, mask(), requestwait::AtEnd::Remove);
     reloadData();
     if (!pf::Nib::exists(kCellIdentifier)) ImageTitleContentCell::registerLayout();
     if (pf::TableView* table = tableView()) table->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
@@ -42,28 +45,21 @@ void SearchResultViewController::viewDidLoad() {
 
 // Only the answer of the latest request is taken.
 void SearchResultViewController::reloadData() {
-    if (mask()) mask()->startAnimating();
     const RequestToken::Ticket ticket = request_.start();
-    pf::Weak<SearchResultViewController> weak(this);
-    auto failed = [weak, ticket](const pf::HttpError&) {
-        SearchResultViewController* self = weak.get();
-        if (!self || !self->request_.finish(ticket)) return;
-        if (pf::ActivityIndicatorView* spinner = self->mask()) spinner->removeFromSuperview();
-        requestwait::showFailure(*self);
-    };
+    auto failed = pf::deliveryTo(this, [ticket](SearchResultViewController& self, const pf::HttpError&) {
+        if (self.request_.finish(ticket)) requestwait::showFailure(self);
+    });
     SearchService::requestSearchResult({{QStringLiteral("q"), keyword_}}, nullptr,
-                                       [weak, ticket](const pf::Value& result) {
-                                           SearchResultViewController* self = weak.get();
-                                           if (!self || !self->request_.finish(ticket)) return;
-                                           if (pf::ActivityIndicatorView* spinner = self->mask()) spinner->removeFromSuperview();
+                                       pf::deliveryTo(this, [ticket](SearchResultViewController& self, const pf::Value& result) {
+                                           if (!self.request_.finish(ticket)) return;
                                            const pf::Array& records = result["list"].toArray();
                                            if (records.empty()) {
-                                               showAlertWIthMessage(*self, QStringLiteral("搜索关键字有误"), QString());
+                                               showAlertWIthMessage(self, QStringLiteral("搜索关键字有误"), QString());
                                                return;
                                            }
-                                           self->results_ = SearchViewController::sortedByDistance(records, self->lastCl_);
-                                           if (self->tableView()) self->tableView()->reloadData();
-                                       },
+                                           self.results_ = SearchViewController::sortedByDistance(records, self.lastCl_);
+                                           if (self.tableView()) self.tableView()->reloadData();
+                                       }),
                                        failed);
 }
 

@@ -1,5 +1,6 @@
 #include "src/search/SearchViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -168,10 +169,9 @@ void SearchViewController::startSearch(const QString& keyword) {
 
 void SearchViewController::getMoreData() {
     if (footer_ || !tableView()) return;
-    pf::Weak<SearchViewController> weak(this);
-    footer_ = pf::LoadMoreFooter::attach(tableView(), [weak] {
-        if (SearchViewController* self = weak.get()) self->footerRereshing();
-    });
+    footer_ = pf::LoadMoreFooter::attach(tableView(), pf::deliveryTo(this, [](SearchViewController& self) {
+        self.footerRereshing();
+    }));
     footer_->beginRefreshing();
     footer_->setRefreshingText(QStringLiteral("正在帮你加载中..."));
 }
@@ -213,16 +213,14 @@ void SearchViewController::filterBtnClick(pf::Button* sender) {
 void SearchViewController::reloadData() {
     const std::optional<PagedQuery::Page> page = paging_.nextPage();
     if (!page) return;
-    pf::Weak<SearchViewController> weak(this);
     SearchService::requestSearchResult(
         page->parameters, nullptr,
-        [weak, page = *page](const pf::Value& result) {
-            if (SearchViewController* self = weak.get()) self->takePage(page, result);
-        },
-        [weak, page = *page](const pf::HttpError&) {
-            SearchViewController* self = weak.get();
-            if (self && self->paging_.fail(page)) requestwait::showFailure(*self);
-        });
+        pf::deliveryTo(this, [page = *page](SearchViewController& self, const pf::Value& result) {
+            self.takePage(page, result);
+        }),
+        pf::deliveryTo(this, [page = *page](SearchViewController& self, const pf::HttpError&) {
+            if (self.paging_.fail(page)) requestwait::showFailure(self);
+        }));
 }
 
 void SearchViewController::takePage(const PagedQuery::Page& page, const pf::Value& result) {

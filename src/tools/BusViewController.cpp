@@ -1,5 +1,6 @@
 #include "src/tools/BusViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -76,20 +77,17 @@ void BusViewController::viewDidLoad() {
     chaxunActive_ = std::make_shared<pf::ActivityIndicatorView>(bounds);
     chaxunActive_->setStyle(pf::ActivityIndicatorViewStyle::White);
     // While a query is on its way the button turns its spinner and takes no taps.
-    pf::Weak<BusViewController> weak(this);
-    query_.setBusyHandler([weak](bool busy) {
-        BusViewController* self = weak.get();
-        if (!self) return;
-        pf::Button* button = self->chaxunBtn();
+    query_.setBusyHandler(pf::deliveryTo(this, [](BusViewController& self, bool busy) {
+        pf::Button* button = self.chaxunBtn();
         if (busy) {
-            if (button) button->addSubview(self->chaxunActive_);
-            self->chaxunActive_->startAnimating();
+            if (button) button->addSubview(self.chaxunActive_);
+            self.chaxunActive_->startAnimating();
         } else {
-            self->chaxunActive_->stopAnimating();
-            self->chaxunActive_->removeFromSuperview();
+            self.chaxunActive_->stopAnimating();
+            self.chaxunActive_->removeFromSuperview();
         }
         if (button) button->setEnabled(!busy);
-    });
+    }));
 }
 
 void BusViewController::touchesBegan(const pf::Touch& touch) {
@@ -130,28 +128,25 @@ void BusViewController::chaxun() {
     if (field) field->resignFirstResponder();
 
     const bool byStation = isZhanDian_;
-    pf::Weak<BusViewController> weak(this);
-    auto failed = [weak, ticket = *ticket](const pf::HttpError&) {
-        BusViewController* self = weak.get();
-        if (self && self->query_.finish(ticket)) self->alert(QStringLiteral("请求错误，请重试"));
-    };
-    auto answered = [weak, ticket = *ticket, byStation, text](const pf::Value& answer) {
-        BusViewController* self = weak.get();
-        if (!self || !self->query_.finish(ticket)) return;  // the mode was switched meanwhile
+    auto failed = pf::deliveryTo(this, [ticket = *ticket](BusViewController& self, const pf::HttpError&) {
+        if (self.query_.finish(ticket)) self.alert(QStringLiteral("请求错误，请重试"));
+    });
+    auto answered = pf::deliveryTo(this, [ticket = *ticket, byStation, text](BusViewController& self, const pf::Value& answer) {
+        if (!self.query_.finish(ticket)) return;  // the mode was switched meanwhile
         if (answer["reason"].toString() != QStringLiteral("请求成功！")) {
-            self->alert(QStringLiteral("请求错误，请重试"));
+            self.alert(QStringLiteral("请求错误，请重试"));
             return;
         }
-        self->dataSource_ = answer["result"];
+        self.dataSource_ = answer["result"];
         if (!byStation) {
-            if (pf::TableView* table = self->table()) table->reloadData();
+            if (pf::TableView* table = self.table()) table->reloadData();
             return;
         }
         auto page = std::make_shared<BusStationViewController>();
-        page->setDataSource(self->dataSource_);
+        page->setDataSource(self.dataSource_);
         page->setStationName(text);
-        if (pf::NavigationController* nav = self->navigationController()) nav->pushViewController(page, true);
-    };
+        if (pf::NavigationController* nav = self.navigationController()) nav->pushViewController(page, true);
+    });
     if (byStation) {
         if (pf::TableView* table = this->table()) table->setAlpha(0);
         BusService::requestWithStationName(text, answered, failed);

@@ -1,6 +1,7 @@
 #include "src/tools/EnterpriseViewController.h"
 
 #include "platform/foundation/UrlOpener.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -103,28 +104,25 @@ void EnterpriseViewController::btnClick(pf::Button* button) {
     selectedBtn_ = button;
     phoneArray_.clear();
     const RequestToken::Ticket ticket = loading_.start();  // the spinner turns until it ends
-    pf::Weak<EnterpriseViewController> weak(this);
     pf::Weak<pf::Button> chosen(button);
     EnterpriseService::requestEnterpriseWithChannelIds(
         pf::Value(button->tag()),
-        [weak, ticket, chosen](const pf::Value& list) {
-            EnterpriseViewController* self = weak.get();
-            if (!self || !self->loading_.finish(ticket)) return;  // another category was chosen meanwhile
-            self->list_ = list;
-            self->shownBtn_ = chosen;
-            if (pf::TableView* table = self->tableView()) table->reloadData();
-        },
-        [weak, ticket](const pf::HttpError&) {
-            EnterpriseViewController* self = weak.get();
-            if (!self || !self->loading_.finish(ticket)) return;
+        pf::deliveryTo(this, [ticket, chosen](EnterpriseViewController& self, const pf::Value& list) {
+            if (!self.loading_.finish(ticket)) return;  // another category was chosen meanwhile
+            self.list_ = list;
+            self.shownBtn_ = chosen;
+            if (pf::TableView* table = self.tableView()) table->reloadData();
+        }),
+        pf::deliveryTo(this, [ticket](EnterpriseViewController& self, const pf::HttpError&) {
+            if (!self.loading_.finish(ticket)) return;
             // The list keeps the rows it showed, under the category they belong to.
-            if (pf::Button* shown = self->shownBtn_.get(); shown && shown != self->selectedBtn_.get()) {
-                if (pf::Button* chosen = self->selectedBtn_.get()) chosen->setSelected(false);
+            if (pf::Button* shown = self.shownBtn_.get(); shown && shown != self.selectedBtn_.get()) {
+                if (pf::Button* chosen = self.selectedBtn_.get()) chosen->setSelected(false);
                 shown->setSelected(true);
-                self->selectedBtn_ = shown;
+                self.selectedBtn_ = shown;
             }
-            requestwait::showFailure(*self);
-        });
+            requestwait::showFailure(self);
+        }));
 }
 
 QString EnterpriseViewController::telephoneAtRow(int row) const {

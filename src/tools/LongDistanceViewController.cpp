@@ -1,5 +1,6 @@
 #include "src/tools/LongDistanceViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Screen.h"
 #include "src/tools/LongDistanceCell.h"
 #include "src/tools/TrafficService.h"
@@ -34,18 +35,15 @@ void LongDistanceViewController::viewDidLoad() {
             table->setFrame(f);
         }
     }
-    pf::Weak<LongDistanceViewController> weak(this);
     TrafficService::requestLongDistanceList(
         pf::Dictionary(),
-        [weak](const pf::Value& list) {
-            LongDistanceViewController* self = weak.get();
-            if (!self) return;
-            self->list_ = list;
-            if (pf::TableView* table = self->tableView()) table->reloadData();
-        },
-        [weak](const pf::HttpError&) {
-            if (LongDistanceViewController* self = weak.get()) requestwait::showFailure(*self);
-        });
+        pf::deliveryTo(this, [](LongDistanceViewController& self, const pf::Value& list) {
+            self.list_ = list;
+            if (pf::TableView* table = self.tableView()) table->reloadData();
+        }),
+        pf::deliveryTo(this, [](LongDistanceViewController& self, const pf::HttpError&) {
+            requestwait::showFailure(self);
+        }));
 }
 
 int LongDistanceViewController::tableViewNumberOfRowsInSection(pf::TableView&, int) {

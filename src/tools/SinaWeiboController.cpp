@@ -1,5 +1,6 @@
 #include "src/tools/SinaWeiboController.h"
 
+#include "platform/ui/overlays/ProgressHUD.h"
 #include "src/tools/ToolAddresses.h"
 #include "src/widgets/RequestWait.h"
 
@@ -12,14 +13,12 @@ void SinaWeiboController::viewDidLoad() {
     webView_ = std::make_shared<pf::WebView>(view()->frame());
     webView_->setDelegate(this);
     view()->addSubview(webView_);
-    hud_ = pf::ProgressHUD::showHUDAddedTo(view(), true);
-    hud_->setLabelText(QStringLiteral("正在加载..."));
-    page_.setBusyHandler([this](bool busy) {
-        if (!busy && hud_) hud_->hide(true);
-    });
+    requestwait::overlay(page_, *this);
     pageTicket_ = page_.start();
     webView_->loadRequest(QUrl(tooladdress::value("Weibo Page")));
 }
+
+pf::ProgressHUD* SinaWeiboController::hud() { return page_.isBusy() ? pf::ProgressHUD::HUDForView(view()) : nullptr; }
 
 void SinaWeiboController::webViewDidFinishLoad(pf::WebView&) { (void)page_.finish(pageTicket_); }
 

@@ -3,12 +3,15 @@
 // with the overlay "正在加载..." until the page has finished loading or failed to (then the toast
 // "网络异常，请稍后再试").
 
-#include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "src/net/RequestToken.h"
 
 #include <memory>
+
+namespace pf {
+class ProgressHUD;
+}  // namespace pf
 
 class SinaWeiboController : public pf::ViewController, public pf::WebViewDelegate {
 public:
@@ -17,11 +20,11 @@ public:
     void webViewDidFailLoadWithError(pf::WebView& view, const QString& error) override;
 
     pf::WebView* webView() const { return webView_.get(); }
-    pf::ProgressHUD* hud() const { return hud_.get(); }
+    // The overlay while the page is on its way, else none.
+    pf::ProgressHUD* hud();
 
 private:
     std::shared_ptr<pf::WebView> webView_;
-    std::shared_ptr<pf::ProgressHUD> hud_;
     // The page's load; the overlay ends with it.
     RequestToken page_;
     RequestToken::Ticket pageTicket_ = 0;

@@ -1,6 +1,7 @@
 #include "src/tools/ToolWebPageController.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/overlays/ProgressHUD.h"
 #include "src/widgets/RequestWait.h"
 #include "src/widgets/ScreenLayout.h"
 
@@ -16,18 +17,9 @@ void ToolWebPageController::showPage() {
         webView_ = std::make_shared<pf::WebView>(belowBars());
         webView_->setDelegate(this);
         view()->addSubview(webView_);
-        page_.setBusyHandler([this](bool busy) {
-            if (busy) {
-                hud_ = pf::ProgressHUD::showHUDAddedTo(view(), true);
-                hud_->setLabelText(QStringLiteral("正在加载..."));
-            } else if (hud_) {
-                hud_->setRemoveFromSuperViewOnHide(true);
-                hud_->hide(true);
-                hud_.reset();
-            }
-        });
+        requestwait::overlay(page_, *this);
     }
-    if (hud_) view()->bringSubviewToFront(hud_.get());
+    if (pf::ProgressHUD* shown = hud()) view()->bringSubviewToFront(shown);
     pageTicket_ = page_.start();  // a load on its way keeps its overlay
     webView_->loadRequest(QUrl(pageAddress(), QUrl::StrictMode));
 }
@@ -41,6 +33,8 @@ void ToolWebPageController::viewDidDisappear(bool animated) {
         webView_.reset();
     }
 }
+
+pf::ProgressHUD* ToolWebPageController::hud() { return page_.isBusy() ? pf::ProgressHUD::HUDForView(view()) : nullptr; }
 
 void ToolWebPageController::webViewDidFinishLoad(pf::WebView&) { (void)page_.finish(pageTicket_); }
 

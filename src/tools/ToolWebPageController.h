@@ -6,7 +6,6 @@
 // "网络异常，请稍后再试" says so. When the screen has disappeared the web view goes too, and the
 // next appearance loads the page again in a new one.
 
-#include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "src/net/RequestToken.h"
@@ -14,6 +13,10 @@
 #include <QString>
 
 #include <memory>
+
+namespace pf {
+class ProgressHUD;
+}  // namespace pf
 
 class ToolWebPageController : public pf::ViewController, public pf::WebViewDelegate {
 public:
@@ -23,7 +26,8 @@ public:
     void webViewDidFailLoadWithError(pf::WebView& view, const QString& error) override;
 
     pf::WebView* webView() const { return webView_.get(); }
-    pf::ProgressHUD* hud() const { return hud_.get(); }
+    // The overlay while the page is on its way, else none.
+    pf::ProgressHUD* hud();
 
 protected:
     // The whole address of the page.
@@ -33,7 +37,6 @@ protected:
 
 private:
     std::shared_ptr<pf::WebView> webView_;
-    std::shared_ptr<pf::ProgressHUD> hud_;
     // The page load on its way; the overlay follows it.
     RequestToken page_;
     RequestToken::Ticket pageTicket_ = 0;

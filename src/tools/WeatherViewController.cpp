@@ -1,5 +1,6 @@
 #include "src/tools/WeatherViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -162,28 +163,25 @@ void WeatherViewController::butClick(pf::Button* button) {
             }
         }
         const RequestToken::Ticket ticket = forecast_.start();
-        pf::Weak<WeatherViewController> weak(this);
         WeatherService::requestWithCityName(
             cityNameArray_.value(button->tag() - 1),
-            [weak, ticket, chosen = pf::Weak<pf::Button>(button)](const pf::Value& result) {
-                WeatherViewController* self = weak.get();
-                if (!self || !self->forecast_.finish(ticket)) return;  // a later district was chosen meanwhile
-                self->shownBtn_ = chosen;
+            pf::deliveryTo(this, [ticket, chosen = pf::Weak<pf::Button>(button)](WeatherViewController& self, const pf::Value& result) {
+                if (!self.forecast_.finish(ticket)) return;  // a later district was chosen meanwhile
+                self.shownBtn_ = chosen;
                 const pf::Value& future = result["future"];
-                self->array_ = future.isArray() ? future : pf::Value(pf::Array{});
-                if (pf::TableView* table = self->tableView()) table->reloadData();
-            },
-            [weak, ticket](const pf::HttpError&) {
-                WeatherViewController* self = weak.get();
-                if (!self || !self->forecast_.finish(ticket)) return;
+                self.array_ = future.isArray() ? future : pf::Value(pf::Array{});
+                if (pf::TableView* table = self.tableView()) table->reloadData();
+            }),
+            pf::deliveryTo(this, [ticket](WeatherViewController& self, const pf::HttpError&) {
+                if (!self.forecast_.finish(ticket)) return;
                 // The table keeps what it showed, under its own district; a district that never
                 // showed stays unchosen, so a tap asks it again.
-                if (pf::Button* chosen = self->selectedBtn_.get()) chosen->setSelected(false);
-                pf::Button* shown = self->shownBtn_.get();
+                if (pf::Button* chosen = self.selectedBtn_.get()) chosen->setSelected(false);
+                pf::Button* shown = self.shownBtn_.get();
                 if (shown) shown->setSelected(true);
-                self->selectedBtn_ = shown;
-                requestwait::showFailure(*self);
-            });
+                self.selectedBtn_ = shown;
+                requestwait::showFailure(self);
+            }));
         button->titleLabel()->setFont(font);
         button->setNeedsLayout();
         if (pf::Button* previous = selectedBtn_.get()) previous->setSelected(false);

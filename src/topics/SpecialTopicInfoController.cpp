@@ -1,5 +1,6 @@
 #include "src/topics/SpecialTopicInfoController.h"
 
+#include "platform/ui/Delivery.h"
 #include "src/guides/ArticleTemplate.h"
 #include "src/topics/SpecialTopicService.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
@@ -13,15 +14,14 @@ void SpecialTopicInfoController::viewDidLoad() {
     ArticlePageController::viewDidLoad();
     if (!specialTopic_) return;
     setTitle(specialTopic_->value(QStringLiteral("name")).toString());
-    pf::Weak<SpecialTopicInfoController> weak(this);
     SpecialTopicService::requestSpecialTopicWithId(
         specialTopic_->value(QStringLiteral("sid")),
-        [weak](const pf::Value& answer) {
-            if (SpecialTopicInfoController* self = weak.get()) self->showInfo(answer);
-        },
-        [weak](const pf::HttpError&) {
-            if (SpecialTopicInfoController* self = weak.get()) self->articleFailed();
-        });
+        pf::deliveryTo(this, [](SpecialTopicInfoController& self, const pf::Value& answer) {
+            self.showInfo(answer);
+        }),
+        pf::deliveryTo(this, [](SpecialTopicInfoController& self, const pf::HttpError&) {
+            self.articleFailed();
+        }));
 }
 
 void SpecialTopicInfoController::showInfo(const pf::Value& answer) {

@@ -1,6 +1,7 @@
 #include "src/topics/SpecialTopicListViewController.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "src/home/ContentModelRouting.h"
@@ -42,23 +43,20 @@ void SpecialTopicListViewController::viewDidLoad() {
 void SpecialTopicListViewController::reloadData() {
     if (!ST_) return;
     const RequestToken::Ticket ticket = request_.start();
-    pf::Weak<SpecialTopicListViewController> weak(this);
     SpecialTopicService::requestSpecialTopicWithId(
         ST_->value(QStringLiteral("sid")),
-        [weak, ticket](const pf::Value& answer) {
-            SpecialTopicListViewController* self = weak.get();
-            if (!self || !self->request_.finish(ticket)) return;
-            self->setTitle(answer["name"].toString());
-            self->sections_ = answer["topicList"].toArray();
-            if (pf::TableView* table = self->tableView()) {
-                table->setTableHeaderView(self->sections_.empty() ? nullptr : self->makeBanner());
+        pf::deliveryTo(this, [ticket](SpecialTopicListViewController& self, const pf::Value& answer) {
+            if (!self.request_.finish(ticket)) return;
+            self.setTitle(answer["name"].toString());
+            self.sections_ = answer["topicList"].toArray();
+            if (pf::TableView* table = self.tableView()) {
+                table->setTableHeaderView(self.sections_.empty() ? nullptr : self.makeBanner());
                 table->reloadData();
             }
-        },
-        [weak, ticket](const pf::HttpError&) {
-            SpecialTopicListViewController* self = weak.get();
-            if (self && self->request_.finish(ticket)) requestwait::showFailure(*self);
-        });
+        }),
+        pf::deliveryTo(this, [ticket](SpecialTopicListViewController& self, const pf::HttpError&) {
+            if (self.request_.finish(ticket)) requestwait::showFailure(self);
+        }));
 }
 
 const pf::Value& SpecialTopicListViewController::itemAt(const pf::IndexPath& indexPath) const {

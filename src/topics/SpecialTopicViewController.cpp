@@ -1,6 +1,7 @@
 #include "src/topics/SpecialTopicViewController.h"
 
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
@@ -33,34 +34,24 @@ void SpecialTopicViewController::viewDidLoad() {
     setTitle(QStringLiteral("专题"));
     list_.clear();
     setAutomaticallyAdjustsScrollViewInsets(false);
-    if (mask()) mask()->startAnimating();
     if (pf::TableView* table = tableView()) {
         table->setBackgroundColor(pf::Color::rgb(226, 226, 226));
         table->setOpaque(true);
         table->setSeparatorStyle(pf::TableViewCellSeparatorStyle::None);
     }
-    pf::Weak<SpecialTopicViewController> weak(this);
-    auto stopMask = [](SpecialTopicViewController& screen) {
-        if (pf::ActivityIndicatorView* spinner = screen.mask()) {
-            spinner->stopAnimating();
-            spinner->removeFromSuperview();
-        }
-    };
+    // The spinner turns until the list's answer or failure, then leaves the screen.
+    requestwait::spin(loading_, mask(), requestwait::AtEnd::Remove);
+    const RequestToken::Ticket ticket = loading_.start();
     SpecialTopicService::requestSpecialTopicWithPage(
         1,
-        [weak, stopMask](const pf::Value& records) {
-            SpecialTopicViewController* self = weak.get();
-            if (!self) return;
-            self->list_ = records.toArray();
-            stopMask(*self);
-            if (self->tableView()) self->tableView()->reloadData();
-        },
-        [weak, stopMask](const pf::HttpError&) {
-            SpecialTopicViewController* self = weak.get();
-            if (!self) return;
-            stopMask(*self);
-            requestwait::showFailure(*self);
-        });
+        pf::deliveryTo(this, [ticket](SpecialTopicViewController& self, const pf::Value& records) {
+            if (!self.loading_.finish(ticket)) return;
+            self.list_ = records.toArray();
+            if (self.tableView()) self.tableView()->reloadData();
+        }),
+        pf::deliveryTo(this, [ticket](SpecialTopicViewController& self, const pf::HttpError&) {
+            if (self.loading_.finish(ticket)) requestwait::showFailure(self);
+        }));
 }
 
 void SpecialTopicViewController::back() {

@@ -7,6 +7,7 @@
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/Weak.h"
+#include "src/net/RequestToken.h"
 
 class SpecialTopicViewController : public pf::ViewController,
                                    public pf::TableViewDataSource,
@@ -36,4 +37,6 @@ private:
     pf::Array list_;
     pf::Weak<pf::TableView> tableView_;
     pf::Weak<pf::ActivityIndicatorView> mask_;
+    // The list's request; the spinner follows it.
+    RequestToken loading_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/map/AnnotationView.h"
 #include "platform/map/Overlay.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -181,24 +182,19 @@ void TourLineDetailController::viewDidLoad() {
     mapView_->setZoomLevel(kDefaultZoomLevel);
 
     if (mask()) mask()->startAnimating();
-    pf::Weak<TourLineDetailController> weak(this);
     ToursLineService::requestToursLineDetail(
         {{QStringLiteral("id"), id_}},
-        [weak](const pf::Value& answer) {
-            TourLineDetailController* self = weak.get();
-            if (!self) return;
-            if (pf::ActivityIndicatorView* spinner = self->mask()) {
+        pf::deliveryTo(this, [](TourLineDetailController& self, const pf::Value& answer) {
+            if (pf::ActivityIndicatorView* spinner = self.mask()) {
                 spinner->stopAnimating();
                 spinner->setHidden(true);
             }
-            self->showView(answer);
-        },
-        [weak](const pf::HttpError&) {
-            TourLineDetailController* self = weak.get();
-            if (!self) return;
-            self->stopMask();
-            requestwait::showFailure(*self);
-        });
+            self.showView(answer);
+        }),
+        pf::deliveryTo(this, [](TourLineDetailController& self, const pf::HttpError&) {
+            self.stopMask();
+            requestwait::showFailure(self);
+        }));
 }
 
 void TourLineDetailController::stopMask() {
@@ -240,10 +236,9 @@ void TourLineDetailController::showView(const pf::Value& answer) {
     dataSource_ = first["subdata"].toArray();
     showVariantLabels(first);
 
-    pf::Weak<TourLineDetailController> weak(this);
-    segControl_->setTouchEvent([weak](int index) {
-        if (TourLineDetailController* self = weak.get()) self->selectVariant(index);
-    });
+    segControl_->setTouchEvent(pf::deliveryTo(this, [](TourLineDetailController& self, int index) {
+        self.selectVariant(index);
+    }));
     buildVariantPage();
 }
 

@@ -1,5 +1,6 @@
 #include "src/tours/ToursViewController.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
@@ -89,22 +90,19 @@ void ToursViewController::viewDidLoad() {
     paging_.startResultSet();
 
     if (tableView) {
-        pf::Weak<ToursViewController> weak(this);
-        footer_ = pf::LoadMoreFooter::attach(tableView, [weak] {
-            if (ToursViewController* self = weak.get()) self->loadData();
-        });
+        footer_ = pf::LoadMoreFooter::attach(tableView, pf::deliveryTo(this, [](ToursViewController& self) {
+            self.loadData();
+        }));
     }
     dataArray_.clear();
     if (mask()) mask()->startAnimating();
     // The spinner and the footer end with the page they wait on, whatever becomes of it.
     {
-        pf::Weak<ToursViewController> weak(this);
-        paging_.token().addBusyHandler([weak](bool busy) {
-            ToursViewController* self = weak.get();
-            if (!self || busy) return;
-            self->stopMask();
-            if (self->footer_) self->footer_->endRefreshing();
-        });
+        paging_.token().addBusyHandler(pf::deliveryTo(this, [](ToursViewController& self, bool busy) {
+            if (busy) return;
+            self.stopMask();
+            if (self.footer_) self.footer_->endRefreshing();
+        }));
     }
     // The first page: the service's own parameters (no "pageNo").
     if (const std::optional<PagedQuery::Page> first = paging_.nextPage()) request(*first, true);
@@ -115,12 +113,9 @@ void ToursViewController::viewDidLoad() {
     }
     dataOfFilter_ = pf::Value(pf::Dictionary{{QStringLiteral("dayList"), dayList()}});
     filterSource_.setSections({{QStringLiteral("日程"), dataOfFilter_["dayList"]}});
-    pf::Weak<ToursViewController> weak(this);
-    filterSource_.setChoiceHandler([weak](FilterView& view, const pf::IndexPath& indexPath, bool selected) {
-        if (ToursViewController* self = weak.get()) {
-            self->filterViewDidSelectedAtIndexPathWithSelStatus(view, indexPath, selected);
-        }
-    });
+    filterSource_.setChoiceHandler(pf::deliveryTo(this, [](ToursViewController& self, FilterView& view, const pf::IndexPath& indexPath, bool selected) {
+        self.filterViewDidSelectedAtIndexPathWithSelStatus(view, indexPath, selected);
+    }));
     filterPanel_.install(*view(), &filterSource_);
 }
 
@@ -153,20 +148,17 @@ void ToursViewController::loadData() {
 }
 
 void ToursViewController::request(const PagedQuery::Page& page, bool serviceDefault) {
-    pf::Weak<ToursViewController> weak(this);
-    auto failed = [weak, page](const pf::HttpError&) {
-        ToursViewController* self = weak.get();
-        if (self && self->paging_.fail(page)) requestwait::showFailure(*self);
-    };
+    auto failed = pf::deliveryTo(this, [page](ToursViewController& self, const pf::HttpError&) {
+        if (self.paging_.fail(page)) requestwait::showFailure(self);
+    });
     ToursLineService::requestToursLineList(serviceDefault ? pf::Dictionary() : page.parameters,
-                                           [weak, page, serviceDefault](const pf::Value& list) {
-                                               ToursViewController* self = weak.get();
-                                               if (!self || !self->paging_.accept(page, list)) return;
+                                           pf::deliveryTo(this, [page, serviceDefault](ToursViewController& self, const pf::Value& list) {
+                                               if (!self.paging_.accept(page, list)) return;
                                                const bool empty = list.toArray().empty();
-                                               self->received(page, list);
+                                               self.received(page, list);
                                                if (serviceDefault) return;
-                                               if (empty) showAlertWIthMessage(*self, kAllLoaded, QString());
-                                           },
+                                               if (empty) showAlertWIthMessage(self, kAllLoaded, QString());
+                                           }),
                                            failed);
 }
 

@@ -1,7 +1,7 @@
 #include "src/widgets/FilterPanelSlide.h"
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/Weak.h"
+#include "platform/ui/Delivery.h"
 #include "src/widgets/ScreenLayout.h"
 
 void FilterPanelSlide::install(pf::View& parent, FilterViewDelegate* source) {
@@ -22,17 +22,15 @@ void FilterPanelSlide::toggle() {
         panel->setHidden(false);
     }
     const double width = pf::Screen::main().bounds().width;
-    pf::Weak<FilterView> weak(panel);
     pf::View::animate(
         kSlideSeconds,
         [panel, show, width] {
             panel->setTransform(show ? pf::AffineTransform::translation(-width, 0) : pf::AffineTransform::identity());
         },
         // Hidden once it is off the screen, unless it was opened again meanwhile.
-        [weak](bool) {
-            FilterView* p = weak.get();
-            if (p && p->transform().isIdentity()) p->setHidden(true);
-        });
+        pf::deliveryTo(panel, [](FilterView& p, bool) {
+            if (p.transform().isIdentity()) p.setHidden(true);
+        }));
     shown_ = show;
 }
 

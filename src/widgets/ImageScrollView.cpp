@@ -1,5 +1,6 @@
 #include "src/widgets/ImageScrollView.h"
 
+#include "platform/ui/Delivery.h"
 #include "src/widgets/PageStrip.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
 
@@ -95,12 +96,11 @@ void ImageScrollView::didImageTaped(pf::GestureRecognizer* recognizer) {
 
 void ImageScrollView::autoStart() {
     if (timer_.isActive() || totalPage_ < 2) return;
-    pf::Weak<ImageScrollView> weak(this);
     timer_.start(
         autoChangeInterval,
-        [weak] {
-            if (ImageScrollView* strip = weak.get()) strip->autoChangePage();
-        },
+        pf::deliveryTo(this, [](ImageScrollView& strip) {
+            strip.autoChangePage();
+        }),
         autoChangeInterval);
 }
 

@@ -1,5 +1,6 @@
 #include "src/widgets/RequestWait.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/Weak.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Control.h"
@@ -18,19 +19,20 @@ void follow(RequestToken& token, std::function<void(bool)> handler) { token.addB
 
 }  // namespace
 
-void spin(RequestToken& token, pf::ActivityIndicatorView* indicator) {
-    pf::Weak<pf::ActivityIndicatorView> weak(indicator);
-    follow(token, [weak](bool busy) {
-        pf::ActivityIndicatorView* spinner = weak.get();
-        if (!spinner) return;
+void spin(RequestToken& token, pf::ActivityIndicatorView* indicator, AtEnd atEnd) {
+    follow(token, pf::deliveryTo(indicator, [atEnd](pf::ActivityIndicatorView& spinner, bool busy) {
         if (busy) {
-            spinner->setHidden(false);
-            spinner->startAnimating();
-        } else {
-            spinner->stopAnimating();
-            spinner->setHidden(true);
+            spinner.setHidden(false);
+            spinner.startAnimating();
+            return;
         }
-    });
+        spinner.stopAnimating();
+        if (atEnd == AtEnd::Remove) {
+            spinner.removeFromSuperview();
+        } else {
+            spinner.setHidden(true);
+        }
+    }));
 }
 
 void overlay(RequestToken& token, pf::ViewController& screen, const QString& text) {
@@ -51,10 +53,9 @@ void overlay(RequestToken& token, pf::ViewController& screen, const QString& tex
 }
 
 void disable(RequestToken& token, pf::Control* control) {
-    pf::Weak<pf::Control> weak(control);
-    follow(token, [weak](bool busy) {
-        if (pf::Control* c = weak.get()) c->setEnabled(!busy);
-    });
+    follow(token, pf::deliveryTo(control, [](pf::Control& c, bool busy) {
+        c.setEnabled(!busy);
+    }));
 }
 
 void showFailure(pf::ViewController& screen, const QString& text) { showAlertWIthMessage(screen, text, QString()); }

@@ -17,9 +17,13 @@ class ViewController;
 
 namespace requestwait {
 
-// The indicator turns (shown) while a request of the token is on its way, and stops (hidden) when
-// it ends. Held weakly: an indicator that has gone is left alone.
-void spin(RequestToken& token, pf::ActivityIndicatorView* indicator);
+// What becomes of an indicator when the wait ends: hidden (to turn again for the next request), or
+// taken off the screen for good (a screen that waits once).
+enum class AtEnd { Hide, Remove };
+
+// The indicator turns (shown) while a request of the token is on its way, and stops (hidden or
+// removed) when it ends. Held weakly: an indicator that has gone is left alone.
+void spin(RequestToken& token, pf::ActivityIndicatorView* indicator, AtEnd atEnd = AtEnd::Hide);
 // The progress overlay "正在加载..." on the screen's view while a request of the token is on its way.
 void overlay(RequestToken& token, pf::ViewController& screen, const QString& text = QStringLiteral("正在加载..."));
 // The control (a 提交 or 查询 button) takes no touches while a request of the token is on its way.

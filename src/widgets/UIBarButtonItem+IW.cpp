@@ -1,5 +1,6 @@
 #include "src/widgets/UIBarButtonItem+IW.h"
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
 #include "src/widgets/UIImage+WB.h"
@@ -59,12 +60,9 @@ std::shared_ptr<pf::BarButtonItem> backItem(BarItemAction action) {
 
 void setBackItem(pf::ViewController& screen, BarItemAction action) {
     if (!action) {
-        pf::Weak<pf::ViewController> weak(&screen);
-        action = [weak] {
-            pf::ViewController* self = weak.get();
-            pf::NavigationController* nav = self ? self->navigationController() : nullptr;
-            if (nav) nav->popViewController(true);
-        };
+        action = pf::deliveryTo(&screen, [](pf::ViewController& self) {
+            if (pf::NavigationController* nav = self.navigationController()) nav->popViewController(true);
+        });
     }
     screen.navigationItem()->setLeftBarButtonItem(backItem(std::move(action)));
 }

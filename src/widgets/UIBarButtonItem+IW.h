@@ -3,6 +3,7 @@
 // action. The target forms hold the target weakly. Among them the standard "back" item that every
 // pushed screen shows on its left: `setBackItem` is the one way to give a screen its back item.
 
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/Button.h"
@@ -38,10 +39,9 @@ void setBackItem(pf::ViewController& screen, BarItemAction action = {});
 
 template <class T>
 BarItemAction weakAction(T* target, void (T::*action)()) {
-    pf::Weak<T> weak(target);
-    return [weak, action] {
-        if (T* t = weak.get()) (t->*action)();
-    };
+    return pf::deliveryTo(target, [action](T& t) {
+        (t.*action)();
+    });
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/net/SynchronousRequest.h"
+#include "platform/ui/Delivery.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -168,10 +169,9 @@ void setNavigationRightItem(pf::ViewController& controller, std::shared_ptr<pf::
         }
         button->setTitle(title, pf::ControlStateNormal);
         button->titleLabel()->setFont(pf::Font::systemFont(16));
-        pf::Weak<pf::ViewController> weak(&controller);
-        button->addAction(pf::ControlEventTouchUpInside, [weak](pf::Control& sender) {
-            if (pf::ViewController* c = weak.get()) handleActionForTouchUpInside(*c, sender);
-        });
+        button->addAction(pf::ControlEventTouchUpInside, pf::deliveryTo(&controller, [](pf::ViewController& c, pf::Control& sender) {
+            handleActionForTouchUpInside(c, sender);
+        }));
         controller.navigationItem()->setRightBarButtonItem(std::make_shared<pf::BarButtonItem>(button));
         controller.associated(kRightButton) = button;
     }

@@ -3,6 +3,7 @@
 #include "platform/foundation/UrlOpener.h"
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/controllers/Storyboard.h"
+#include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/PhotoAlbum.h"
 #include "src/app/MainStoryboard.h"
 #include "src/app/XJTabBarController.h"
@@ -282,7 +283,9 @@ TEST_F(DirectoryTest, OfficialMicroblogLoadsItsPageUnderTheOverlay) {
     EXPECT_EQ(screen->hud()->labelText(), "正在加载...");
     EXPECT_TRUE(screen->hud()->isShowing());
     drain();
-    EXPECT_FALSE(screen->hud()->isShowing());
+    EXPECT_EQ(screen->hud(), nullptr);
+    advance(1);
+    EXPECT_EQ(pf::ProgressHUD::HUDForView(screen->view()), nullptr) << "the overlay has left the screen";
 }
 
 TEST_F(DirectoryTest, OfficialAccountCodeIsSavedToTheAlbumBeforeSuccessIsReported) {
