@@ -22,6 +22,10 @@ public:
     Responder& operator=(const Responder&) = delete;
     ~Responder() override;
 
+    // A share of this object's owners; a pointer that owns nothing when it was never shared (a
+    // member or on the stack: its holder keeps it); nothing once its last owner has let it go.
+    std::shared_ptr<const void> keepForCall() const override;
+
     virtual Responder* nextResponder() const { return nullptr; }
 
     // Touches not handled here go to the next responder.
