@@ -5,7 +5,7 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/Touch.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QString>
 

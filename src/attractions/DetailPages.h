@@ -9,7 +9,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/location/Location.h"
 #include "platform/ui/WebView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/net/RequestFailure.h"
 #include "src/store/BaseDomain.h"
 

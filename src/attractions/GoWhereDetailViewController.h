@@ -26,7 +26,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/store/BaseDomain.h"
 #include "src/widgets/ImageScrollView.h"
 

@@ -1,6 +1,6 @@
 #include "src/widgets/RequestWait.h"
 
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Control.h"
 #include "platform/ui/controllers/ViewController.h"

@@ -14,7 +14,7 @@
 // a `deliveryTo` as their function.
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <memory>
 #include <utility>

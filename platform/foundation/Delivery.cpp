@@ -1,4 +1,4 @@
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 namespace pf {
 
