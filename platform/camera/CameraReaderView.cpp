@@ -3,7 +3,7 @@
 #include "platform/camera/CameraSource.h"
 #include "platform/foundation/RepeatingWork.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/ImageView.h"
 
 #include <QPainter>

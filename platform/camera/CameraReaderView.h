@@ -8,7 +8,7 @@
 
 #include "platform/camera/ImageScanner.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QImage>
 

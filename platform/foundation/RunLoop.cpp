@@ -1,4 +1,5 @@
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RunLoopQueue.h"
 #include "platform/foundation/RepeatingWork.h"
 
 #include "platform/foundation/Clock.h"
@@ -384,6 +385,12 @@ bool runUntil(const std::function<bool()>& done, int realTimeoutMs) {
 }
 
 int busyCount() { return g_busy.load(); }
+
+bool hasQueuedWork() {
+    MainQueue& q = queue();
+    std::lock_guard lock(q.mutex);
+    return !q.items.empty();
+}
 int awaitedCount() { return g_busy.load() - g_repeating.load(); }
 
 BusyToken::BusyToken() { g_busy++; }

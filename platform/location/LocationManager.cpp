@@ -1,7 +1,7 @@
 #include "platform/location/LocationManager.h"
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/location/Location.h"
 #include "platform/location/LocationSource.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QString>
 

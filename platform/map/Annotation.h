@@ -4,7 +4,7 @@
 // screen keeps its own pointers to find them again. Main run loop only.
 
 #include "platform/location/Location.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QString>
 

@@ -9,7 +9,7 @@
 // an earlier one still under way.
 
 #include "platform/map/SearchTypes.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <cstdint>
 

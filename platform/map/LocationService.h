@@ -7,7 +7,7 @@
 
 #include "platform/location/LocationManager.h"
 #include "platform/map/Annotation.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 #include "platform/map/MapView.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/controllers/NavigationBar.h"

@@ -20,7 +20,7 @@
 
 #include "platform/map/MapGeometry.h"
 #include "platform/map/MapTileSource.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "platform/map/Overlay.h"
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 #include <QPainter>
 #include <QPainterPath>

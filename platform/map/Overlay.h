@@ -5,7 +5,7 @@
 
 #include "platform/foundation/Geometry.h"
 #include "platform/map/MapGeometry.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QImage>
 #include <QPainterPath>

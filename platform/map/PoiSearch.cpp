@@ -1,5 +1,5 @@
 #include "platform/map/PoiSearch.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 #include "platform/foundation/AnswerReading.h"
 #include "platform/map/MapServices.h"

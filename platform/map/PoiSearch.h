@@ -10,7 +10,7 @@
 // search supersedes an earlier one still under way.
 
 #include "platform/map/SearchTypes.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QString>
 

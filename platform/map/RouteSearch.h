@@ -11,7 +11,7 @@
 // object is gone. Step instructions are in Chinese (the service's own when it gives them).
 
 #include "platform/map/SearchTypes.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QString>
 

@@ -13,7 +13,7 @@
 // arrives there; a report of an earlier load is dropped. While a file loads, the run loop counts
 // as busy (screenshots wait for it).
 
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QString>
 #include <QUrl>

@@ -11,7 +11,7 @@
 #include "platform/media/PlayerLayer.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "platform/media/PlayerLayer.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 #include <QPainter>
 

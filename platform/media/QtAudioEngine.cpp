@@ -5,7 +5,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/media/MediaFile.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>

@@ -13,7 +13,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Geometry.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QImage>
 #include <QString>

@@ -17,7 +17,7 @@
 // share service ("<folder>/share" under the service address, multipart, with the platform's
 // registered credentials) and its answer gives the result: success, failure or cancel.
 
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,7 +6,7 @@
 
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/Touch.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <functional>
 #include <memory>

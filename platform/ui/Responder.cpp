@@ -11,6 +11,16 @@ Weak<Responder>& firstResponder() {
 
 Responder::~Responder() = default;
 
+std::shared_ptr<const void> Responder::keepForCall() const {
+    const std::weak_ptr<const Responder> owners = weak_from_this();
+    if (std::shared_ptr<const Responder> kept = owners.lock()) return kept;
+    // Never shared: its holder keeps it. Once shared, an expired share means the last owner has
+    // let it go and it is being taken apart.
+    const std::weak_ptr<const Responder> none;
+    if (!owners.owner_before(none) && !none.owner_before(owners)) return Trackable::keepForCall();
+    return nullptr;
+}
+
 void Responder::touchesBegan(const Touch& touch) {
     if (Responder* next = nextResponder()) next->touchesBegan(touch);
 }

@@ -5,7 +5,7 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/Touch.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QString>
 
@@ -21,6 +21,10 @@ public:
     Responder(const Responder&) = delete;
     Responder& operator=(const Responder&) = delete;
     ~Responder() override;
+
+    // A share of this object's owners; a pointer that owns nothing when it was never shared (a
+    // member or on the stack: its holder keeps it); nothing once its last owner has let it go.
+    std::shared_ptr<const void> keepForCall() const override;
 
     virtual Responder* nextResponder() const { return nullptr; }
 

@@ -1,5 +1,5 @@
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 #include "platform/ui/TouchSession.h"
 

@@ -4,7 +4,7 @@
 // its gesture recognisers and the responder chain.
 
 #include "platform/foundation/Geometry.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 namespace pf {
 

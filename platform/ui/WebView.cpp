@@ -1,6 +1,6 @@
 #include "platform/ui/WebView.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/GestureRecognizer.h"
 
 #include <algorithm>

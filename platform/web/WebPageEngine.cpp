@@ -1,7 +1,7 @@
 #include "platform/web/WebPageEngine.h"
 
 #include "platform/foundation/Bundle.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/ScrollView.h"
 
 #include <QEventLoop>

@@ -5,7 +5,7 @@
 #include "platform/ui/controls/Control.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/app/XJTabBarItem.h"
 
 #include <optional>

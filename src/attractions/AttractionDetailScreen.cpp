@@ -1,6 +1,6 @@
 #include "src/attractions/AttractionDetailScreen.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 #include "platform/ui/controllers/NavigationController.h"
 #include "src/attractions/DetailPages.h"

@@ -20,7 +20,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ProgressView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/attractions/GoWhereDetailViewController.h"
 #include "src/net/RequestToken.h"
 

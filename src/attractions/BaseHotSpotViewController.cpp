@@ -2,7 +2,7 @@
 
 #include "platform/map/CoordinateConverter.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/controllers/NavigationController.h"

@@ -18,7 +18,7 @@
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/attractions/HotspotService.h"
 #include "src/attractions/TagFilterSections.h"
 #include "src/net/PagedQuery.h"

@@ -1,6 +1,6 @@
 #include "src/attractions/GoToWhereController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/overlays/ProgressHUD.h"

@@ -1,6 +1,6 @@
 #include "src/attractions/GoWhereDetailViewController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/controls/ProgressView.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Storyboard.h"

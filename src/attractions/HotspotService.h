@@ -8,7 +8,7 @@
 // the request ended, exactly once (RequestFailure.h).
 
 #include "platform/foundation/Value.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/net/RequestFailure.h"
 
 #include <functional>

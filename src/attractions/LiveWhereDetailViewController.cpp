@@ -1,6 +1,6 @@
 #include "src/attractions/LiveWhereDetailViewController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/Font.h"

@@ -17,7 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "src/store/BaseDomain.h"
 #include "src/widgets/ImageScrollView.h"

@@ -11,7 +11,7 @@
 
 #include "platform/share/ShareKit.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/overlays/ActionSheet.h"

@@ -6,7 +6,7 @@
 // reaches `imageDelegate`.
 
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/gallery/ImageInfo.h"
 #include "src/gallery/SelfImageVIew.h"
 

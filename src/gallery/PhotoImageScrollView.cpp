@@ -1,7 +1,7 @@
 #include "src/gallery/PhotoImageScrollView.h"
 
 #include "platform/net/RemoteImageLoader.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/PictureDecoder.h"
 #include "platform/ui/Screen.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/share/ShareKit.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/PictureDecoder.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"

@@ -1,7 +1,7 @@
 #include "src/gallery/SelfImageVIew.h"
 
 #include "platform/net/RemoteImageLoader.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Touch.h"
 
 SelfImageVIew::SelfImageVIew(std::shared_ptr<ImageInfo> info, double y, int, double columnWidth)

@@ -1,6 +1,6 @@
 #include "src/guides/RaidersGridViewController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/net/RemoteImageLoader.h"

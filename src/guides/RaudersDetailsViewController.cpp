@@ -1,6 +1,6 @@
 #include "src/guides/RaudersDetailsViewController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "src/guides/ArticleTemplate.h"
 #include "src/guides/RaidersService.h"
 #include "src/widgets/UIBarButtonItem+IW.h"

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/PropertyList.h"
 #include "platform/map/CoordinateConverter.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/widgets/InfiniteScrollView.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "src/media/AudioRootViewController.h"
 
 #include "platform/net/RemoteImageLoader.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"

@@ -5,7 +5,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 class AudioRootViewController : public pf::ViewController,
                                 public pf::TableViewDataSource,

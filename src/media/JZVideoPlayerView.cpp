@@ -1,7 +1,7 @@
 #include "src/media/JZVideoPlayerView.h"
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"

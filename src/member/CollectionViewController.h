@@ -15,7 +15,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/net/RequestToken.h"
 
 class CollectionViewController : public pf::ViewController,

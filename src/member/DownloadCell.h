@@ -4,7 +4,7 @@
 // Made from the layout "DownloadCell" (reuse identifier "downloadCell").
 
 #include "platform/ui/Label.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ProgressView.h"
 #include "platform/ui/lists/TableView.h"

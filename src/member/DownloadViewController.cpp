@@ -2,7 +2,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MediaFile.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"

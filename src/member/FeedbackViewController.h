@@ -3,7 +3,7 @@
 // e-mail address, or an address that the configuration helpers' check refuses, is stopped before
 // anything is sent; a sent opinion shows "提交成功" once the server has taken it.
 
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"

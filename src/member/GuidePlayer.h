@@ -4,7 +4,7 @@
 // terms. The player loads the file on its own; its delegate hears when it is ready (the duration
 // known), when it cannot play the file, and when playback ends.
 
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "platform/baas/Backend.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

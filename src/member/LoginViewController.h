@@ -11,7 +11,7 @@
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/overlays/ProgressHUD.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/net/RequestToken.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "src/member/MemberCenterViewController.h"
 
 #include "platform/share/ShareKit.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"

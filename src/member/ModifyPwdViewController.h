@@ -8,7 +8,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"

@@ -3,7 +3,7 @@
 // "MyMessageCell" (reuse identifier "MyMessageCell"), 180 points high.
 
 #include "platform/ui/Label.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewCell.h"
 

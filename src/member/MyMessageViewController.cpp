@@ -1,7 +1,7 @@
 #include "src/member/MyMessageViewController.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "src/config/NSObject+NotNull.h"

@@ -4,7 +4,7 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/lists/TableView.h"
 

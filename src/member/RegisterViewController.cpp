@@ -1,6 +1,6 @@
 #include "src/member/RegisterViewController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/BarButtonItem.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/net/RequestToken.h"
 
 class RegisterViewController : public pf::ViewController, public pf::TextFieldDelegate {

@@ -4,7 +4,7 @@
 // guides, the offline map, the tag files and the login state stay. "意见反馈" opens the feedback
 // form. The "back" item closes the stack.
 
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/lists/TableView.h"
 

@@ -6,7 +6,7 @@
 #include "platform/location/Location.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QString>
 

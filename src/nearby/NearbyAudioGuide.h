@@ -20,7 +20,7 @@
 #include "platform/ui/controls/ProgressView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/overlays/ProgressHUD.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/nearby/SurroundingLayouts.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "platform/data/Predicate.h"
 #include "platform/photos/PhotoBrowser.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "src/attractions/HotspotService.h"
 #include "src/config/NSObject+NotNull.h"

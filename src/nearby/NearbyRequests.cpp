@@ -1,6 +1,6 @@
 #include "src/nearby/NearbyRequests.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "src/config/SysConfig.h"
 #include "src/map/MapSettings.h"
 

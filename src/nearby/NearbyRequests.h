@@ -15,7 +15,7 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/attractions/HotspotService.h"
 #include "src/net/RequestToken.h"
 

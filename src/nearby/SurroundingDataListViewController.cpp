@@ -1,7 +1,7 @@
 #include "src/nearby/SurroundingDataListViewController.h"
 
 #include "platform/foundation/UrlOpener.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"

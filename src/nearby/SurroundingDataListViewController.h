@@ -8,7 +8,7 @@
 #include "platform/location/Location.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/lists/TableView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/nearby/SurroundingDataListCell.h"
 
 #include <QString>

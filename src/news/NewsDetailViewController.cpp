@@ -1,6 +1,6 @@
 #include "src/news/NewsDetailViewController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/guides/ArticleTemplate.h"
 #include "src/news/NewsService.h"

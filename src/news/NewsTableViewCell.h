@@ -6,7 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/controls/TextView.h"
 #include "platform/ui/lists/TableViewCell.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 class NewsTableViewCell : public pf::TableViewCell {
 public:

@@ -6,7 +6,7 @@
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/net/RequestToken.h"
 
 class NewsViewController : public pf::ViewController, public pf::TableViewDataSource, public pf::TableViewDelegate {

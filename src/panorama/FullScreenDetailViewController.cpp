@@ -1,6 +1,6 @@
 #include "src/panorama/FullScreenDetailViewController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"

@@ -1,7 +1,7 @@
 #include "src/panorama/FullScreenRootViewController.h"
 
 #include "platform/net/RemoteImageLoader.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"

@@ -4,7 +4,7 @@
 // tells the delegate; choosing the same one again keeps it selected and tells nothing.
 
 #include "platform/ui/View.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/widgets/SeletionButton.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/WebView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QUrl>
 

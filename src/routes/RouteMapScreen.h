@@ -19,7 +19,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/map/RouteAnnotation.h"
 
 #include <QString>

@@ -6,7 +6,7 @@
 
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/lists/TableView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/map/RouteAnnotation.h"
 
 #include <QString>

@@ -20,7 +20,7 @@
 #include "platform/ui/lists/LoadMoreFooter.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/net/PagedQuery.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/lists/TableViewCell.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 class BusLineCell : public pf::TableViewCell {
 public:

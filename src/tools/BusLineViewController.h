@@ -6,7 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 class BusLineViewController : public pf::ViewController,
                               public pf::TableViewDataSource,

@@ -1,6 +1,6 @@
 #include "src/tools/BusViewController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/controls/DatePicker.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <memory>
 

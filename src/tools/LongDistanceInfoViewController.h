@@ -4,7 +4,7 @@
 
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 class LongDistanceInfoViewController : public pf::ViewController,
                                        public pf::TableViewDataSource,

@@ -1,6 +1,6 @@
 #include "src/tools/LongDistanceViewController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Screen.h"
 #include "src/tools/LongDistanceCell.h"
 #include "src/tools/TrafficService.h"

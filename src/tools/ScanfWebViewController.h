@@ -5,7 +5,7 @@
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/WebView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <memory>
 

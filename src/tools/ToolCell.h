@@ -4,7 +4,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/lists/TableViewCell.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 class ToolCell : public pf::TableViewCell {
 public:

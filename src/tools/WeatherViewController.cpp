@@ -1,6 +1,6 @@
 #include "src/tools/WeatherViewController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

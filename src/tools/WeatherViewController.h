@@ -11,7 +11,7 @@
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 class WechatViewController : public pf::ViewController {
 public:

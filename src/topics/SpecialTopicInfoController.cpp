@@ -1,6 +1,6 @@
 #include "src/topics/SpecialTopicInfoController.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "src/guides/ArticleTemplate.h"
 #include "src/topics/SpecialTopicService.h"
 #include "src/widgets/UIBarButtonItem+IW.h"

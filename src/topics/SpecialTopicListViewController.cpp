@@ -1,7 +1,7 @@
 #include "src/topics/SpecialTopicListViewController.h"
 
 #include "platform/net/RemoteImageLoader.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "src/home/ContentModelRouting.h"

@@ -8,7 +8,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/net/RequestToken.h"
 #include "src/store/SpecialTopic.h"
 

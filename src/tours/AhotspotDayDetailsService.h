@@ -3,7 +3,7 @@
 // the configuration's "Admin Server").
 
 #include "platform/foundation/Value.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/tours/AhotspotDayDetailsServiceDelegate.h"
 
 #include <QString>

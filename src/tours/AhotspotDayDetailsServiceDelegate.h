@@ -2,7 +2,7 @@
 // Hears the answer of an AhotspotDayDetailsService request.
 
 #include "platform/foundation/Value.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 class AhotspotDayDetailsServiceDelegate : public virtual pf::Trackable {
 public:

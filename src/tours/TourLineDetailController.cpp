@@ -2,7 +2,7 @@
 
 #include "platform/map/AnnotationView.h"
 #include "platform/map/Overlay.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"

@@ -20,7 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/map/RouteAnnotation.h"
 #include "src/tours/TourLineSegControl.h"
 

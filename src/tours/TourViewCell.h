@@ -8,7 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/lists/TableViewCell.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 class TourViewCell : public pf::TableViewCell {
 public:

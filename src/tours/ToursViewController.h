@@ -15,7 +15,7 @@
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/lists/LoadMoreFooter.h"
 #include "platform/ui/lists/TableView.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/net/PagedQuery.h"
 #include "src/widgets/FilterPanelSlide.h"
 #include "src/widgets/FilterPanelSource.h"

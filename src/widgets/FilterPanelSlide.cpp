@@ -1,7 +1,7 @@
 #include "src/widgets/FilterPanelSlide.h"
 
 #include "platform/ui/Screen.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "src/widgets/ScreenLayout.h"
 
 void FilterPanelSlide::install(pf::View& parent, FilterViewDelegate* source) {

@@ -9,7 +9,7 @@
 #include "platform/ui/lists/IndexPath.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/widgets/SeletionButton.h"
 
 #include <QMap>

@@ -1,6 +1,6 @@
 #include "src/widgets/ImageScrollView.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "src/widgets/PageStrip.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
 

@@ -11,7 +11,7 @@
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QStringList>
 

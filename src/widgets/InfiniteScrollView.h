@@ -10,7 +10,7 @@
 #include "platform/ui/controls/PageControl.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 #include "src/widgets/PageStrip.h"
 
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "src/widgets/RequestWait.h"
 
-#include "platform/ui/Delivery.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Delivery.h"
+#include "platform/foundation/Weak.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Control.h"
 #include "platform/ui/controllers/ViewController.h"

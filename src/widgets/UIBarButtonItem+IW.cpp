@@ -1,6 +1,6 @@
 #include "src/widgets/UIBarButtonItem+IW.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
 #include "src/widgets/UIImage+WB.h"

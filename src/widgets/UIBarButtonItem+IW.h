@@ -3,7 +3,7 @@
 // action. The target forms hold the target weakly. Among them the standard "back" item that every
 // pushed screen shows on its left: `setBackItem` is the one way to give a screen its back item.
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/controls/Button.h"

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/net/SynchronousRequest.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

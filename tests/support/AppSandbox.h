@@ -87,6 +87,20 @@ public:
         return snapshot(folder_, {"app/", "shots/", "Info.plist", "walk.txt", "user/.cache/fontconfig/", "user/.cache/gstreamer-1.0/"});
     }
 
+    // A walk's run ended as it must: it finished (the app did not hang), the app exited normally
+    // with 0, and nothing was written outside its home.
+    testing::AssertionResult endedCleanly(const Run& run) const {
+        const std::string err = run.err.toStdString();
+        if (!run.finished) return testing::AssertionFailure() << "the app hung\n" << err;
+        if (run.status != QProcess::NormalExit || run.code != 0)
+            return testing::AssertionFailure() << "the app ended with exit status " << run.status << ", code " << run.code
+                                               << "\n" << err;
+        const QStringList outside = writtenOutsideTheHome();
+        if (!outside.isEmpty())
+            return testing::AssertionFailure() << "written outside the app's home: " << outside.join("; ").toStdString();
+        return testing::AssertionSuccess();
+    }
+
     // Every file below the folder, with its size and time of change, relative to it.
     static QStringList snapshot(const QString& folder, const QStringList& skip = {}) {
         QStringList out;
@@ -129,12 +143,16 @@ protected:
         Fixture::SetUp();
         server.setDataDir(sourcePath("resources/demo").toStdString());
         ASSERT_GT(server.start(), 0);
-        sandbox = std::make_unique<AppSandbox>(pf::home::path(), QString::fromStdString(server.origin()));
-        ASSERT_TRUE(sandbox->ready());
+        openSandbox(QString::fromStdString(server.origin()));
     }
     void TearDown() override {
         server.stop();
         Fixture::TearDown();
+    }
+    // The sandbox in the test's home, with the configuration's addresses pointed at `origin`.
+    void openSandbox(const QString& origin) {
+        sandbox = std::make_unique<AppSandbox>(pf::home::path(), origin);
+        ASSERT_TRUE(sandbox->ready());
     }
     devserver::DevServer server;
     std::unique_ptr<AppSandbox> sandbox;

@@ -2,7 +2,7 @@
 // TabBarItem: a tab's title, image, selected image and badge.
 
 #include "platform/ui/Image.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"

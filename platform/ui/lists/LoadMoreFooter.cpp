@@ -1,6 +1,6 @@
 #include "platform/ui/lists/LoadMoreFooter.h"
 
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 namespace pf {
 

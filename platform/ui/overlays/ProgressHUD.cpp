@@ -1,5 +1,5 @@
 #include "platform/ui/overlays/ProgressHUD.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 
 #include "platform/foundation/Clock.h"
 

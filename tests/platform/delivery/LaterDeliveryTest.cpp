@@ -11,7 +11,7 @@
 #include "platform/media/StandInAudioEngine.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/RemoteImageLoader.h"
-#include "platform/ui/Delivery.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/controllers/NavigationController.h"

@@ -2,12 +2,16 @@
 // work and drops its hand-backs, and the application going away ends background work first.
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/RepeatingWork.h"
+#include "platform/foundation/RunLoopQueue.h"
+#include "platform/foundation/Clock.h"
 
 #include "tests/support/Fixture.h"
+#include "tests/support/UntilIdle.h"
 
 #include <QProcess>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -17,6 +21,7 @@ using pf::runloop::background;
 using pf::runloop::backgroundRepeating;
 using pf::runloop::busyCount;
 using pf::runloop::drain;
+using pf::runloop::hasQueuedWork;
 using pf::runloop::isMainThread;
 using pf::runloop::postMain;
 using pf::runloop::syncMain;
@@ -85,7 +90,7 @@ TEST_F(RunLoopTest, DrainWaitsForWorkInFlightAndDropsItsHandBack) {
     drain();
     EXPECT_TRUE(ended) << "the work ended before the drain returned";
     EXPECT_EQ(busyCount(), 0);
-    for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
+    ASSERT_TRUE(lqtest::untilIdle());
     EXPECT_FALSE(handedBack);
 }
 
@@ -118,7 +123,7 @@ TEST_F(RunLoopTest, RepeatingWorkIsInFlightButNotAwaitedAndADrainEndsItToo) {
     drain();
     EXPECT_EQ(busyCount(), 0);
     EXPECT_EQ(awaitedCount(), 0);
-    for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
+    ASSERT_TRUE(lqtest::untilIdle());
     EXPECT_EQ(repeatingHandBacks, 1) << "the dropped hand-back never runs";
 }
 
@@ -147,7 +152,7 @@ TEST_F(RunLoopTest, DrainServesAWorkerWaitingOnMainAndDropsWorkNotStarted) {
     EXPECT_EQ(busyCount(), 0);
     // The worker waiting on main either got its call served or had not started (and never will).
     const int startedAtDrain = started.load();
-    for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
+    ASSERT_TRUE(lqtest::untilIdle());
     EXPECT_EQ(started.load(), startedAtDrain) << "nothing starts after a drain";
     if (served) {
         EXPECT_TRUE(servedOnMain);
@@ -195,6 +200,44 @@ TEST_F(RunLoopTest, ShutdownEndsBackgroundWorkAndNeverRunsHandBacksOffMain) {
     EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(helper.exitCode(), 0) << out.toStdString() << helper.readAllStandardError().toStdString();
     EXPECT_EQ(out, QStringLiteral("work ended 8 of 8 before exit; hand-backs 0 after exit, 0 off main; posts after exit 0"));
+}
+
+// The tests' "until idle" runs every hop of a chain of posted work, however long, and a timer due
+// at this moment, but nothing that falls due later; work that keeps posting itself ends it with
+// false instead of a hang.
+TEST_F(RunLoopTest, UntilIdleRunsEveryHopAndWhatIsDueNowButNothingLater) {
+    for (const int hops : {1, 6, 40}) {
+        SCOPED_TRACE(hops);
+        int ran = 0;
+        std::function<void(int)> post = [&](int left) {
+            postMain([&, left] {
+                ++ran;
+                if (left > 1) post(left - 1);
+            });
+        };
+        post(hops);
+        EXPECT_TRUE(hasQueuedWork());
+        ASSERT_TRUE(lqtest::untilIdle());
+        EXPECT_EQ(ran, hops);
+        EXPECT_FALSE(hasQueuedWork());
+    }
+
+    bool dueNow = false;
+    bool dueLater = false;
+    pf::Clock::schedule(0, [&] { postMain([&] { dueNow = true; }); });
+    pf::Clock::schedule(0.5, [&] { dueLater = true; });
+    ASSERT_TRUE(lqtest::untilIdle());
+    EXPECT_TRUE(dueNow);
+    EXPECT_FALSE(dueLater);
+
+    bool stop = false;
+    std::function<void()> again = [&] {
+        if (!stop) postMain(again);
+    };
+    postMain(again);
+    EXPECT_FALSE(lqtest::untilIdle(200));
+    stop = true;
+    EXPECT_TRUE(lqtest::untilIdle());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "devserver/DevServer.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/UntilIdle.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -112,7 +113,7 @@ TEST_F(HttpClientTest, TimeOutOnTheClockGivesExactlyOneCompletion) {
     EXPECT_TRUE(out.onMain);
 
     server.stop();  // releases the held request: its late end must not report again
-    for (int i = 0; i < 5; ++i) pf::runloop::processEvents();
+    ASSERT_TRUE(lqtest::untilIdle());
     advance(60);
     EXPECT_EQ(out.responses.size(), 1u);
     EXPECT_EQ(pf::runloop::busyCount(), 0);
@@ -132,7 +133,7 @@ TEST_F(HttpClientTest, ADrainEndsTransfersInFlightWithoutCallingThem) {
     pf::runloop::drain();
     EXPECT_EQ(pf::runloop::busyCount(), 0);
     server.stop();
-    for (int i = 0; i < 5; ++i) pf::runloop::processEvents();
+    ASSERT_TRUE(lqtest::untilIdle());
     advance(120);
     EXPECT_TRUE(held.responses.empty());
     EXPECT_TRUE(invalid.responses.empty());

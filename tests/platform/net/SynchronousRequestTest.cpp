@@ -5,6 +5,7 @@
 #include "devserver/DevServer.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/support/UntilIdle.h"
 
 #include <chrono>
 #include <future>
@@ -89,7 +90,7 @@ TEST_F(SynchronousRequestTest, ADrainEndsAStalledTransferAndDropsItsHandBack) {
     pf::runloop::drain();  // returns although the server still holds the request
     EXPECT_EQ(out->error.kind, Kind::Network);
     EXPECT_EQ(pf::runloop::busyCount(), 0);
-    for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
+    ASSERT_TRUE(lqtest::untilIdle());
     EXPECT_FALSE(handedBack);
 }
 

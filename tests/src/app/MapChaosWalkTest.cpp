@@ -38,36 +38,27 @@ void PrintTo(const Walk& walk, std::ostream* out) { *out << walk.name; }
 
 using Param = std::tuple<Walk, uint64_t>;
 
-class MapChaosWalkTest : public lqtest::Fixture, public testing::WithParamInterface<Param> {
+class MapChaosWalkTest : public lqtest::DemoWalkFixture, public testing::WithParamInterface<Param> {
 protected:
+    // The demo data with the map service, spoiling its answers with the seed.
     void SetUp() override {
-        Fixture::SetUp();
+        lqtest::Fixture::SetUp();
         std::string error;
         ASSERT_TRUE(lqtest::serveDemoData(server, &error)) << error;
         server.setChaos(std::get<1>(GetParam()));
         ASSERT_GT(server.start(), 0);
+        openSandbox(QString::fromStdString(server.origin()));
     }
-    void TearDown() override {
-        server.stop();
-        Fixture::TearDown();
-    }
-
-    devserver::DevServer server;
 };
 
 TEST_P(MapChaosWalkTest, TheWalkEndsCleanlyAndWritesOnlyIntoTheHome) {
     const Walk& walk = std::get<0>(GetParam());
-    const lqtest::AppSandbox sandbox(pf::home::path(), QString::fromStdString(server.origin()));
-    ASSERT_TRUE(sandbox.ready());
-    const auto run = sandbox.walk(QByteArray("settle\n") + walk.steps);
-    ASSERT_TRUE(run.finished) << "the app hung";
-    EXPECT_EQ(run.status, QProcess::NormalExit) << run.err.toStdString();
-    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    const auto run = sandbox->walk(QByteArray("settle\n") + walk.steps);
+    ASSERT_TRUE(sandbox->endedCleanly(run));
     const auto requests = server.requests();
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
                             [&](const devserver::Request& r) { return r.path.rfind(walk.reachedPath, 0) == 0; }))
         << "the walk reached " << walk.reachedPath;
-    EXPECT_EQ(sandbox.writtenOutsideTheHome(), QStringList()) << "written outside the app's home";
 }
 
 // Seeds 1 to 21: before the map kit's readers took a value of the wrong kind for a missing one, 11

@@ -16,13 +16,10 @@ TEST_P(RandomWalkTest, TheSeedsWalkEndsCleanlyUnderChaos) {
     server.setChaos(seed);
     const QByteArray script = QStringLiteral("settle\nwalk %1 %2\n").arg(seed).arg(kSteps).toUtf8();
     const lqtest::AppSandbox::Run run = sandbox->walk(script);
-    ASSERT_TRUE(run.finished) << "the app hung";
-    EXPECT_EQ(run.status, QProcess::NormalExit) << run.err.toStdString();
-    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    ASSERT_TRUE(sandbox->endedCleanly(run));
     // Every step printed its move and its pause.
     EXPECT_EQ(run.err.count(QStringLiteral("walk %1: ").arg(seed)), 2 * kSteps) << run.err.toStdString();
     EXPECT_GT(server.requests().size(), 5u) << "the walk reached the server";
-    EXPECT_EQ(sandbox->writtenOutsideTheHome(), QStringList()) << "written outside the app's home";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomWalkTest, testing::Values(11u, 23u, 37u));

@@ -148,10 +148,11 @@ TEST_F(ScreenWalkListTest, TheWalkOpensEverySceneOfTheMainStoryboard) {
 
 using Param = std::tuple<Server, Walk>;
 
-class ScreenWalkTest : public lqtest::Fixture, public testing::WithParamInterface<Param> {
+class ScreenWalkTest : public lqtest::DemoWalkFixture, public testing::WithParamInterface<Param> {
 protected:
+    // The demo server with the member services, spoiling its answers; or none at all.
     void SetUp() override {
-        Fixture::SetUp();
+        lqtest::Fixture::SetUp();
         const Server& s = std::get<0>(GetParam());
         QString origin = QStringLiteral("http://127.0.0.1:9");  // nothing listens there
         if (s.chaosSeed) {
@@ -163,15 +164,8 @@ protected:
             ASSERT_GT(server.start(), 0);
             origin = QString::fromStdString(server.origin());
         }
-        sandbox = std::make_unique<lqtest::AppSandbox>(pf::home::path(), origin);
-        ASSERT_TRUE(sandbox->ready());
+        openSandbox(origin);
     }
-    void TearDown() override {
-        server.stop();
-        Fixture::TearDown();
-    }
-    devserver::DevServer server;
-    std::unique_ptr<lqtest::AppSandbox> sandbox;
 };
 
 TEST_P(ScreenWalkTest, EveryScreenEndsItsWaitsLivesOnAndWritesOnlyIntoItsHome) {
@@ -183,11 +177,7 @@ TEST_P(ScreenWalkTest, EveryScreenEndsItsWaitsLivesOnAndWritesOnlyIntoItsHome) {
     script += walk.steps;
     // A guard against a hang, far beyond what a walk takes.
     const lqtest::AppSandbox::Run run = sandbox->walk(QByteArray::fromStdString(script), 100000);
-    const std::string err = run.err.toStdString();
-    ASSERT_TRUE(run.finished) << "the app hung\n" << err;
-    EXPECT_EQ(run.status, QProcess::NormalExit) << err;
-    EXPECT_EQ(run.code, 0) << err;
-    EXPECT_EQ(sandbox->writtenOutsideTheHome(), QStringList()) << "written outside the app's home";
+    EXPECT_TRUE(sandbox->endedCleanly(run));
 }
 
 void PrintTo(const Server& s, std::ostream* os) { *os << s.name; }

@@ -39,7 +39,7 @@ protected:
     GoWhereDetailViewController* open(const QString& id = "2001") {
         auto screen = std::make_shared<GoWhereDetailViewController>();
         screen->setID(id);
-        auto* shown = show(screen);
+        auto* shown = show(screen).get();
         settleAll();
         return shown;
     }

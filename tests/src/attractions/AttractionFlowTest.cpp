@@ -87,14 +87,14 @@ TEST_F(AttractionFlowTest, AttractionsFromTheHomePagePageFilterAndSearch) {
     window->drag({160, 520}, {160, 120}, 8, 0.3);
     settleAll();
     EXPECT_EQ(screen->dataSource().size(), 20u);
-    EXPECT_EQ(listForms(kAttractions).back(), (Form{{"pageNo", "2"}}));
+    EXPECT_EQ(forms(kAttractions).back(), (Form{{"pageNo", "2"}}));
 
     tapCentre(itemButton(*screen->navigationItem()->rightBarButtonItem()));
     settleAll();
     EXPECT_EQ(screen->filterView()->frame().x, 0);
     tapCentre(screen->filterView()->itemAtIndexPath(IndexPath::forRow(0, 0)));  // 区域: 湖滨区
     settleAll();
-    EXPECT_EQ(listForms(kAttractions).back(), (Form{{"areaIds", "101"}, {"pageNo", "1"}}));
+    EXPECT_EQ(forms(kAttractions).back(), (Form{{"areaIds", "101"}, {"pageNo", "1"}}));
     EXPECT_EQ(titles(*screen), (QStringList{"渠湖风景区", "望渠塔", "云影桥", "翠屿洲", "桃花堤", "沁芳园"}));
     tapCentre(itemButton(*screen->navigationItem()->rightBarButtonItem()));
     settleAll();
@@ -103,7 +103,7 @@ TEST_F(AttractionFlowTest, AttractionsFromTheHomePagePageFilterAndSearch) {
     window->typeText("渠湖");
     tapCentre(screen->searchButton());
     settleAll();
-    EXPECT_EQ(listForms(kAttractions).back(), (Form{{"search", "渠湖"}, {"areaIds", "101"}, {"pageNo", "1"}}));
+    EXPECT_EQ(forms(kAttractions).back(), (Form{{"search", "渠湖"}, {"areaIds", "101"}, {"pageNo", "1"}}));
     EXPECT_FALSE(screen->dataSource().empty());
     for (const QString& t : titles(*screen)) EXPECT_FALSE(t.isEmpty());
 }

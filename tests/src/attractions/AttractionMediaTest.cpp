@@ -43,7 +43,7 @@ protected:
         answerDetail("2001", members);
         auto screen = std::make_shared<GoWhereDetailViewController>();
         screen->setID("2001");
-        auto* shown = show(screen);
+        auto* shown = show(screen).get();
         settleAll();
         return shown;
     }

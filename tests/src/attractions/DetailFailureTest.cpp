@@ -6,6 +6,7 @@
 #include "src/attractions/LiveWhereDetailViewController.h"
 #include "tests/src/attractions/DetailFixture.h"
 #include "tests/support/FailureKinds.h"
+#include "tests/support/UntilIdle.h"
 
 #include <functional>
 
@@ -73,7 +74,7 @@ TEST_F(DetailFailureTest, ASubAttractionListThatFailsEndsTheSpinnerAndSaysSo) {
             pf::runloop::processEvents();
             return server.requestsTo(kDetail).size() >= 2 && pf::runloop::busyCount() == 0;
         }));
-        for (int i = 0; i < 4; ++i) pf::runloop::processEvents();
+        ASSERT_TRUE(lqtest::untilIdle());
         EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
         EXPECT_TRUE(lqtest::messagesShown(*window).contains(kFailed)) << lqtest::messagesShown(*window).join("; ").toStdString();
         advance(2);

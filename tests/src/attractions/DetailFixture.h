@@ -8,14 +8,12 @@
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "src/app/AppServices.h"
 #include "src/config/AppCache.h"
 #include "src/member/LoginState.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/ScreenStackFixture.h"
 #include "tests/support/Printers.h"
 
 #include <QRegularExpression>
@@ -100,10 +98,10 @@ private:
     QStringList scripts_;
 };
 
-class DetailFixture : public NetFixture {
+class DetailFixture : public lqtest::ScreenStackFixture {
 protected:
     void SetUp() override {
-        NetFixture::SetUp();
+        ScreenStackFixture::SetUp();
         configure({{"WebAPI", api()}, {"Web IMG", origin() + "/"}, {"Reachability Host", "127.0.0.1"},
                    {"Data File", "Net.sqlite"}});
         pf::Screen::main().setFourInch(true);
@@ -115,29 +113,16 @@ protected:
         pf::urls::clearOpened();
     }
     void TearDown() override {
-        pf::AlertView::dismissAll();
-        window.reset();
-        nav.reset();
+        closeWindow();
         pf::WebView::setEngineFactory({});
-        NetFixture::TearDown();
+        ScreenStackFixture::TearDown();
     }
 
-    // The screen pushed onto a navigation stack in a new window.
-    template <class Screen>
-    Screen* show(std::shared_ptr<Screen> screen) {
-        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-        nav = std::make_shared<pf::NavigationController>(std::make_shared<pf::ViewController>());
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        nav->pushViewController(screen, false);
-        window->layoutIfNeeded();
-        return screen.get();
-    }
     // Lets every answer and page in.
     void settleAll() {
         for (int i = 0; i < 3; ++i) {
             advance(1);
-            ASSERT_TRUE(waitFor([] { return pf::runloop::busyCount() == 0; }));
+            ASSERT_TRUE(answered());
             pf::runloop::processEvents();
             window->layoutIfNeeded();
         }
@@ -183,9 +168,6 @@ protected:
         Fn fn_ = [](const std::string&) { return devserver::Answer::json(R"({"list":[]})"); };
     };
     ChildAnswer children;
-
-    std::shared_ptr<pf::Window> window;
-    std::shared_ptr<pf::NavigationController> nav;
 };
 
 }  // namespace detailtest

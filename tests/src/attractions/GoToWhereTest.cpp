@@ -8,6 +8,7 @@
 #include "src/app/MainStoryboard.h"
 #include "src/attractions/GoToWhereController.h"
 #include "src/attractions/ZijingdianCell.h"
+#include "tests/support/UntilIdle.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     GoToWhereController* open(const QString& id = "2001") {
         auto screen = std::make_shared<GoToWhereController>();
         screen->setID(id);
-        auto* shown = show(screen);
+        auto* shown = show(screen).get();
         settleAll();
         return shown;
     }
@@ -52,7 +53,7 @@ TEST_F(GoToWhereTest, ARecordIsShownAndThePageIsLaidOutOnlyOnceTheIntroductionIs
     show(screen);
     // The answers and the page are in, but the measuring waits a second.
     ASSERT_TRUE(waitFor([&] { return screen->zitableView()->numberOfRowsInSection(0) == 3; }));
-    for (int i = 0; i < 4; ++i) pf::runloop::processEvents();
+    ASSERT_TRUE(lqtest::untilIdle());
     advance(0.5);
     EXPECT_FALSE(screen->laidOut());
     EXPECT_EQ(screen->photoShowView()->superview(), nullptr);

@@ -62,16 +62,16 @@ protected:
     // Shows the screen and lets the first fix (the city centre) start the loading of page 1.
     template <class Screen>
     Screen* showLoaded(const char* path) {
-        Screen* screen = show<Screen>();
+        Screen* screen = show<Screen>().get();
         advance(pf::LocationSource::firstFixDelay);
-        EXPECT_TRUE(listSettled(path, 1));
+        EXPECT_TRUE(answered(path, 1));
         return screen;
     }
     // The footer's next page: a finger pulls the list past its end.
     void nextPage(BaseHotSpotViewController& screen, const char* path) {
         const size_t before = server.requestsTo(path).size();
         lqtest::pullPastEnd(*window, *screen.tableView());
-        EXPECT_TRUE(listSettled(path, before + 1));
+        EXPECT_TRUE(answered(path, before + 1));
     }
     void searchFor(BaseHotSpotViewController& screen, const QString& text) {
         pf::TextField* field = screen.searchText();
@@ -123,14 +123,14 @@ TEST_F(HotSpotListTest, LoadingStartsOnceAtTheFirstFixOrFailureWithPage1AndNoSea
         AppCache::setCurrentLocationLat(pf::Value(0.0));
         AppCache::setCurrentLocationLng(pf::Value(0.0));
         c.source();
-        auto* screen = show<GoWhereViewController>();
+        auto* screen = show<GoWhereViewController>().get();
         pf::runloop::processEvents();
         if (c.waits) {
             EXPECT_TRUE(server.requestsTo(kAttractions).empty());
             EXPECT_TRUE(screen->activityIndicator()->isAnimating());
             advance(pf::LocationSource::firstFixDelay);
         }
-        ASSERT_TRUE(listSettled(kAttractions, 1));
+        ASSERT_TRUE(answered(kAttractions, 1));
         EXPECT_EQ(screen->userLocal(), c.user);
         EXPECT_EQ(AppCache::getCurrentLocationLat().toDouble(), c.stored ? fix.latitude : 0.0);
         EXPECT_EQ(AppCache::getCurrentLocationLng().toDouble(), c.stored ? fix.longitude : 0.0);
@@ -143,8 +143,8 @@ TEST_F(HotSpotListTest, LoadingStartsOnceAtTheFirstFixOrFailureWithPage1AndNoSea
         screen->locationManagerDidUpdateLocations(other, {pf::Location({30.2, 120.1}, 10, QDateTime())});
         screen->locationManagerDidFailWithError(other, {});
         pf::runloop::processEvents();
-        EXPECT_TRUE(listSettled(kAttractions, 1));
-        EXPECT_EQ(listForms(kAttractions), (std::vector<Form>{{{"pageNo", "1"}}}));
+        EXPECT_TRUE(answered(kAttractions, 1));
+        EXPECT_EQ(forms(kAttractions), (std::vector<Form>{{{"pageNo", "1"}}}));
         EXPECT_EQ(screen->dataSource().size(), 2u);
     }
 }
@@ -163,7 +163,7 @@ TEST_F(HotSpotListTest, TheFooterHidesWhenPageNoEqualsTotalPage) {
         EXPECT_TRUE(screen->footer()->isHidden());
         EXPECT_EQ(screen->dataSource().size(), 2u * pages);
         EXPECT_EQ(screen->pageNo(), pages + 1);
-        EXPECT_EQ(listForms(kAttractions).back(), (Form{{"pageNo", std::to_string(pages)}}));
+        EXPECT_EQ(forms(kAttractions).back(), (Form{{"pageNo", std::to_string(pages)}}));
     }
 }
 
@@ -193,9 +193,9 @@ TEST_F(HotSpotListTest, ASearchStartsAtPage1AndTheNextPagesKeepTheText) {
         SCOPED_TRACE(s.name);
         const size_t before = server.requestsTo(kAttractions).size();
         s.act();
-        ASSERT_TRUE(listSettled(kAttractions, before + 1));
-        EXPECT_EQ(listForms(kAttractions).size(), before + 1);
-        EXPECT_EQ(listForms(kAttractions).back(), s.sent);
+        ASSERT_TRUE(answered(kAttractions, before + 1));
+        EXPECT_EQ(forms(kAttractions).size(), before + 1);
+        EXPECT_EQ(forms(kAttractions).back(), s.sent);
         EXPECT_EQ(titles(*screen), s.rows);
         EXPECT_EQ(screen->footer()->isHidden(), s.footerHidden);
         EXPECT_FALSE(screen->searchText()->isFirstResponder());
@@ -222,9 +222,9 @@ TEST_F(HotSpotListTest, NothingToSearchForAsksForNothingOnceTheLastPageIsIn) {
         // A search with text still starts at page 1; by the time its answer is in, a stray
         // request of the empty search would be in too.
         searchFor(*screen, "湖");
-        ASSERT_TRUE(listSettled(kAttractions, before + 1));
-        EXPECT_EQ(listForms(kAttractions).size(), before + 1);
-        EXPECT_EQ(listForms(kAttractions).back(), (Form{{"search", "湖"}, {"pageNo", "1"}}));
+        ASSERT_TRUE(answered(kAttractions, before + 1));
+        EXPECT_EQ(forms(kAttractions).size(), before + 1);
+        EXPECT_EQ(forms(kAttractions).back(), (Form{{"search", "湖"}, {"pageNo", "1"}}));
         EXPECT_EQ(titles(*screen), (QStringList{"p1.0 湖", "p1.1 湖"}));
     }
 }
@@ -274,22 +274,22 @@ TEST_F(HotSpotListTest, FilterChoicesPostTheKeyOfTheirSectionsPositionOnBothScre
             SCOPED_TRACE(i);
             const size_t before = server.requestsTo(c.path).size();
             tapChoice(*screen, c.steps[i].tap);
-            ASSERT_TRUE(listSettled(c.path, before + 1));
+            ASSERT_TRUE(answered(c.path, before + 1));
             Form sent = c.steps[i].sent;
             sent["pageNo"] = "1";
-            EXPECT_EQ(listForms(c.path).back(), sent);
+            EXPECT_EQ(forms(c.path).back(), sent);
             EXPECT_EQ(screen->dataSource().size(), 2u);
         }
         // The next page keeps the whole query.
         screen->filter();
         advance(0.5);
         searchFor(*screen, "湖");
-        ASSERT_TRUE(listSettled(c.path, c.steps.size() + 3));
+        ASSERT_TRUE(answered(c.path, c.steps.size() + 3));
         nextPage(*screen, c.path);
         Form sent = c.steps.back().sent;
         sent["search"] = "湖";
         sent["pageNo"] = "2";
-        EXPECT_EQ(listForms(c.path).back(), sent);
+        EXPECT_EQ(forms(c.path).back(), sent);
         EXPECT_EQ(screen->dataSource().size(), 4u);
     }
 }
@@ -301,18 +301,18 @@ TEST_F(HotSpotListTest, AnswersOfAReplacedQueryAreDropped) {
         if (!r.hasForm("areaIds")) a.delaySeconds = 0.3;
         return a;
     });
-    auto* screen = show<GoWhereViewController>();
+    auto* screen = show<GoWhereViewController>().get();
     advance(pf::LocationSource::firstFixDelay);
     ASSERT_TRUE(waitFor([&] { return server.requestsTo(kAttractions).size() == 1; }));
     openFilter(*screen);
     tapChoice(*screen, IndexPath::forRow(0, 0));
-    ASSERT_TRUE(listSettled(kAttractions, 2));
+    ASSERT_TRUE(answered(kAttractions, 2));
     EXPECT_EQ(titles(*screen), (QStringList{"p1.0 areaIds=101", "p1.1 areaIds=101"}));
     EXPECT_EQ(screen->pageNo(), 2);
     screen->filter();  // the panel out of the way
     advance(0.5);
     nextPage(*screen, kAttractions);
-    EXPECT_EQ(listForms(kAttractions).back(), (Form{{"areaIds", "101"}, {"pageNo", "2"}}));
+    EXPECT_EQ(forms(kAttractions).back(), (Form{{"areaIds", "101"}, {"pageNo", "2"}}));
     EXPECT_EQ(screen->dataSource().size(), 4u);
 }
 

@@ -23,7 +23,7 @@ protected:
     LiveWhereDetailViewController* open(const QString& id = "6001") {
         auto screen = std::make_shared<LiveWhereDetailViewController>();
         screen->setID(id);
-        auto* shown = show(screen);
+        auto* shown = show(screen).get();
         settleAll();
         return shown;
     }

@@ -3,6 +3,7 @@
 #include "src/store/HotspotAll.h"
 #include "src/store/HotspotPic.h"
 #include "tests/src/net/ServiceFixture.h"
+#include "tests/support/UntilIdle.h"
 
 namespace {
 
@@ -370,7 +371,7 @@ TEST_F(HotspotServiceTest, ThePlaceSearchTellsAScreenThatWaitsHowItEndedOnce) {
         if (c.answer) {
             EXPECT_TRUE(settle());
         }
-        for (int i = 0; i < 3; ++i) pf::runloop::processEvents();
+        ASSERT_TRUE(lqtest::untilIdle());
         EXPECT_EQ(answers, c.answers);
         EXPECT_EQ(failures, c.failures);
     }

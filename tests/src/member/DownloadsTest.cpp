@@ -79,7 +79,7 @@ protected:
     }
 
     DownloadViewController* open() {
-        auto* screen = show<DownloadViewController>();
+        auto* screen = showAsRoot<DownloadViewController>().get();
         EXPECT_TRUE(waitFor([&] { return !screen->soundRows().empty() && pf::runloop::busyCount() == 0; }));
         advance(1);
         window->layoutIfNeeded();
@@ -351,7 +351,7 @@ TEST_F(DownloadsTest, ADownloadedMapShowsWithTheNetworkOff) {
     pf::OfflineMapService::reset();
     server.stop();
     pf::Reachability::setForcedStatus(pf::Reachability::Status::NotReachable);
-    auto* again = show<DownloadViewController>();
+    auto* again = showAsRoot<DownloadViewController>().get();
     ASSERT_TRUE(waitFor([&] { return again->cityId() == 1; }));
     EXPECT_EQ(DownloadViewController::storedRatio(), 100);
     EXPECT_FALSE(cityRow(again)->downBtn()->isEnabled());
@@ -459,7 +459,7 @@ TEST_F(DownloadsTest, ABrokenPackageDownloadedOrAtRestIsSaidAndNotUsed) {
         window.reset();
         nav.reset();
         // (The toast is on show for a second: the screen is not left to settle first.)
-        DownloadViewController* screen = atRest ? show<DownloadViewController>() : open();
+        DownloadViewController* screen = atRest ? showAsRoot<DownloadViewController>().get() : open();
         if (!atRest) tapCentre(cityRow(screen)->downBtn());
         ASSERT_TRUE(waitFor([&] { return toasts().contains("离线地图无法使用"); }));
         ASSERT_TRUE(waitFor([&] { return screen->cityId() == 1; }));

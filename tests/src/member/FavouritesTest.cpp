@@ -43,7 +43,7 @@ protected:
     }
 
     CollectionViewController* open() {
-        auto* screen = show<CollectionViewController>();
+        auto* screen = showAsRoot<CollectionViewController>().get();
         EXPECT_TRUE(answered());
         return screen;
     }
@@ -132,7 +132,7 @@ TEST_F(FavouritesTest, TheLabelSaysWhenThereIsNothingToShow) {
         server.clearRequests();
         if (!c.loggedIn) LoginState::clear();
         if (c.noFavourites) LoginState::store("wen", services.members->addAccount("wen", "x"));
-        CollectionViewController* screen = show<CollectionViewController>();
+        CollectionViewController* screen = showAsRoot<CollectionViewController>().get();
         answered(c.requests);
         EXPECT_EQ(server.requestsTo(kFavList).size(), c.requests);
         EXPECT_FALSE(screen->alertLabel()->isHidden());
@@ -151,7 +151,7 @@ TEST_F(FavouritesTest, AnAnswerForTheChannelLeftBehindIsDropped) {
         if (first->exchange(false)) released.wait();
         return *services.members->answer(r);
     });
-    CollectionViewController* screen = show<CollectionViewController>();
+    CollectionViewController* screen = showAsRoot<CollectionViewController>().get();
     ASSERT_TRUE(waitFor([&] { return server.requestsTo(kFavList).size() == 1; }));
     tapCentre(screen->hotelBtn());
     ASSERT_TRUE(waitFor([&] { return screen->data().size() == 7; }));
@@ -213,7 +213,7 @@ TEST_F(FavouritesTest, TheToggleChangesTheButtonOnlyWhenTheServerDidIt) {
         {"no network", true, false, std::nullopt, true, false, "温馨提示|收藏失败|确定", 0},
         {"not logged in", false, false, std::nullopt, false, false, "温馨提示|您未登陆|确定", 0},
     };
-    auto* screen = show<pf::ViewController>();
+    auto* screen = showAsRoot<pf::ViewController>().get();
     auto button = std::make_shared<pf::Button>(pf::Rect{280, 70, 40, 40});
     screen->view()->addSubview(button);
     for (const auto& c : cases) {

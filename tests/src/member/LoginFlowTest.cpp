@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         MemberFixture::SetUp();
         memberId = services.members->addAccount("lin", "s3cret");
-        centre = show<MemberCenterViewController>();
+        centre = showAsRoot<MemberCenterViewController>().get();
         pf::NotificationCenter::defaultCenter().addObserver(LoginState::kLoginSuccess,
                                                             [this](const pf::Value&) { ++loginSuccesses; });
     }

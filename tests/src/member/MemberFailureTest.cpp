@@ -37,7 +37,7 @@ TEST_F(MemberFailureTest, EachFormAndListEndsItsWaitAndSaysSoForEveryKindOfFailu
     const std::vector<Screen> screens = {
         {"the feedback form", "POST", "/api/home/feedback.jspx",
          [this]() -> pf::Control* {
-             auto* s = show<FeedbackViewController>();
+             auto* s = showAsRoot<FeedbackViewController>().get();
              advance(1);
              s->feedBack()->setText("导览很清楚");
              s->email()->setText("visitor@lanqu.cn");
@@ -46,7 +46,7 @@ TEST_F(MemberFailureTest, EachFormAndListEndsItsWaitAndSaysSoForEveryKindOfFailu
          }},
         {"the password change", "POST", "/api/member/updatePwd.jspx",
          [this]() -> pf::Control* {
-             auto* s = show<ModifyPwdViewController>();
+             auto* s = showAsRoot<ModifyPwdViewController>().get();
              advance(1);
              s->oldPwdTextField()->setText("0123");
              s->newPwdTextField()->setText("4567");
@@ -56,12 +56,12 @@ TEST_F(MemberFailureTest, EachFormAndListEndsItsWaitAndSaysSoForEveryKindOfFailu
          }},
         {"the messages", "GET", "/push/api/appPush/list.jspx",
          [this]() -> pf::Control* {
-             show<MyMessageViewController>();
+             showAsRoot<MyMessageViewController>().get();
              return nullptr;
          }},
         {"the favourites", "POST", kFavList,
          [this]() -> pf::Control* {
-             show<CollectionViewController>();
+             showAsRoot<CollectionViewController>().get();
              return nullptr;
          }},
     };
@@ -85,7 +85,7 @@ TEST_F(MemberFailureTest, EachFormAndListEndsItsWaitAndSaysSoForEveryKindOfFailu
 
 TEST_F(MemberFailureTest, AFeedbackTheServerRefusesEndsTheOverlayAndSaysSo) {
     server.answer("POST", "/api/home/feedback.jspx", devserver::Answer::json(R"({"msg":"稍后"})"));
-    auto* s = show<FeedbackViewController>();
+    auto* s = showAsRoot<FeedbackViewController>().get();
     advance(1);
     s->feedBack()->setText("导览很清楚");
     s->email()->setText("visitor@lanqu.cn");
@@ -98,7 +98,7 @@ TEST_F(MemberFailureTest, AFeedbackTheServerRefusesEndsTheOverlayAndSaysSo) {
 TEST_F(MemberFailureTest, TheFavouritesKeepTheRowsShownUnderTheirOwnChannelWhenAnotherFails) {
     services.members->addContent(233, {{"id", "2001"}, {"title", "渠湖风景区"}, {"titleImg", ""}, {"attr", {{"lat", "30.25"}}}});
     services.members->addFavourite(memberId, "2001");
-    auto* screen = show<CollectionViewController>();
+    auto* screen = showAsRoot<CollectionViewController>().get();
     ASSERT_TRUE(answered());
     const size_t rows = screen->data().size();
     ASSERT_GT(rows, 0u);

@@ -10,15 +10,13 @@
 #include "platform/share/AuthorizationFlow.h"
 #include "platform/share/ShareKit.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "src/member/LoginState.h"
 #include "src/member/MemberCenterViewController.h"
 #include "src/widgets/ScreenAdditions.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/ScreenStackFixture.h"
 #include "tests/support/PageEngine.h"
 #include "tests/support/Printers.h"
 
@@ -35,10 +33,10 @@ constexpr const char* kSocialLogin = "/api/member/login.jspx";
 constexpr const char* kFavList = "/api/member/favList.jspx";
 constexpr const char* kFavDone = "/api/member/favDone.jspx";
 
-class MemberFixture : public NetFixture {
+class MemberFixture : public lqtest::ScreenStackFixture {
 protected:
     void SetUp() override {
-        NetFixture::SetUp();
+        ScreenStackFixture::SetUp();
         ASSERT_TRUE(devserver::installMemberServices(server, "", &services));
         installScreenAdditions();
         pf::Screen::main().setFourInch(true);
@@ -53,13 +51,11 @@ protected:
         pf::Backend::setServerAddress(origin() + "/baas/");
     }
     void TearDown() override {
-        pf::AlertView::dismissAll();
-        window.reset();
-        nav.reset();
+        closeWindow();
         pf::ShareKit::reset();
         pf::Backend::reset();
         pf::WebView::setEngineFactory({});
-        NetFixture::TearDown();
+        ScreenStackFixture::TearDown();
     }
 
     // The bundle configuration of the member screens against this server, with a member "lin"
@@ -70,17 +66,6 @@ protected:
                    {"Data File", "Net.sqlite"},
                    {"Push Server", origin() + "/push"}});
         return services.members->addAccount("lin", "0123");
-    }
-
-    // The screen as the root of a navigation stack in a new key window.
-    template <class Screen>
-    Screen* show(std::shared_ptr<Screen> screen = std::make_shared<Screen>()) {
-        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-        nav = std::make_shared<pf::NavigationController>(screen);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        window->layoutIfNeeded();
-        return screen.get();
     }
 
     void tapCentre(pf::View* view) {
@@ -99,8 +84,7 @@ protected:
     // Waits until the server has seen `count` requests and every answer is in, then lets the
     // screens' transitions (under a second) run; a toast is still on show afterwards.
     bool answered(size_t count = 1) {
-        const bool done = waitFor(
-            [&] { return server.requests().size() >= count && pf::runloop::busyCount() == 0; });
+        const bool done = settle(count);
         advance(0.5);
         window->layoutIfNeeded();
         return done;
@@ -131,16 +115,7 @@ protected:
         pf::Button* button = item ? itemButton(*item) : nullptr;
         return button ? button->title() : QString();
     }
-    // The form fields of the requests to a path, in order.
-    std::vector<std::map<std::string, std::string>> forms(const char* path) const {
-        std::vector<std::map<std::string, std::string>> out;
-        for (const auto& r : server.requestsTo(path)) out.emplace_back(r.form.begin(), r.form.end());
-        return out;
-    }
-
     devserver::MemberServices services;
-    std::shared_ptr<pf::Window> window;
-    std::shared_ptr<pf::NavigationController> nav;
 
 private:
     static void collectToasts(pf::View* view, QStringList& out) {

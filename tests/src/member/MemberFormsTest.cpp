@@ -33,7 +33,7 @@ protected:
     void logIn() { LoginState::store(pf::Value("lin"), pf::Value(memberId)); }
 
     ModifyPwdViewController* openPassword() {
-        auto* screen = show<ModifyPwdViewController>();
+        auto* screen = showAsRoot<ModifyPwdViewController>().get();
         advance(1);
         return screen;
     }
@@ -148,12 +148,12 @@ TEST_F(MemberFormsTest, FormsThatSlideUpForEditingKeepEveryPartInViewAndApart) {
             pf::ViewController* screen = nullptr;
             pf::View* edited = nullptr;
             if (field < 3) {
-                auto* password = show<ModifyPwdViewController>();
+                auto* password = showAsRoot<ModifyPwdViewController>().get();
                 edited = std::vector<pf::View*>{password->oldPwdTextField(), password->newPwdTextField(),
                                                 password->comPwdTextField()}[static_cast<size_t>(field)];
                 screen = password;
             } else {
-                auto* feedback = show<FeedbackViewController>();
+                auto* feedback = showAsRoot<FeedbackViewController>().get();
                 edited = field == 3 ? static_cast<pf::View*>(feedback->feedBack()) : feedback->email();
                 screen = feedback;
             }
@@ -178,7 +178,7 @@ TEST_F(MemberFormsTest, FormsThatSlideUpForEditingKeepEveryPartInViewAndApart) {
 }
 
 TEST_F(MemberFormsTest, MessagesListThePushServersMessages) {
-    auto* screen = show<MyMessageViewController>();
+    auto* screen = showAsRoot<MyMessageViewController>().get();
     ASSERT_TRUE(answered());
     EXPECT_EQ(screen->navigationItem()->title(), "我的消息");
     const auto sent = server.requestsTo("/push/api/appPush/list.jspx");
@@ -197,21 +197,21 @@ TEST_F(MemberFormsTest, MessagesWithoutTimeOrAnEmptyListSayWhatThereIs) {
     server.answerSequence("GET", "/push/api/appPush/list.jspx",
                           {devserver::Answer::json(R"({"list":[{"title":"t","content":"c"}]})"),
                            devserver::Answer::json(R"({"list":[]})")});
-    auto* first = show<MyMessageViewController>();
+    auto* first = showAsRoot<MyMessageViewController>().get();
     ASSERT_TRUE(answered());
     ASSERT_EQ(first->tableView()->numberOfRowsInSection(0), 1);
     auto* cell = dynamic_cast<MyMessageCell*>(first->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->MessageTime()->text(), "");
 
-    auto* empty = show<MyMessageViewController>();
+    auto* empty = showAsRoot<MyMessageViewController>().get();
     ASSERT_TRUE(answered(2));
     EXPECT_EQ(empty->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_EQ(toasts(), QStringList{"数据已加载完"});
 }
 
 TEST_F(MemberFormsTest, FeedbackIsCheckedThenSentWithTypeTwo) {
-    auto* screen = show<FeedbackViewController>();
+    auto* screen = showAsRoot<FeedbackViewController>().get();
     advance(1);
     struct Case {
         const char* name;
@@ -266,7 +266,7 @@ TEST_F(MemberFormsTest, ClearingTheCacheRemovesOnlyThePictures) {
     BaseDao::addOrUpdateEntity(User::initWithDictionary(pf::Dictionary{{"id", 1}, {"userName", "lin"}}));
     BaseDao::save();
 
-    auto* settings = show<SettingController>();
+    auto* settings = showAsRoot<SettingController>().get();
     advance(1);
     ASSERT_EQ(settings->settingTableView()->numberOfRowsInSection(0), 2);
     settings->tableViewDidSelectRowAtIndexPath(*settings->settingTableView(), {0, 0});

@@ -9,11 +9,9 @@
 #include "platform/map/MapServices.h"
 #include "platform/media/StandInAudioEngine.h"
 #include "platform/net/RemoteImageLoader.h"
-#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controls/TextField.h"
 #include "src/app/AppServices.h"
@@ -21,7 +19,7 @@
 #include "src/nearby/SurroundingDataListViewController.h"
 #include "src/nearby/SurroundingViewController.h"
 #include "src/store/HotspotAll.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/ScreenStackFixture.h"
 
 #include <QString>
 #include <QUrl>
@@ -47,10 +45,10 @@ public:
     pf::Value id;
 };
 
-class NearbyFixture : public NetFixture {
+class NearbyFixture : public lqtest::ScreenStackFixture {
 protected:
     void SetUp() override {
-        NetFixture::SetUp();
+        ScreenStackFixture::SetUp();
         server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
         pointAt(api(), "127.0.0.1");
         installAppServices();
@@ -70,15 +68,13 @@ protected:
         }
     }
     void TearDown() override {
-        pf::AlertView::dismissAll();
-        window.reset();
-        nav.reset();
+        closeWindow();
         ContentModelRouting::registerMaker(ContentModelRouting::Destination::AttractionDetail, nullptr);
         ContentModelRouting::registerMaker(ContentModelRouting::Destination::HotelDetail, nullptr);
         pf::StandInAudioEngine::reset();
         pf::MapServices::reset();
         pf::LocationSource::shared().reset();
-        NetFixture::TearDown();
+        ScreenStackFixture::TearDown();
     }
 
     // The configuration with the content server at `webApi`, probed at `reachabilityHost`.
@@ -98,14 +94,7 @@ protected:
 
     // The map pushed onto a navigation stack in a new window, its first requests on their way.
     std::shared_ptr<SurroundingViewController> push(std::shared_ptr<SurroundingViewController> screen = nullptr) {
-        if (!screen) screen = std::make_shared<SurroundingViewController>();
-        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-        nav = std::make_shared<pf::NavigationController>(std::make_shared<pf::ViewController>());
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        nav->pushViewController(screen, false);
-        window->layoutIfNeeded();
-        return screen;
+        return ScreenStackFixture::show(screen ? std::move(screen) : std::make_shared<SurroundingViewController>());
     }
     // The same once its first answers are in.
     std::shared_ptr<SurroundingViewController> show(std::shared_ptr<SurroundingViewController> screen = nullptr) {
@@ -116,16 +105,9 @@ protected:
 
     // Runs until every request is answered, then lets animations finish.
     bool settleAll() {
-        const bool ok = waitFor([] { return pf::runloop::busyCount() == 0; });
+        const bool ok = answered();
         advance(1.0);
-        return ok && waitFor([] { return pf::runloop::busyCount() == 0; });
-    }
-
-    // Runs until every request is answered, before a toast of the answer has gone.
-    bool answered() {
-        const bool ok = waitFor([] { return pf::runloop::busyCount() == 0; });
-        pf::runloop::processEvents();
-        return ok;
+        return ok && answered();
     }
 
     void tap(pf::View* view) {
@@ -216,9 +198,6 @@ protected:
         }
         return nullptr;
     }
-
-    std::shared_ptr<pf::Window> window;
-    std::shared_ptr<pf::NavigationController> nav;
 };
 
 }  // namespace nearbytest

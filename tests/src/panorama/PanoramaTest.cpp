@@ -26,7 +26,7 @@ protected:
         screen->setID(id);
         screen->setScenicListDic(listItem);
         screen->setHotspotData(std::move(record));
-        auto* shown = show(screen);
+        auto* shown = show(screen).get();
         settleAll();
         return shown;
     }

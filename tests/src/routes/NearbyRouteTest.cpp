@@ -79,7 +79,7 @@ TEST_F(NearbyRouteTest, ItSearchesFromTheStoredLocationAndEachChosenModeReplaces
     EXPECT_EQ(screen->userLocal().latitude, static_cast<double>(static_cast<float>(userFix().latitude)));
     EXPECT_TRUE(screen->routeSearch()->isSearching());
     EXPECT_TRUE(screen->mask()->isAnimating());
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
 
     struct Case {
         int menuIndex;  // -1: the first search, by car
@@ -111,7 +111,7 @@ TEST_F(NearbyRouteTest, ItSearchesFromTheStoredLocationAndEachChosenModeReplaces
             // The bar shows the chosen word; the menu closes and the button is no longer selected.
             EXPECT_EQ(screen->screening()->title(), c.mode);
             EXPECT_EQ(screen->screening()->title(pf::ControlStateSelected), c.mode);
-            ASSERT_TRUE(settleAll());
+            ASSERT_TRUE(answered());
             advance(0.3);
             EXPECT_EQ(screen->fiterPopview(), nullptr);
             EXPECT_FALSE(screen->screening()->isSelected());
@@ -142,13 +142,13 @@ TEST_F(NearbyRouteTest, ItSearchesFromTheStoredLocationAndEachChosenModeReplaces
 TEST_F(NearbyRouteTest, WithoutAStoredLocationItSaysSoAndSearchesNothing) {
     storeLastLocation({0, 0});
     auto screen = nearbyScreen();
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     EXPECT_EQ(toasts(*screen), (std::vector<QString>{"暂无当前位置信息"}));
     EXPECT_FALSE(screen->routeSearch()->isSearching());
     EXPECT_FALSE(screen->mask()->isAnimating());
     // A mode from the menu searches nothing either.
     chooseMode(*screen, 1);
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     EXPECT_TRUE(mapRequests().empty());
     EXPECT_TRUE(screen->allArray().empty());
     EXPECT_EQ(screen->screening()->title(), "步行");
@@ -173,11 +173,11 @@ TEST_F(NearbyRouteTest, ATransitSearchWithoutATripSaysSoAndTheStepListKeepsNothi
         SCOPED_TRACE(c.name);
         const bool shots = &c == &cases[0];
         auto screen = nearbyScreen();
-        ASSERT_TRUE(settleAll());
+        ASSERT_TRUE(answered());
         ASSERT_EQ(screen->spendTime(), "10") << "the car route is drawn";
         server.answer("GET", "/map/otp/plan", c.plan);
         chooseMode(*screen, 2);
-        ASSERT_TRUE(settleAll());
+        ASSERT_TRUE(answered());
         EXPECT_EQ(server.requestsTo("/map/otp/plan").size(), 1u);
         EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无线路查询结果"});
         EXPECT_TRUE(screen->mapView()->annotations().empty());
@@ -211,7 +211,7 @@ TEST_F(NearbyRouteTest, TransitChosenBeforeTheCityArrivesWaitsForIt) {
     screen->popoverViewDidSelectItemAtIndex(*screen->fiterPopview(), 2);
     EXPECT_EQ(screen->screening()->title(), "公交");
     EXPECT_TRUE(screen->mask()->isAnimating());
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     // The transit route is drawn with the city; the car answer that came first was not.
     EXPECT_EQ(screen->loctionCity(), "岚渠市");
     ASSERT_FALSE(screen->allArray().empty());
@@ -223,7 +223,7 @@ TEST_F(NearbyRouteTest, TransitChosenBeforeTheCityArrivesWaitsForIt) {
 
 TEST_F(NearbyRouteTest, TheStepListShowsTheSummaryAndOneCardPerPoint) {
     auto screen = nearbyScreen();
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     ASSERT_EQ(screen->allArray().size(), 5u);
     // The bar button at the right presents the list in its own stack.
     auto item = screen->navigationItem()->rightBarButtonItem();
@@ -288,7 +288,7 @@ TEST_F(NearbyRouteTest, TheStepListShowsTheSummaryAndOneCardPerPoint) {
     advance(1);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     chooseMode(*screen, 1);
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     ASSERT_FALSE(screen->allArray().empty());
     EXPECT_EQ(screen->allArray().back()->type, RouteAnnotation::WalkingStep);
 }
@@ -399,7 +399,7 @@ TEST_F(NearbyRouteTest, TheSmallScreenPutsTheMapUnderTheBar) {
         EXPECT_EQ(screen->view()->subviews().front().get(), screen->mapView());
         EXPECT_EQ(screen->locateButton()->frame(), c.locate);
         EXPECT_EQ(screen->zoomView()->transform().ty, c.zoomShift);
-        ASSERT_TRUE(settleAll());
+        ASSERT_TRUE(answered());
         // The locate button centres the map on the start at level 14.
         window->tap(centreOf(*screen->locateButton()));
         EXPECT_EQ(screen->mapView()->zoomLevel(), 14);

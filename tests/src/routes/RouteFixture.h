@@ -9,12 +9,10 @@
 #include "platform/map/MapServices.h"
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 #include "src/app/AppServices.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/ScreenStackFixture.h"
 #include "tests/support/Printers.h"
 
 #include <QDir>
@@ -32,10 +30,10 @@ inline pf::LocationCoordinate2D userFix() { return pf::CoordinateConverter::from
 constexpr pf::LocationCoordinate2D kLakeHotel{30.25721, 120.15603};  // 渠湖国际大酒店
 constexpr pf::LocationCoordinate2D kOldTown{30.20456, 120.16508};    // 渠江古镇
 
-class RouteFixture : public NetFixture {
+class RouteFixture : public lqtest::ScreenStackFixture {
 protected:
     void SetUp() override {
-        NetFixture::SetUp();
+        ScreenStackFixture::SetUp();
         ASSERT_TRUE(devserver::map::MapService::mount(server, LQ_SOURCE_DIR "/resources/demo"));
         configureMap({});
         pf::LocationSource::shared().reset();
@@ -43,11 +41,10 @@ protected:
         pf::RemoteImageLoader::shared().clearMemory();
     }
     void TearDown() override {
-        window.reset();
-        nav.reset();
+        closeWindow();
         pf::MapServices::reset();
         pf::LocationSource::shared().reset();
-        NetFixture::TearDown();
+        ScreenStackFixture::TearDown();
     }
 
     // The configuration of the content server and the map services on this server; without
@@ -69,23 +66,6 @@ protected:
         installAppServices();
     }
 
-    // The screen pushed onto a navigation stack in a new window.
-    template <class Screen>
-    std::shared_ptr<Screen> show(std::shared_ptr<Screen> screen) {
-        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-        nav = std::make_shared<pf::NavigationController>(std::make_shared<pf::ViewController>());
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        nav->pushViewController(screen, false);
-        window->layoutIfNeeded();
-        return screen;
-    }
-
-    // Runs until every request is answered and the clock has nothing due soon.
-    bool settleAll() {
-        return waitFor([] { return pf::runloop::busyCount() == 0; });
-    }
-
     // With LQ_SCREENSHOT_DIR set, the window as drawn now is written there under `name` (the
     // README's pictures of the route screens come from the tests).
     void writeShot(const char* name) {
@@ -104,9 +84,6 @@ protected:
         }
         return out;
     }
-
-    std::shared_ptr<pf::Window> window;
-    std::shared_ptr<pf::NavigationController> nav;
 };
 
 }  // namespace routetest

@@ -35,7 +35,7 @@ protected:
     // The first fix arrives and every answer after it.
     bool locateAndAnswer() {
         advance(pf::LocationSource::firstFixDelay);
-        return settleAll();
+        return answered();
     }
     // The map service requests other than tiles, as "route", "plan" and "reverse", in the order
     // the server saw them.
@@ -179,7 +179,7 @@ TEST_F(RouteScreenTest, AnswersForAnEarlierSearchOrAGoneScreenAreDropped) {
     advance(pf::LocationSource::firstFixDelay);
     ASSERT_TRUE(second->routeSearch()->isSearching());
     nav->popViewController(false);
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     EXPECT_TRUE(second->allArray().empty());
     EXPECT_TRUE(second->mapView()->annotations().empty());
     EXPECT_EQ(second->navView(), nullptr);

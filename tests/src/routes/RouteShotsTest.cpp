@@ -23,7 +23,7 @@ protected:
     QImage draw(const char* name) {
         for (int i = 0; i < 4; ++i) {
             window->layoutIfNeeded();
-            EXPECT_TRUE(settleAll());
+            EXPECT_TRUE(answered());
             advance(1);
         }
         const QImage image = pf::Renderer::renderWindow(*window);
@@ -89,7 +89,7 @@ TEST_F(RouteShotsTest, DrivingRouteShowsTheRouteAndTheBottomPanel) {
     screen->setTitleText("驾车");
     show(screen);
     advance(pf::LocationSource::firstFixDelay);
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     const QImage image = draw("route-driving.png");
     pf::MapView& map = *screen->mapView();
     // The line runs along the lakeside road: blue over the road.
@@ -144,7 +144,7 @@ TEST_F(RouteShotsTest, SearchWalkingAndTransitScreensDraw) {
         screen->setTitleText(QString::fromUtf8(mode));
         show(screen);
         advance(pf::LocationSource::firstFixDelay);
-        ASSERT_TRUE(settleAll());
+        ASSERT_TRUE(answered());
         const QImage image = draw(std::string(mode) == "步行" ? "route-walking.png" : "route-transit.png");
         EXPECT_FALSE(screen->allArray().empty());
         EXPECT_EQ(screen->navView(), nullptr);

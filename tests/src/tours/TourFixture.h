@@ -39,16 +39,12 @@ protected:
         RouteFixture::TearDown();
     }
 
+    // The form fields of the requests to a path, in the order sent (a field sent twice shows twice).
     std::vector<Form> forms(const char* path) const {
         std::vector<Form> out;
         for (const auto& r : server.requestsTo(path)) out.push_back(r.form);
         return out;
     }
-    // Waits until the server has seen `count` requests to the path and every answer is in.
-    bool settled(const char* path, size_t count) {
-        return waitFor([&] { return server.requestsTo(path).size() >= count && pf::runloop::busyCount() == 0; });
-    }
-    pf::ViewController* top() const { return nav ? nav->topViewController() : nullptr; }
 };
 
 }  // namespace tourstest

@@ -57,7 +57,7 @@ protected:
         screen->setLineName("测试线路");
         screen->setID("7001");
         show(screen);
-        EXPECT_TRUE(settleAll());
+        EXPECT_TRUE(answered());
         window->layoutIfNeeded();
         return screen.get();
     }
@@ -159,7 +159,7 @@ TEST_F(TourLineDetailTest, FourStopsMakeADrivingRouteWithTheMiddleTwoAsWayPoints
     server.clearRequests();
     tapTab(*screen, 2);
     EXPECT_TRUE(screen->mask()->isAnimating());
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     EXPECT_EQ(routePaths(), (std::vector<std::string>{
                                 "/map/osrm/route/v1/driving/120.156250,30.250000;120.156250,30.265625;"
                                 "120.171875,30.250000;120.171875,30.234375"}));
@@ -183,7 +183,7 @@ TEST_F(TourLineDetailTest, FourStopsMakeADrivingRouteWithTheMiddleTwoAsWayPoints
 
     // Back to the first variant: the centre and zoom come from its own way points alone.
     tapTab(*screen, 0);
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     EXPECT_EQ(pointTitles(*screen), (QStringList{"甲", "戊", "乙", "丙", "丁"}));
     ASSERT_EQ(screen->gotoArray().size(), 3u);
 }
@@ -198,7 +198,7 @@ TEST_F(TourLineDetailTest, ARouteOfAnotherVariantIsIgnoredAndStopsWithOneCoordin
     tapTab(*screen, 1);
     EXPECT_TRUE(screen->lineLocation().empty());
     EXPECT_FALSE(screen->mask()->isAnimating());
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     EXPECT_EQ(routePaths().size(), 1u);
     EXPECT_EQ(pointTitles(*screen).size(), 5);  // still the first variant's
     EXPECT_FALSE(screen->mask()->isAnimating());
@@ -210,7 +210,7 @@ TEST_F(TourLineDetailTest, ARouteOfAnotherVariantIsIgnoredAndStopsWithOneCoordin
     std::weak_ptr<pf::ViewController> gone = screen->shared();
     tapTab(*screen, 2);
     nav->popViewController(false);
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     EXPECT_TRUE(gone.expired());
 }
 

@@ -40,14 +40,14 @@ protected:
     }
     ToursViewController* showList() {
         auto screen = show(std::make_shared<ToursViewController>());
-        EXPECT_TRUE(settled(kList, 1));
+        EXPECT_TRUE(answered(kList, 1));
         return screen.get();
     }
     // The footer's next page: a finger pulls the list past its end.
     void footerLoad(ToursViewController& screen) {
         const size_t before = server.requestsTo(kList).size();
         lqtest::pullPastEnd(*window, *screen.table());
-        settled(kList, before + 1);
+        answered(kList, before + 1);
     }
     void tapDay(ToursViewController& screen, int row) {
         if (!screen.isShow()) {
@@ -77,7 +77,7 @@ TEST_F(ToursListTest, TwoPagesAtMostTheFirstWithTheServicesOwnParameters) {
     // A third load sends nothing.
     screen->footer()->beginRefreshing();
     pf::runloop::processEvents();
-    ASSERT_TRUE(settleAll());
+    ASSERT_TRUE(answered());
     EXPECT_EQ(forms(kList), (std::vector<Form>{
                                 {{"channelIds", "169"}, {"modelIds", "13"}},
                                 {{"channelIds", "169"}, {"modelIds", "13"}, {"pageNo", "2"}},
@@ -114,7 +114,7 @@ TEST_F(ToursListTest, ADayFilterStartsANewSetAtPage1AndDropsTheAnswersOfTheOldOn
     screen->footer()->beginRefreshing();
     tapDay(*screen, 2);  // 三日游: the text "3099"
     EXPECT_FALSE(screen->isShow());
-    ASSERT_TRUE(settled(kList, 3));
+    ASSERT_TRUE(answered(kList, 3));
     // The old page and the new set's first page are independent requests: either may arrive first.
     {
         const auto sent = forms(kList);
@@ -148,7 +148,7 @@ TEST_F(ToursListTest, ADayFilterStartsANewSetAtPage1AndDropsTheAnswersOfTheOldOn
         tapDay(*screen, c.row);
         // The old rows go at once.
         EXPECT_EQ(screen->table()->numberOfRowsInSection(0), 0);
-        ASSERT_TRUE(settled(kList, before + 1));
+        ASSERT_TRUE(answered(kList, before + 1));
         EXPECT_EQ(forms(kList).back(), c.sent);
         EXPECT_EQ(titles(*screen), c.shown);
     }

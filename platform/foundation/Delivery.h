@@ -14,7 +14,7 @@
 // a `deliveryTo` as their function.
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/Weak.h"
+#include "platform/foundation/Weak.h"
 
 #include <memory>
 #include <utility>
@@ -23,7 +23,7 @@ namespace pf {
 
 // What keeps `object` for the length of a call: a share of its owners when it is shared (a view,
 // a screen), a token that keeps nothing when it is owned by one holder alone; empty once its
-// owners have let it go.
+// owners have let it go (the object's own `keepForCall`).
 std::shared_ptr<const void> holdForCall(const Trackable& object);
 
 // An object held for the length of a call.

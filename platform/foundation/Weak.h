@@ -17,6 +17,13 @@ public:
 
     std::weak_ptr<void> lifeToken() const { return life_; }
 
+    // What keeps this object for the length of a delivered call (Delivery.h): by default a pointer
+    // that owns nothing, since its one holder keeps it; a kind that is shared answers a share of its
+    // owners, or nothing once they have let it go.
+    virtual std::shared_ptr<const void> keepForCall() const {
+        return std::shared_ptr<const void>(std::shared_ptr<const void>(), this);
+    }
+
 private:
     std::shared_ptr<char> life_;
 };
