@@ -11,6 +11,7 @@
 #include "platform/foundation/AppHome.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <cstdlib>
 #include <QDateTime>
 #include <QDir>
 
@@ -29,8 +30,11 @@ pf::ObjectStore& store() {
     static const std::shared_ptr<pf::ObjectStore> s = [] {
         auto model = std::make_shared<pf::ObjectModel>(std::vector<std::shared_ptr<const pf::Entity>>{entity()});
         auto opened = pf::ObjectStore::open(QDir(pf::home::path()).filePath(QStringLiteral("fuzz.sqlite")), model);
-        opened->insertRow(*entity(), {pf::Value(QStringLiteral("岚渠")), pf::Value(7), pf::Value(1.5),
-                                      pf::Value(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC))});
+        // The one row every condition is run against: without it the fuzzer would test nothing.
+        if (!opened->insertRow(*entity(), {pf::Value(QStringLiteral("岚渠")), pf::Value(7), pf::Value(1.5),
+                                           pf::Value(QDateTime::fromMSecsSinceEpoch(0, Qt::UTC))})) {
+            std::abort();
+        }
         return opened;
     }();
     return *s;

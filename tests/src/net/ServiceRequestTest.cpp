@@ -60,7 +60,9 @@ TEST_F(ServiceRequestTest, AWaitingCallerGetsOnlyTheShapeItReadsAndElseOneFailur
             pf::runloop::processEvents();
             EXPECT_EQ(handled.size(), c.handled ? 1u : 0u);
             EXPECT_EQ(failures.size(), c.handled ? 0u : 1u);
-            if (!failures.empty()) EXPECT_EQ(failures.front().kind, pf::HttpError::Kind::Undecodable);
+            if (!failures.empty()) {
+                EXPECT_EQ(failures.front().kind, pf::HttpError::Kind::Undecodable);
+            }
         }
     }
 }
