@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <map>
+#include <optional>
+#include <vector>
+
 namespace {
 
 // The six kinds of the place request, in the order they are sent.
@@ -142,27 +146,40 @@ void NearbyRequests::list(int type, const pf::Dictionary& parameters, Answer don
 
 void NearbyRequests::contentPages(int type, int pages, Items page) {
     const RequestToken::Ticket ticket = start();
+    // The pages are handed on in their order, whatever order they come in, so the items (and the
+    // result list made of them) are the same for the same answers: a page that comes before an
+    // earlier one waits for it. A failed page is handed on as no records.
     struct Pages {
-        int waiting;
+        int next = 1;  // the page to hand on next
+        std::map<int, std::optional<pf::Array>> waiting;
         bool failed = false;
     };
-    auto set = std::make_shared<Pages>(Pages{pages});
+    auto set = std::make_shared<Pages>();
     // A page is in (its records, or none when it failed): the set ends with its last page.
-    auto pageIn = pf::deliveryTo(this, [ticket, set, page](NearbyRequests& self, const pf::Array* records) {
+    auto pageIn = pf::deliveryTo(this, [ticket, set, page, pages](NearbyRequests& self, int number, const pf::Array* records) {
         if (!self.token_.isCurrent(ticket)) return;
         if (!records) set->failed = true;
-        const bool last = --set->waiting <= 0;
+        set->waiting[number] = records ? std::optional<pf::Array>(*records) : std::nullopt;
+        std::vector<pf::Array> ready;
+        for (auto it = set->waiting.find(set->next); it != set->waiting.end(); it = set->waiting.find(set->next)) {
+            if (it->second) ready.push_back(std::move(*it->second));
+            set->waiting.erase(it);
+            ++set->next;
+        }
+        const bool last = set->next > pages;
         if (last) (void)self.finish(ticket);
-        if (records && page) page(*records);
+        if (page) {
+            for (const pf::Array& arrived : ready) page(arrived);
+        }
         if (last && set->failed) self.fail();
     });
     for (int number = 1; number <= pages; ++number) {
         service_.requestHotspotByType(
             type, pf::Dictionary{{QStringLiteral("pageNo"), number}},
-            [pageIn](const pf::Value& answer) mutable {
+            [pageIn, number](const pf::Value& answer) mutable {
                 const pf::Array records = answer["list"].toArray();
-                pageIn(&records);
+                pageIn(number, &records);
             },
-            RequestFailed([pageIn](const pf::HttpError&) mutable { pageIn(nullptr); }));
+            RequestFailed([pageIn, number](const pf::HttpError&) mutable { pageIn(number, nullptr); }));
     }
 }

@@ -41,7 +41,8 @@ public:
     // A set of one place request ("place/list.jspx"): `done` gets the answer's stored records.
     void places(const pf::Dictionary& parameters, Items done);
     // A set of the pages 1 to `pages` of the attraction (2) or hotel (6) list, sent at once, each
-    // with its page number alone: `page` gets each page's records as it arrives.
+    // with its page number alone: `page` gets each page's records in page order, as soon as the
+    // pages before it are in.
     void contentPages(int type, int pages, Items page);
     // A set of one request of the attraction (2) or hotel (6) list: `done` gets {"pager", "list"}.
     void list(int type, const pf::Dictionary& parameters, Answer done);

@@ -267,7 +267,7 @@ void SurroundingViewController::requestList(const pf::Dictionary& parameters) {
     });
 }
 
-// Each page's records join the items and are drawn as they come.
+// Each page's records join the items in page order and are drawn as they come.
 void SurroundingViewController::requestListData(int type) {
     requests_.contentPages(type, contentListPages, [this](const pf::Array& records) {
         if (records.empty()) return;

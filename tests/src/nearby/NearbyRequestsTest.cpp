@@ -3,6 +3,7 @@
 // says so and keeps the pins; the text search of the tab root finds the city's places by name.
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/PropertyList.h"
+#include "src/nearby/NearbyItem.h"
 #include "src/nearby/SurroundingDataListViewController.h"
 #include "src/store/BaseDao.h"
 #include "src/store/HotspotAll.h"
@@ -235,6 +236,31 @@ TEST_F(NearbyRequestsTest, TheTenPagesOfAttractionsEndTheirWaitWhateverThePagesA
         advance(2.0);
         server.clearAnswers();
     }
+}
+
+// The pages are sent at once and come back in any order; the items (and the result list made of
+// them) keep the pages' order all the same, so the same answers always give the same list.
+TEST_F(NearbyRequestsTest, TheTenPagesJoinTheItemsInPageOrderWhateverOrderTheyComeIn) {
+    auto screen = show();
+    // Page n answers later than page n + 1: the last page comes first. Page 4 fails.
+    server.answerWith("POST", kAttractions, [&](const devserver::Request& r) {
+        const int number = std::stoi(r.formValue("pageNo"));
+        devserver::Answer a = number == 4 ? devserver::Answer::text("<html>维护中</html>", "text/html")
+                                          : devserver::Answer::json(
+                                                R"({"list":[{"id":)" + std::to_string(3000 + number) + R"(,"title":"第)" +
+                                                std::to_string(number) + R"(页","lat":"30.25","lng":"120.16"}],)" +
+                                                R"("pager":{"pageNo":)" + std::to_string(number) + R"(,"totalPage":10}})");
+        a.delaySeconds = 0.04 * (10 - number);
+        return a;
+    });
+    chooseCategory(*screen, 102);
+    ASSERT_TRUE(answered());
+    std::vector<QString> titles;
+    for (const pf::Value& item : screen->array()) titles.push_back(NearbyItem::of(item).title);
+    const std::vector<QString> inOrder{"第1页", "第2页", "第3页", "第5页", "第6页", "第7页", "第8页", "第9页", "第10页"};
+    EXPECT_EQ(titles, inOrder);
+    EXPECT_FALSE(screen->mask()->isAnimating());
+    EXPECT_EQ(toasts(*screen), std::vector<QString>{kFailed}) << "the failed page is said once";
 }
 
 TEST_F(NearbyRequestsTest, TheSearchOfTheTabRootFindsTheCitysPlacesByName) {
