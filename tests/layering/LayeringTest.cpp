@@ -98,7 +98,7 @@ TEST(Layering, ScanFindsTheIncludesThatBreakARule) {
         {"platform/net/A.h", "#include \"src/net/RequestCore.h\"\n", true},
         {"platform/net/B.cpp", "  #  include <src/config/SysConfig.h>\n", true},
         {"devserver/C.cpp", "#include \"platform/foundation/Value.h\"\n", true},
-        {"platform/location/D.h", "#include \"platform/foundation/Weak.h\"\n", true},
+        {"platform/location/D.h", "#include \"platform/ui/Weak.h\"\n", true},
         {"platform/foundation/E.h", "#include \"platform/ui/View.h\"\n", true},
         {"src/app/F.cpp", "#include \"devserver/DevServer.h\"\n", true},
         {"platform/location/G.h", "#include \"platform/foundation/Weak.h\"\n", false},
