@@ -1,6 +1,7 @@
 // The layers of the tree: the platform knows nothing of the app, the content server nothing of
 // the app or the platform (the app reaches it only through addresses), and location nothing of
-// views. The build gives each library only the include paths of the layers it may use; this
+// views. Inside the app the layers go upwards: config, store, net, widgets, then the feature areas;
+// a lower one knows nothing of those above it. The build gives each library only the include paths of the layers it may use; this
 // reads every source as text, so a header that no library of its own compiles is checked too.
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -19,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Files under `folder` may not include a path that starts with `forbidden`, unless it also starts
-// with `except`.
+// with one of the prefixes of `except` (separated by '|').
 struct Rule {
     const char* folder;
     const char* forbidden;
@@ -37,9 +39,24 @@ constexpr Rule kRules[] = {
     {"devserver/", "tests/"},
     {"src/", "devserver/"},
     {"src/", "tests/"},
+    {"src/config/", "src/", "src/config/"},
+    {"src/store/", "src/", "src/config/|src/store/"},
+    {"src/net/", "src/", "src/config/|src/store/|src/net/"},
+    {"src/widgets/", "src/", "src/config/|src/store/|src/net/|src/widgets/"},
 };
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool startsWithOneOf(const std::string& text, const std::string& prefixes) {
+    std::size_t from = 0;
+    while (from <= prefixes.size()) {
+        const std::size_t bar = std::min(prefixes.find('|', from), prefixes.size());
+        const std::string prefix = prefixes.substr(from, bar - from);
+        if (!prefix.empty() && startsWith(text, prefix)) return true;
+        from = bar + 1;
+    }
+    return false;
+}
 
 struct Scan {
     int files = 0;
@@ -65,7 +82,7 @@ Scan scanIncludes(const fs::path& root, const std::vector<Rule>& rules) {
                 const std::string target = match[1];
                 for (const Rule& rule : rules) {
                     if (!startsWith(file, rule.folder) || !startsWith(target, rule.forbidden)) continue;
-                    if (*rule.except && startsWith(target, rule.except)) continue;
+                    if (startsWithOneOf(target, rule.except)) continue;
                     scan.faults.push_back(file + ":" + std::to_string(number) + ": includes " + target + " (" +
                                           rule.folder + " may not include " + rule.forbidden + ")");
                 }
@@ -106,6 +123,12 @@ TEST(Layering, ScanFindsTheIncludesThatBreakARule) {
         {"platform/ui/I.h", "// the app's src/ folder\n#include <QString>\n", false},
         {"platform/map/J.h", "#include \"platform/location/Location.h\"\n", false},
         {"src/map/K.cpp", "#include \"platform/ui/View.h\"\n#include \"src/net/WebHttpService.h\"\n", false},
+        {"src/net/L.cpp", "#include \"src/widgets/RequestWait.h\"\n", true},
+        {"src/store/M.h", "#include \"src/net/HttpTool.h\"\n", true},
+        {"src/config/N.h", "#include \"src/store/UserDefaults.h\"\n", true},
+        {"src/widgets/O.cpp", "#include \"src/app/XJTabBarController.h\"\n", true},
+        {"src/net/P.cpp", "#include \"src/store/CacheStore.h\"\n#include \"src/config/SysConfig.h\"\n", false},
+        {"src/widgets/Q.h", "#include \"src/net/RequestToken.h\"\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
