@@ -13,6 +13,7 @@
 namespace pf {
 class ActivityIndicatorView;
 class Control;
+class ProgressHUD;
 class ViewController;
 }  // namespace pf
 
@@ -54,6 +55,8 @@ void overlay(RequestToken& token, pf::ViewController& screen, const QString& tex
 inline void overlay(Wait& wait, pf::ViewController& screen, const QString& text = QStringLiteral("正在加载...")) {
     overlay(wait.token(), screen, text);
 }
+// The overlay of a wait while it shows on the screen's view (not a toast); null when none does.
+pf::ProgressHUD* shownOverlay(pf::ViewController& screen);
 // The control (a 提交 or 查询 button) takes no touches while a request of the token is on its way.
 void disable(RequestToken& token, pf::Control* control);
 
