@@ -32,6 +32,9 @@ void AttractionDetailScreen::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     userLocal_ = DetailPages::startScreen(*this);
     setBackItem(*this);
+    requestwait::spin(detailWait_, mask());
+    requestwait::overlay(measureWait_, *this);
+    detailWait_.begin();
     loadData();
 }
 
@@ -53,7 +56,7 @@ void AttractionDetailScreen::loadData() {
         self.detailDidLoad();
     }),
     // The detail did not come: the spinner stops and the screen says so.
-    DetailPages::failureOf(this, &AttractionDetailScreen::mask));
+    DetailPages::failureOf(this, &AttractionDetailScreen::detailWait_));
 }
 
 void AttractionDetailScreen::showPictureStrip(ImageScrollViewDelegate* delegate) {
@@ -107,10 +110,7 @@ AttractionDetailScreen::FactRows AttractionDetailScreen::factRowsShown() const {
 
 void AttractionDetailScreen::loadChildData() {
     HotspotService::requestChildAttractionById(ID_, pf::deliveryTo(this, [](AttractionDetailScreen& self, const pf::Value& list) {
-        if (pf::ActivityIndicatorView* mask = self.mask()) {
-            mask->stopAnimating();
-            mask->setHidden(true);
-        }
+        self.detailWait_.end();
         self.childAttractionData_.clear();
         for (const pf::Value& item : list.toArray()) self.childAttractionData_.push_back(item);
         const double rows = kChildRowHeight * static_cast<double>(self.childAttractionData_.size());
@@ -124,7 +124,7 @@ void AttractionDetailScreen::loadChildData() {
         self.childrenDidLoad();
     }),
     // The sub-attractions did not come: the spinner stops and the screen says so.
-    DetailPages::failureOf(this, &AttractionDetailScreen::mask));
+    DetailPages::failureOf(this, &AttractionDetailScreen::detailWait_));
 }
 
 int AttractionDetailScreen::tableViewNumberOfRowsInSection(pf::TableView&, int) {

@@ -5,8 +5,10 @@
 // facts' texts and which fact rows show, the page's stacking step and the sub-attraction table,
 // whose rows push a new screen of the same kind. Each screen lays its page out in its own way
 // through two hooks: `detailDidLoad` (the record is in) and `childrenDidLoad` (the
-// sub-attractions are in, the table and its section sized). Everything runs on the main run
-// loop; answers that arrive after the screen has gone are dropped.
+// sub-attractions are in, the table and its section sized). The spinner turns from the start
+// until the sub-attractions are in or either request failed; the overlay "正在加载..." shows while
+// a page is being measured (`measureWait_`). Everything runs on the main run loop; answers that
+// arrive after the screen has gone are dropped.
 
 #include "platform/foundation/Value.h"
 #include "platform/location/Location.h"
@@ -20,6 +22,7 @@
 #include "platform/foundation/Weak.h"
 #include "src/store/BaseDomain.h"
 #include "src/widgets/ImageScrollView.h"
+#include "src/widgets/RequestWait.h"
 
 #include <QString>
 
@@ -59,7 +62,7 @@ public:
     // The tag names joined by "/".
     QString joinedTags() const;
     // The busy overlay while a page is being measured (null when none is up).
-    pf::ProgressHUD* hud() const { return hud_.get(); }
+    pf::ProgressHUD* hud() { return requestwait::shownOverlay(*this); }
 
     // Outlets shared by both layouts.
     pf::ScrollView* scrollView() const { return scrollView_.get(); }
@@ -137,7 +140,7 @@ protected:
     QString lvyoutieshiString_;
     pf::LocationCoordinate2D userLocal_;
     double lastY_ = 0;
-    std::shared_ptr<pf::ProgressHUD> hud_;
+    requestwait::Wait measureWait_;  // a page being measured: the overlay shows
 
     std::shared_ptr<pf::View> photoShowView_;
     // The sub-attractions' section (its title band and the table).
@@ -147,4 +150,5 @@ protected:
     pf::Weak<pf::ScrollView> scrollView_;
     pf::Weak<pf::TableView> childTable_;
     pf::Weak<pf::ActivityIndicatorView> mask_;
+    requestwait::Wait detailWait_;  // the detail and then its sub-attractions: the spinner turns
 };

@@ -7,7 +7,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "platform/ui/overlays/ProgressHUD.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/panorama/FullScreenDetailViewController.h"
 #include "src/widgets/RequestWait.h"
@@ -97,6 +96,11 @@ AttractionMediaPanel::~AttractionMediaPanel() {
     for (const auto id : observers_) pf::NotificationCenter::defaultCenter().removeObserver(id);
 }
 
+pf::ProgressHUD* AttractionMediaPanel::hud() const {
+    GoWhereDetailViewController* screen = screen_.get();
+    return screen ? requestwait::shownOverlay(*screen) : nullptr;
+}
+
 // The audio panel's controls are wired here; the screen has placed the panel below its view.
 void AttractionMediaPanel::screenDidLoad() {
     GoWhereDetailViewController* screen = screen_.get();
@@ -111,16 +115,7 @@ void AttractionMediaPanel::screenDidLoad() {
     if (pf::Button* close = closeButton()) {
         close->addTarget(this, &AttractionMediaPanel::closeBtnView, pf::ControlEventTouchUpInside);
     }
-    hud_ = std::make_shared<pf::ProgressHUD>(screen->view());
-    hud_->setLabelText(QStringLiteral("正在加载..."));
-    hud_->hide(false);
-    audioLoad_.setBusyHandler([this](bool busy) {
-        GoWhereDetailViewController* owner = screen_.get();
-        if (!hud_) return;
-        if (!busy) return hud_->hide(true);
-        hud_->show(true);
-        if (owner) owner->view()->bringSubviewToFront(hud_.get());
-    });
+    requestwait::overlay(audioLoad_, *screen);
 }
 
 void AttractionMediaPanel::mediaButtonPressed(pf::Button& button) { ejectBtnChick(button); }

@@ -90,7 +90,8 @@ public:
     pf::ProgressView* voiceProgress() const { return voiceProgress_.get(); }
     pf::Label* timeLabel() const { return timeLabel_.get(); }
     pf::Button* closeButton() const { return closeButton_.get(); }
-    pf::ProgressHUD* hud() const { return hud_.get(); }
+    // The overlay "正在加载..." while a guide is on its way (null when none is up).
+    pf::ProgressHUD* hud() const;
     pf::MoviePlayerController* play() const { return play_.get(); }
 
 private:
@@ -106,7 +107,6 @@ private:
     pf::Timer timer_;
     RequestToken audioLoad_;  // the latest guide asked for; the overlay follows it
     std::shared_ptr<pf::DownloadTask> audioTask_;  // its download, while it runs
-    std::shared_ptr<pf::ProgressHUD> hud_;
     pf::Weak<pf::Button> voicePlayBtn_, closeButton_;
     pf::Weak<pf::ProgressView> voiceProgress_;
     pf::Weak<pf::Label> timeLabel_;

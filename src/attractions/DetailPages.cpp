@@ -11,7 +11,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/overlays/ProgressHUD.h"
 #include "src/attractions/HotSpotMapInput.h"
 #include "src/attractions/HotspotService.h"
 #include "src/config/AppCache.h"
@@ -75,20 +74,6 @@ bool DetailPages::callNumber(const QString& number) {
     return pf::urls::openURL(QStringLiteral("tel:%1").arg(text));
 }
 
-void DetailPages::showLoading(std::shared_ptr<pf::ProgressHUD>& hud, pf::View* view) {
-    hideLoading(hud);
-    if (!view) return;
-    hud = pf::ProgressHUD::showHUDAddedTo(view, true);
-    hud->setLabelText(QStringLiteral("正在加载..."));
-    hud->setRemoveFromSuperViewOnHide(true);
-}
-
-void DetailPages::hideLoading(std::shared_ptr<pf::ProgressHUD>& hud) {
-    if (!hud) return;
-    hud->hide(true);
-    hud.reset();
-}
-
 // ---- what the screens do alike ---------------------------------------------------------------
 
 void DetailPages::requestDetail(const QString& id, int type, std::function<void(const Detail&)> done,
@@ -129,14 +114,6 @@ void DetailPages::showOnMap(pf::ViewController& screen, const std::shared_ptr<Ba
     point->setTitleText(record->value(QStringLiteral("title")).toString());
     point->setCoordinate({record->value(QStringLiteral("lat")).toDouble(), record->value(QStringLiteral("lng")).toDouble()});
     nav->pushViewController(point, true);
-}
-
-void DetailPages::requestFailed(pf::ViewController& screen, pf::ActivityIndicatorView* spinner) {
-    if (spinner) {
-        spinner->stopAnimating();
-        spinner->setHidden(true);
-    }
-    requestwait::showFailure(screen);
 }
 
 bool DetailPages::keepDetail(const Detail& detail, std::shared_ptr<BaseDomain>& record, pf::Value& tags,
@@ -190,7 +167,6 @@ DetailPages::Skeleton DetailPages::makeSkeleton() {
     s.spinner = std::make_shared<pf::ActivityIndicatorView>(pf::ActivityIndicatorViewStyle::Gray);
     s.spinner->setCenter(belowBarsCentre());
     s.spinner->setHidesWhenStopped(true);
-    s.spinner->startAnimating();
     s.root->addSubview(s.spinner);
     s.strip = std::make_shared<pf::View>(pf::Rect{0, 0, 320, kStripHeight});
     s.strip->setBackgroundColor(pf::Color::rgb(226, 226, 222));

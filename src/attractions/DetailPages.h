@@ -1,7 +1,7 @@
 #pragma once
 // What the attraction and hotel details share: server HTML in web views that are sized to their
 // content, whose links open in the browser and never inside the view; the addresses that the
-// booking and call buttons may open; the busy overlay "正在加载..." of a page being measured; the
+// booking and call buttons may open; what a detail does when a request it waits on fails; the
 // pieces and colours of their layouts; the favourite button on the picture strip, the photo
 // browser on a tapped picture and the map point of the record. Everything on the main run loop.
 
@@ -13,6 +13,7 @@
 #include "platform/foundation/Weak.h"
 #include "src/net/RequestFailure.h"
 #include "src/store/BaseDomain.h"
+#include "src/widgets/RequestWait.h"
 
 #include <QString>
 #include <QUrl>
@@ -25,7 +26,6 @@ namespace pf {
 class ActivityIndicatorView;
 class Button;
 class Label;
-class ProgressHUD;
 class ScrollView;
 class View;
 class ViewController;
@@ -55,11 +55,6 @@ public:
     // "-", blanks, brackets and the dial characters ",;*#"); answers whether it did.
     static bool callNumber(const QString& number);
 
-    // A new busy overlay "正在加载..." on the view, in place of `hud` (hidden first when shown).
-    static void showLoading(std::shared_ptr<pf::ProgressHUD>& hud, pf::View* view);
-    // Hides the overlay, if there is one.
-    static void hideLoading(std::shared_ptr<pf::ProgressHUD>& hud);
-
     // The detail of a record as the screens take it: the record (none when the answer holds
     // none), its "tags" and "strokeLines" (nothing when empty) and the pictures stored under its
     // title.
@@ -74,15 +69,15 @@ public:
     // network, a failed post, an answer that is no item) `failed` runs in its place.
     static void requestDetail(const QString& id, int type, std::function<void(const Detail&)> done,
                               RequestFailed failed);
-    // What a detail screen does when a request it waits on fails: the spinner that `spinner`
-    // answers stops and hides, and the screen says so. The screen is held weakly.
+    // What a detail screen does when a request it waits on fails: its wait `wait` ends (the
+    // spinner stops and hides), and the screen says so. The screen is held weakly.
     template <class Screen>
-    static RequestFailed failureOf(Screen* screen, pf::ActivityIndicatorView* (Screen::*spinner)() const) {
-        return pf::deliveryTo(screen, [spinner](Screen& self, const pf::HttpError&) {
-            requestFailed(self, (self.*spinner)());
+    static RequestFailed failureOf(Screen* screen, requestwait::Wait Screen::*wait) {
+        return pf::deliveryTo(screen, [wait](Screen& self, const pf::HttpError&) {
+            (self.*wait).end();
+            requestwait::showFailure(self);
         });
     }
-    static void requestFailed(pf::ViewController& screen, pf::ActivityIndicatorView* spinner);
     // Takes an attraction's detail into the screen's fields: the record always; with a record, the
     // tags and tour lines when given (else they stay) and the pictures. Answers whether a record came.
     static bool keepDetail(const Detail& detail, std::shared_ptr<BaseDomain>& record, pf::Value& tags,
@@ -122,8 +117,8 @@ public:
 
     // Pieces of the detail pages' layouts.
     // What every detail layout starts with: the root in the page's colour; the page, a scroll view
-    // below the navigation bar; the busy indicator, turning, in the middle of the page (it hides
-    // when stopped); and the picture strip's section, 320 × 177, that goes first on the page.
+    // below the navigation bar; the busy indicator in the middle of the page (it hides when
+    // stopped; the screen's wait turns it); and the picture strip's section, 320 × 177, that goes first on the page.
     struct Skeleton {
         std::shared_ptr<pf::View> root;
         std::shared_ptr<pf::ScrollView> page;

@@ -3,19 +3,12 @@
 #include "platform/foundation/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Nib.h"
-#include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "src/attractions/DetailPages.h"
 #include "src/attractions/ZijingdianCell.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/widgets/RequestWait.h"
 #include "src/widgets/UIView+Utils.h"
-
-namespace {
-
-constexpr double kProgressInterval = 0.1;
-
-}  // namespace
 
 // ---- layout ---------------------------------------------------------------------------------
 
@@ -118,7 +111,6 @@ GoToWhereController::GoToWhereController() : AttractionDetailScreen(QString::fro
 }
 
 GoToWhereController::~GoToWhereController() {
-    pf::Clock::cancel(timer_);
     pf::Clock::cancel(measureTimer_);
     if (pf::WebView* web = detailWebView()) web->setDelegate(nullptr);
 }
@@ -129,15 +121,10 @@ std::shared_ptr<AttractionDetailScreen> GoToWhereController::makeChild() const {
 
 void GoToWhereController::viewDidLoad() {
     AttractionDetailScreen::viewDidLoad();
-    DetailPages::showLoading(hud_, view());
-    DetailPages::hideLoading(hud_);
+    // The overlay shows as the screen opens and fades at once.
+    measureWait_.begin();
+    measureWait_.end();
     placeBelowScreen(audioView_);
-    timer_ = pf::Clock::schedule(
-        kProgressInterval,
-        pf::deliveryTo(this, [](GoToWhereController& self) {
-            self.playProgress();
-        }),
-        kProgressInterval);
 }
 
 void GoToWhereController::viewDidDisappear(bool animated) {
@@ -221,7 +208,7 @@ void GoToWhereController::layouScrollView() {
         }
     }
     lastY_ = y;
-    if (pf::WebView* web = detailWebView(); web && web->delegate()) DetailPages::showLoading(hud_, view());
+    if (pf::WebView* web = detailWebView(); web && web->delegate()) measureWait_.begin();
     if (pf::ScrollView* page = scrollView()) page->setContentSize({kPageWidth, y});
     laidOut_ = true;
 }
@@ -242,12 +229,14 @@ void GoToWhereController::webViewDidFailLoadWithError(pf::WebView& web, const QS
     pf::Weak<pf::WebView> weakWeb(&web);
     measureTimer_ = pf::Clock::schedule(kMeasureDelay, pf::deliveryTo(this, [weakWeb](GoToWhereController& self) {
         if (pf::WebView* w = weakWeb.get()) w->setDelegate(nullptr);
+        self.measureWait_.end();
         self.layouScrollView();
     }));
 }
 
 void GoToWhereController::delayedDidFinish(pf::WebView& web) {
     web.setDelegate(nullptr);
+    measureWait_.end();
     const double h = web.stringByEvaluatingJavaScriptFromString(QStringLiteral("document.body.offsetHeight")).toDouble();
     setHeight(web, web.sizeThatFits({0, 0}).height);
     setHeight(web, h + 20);

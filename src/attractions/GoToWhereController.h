@@ -66,7 +66,8 @@ public:
     // Reads the introduction's height and lays the page out.
     void delayedDidFinish(pf::WebView& view);
 
-    // No audio player is ever made: these do nothing.
+    // No audio player is ever made: these do nothing, and no progress timer runs for it, so the
+    // screen at rest lets the run loop rest.
     void playProgress() {}
     void audioPlayerDidFinishPlaying(bool) {}
 
@@ -85,7 +86,6 @@ private:
     static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);
 
     bool laidOut_ = false;
-    pf::Clock::TimerId timer_ = 0;        // the audio progress timer
     pf::Clock::TimerId measureTimer_ = 0;  // the introduction's measuring, once scheduled
 
     std::shared_ptr<pf::View> levelView_, priceView_, timeView_, phoneView_, addressView_, buttonView_, detailView_,

@@ -341,7 +341,7 @@ void GoWhereDetailViewController::layoutScrollView() {
         tipsDropped_ = true;
     }
     lastY_ = y;
-    if (!introMeasured_) DetailPages::showLoading(hud_, view());
+    if (!introMeasured_) measureWait_.begin();
     loadIntroduction();
     if (pf::ScrollView* page = scrollView()) page->setContentSize({kPageWidth, y});
 }
@@ -357,7 +357,7 @@ void GoWhereDetailViewController::loadIntroduction() {
 void GoWhereDetailViewController::webViewDidFinishLoad(pf::WebView& web) {
     if (&web == lbjingdianjieshaoWebView()) {
         if (introMeasured_) return;  // measured once; later loads are not heard
-        DetailPages::hideLoading(hud_);
+        measureWait_.end();
         introMeasured_ = true;
         const double h = web.stringByEvaluatingJavaScriptFromString(QStringLiteral("document.body.scrollHeight")).toDouble();
         setHeight(web, h);
@@ -370,7 +370,7 @@ void GoWhereDetailViewController::webViewDidFinishLoad(pf::WebView& web) {
         if (pf::ScrollView* page = scrollView()) page->setContentSize({kPageWidth, lastY_ + shift});
         layoutScrollView();
     } else if (&web == weblvyoutieshi()) {
-        DetailPages::hideLoading(hud_);
+        measureWait_.end();
         // The whole height with the margins of the page's first and last paragraphs, as the
         // introduction is measured (the body's own height leaves them out and cuts the last line).
         const double h = web.stringByEvaluatingJavaScriptFromString(QStringLiteral("document.body.scrollHeight")).toDouble();
@@ -383,7 +383,7 @@ void GoWhereDetailViewController::webViewDidFinishLoad(pf::WebView& web) {
             layoutScrollView();
             return;
         }
-        DetailPages::showLoading(hud_, view());
+        measureWait_.begin();
         loadIntroduction();
     }
 }
@@ -395,7 +395,7 @@ void GoWhereDetailViewController::webViewDidFailLoadWithError(pf::WebView& web, 
         if (introMeasured_) return;
         introMeasured_ = true;
     }
-    DetailPages::hideLoading(hud_);
+    measureWait_.end();
 }
 
 // ---- actions --------------------------------------------------------------------------------

@@ -140,6 +140,8 @@ pf::Value LiveWhereDetailViewController::field(const QString& key) const {
 void LiveWhereDetailViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     userLocal_ = DetailPages::startScreen(*this);
+    requestwait::spin(loadWait_, loadActive());
+    requestwait::overlay(measureWait_, *this);
     loadData();
 }
 
@@ -155,19 +157,16 @@ void LiveWhereDetailViewController::showAlertWithMessage(const QString& message)
 // ---- the detail -----------------------------------------------------------------------------
 
 void LiveWhereDetailViewController::loadData() {
-    if (pf::ActivityIndicatorView* spinner = loadActive()) spinner->startAnimating();
+    loadWait_.begin();
     DetailPages::requestDetail(ID_, HotspotService::kHotelType, pf::deliveryTo(this, [](LiveWhereDetailViewController& self, const DetailPages::Detail& detail) {
-        if (pf::ActivityIndicatorView* spinner = self.loadActive()) {
-            spinner->stopAnimating();
-            spinner->setHidden(true);
-        }
+        self.loadWait_.end();
         self.hotspotData_ = detail.record;
         if (!self.hotspotData_) return;
         self.images_ = detail.pictures;
         self.showDetailWithImageList();
     }),
     // The detail did not come: the spinner stops and the screen says so.
-    DetailPages::failureOf(this, &LiveWhereDetailViewController::loadActive));
+    DetailPages::failureOf(this, &LiveWhereDetailViewController::loadWait_));
 }
 
 void LiveWhereDetailViewController::showDetailWithImageList() {
@@ -235,7 +234,7 @@ void LiveWhereDetailViewController::layoutScrollView() {
     for (const auto& block : {tupianlunboView_, baseinfoView_, xiangqingjieshaoView_}) {
         if (block) y = currentYByAddView(*block, y);
     }
-    if (!measured_) DetailPages::showLoading(hud_, view());
+    if (!measured_) measureWait_.begin();
     if (pf::WebView* web = lbjingdianjieshao()) DetailPages::loadHTML(*web, description());
     lastY_ = y;
     if (pf::ScrollView* page = scrollView()) page->setContentSize({320, lastY_});
@@ -250,17 +249,14 @@ bool LiveWhereDetailViewController::webViewShouldStartLoadWithRequest(pf::WebVie
 
 // The spinner that "see more" starts ends with the page it waits for.
 void LiveWhereDetailViewController::stopPageSpinner() {
-    if (!hotspotData_) return;  // the detail's own spinner waits for the detail
-    if (pf::ActivityIndicatorView* spinner = loadActive()) {
-        spinner->stopAnimating();
-        spinner->setHidden(true);
-    }
+    if (!hotspotData_) return;  // the spinner waits for the detail
+    loadWait_.end();
 }
 
 void LiveWhereDetailViewController::webViewDidFinishLoad(pf::WebView& web) {
     stopPageSpinner();
     if (measured_) return;  // measured once; later loads are not heard
-    DetailPages::hideLoading(hud_);
+    measureWait_.end();
     measured_ = true;
     layoutScrollView();
     const double h = web.scrollView()->contentSize().height;
@@ -276,16 +272,13 @@ void LiveWhereDetailViewController::webViewDidFailLoadWithError(pf::WebView&, co
     stopPageSpinner();
     if (measured_) return;
     measured_ = true;
-    DetailPages::hideLoading(hud_);
+    measureWait_.end();
 }
 
 // ---- actions --------------------------------------------------------------------------------
 
 void LiveWhereDetailViewController::seeMoreBtnClick() {
-    if (pf::ActivityIndicatorView* spinner = loadActive()) {
-        spinner->setHidden(false);
-        spinner->startAnimating();
-    }
+    loadWait_.begin();
     showDescriptionPage();
     if (pf::WebView* web = lbjingdianjieshao()) DetailPages::loadHTML(*web, description());
 }

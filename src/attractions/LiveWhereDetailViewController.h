@@ -6,8 +6,9 @@
 //
 // Openers set `ID` and push it. The detail request fills the screen and stacks its three blocks;
 // the description's page reports its height once loaded and the page is stacked again. Stars
-// follow the hotel list's rule (class 1–4 shows 6 − class stars, any other class none).
-// Everything runs on the main run loop; answers after the screen has gone are dropped.
+// follow the hotel list's rule (class 1–4 shows 6 − class stars, any other class none). The
+// spinner turns until the detail is in or failed, and from "see more" until its page is in; the
+// overlay "正在加载..." shows until the description has been measured or failed. Everything runs on the main run loop; answers after the screen has gone are dropped.
 
 #include "platform/foundation/Value.h"
 #include "platform/location/Location.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "platform/foundation/Weak.h"
+#include "src/widgets/RequestWait.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "src/store/BaseDomain.h"
 #include "src/widgets/ImageScrollView.h"
@@ -52,7 +54,7 @@ public:
     pf::LocationCoordinate2D userLocal() const { return userLocal_; }
     double lastY() const { return lastY_; }
     bool descriptionMeasured() const { return measured_; }
-    pf::ProgressHUD* hud() const { return hud_.get(); }
+    pf::ProgressHUD* hud() { return requestwait::shownOverlay(*this); }
 
     // Outlets of the layout.
     pf::ScrollView* scrollView() const { return scrollView_.get(); }
@@ -112,7 +114,8 @@ private:
     pf::LocationCoordinate2D userLocal_;
     double lastY_ = 0;
     bool measured_ = false;  // the description has reported its height (or failed)
-    std::shared_ptr<pf::ProgressHUD> hud_;
+    requestwait::Wait loadWait_;     // the detail, or the page "see more" shows: the spinner turns
+    requestwait::Wait measureWait_;  // the description being measured: the overlay shows
 
     std::shared_ptr<pf::View> tupianlunboView_, baseinfoView_, xiangqingjieshaoView_;
     std::shared_ptr<ImageScrollView> imageScrollView_;

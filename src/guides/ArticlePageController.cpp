@@ -5,7 +5,6 @@
 #include "platform/ui/Screen.h"
 #include "src/guides/ArticleTemplate.h"
 #include "src/widgets/AppTabBar.h"
-#include "src/widgets/RequestWait.h"
 #include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 
@@ -19,6 +18,7 @@ void ArticlePageController::loadView() {
     spinner->setCenter(belowBarsCentre());
     root->addSubview(spinner);
     mask_ = spinner.get();
+    requestwait::spin(articleWait_, spinner.get());
     setView(root);
 }
 
@@ -39,13 +39,6 @@ void ArticlePageController::prepareWebView() {
     webView_->setDelegate(this);
 }
 
-void ArticlePageController::stopMask() {
-    if (pf::ActivityIndicatorView* spinner = mask()) {
-        spinner->stopAnimating();
-        spinner->setHidden(true);
-    }
-}
-
 bool ArticlePageController::webViewShouldStartLoadWithRequest(pf::WebView&, const QUrl& url,
                                                               pf::WebViewNavigationType type) {
     return ArticleTemplate::shouldStartLoad(url, type);
@@ -53,11 +46,12 @@ bool ArticlePageController::webViewShouldStartLoadWithRequest(pf::WebView&, cons
 
 void ArticlePageController::webViewDidFinishLoad(pf::WebView& view) { pageDidFinishLoad(view); }
 
+// A page that fails after the article was shown (a link's) says nothing.
 void ArticlePageController::webViewDidFailLoadWithError(pf::WebView&, const QString&) {
-    if (pf::ActivityIndicatorView* spinner = mask(); spinner && spinner->isAnimating()) articleFailed();
+    if (articleWait_.end()) requestwait::showFailure(*this);
 }
 
 void ArticlePageController::articleFailed() {
-    stopMask();
+    articleWait_.end();
     requestwait::showFailure(*this);
 }

@@ -3,12 +3,15 @@
 // articles, topic texts): a white screen with the web view below the navigation bar and a busy
 // indicator in its middle, the "back" item (pops), and the template's navigation rule for the web
 // view (ArticleTemplate). Each screen asks for its article, loads the template (or a page) and,
-// once the web view has finished loading, fills it (`pageDidFinishLoad`).
+// once the web view has finished loading, fills it (`pageDidFinishLoad`). The indicator turns from
+// `waitForArticle` until the page has finished (`articleShown`) or the article or its page failed,
+// and goes with the screen.
 
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/foundation/Weak.h"
+#include "src/widgets/RequestWait.h"
 
 #include <memory>
 
@@ -35,8 +38,10 @@ protected:
     void sizeWebView();
     // White, with this screen as the delegate.
     void prepareWebView();
-    // Stops the busy indicator and hides it.
-    void stopMask();
+    // The busy indicator turns until the article is shown or fails.
+    void waitForArticle() { articleWait_.begin(); }
+    // The article is on the page: the indicator stops and hides.
+    void articleShown() { articleWait_.end(); }
     // The article's request failed: the indicator stops and the toast "网络异常，请稍后再试" shows.
     void articleFailed();
     // The web view has finished loading whatever it holds.
@@ -45,4 +50,5 @@ protected:
 private:
     std::shared_ptr<pf::WebView> webView_;
     pf::Weak<pf::ActivityIndicatorView> mask_;
+    requestwait::Wait articleWait_;
 };

@@ -8,7 +8,7 @@
 void RaudersDetailsViewController::viewDidLoad() {
     ArticlePageController::viewDidLoad();
     setAutomaticallyAdjustsScrollViewInsets(false);
-    if (mask()) mask()->startAnimating();
+    waitForArticle();
     hideTabBar();
     sizeWebView();
     setBackItem(*this);
@@ -33,6 +33,6 @@ void RaudersDetailsViewController::loadData(const pf::Value& answer) {
 }
 
 void RaudersDetailsViewController::pageDidFinishLoad(pf::WebView& view) {
-    stopMask();
+    articleShown();
     ArticleTemplate::fill(view, dict_["txt"], dict_["title"], dict_["releaseDate"]);
 }

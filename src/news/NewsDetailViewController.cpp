@@ -14,7 +14,7 @@ void NewsDetailViewController::viewWillAppear(bool animated) {
 
 void NewsDetailViewController::viewDidLoad() {
     ArticlePageController::viewDidLoad();
-    if (mask()) mask()->startAnimating();
+    waitForArticle();
     setAutomaticallyAdjustsScrollViewInsets(false);
     hideTabBar();
     sizeWebView();
@@ -45,7 +45,7 @@ void NewsDetailViewController::showNews(const pf::Value& answer) {
 }
 
 void NewsDetailViewController::pageDidFinishLoad(pf::WebView& view) {
-    stopMask();
+    articleShown();
     if (!newsDetail_) return;
     ArticleTemplate::fill(view, newsDetail_->value(QStringLiteral("txt")), newsDetail_->value(QStringLiteral("title")),
                           newsDetail_->value(QStringLiteral("releaseDate")));

@@ -8,7 +8,7 @@
 #include "platform/ui/controllers/Storyboard.h"
 #include "src/attractions/HotSpotMapInput.h"
 #include "src/config/NSObject+NotNull.h"
-#include "src/net/WebHttpService.h"
+#include "src/panorama/PanoramaService.h"
 #include "src/store/HotspotPic.h"
 #include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
@@ -86,6 +86,7 @@ void FullScreenDetailViewController::loadView() {
 
     webView_ = web.get();
     mask_ = spinner.get();
+    requestwait::spin(pageWait_, spinner.get());
     barView_ = bar.get();
     backButton_ = back.get();
     locationControl_ = locate.get();
@@ -103,7 +104,7 @@ void FullScreenDetailViewController::loadView() {
 void FullScreenDetailViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     i_ = 0;
-    startMask();
+    pageWait_.begin();
     reloadData();
 }
 
@@ -122,25 +123,11 @@ void FullScreenDetailViewController::viewWillDisappear(bool animated) {
     if (pf::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
 }
 
-void FullScreenDetailViewController::startMask() {
-    if (pf::ActivityIndicatorView* spinner = mask()) {
-        spinner->setHidden(false);
-        spinner->startAnimating();
-    }
-}
-
-void FullScreenDetailViewController::stopMask() {
-    if (pf::ActivityIndicatorView* spinner = mask()) {
-        spinner->stopAnimating();
-        spinner->setHidden(true);
-    }
-}
-
 // ---- the area's panoramas -------------------------------------------------------------------
 
 void FullScreenDetailViewController::reloadData() {
-    WebHttpService::post(
-        QString::fromLatin1(path), {{QStringLiteral("jingquIds"), ID_}},
+    PanoramaService::requestPanoramasOfAreas(
+        ID_,
         pf::deliveryTo(this, [](FullScreenDetailViewController& self, const pf::Value& answer) {
             self.takeAnswer(answer);
         }),
@@ -167,7 +154,7 @@ void FullScreenDetailViewController::takeAnswer(const pf::Value& answer) {
         setAutomaticallyAdjustsScrollViewInsets(false);
         if (!first.isEmpty()) web->loadRequest(QUrl(first));
     }
-    if (first.isEmpty() || !web) stopMask();  // no page to wait for
+    if (first.isEmpty() || !web) pageWait_.end();  // no page to wait for
     titleArray_.clear();
     for (const pf::Value& item : dataList_) titleArray_ << item["title"].toString();
     if (!titleArray_.isEmpty() && locationLabel()) locationLabel()->setText(titleArray_.front());
@@ -236,7 +223,7 @@ void FullScreenDetailViewController::didSelected(FullScreenTagView&, int index, 
         ::showAlertWithMessage(*this, QStringLiteral("无全景图"), QStringLiteral("温馨提示"));
         return;
     }
-    startMask();
+    pageWait_.begin();
     if (pf::WebView* web = webView()) web->loadRequest(QUrl(address));
     if (locationLabel()) locationLabel()->setText(titleArray_.value(index));
     if (locationControl()) locationControl()->setTag(index);
@@ -288,11 +275,9 @@ bool FullScreenDetailViewController::webViewShouldStartLoadWithRequest(pf::WebVi
     return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("about");
 }
 
-void FullScreenDetailViewController::webViewDidFinishLoad(pf::WebView&) { stopMask(); }
+void FullScreenDetailViewController::webViewDidFinishLoad(pf::WebView&) { pageWait_.end(); }
 
+// A failure of the page waited on is said; one of a page already shown is not.
 void FullScreenDetailViewController::webViewDidFailLoadWithError(pf::WebView&, const QString&) {
-    pf::ActivityIndicatorView* spinner = mask();
-    const bool waited = spinner && spinner->isAnimating();
-    stopMask();
-    if (waited) requestwait::showFailure(*this);
+    if (pageWait_.end()) requestwait::showFailure(*this);
 }

@@ -7,7 +7,8 @@
 //
 // Openers set the inputs and push it: the attraction detail gives the attraction's record and
 // pictures, the panorama list the list item. Answers that arrive after the screen has gone are
-// dropped. Main run loop only.
+// dropped. The indicator turns from the push, and again from a title chosen, until the page has
+// finished or failed. Main run loop only.
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
@@ -20,6 +21,7 @@
 #include "platform/foundation/Weak.h"
 #include "src/panorama/FullScreenTagView.h"
 #include "src/store/BaseDomain.h"
+#include "src/widgets/RequestWait.h"
 
 #include <QStringList>
 
@@ -30,7 +32,6 @@ class FullScreenDetailViewController : public pf::ViewController,
                                        public pf::WebViewDelegate,
                                        public FullScreenTagViewDelegate {
 public:
-    static constexpr const char* path = "fv720/list.jspx";
     static constexpr double barHeight = 47;
 
     FullScreenDetailViewController();
@@ -92,8 +93,6 @@ public:
 
 private:
     void takeAnswer(const pf::Value& answer);
-    void stopMask();
-    void startMask();
 
     pf::Value ID_;
     std::shared_ptr<BaseDomain> hotspotData_;
@@ -113,6 +112,7 @@ private:
     pf::Weak<pf::ImageView> xuanzeImageView_;
     pf::Weak<pf::Button> xuanzeButton_, backButton_;
     pf::Weak<pf::View> barView_;
+    requestwait::Wait pageWait_;
 };
 
 // The panorama item as the nearby map takes it: a copy whose coordinates stand at the top level

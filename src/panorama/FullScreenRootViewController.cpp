@@ -5,9 +5,9 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "src/net/WebHttpService.h"
 #include "src/panorama/FullScreenDetailViewController.h"
 #include "src/panorama/ImageCCell.h"
+#include "src/panorama/PanoramaService.h"
 #include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "src/widgets/RequestWait.h"
@@ -65,21 +65,19 @@ void FullScreenRootViewController::viewWillAppear(bool animated) {
 // An answer that is not an array (or no answer) is a failure: the grid keeps what it showed.
 void FullScreenRootViewController::reloadData() {
     const RequestToken::Ticket ticket = loading_.start();  // the spinner turns until it ends
-    auto failed = pf::deliveryTo(this, [ticket](FullScreenRootViewController& self, const pf::HttpError&) {
-        if (self.loading_.finish(ticket)) requestwait::showFailure(self);
-    });
-    WebHttpService::post(QString::fromLatin1(FullScreenDetailViewController::path),
-                         {{QStringLiteral("channelIds"), pf::Value(panoramaChannel)}},
-                         pf::deliveryTo(this, [ticket, failed](FullScreenRootViewController& self, const pf::Value& answer) mutable {
-                             if (!answer.isArray()) return failed(requestfailure::lacking(QStringLiteral("an array")));
-                             if (!self.loading_.finish(ticket)) return;
-                             self.dataList_.clear();
-                             for (const pf::Value& item : answer.toArray()) {
-                                 if (item["attr"]["fullSight"].toString().size() > 0) self.dataList_.push_back(item);
-                             }
-                             if (pf::CollectionView* grid = self.collectionImageView()) grid->reloadData();
-                         }),
-                         failed);
+    PanoramaService::requestPanoramasOfChannel(
+        pf::Value(panoramaChannel),
+        pf::deliveryTo(this, [ticket](FullScreenRootViewController& self, const pf::Value& answer) {
+            if (!self.loading_.finish(ticket)) return;
+            self.dataList_.clear();
+            for (const pf::Value& item : answer.toArray()) {
+                if (item["attr"]["fullSight"].toString().size() > 0) self.dataList_.push_back(item);
+            }
+            if (pf::CollectionView* grid = self.collectionImageView()) grid->reloadData();
+        }),
+        pf::deliveryTo(this, [ticket](FullScreenRootViewController& self, const pf::HttpError&) {
+            if (self.loading_.finish(ticket)) requestwait::showFailure(self);
+        }));
 }
 
 int FullScreenRootViewController::collectionViewNumberOfItemsInSection(pf::CollectionView&, int) {

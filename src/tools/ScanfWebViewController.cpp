@@ -18,6 +18,7 @@ void ScanfWebViewController::loadView() {
     spinner->setCenter({screen.width / 2, screen.height / 2});
     root->addSubview(spinner);
     mask_ = spinner.get();
+    requestwait::spin(pageWait_, spinner.get(), requestwait::AtEnd::Remove);
     setView(root);
 }
 
@@ -30,7 +31,7 @@ void ScanfWebViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setTitle(QStringLiteral("网页浏览"));
     setAutomaticallyAdjustsScrollViewInsets(false);
-    if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
+    pageWait_.begin();
     webView_ = std::make_shared<pf::WebView>(pf::Rect{0, kBarsHeight, 320, view()->bounds().height - kBarsHeight});
     webView_->setDelegate(this);
     webView_->setScalesPageToFit(true);
@@ -38,13 +39,9 @@ void ScanfWebViewController::viewDidLoad() {
     webView_->loadRequest(QUrl(stringValue_));
 }
 
-void ScanfWebViewController::webViewDidFinishLoad(pf::WebView&) {
-    if (pf::ActivityIndicatorView* spinner = mask()) spinner->removeFromSuperview();
-}
+void ScanfWebViewController::webViewDidFinishLoad(pf::WebView&) { pageWait_.end(); }
 
+// A later part of the page that fails, once the page is in, says nothing.
 void ScanfWebViewController::webViewDidFailLoadWithError(pf::WebView&, const QString&) {
-    pf::ActivityIndicatorView* spinner = mask();
-    if (!spinner) return;  // a later part of the page that failed: the page itself said nothing
-    spinner->removeFromSuperview();
-    requestwait::showFailure(*this);
+    if (pageWait_.end()) requestwait::showFailure(*this);
 }

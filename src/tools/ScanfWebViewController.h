@@ -1,11 +1,13 @@
 #pragma once
 // A web page from a scanned address ("网页浏览"; no screen opens it): the address in a web view
-// under the navigation bar, with a busy indicator until the page has loaded or failed.
+// under the navigation bar, with a busy indicator until the page has loaded or failed (then it
+// is taken off the screen).
 
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/foundation/Weak.h"
+#include "src/widgets/RequestWait.h"
 
 #include <memory>
 
@@ -28,4 +30,5 @@ private:
     QString stringValue_;
     std::shared_ptr<pf::WebView> webView_;
     pf::Weak<pf::ActivityIndicatorView> mask_;
+    requestwait::Wait pageWait_;
 };

@@ -25,7 +25,7 @@ void SpecialTopicInfoController::viewDidLoad() {
 }
 
 void SpecialTopicInfoController::showInfo(const pf::Value& answer) {
-    if (mask()) mask()->startAnimating();
+    waitForArticle();
     prepareWebView();
     dict_ = answer;
     if (pf::WebView* web = webView()) {
@@ -37,6 +37,6 @@ void SpecialTopicInfoController::showInfo(const pf::Value& answer) {
 
 // The busy indicator goes once the page is filled.
 void SpecialTopicInfoController::pageDidFinishLoad(pf::WebView& view) {
-    stopMask();
+    articleShown();
     ArticleTemplate::fill(view, dict_["desc"], dict_["shortName"], pf::Value(QString::fromLatin1(fixedDate)));
 }

@@ -181,24 +181,17 @@ void TourLineDetailController::viewDidLoad() {
     mapView_->setCenterCoordinate(MapSettings::defaultCentre(), true);
     mapView_->setZoomLevel(kDefaultZoomLevel);
 
-    if (mask()) mask()->startAnimating();
+    requestwait::spin(lineLoad_, mask());
+    requestwait::spin(routeWait_, mask());
+    const RequestToken::Ticket ticket = lineLoad_.start();
     ToursLineService::requestToursLineDetail(
         {{QStringLiteral("id"), id_}},
-        pf::deliveryTo(this, [](TourLineDetailController& self, const pf::Value& answer) {
-            if (pf::ActivityIndicatorView* spinner = self.mask()) {
-                spinner->stopAnimating();
-                spinner->setHidden(true);
-            }
-            self.showView(answer);
+        pf::deliveryTo(this, [ticket](TourLineDetailController& self, const pf::Value& answer) {
+            if (self.lineLoad_.finish(ticket)) self.showView(answer);
         }),
-        pf::deliveryTo(this, [](TourLineDetailController& self, const pf::HttpError&) {
-            self.stopMask();
-            requestwait::showFailure(self);
+        pf::deliveryTo(this, [ticket](TourLineDetailController& self, const pf::HttpError&) {
+            if (self.lineLoad_.finish(ticket)) requestwait::showFailure(self);
         }));
-}
-
-void TourLineDetailController::stopMask() {
-    if (pf::ActivityIndicatorView* spinner = mask()) spinner->stopAnimating();
 }
 
 // ---- filling --------------------------------------------------------------------------------
@@ -267,7 +260,7 @@ void TourLineDetailController::buildVariantPage() {
     // The search of the variant shown before is given up: its result will be ignored.
     if (routeVariant_) {
         routeVariant_.reset();
-        stopMask();
+        routeWait_.end();
     }
     addLineLocation();
     if (!lineLocation_.empty()) navigationLineByDrive();
@@ -326,10 +319,10 @@ void TourLineDetailController::navigationLineByDrive() {
     option.from = nodeOf(lineLocation_.front());
     option.to = nodeOf(lineLocation_.back());
     for (size_t i = 1; i + 1 < lineLocation_.size(); ++i) option.wayPoints.push_back(nodeOf(lineLocation_[i]));
-    if (mask()) mask()->startAnimating();
+    routeWait_.begin();
     if (!routesearch_->drivingSearch(option)) {
         // A refused search gets no answer: nothing keeps turning for it.
-        stopMask();
+        routeWait_.end();
         return;
     }
     routeVariant_ = shownVariant_;
@@ -341,7 +334,7 @@ void TourLineDetailController::onGetDrivingRouteResult(pf::RouteSearch&, const p
     // Only the route of the variant shown is drawn.
     if (!routeVariant_ || *routeVariant_ != shownVariant_) return;
     routeVariant_.reset();
-    stopMask();
+    routeWait_.end();
     mapView_->removeAnnotations(mapView_->annotations());
     mapView_->removeOverlays(mapView_->overlays());
     if (errorCode != pf::SearchNoError || !result || result->routes.empty()) return;

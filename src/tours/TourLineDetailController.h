@@ -9,8 +9,9 @@
 // the answer in memory and starts the route search of its variant. Only the route of the variant
 // shown is drawn: a result that arrives after another tab was chosen is ignored, and the map is
 // centred over that variant's way points. Every answer arrives on the main run loop and is
-// dropped once the screen has gone; with no network there is no answer and the indicator keeps
-// turning. Its layout is "TourLineDetail".
+// dropped once the screen has gone. The indicator over the map turns while the line is asked for
+// (it stops when it comes or fails) and while the route search of the variant shown is under way.
+// Its layout is "TourLineDetail".
 
 #include "platform/foundation/Value.h"
 #include "platform/map/MapView.h"
@@ -22,7 +23,9 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/foundation/Weak.h"
 #include "src/map/RouteAnnotation.h"
+#include "src/net/RequestToken.h"
 #include "src/tours/TourLineSegControl.h"
+#include "src/widgets/RequestWait.h"
 
 #include <QString>
 
@@ -115,7 +118,6 @@ private:
     void navigationLineByDrive();
     void initTable();
     void layoutViews();
-    void stopMask();
     // The stops of a day; nothing out of range.
     const pf::Value& stopsOfDay(int section) const;
 
@@ -140,4 +142,6 @@ private:
     std::vector<std::shared_ptr<RouteAnnotation>> gotoArray_;
     // The variant whose route search is under way; nothing when none is.
     std::optional<int> routeVariant_;
+    RequestToken lineLoad_;        // the line's request
+    requestwait::Wait routeWait_;  // the route search under way
 };

@@ -52,6 +52,15 @@ void overlay(RequestToken& token, pf::ViewController& screen, const QString& tex
     });
 }
 
+pf::ProgressHUD* shownOverlay(pf::ViewController& screen) {
+    if (!screen.isViewLoaded()) return nullptr;
+    for (const auto& sub : screen.view()->subviews()) {
+        auto* hud = dynamic_cast<pf::ProgressHUD*>(sub.get());
+        if (hud && hud->isShowing() && hud->mode() == pf::ProgressHUDMode::Indeterminate) return hud;
+    }
+    return nullptr;
+}
+
 void disable(RequestToken& token, pf::Control* control) {
     follow(token, pf::deliveryTo(control, [](pf::Control& c, bool busy) {
         c.setEnabled(!busy);

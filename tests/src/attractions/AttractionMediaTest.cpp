@@ -212,7 +212,7 @@ TEST_F(AttractionMediaTest, WithoutSubAttractionsTheAttractionsOwnGuideLoadsAndT
         ASSERT_TRUE(waitFor([&] { return part->avAudioPlayer() != nullptr; }));
         settleAll();
         EXPECT_EQ(part->timeLabel()->text(), c.length);
-        EXPECT_FALSE(part->hud()->isShowing());
+        EXPECT_EQ(part->hud(), nullptr);
         EXPECT_EQ(screen->allView()->superview(), nullptr);  // no list panel without sub-attractions
 
         // Play: the progress follows the clock; the end resets the bar and the button.
@@ -270,7 +270,7 @@ TEST_F(AttractionMediaTest, AGuideThatCannotBeReadLeavesNoPlayerAndTheLengthAtZe
     settleAll();
     EXPECT_EQ(part->avAudioPlayer(), nullptr);
     EXPECT_EQ(part->timeLabel()->text(), "00:00");
-    EXPECT_FALSE(part->hud()->isShowing());
+    EXPECT_EQ(part->hud(), nullptr);
     tapCentre(part->voicePlayBtn());
     EXPECT_TRUE(part->voicePlayBtn()->isSelected());  // toggles without sound
     EXPECT_EQ(pf::StandInAudioEngine::loadCount(), 0);
@@ -302,7 +302,7 @@ TEST_F(AttractionMediaTest, OnlyAWholeSoundFileFromTheWebBecomesTheGuide) {
         settleAll();
         EXPECT_EQ(part->avAudioPlayer(), nullptr);
         EXPECT_EQ(part->timeLabel()->text(), "00:00");
-        EXPECT_FALSE(part->hud()->isShowing());
+        EXPECT_EQ(part->hud(), nullptr);
         EXPECT_FALSE(QFile::exists(AttractionMediaPanel::localGuideFile(c.address)));
     }
     EXPECT_EQ(pf::StandInAudioEngine::loadCount(), 0);

@@ -95,6 +95,19 @@ TEST_F(GoToWhereTest, ARecordIsShownAndThePageIsLaidOutOnlyOnceTheIntroductionIs
     EXPECT_EQ(engine->scripts().size(), 1);
 }
 
+// No audio plays on this screen, so once its page is laid out nothing of it waits on the clock:
+// a settle there ends at once instead of waiting out its bound.
+TEST_F(GoToWhereTest, ALaidOutPageLeavesNothingOnTheClock) {
+    children = [](const std::string&) { return devserver::Answer::json(childList(2)); };
+    answerDetail("2001", attraction(200));
+    GoToWhereController* screen = open();
+    ASSERT_TRUE(screen->laidOut());
+    advance(1);
+    EXPECT_TRUE(screen->mask()->isHidden());
+    EXPECT_EQ(screen->hud(), nullptr);
+    EXPECT_EQ(pf::Clock::pendingCount(), 0) << "no progress timer runs with nothing playing";
+}
+
 TEST_F(GoToWhereTest, ALongPriceNoteShowsWholeAndPushesTheRowsBelowDown) {
     const QString lake = QStringLiteral("湖区免费开放，游船、岛屿及部分园林另行购票");
     answerDetail("2001", R"("title":"景区","txt":"<p data-h=\"40\">x</p>","txt1":")" + lake.toStdString() +

@@ -1,7 +1,7 @@
 #pragma once
 // The panorama screens in a navigation stack of a test window, against the loopback content
 // server. Web pages come from a stand-in engine that records every address it is asked to load and
-// finishes each load two main-queue turns later.
+// finishes each load two main-queue turns later (fails it, for an address whose file is "fail.html").
 
 #include "platform/ui/WebView.h"
 #include "tests/src/attractions/DetailFixture.h"
@@ -22,10 +22,14 @@ public:
         if (!view.engineShouldStart(url, pf::WebViewNavigationType::Other)) return;
         loads().push_back(url);
         pf::Weak<pf::WebView> weak(&view);
-        pf::runloop::postMain([weak] {
+        const bool fails = url.fileName() == QLatin1String("fail.html");
+        pf::runloop::postMain([weak, fails] {
             if (pf::WebView* v = weak.get()) v->engineDidStart();
-            pf::runloop::postMain([weak] {
-                if (pf::WebView* v = weak.get()) v->engineDidFinish();
+            pf::runloop::postMain([weak, fails] {
+                pf::WebView* v = weak.get();
+                if (!v) return;
+                if (fails) v->engineDidFail(QStringLiteral("net::ERR_CONNECTION_REFUSED"));
+                else v->engineDidFinish();
             });
         });
     }

@@ -12,6 +12,8 @@
 #include "src/panorama/FullScreenTagView.h"
 #include "src/panorama/VirtualTourViewController.h"
 #include "src/store/HotspotAll.h"
+#include "tests/support/FailureKinds.h"
+#include "tests/support/UntilIdle.h"
 
 namespace {
 
@@ -170,6 +172,55 @@ TEST_F(PanoramaTest, TheFirstPageIsTheAttractionsOwnElseTheListItemsAndAnEmptyAn
     advance(0.3);
     EXPECT_FALSE(screen->isXuanZeSelected());
     EXPECT_TRUE(screen->mask()->isHidden());
+}
+
+// The spinner ends with every page it waits on, whatever becomes of it: a page that fails is said
+// once, a failure of a page already shown says nothing, and a screen popped while its page loads
+// leaves nothing turning.
+TEST_F(PanoramaTest, EveryPageWaitedOnEndsTheSpinnerAndOnlyAFailureOfOneWaitedOnIsSaid) {
+    const QStringList failed{QStringLiteral("网络异常，请稍后再试")};
+    answerList(item("2001", "渠湖", "http://pano.example/fail.html") + "," + item("2002", "望渠塔", "http://pano.example/b.html"));
+    const pf::Value listItem(pf::Dictionary{{"id", pf::Value(2001)},
+                                            {"attr", pf::Value(pf::Dictionary{{"fullSight", "http://pano.example/fail.html"}})}});
+    // What shows once the page asked for last has loaded or failed, before the toast's second is up.
+    const auto pageEnded = [&](FullScreenDetailViewController* screen) {
+        EXPECT_TRUE(waitFor([&] { return UrlEngine::loads().size() > 0 && !screen->webView()->isLoading() && screen->tagView(); }));
+        ASSERT_TRUE(lqtest::untilIdle());
+        EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
+    };
+    auto screen = std::make_shared<FullScreenDetailViewController>();
+    screen->setID(pf::Value("2001"));
+    screen->setScenicListDic(listItem);
+    show(screen);
+    EXPECT_FALSE(screen->mask()->isHidden()) << "the list and its page are on their way";
+    pageEnded(screen.get());
+    EXPECT_EQ(lqtest::messagesShown(*window), failed);
+    advance(2);
+
+    tapTitle(screen.get(), 1);
+    EXPECT_EQ(UrlEngine::loads().back(), QUrl("http://pano.example/b.html"));
+    EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
+    screen->webView()->engineDidFail(QStringLiteral("a part of the page"));
+    EXPECT_EQ(lqtest::messagesShown(*window), QStringList()) << "the page shown says nothing of its parts";
+
+    tapCentre(screen->xuanzeButton());
+    advance(0.3);
+    tapCentre(screen->tagView()->tagViews().at(0).get());
+    pageEnded(screen.get());
+    EXPECT_EQ(UrlEngine::loads().back(), QUrl("http://pano.example/fail.html"));
+    EXPECT_EQ(lqtest::messagesShown(*window), failed);
+    advance(2);
+
+    // Popped while its list and page are on their way: nothing turns or is said after it.
+    auto again = std::make_shared<FullScreenDetailViewController>();
+    again->setID(pf::Value("2002"));
+    again->setScenicListDic(listItem);
+    show(again);
+    nav->popViewController(false);
+    again.reset();
+    settleAll();
+    EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
+    EXPECT_EQ(lqtest::messagesShown(*window), QStringList());
 }
 
 TEST_F(PanoramaTest, TheListShowsOnlyItemsWithAPageAndATapOpensThatItemsArea) {
