@@ -6,6 +6,8 @@
 #include "src/news/NewsTableViewCell.h"
 #include "src/news/NewsViewController.h"
 #include "tests/src/guides/EditorialFixture.h"
+#include "tests/support/FailureKinds.h"
+#include "tests/support/PageEngine.h"
 
 using namespace editorialtest;
 
@@ -90,6 +92,20 @@ TEST_F(NewsTest, AnArticleWithAWebAddressShowsThatPageAndAnyOtherTheTemplate) {
         EXPECT_EQ(article->webView()->htmlString().isEmpty(), !c.template_);
         EXPECT_TRUE(article->mask()->isHidden());
     }
+}
+
+// An article whose page cannot load ends its spinner and says so, once.
+TEST_F(NewsTest, AnArticleWhosePageCannotLoadEndsItsSpinnerAndSaysSo) {
+    pf::WebView::setEngineFactory(lqtest::PageEngine::factory());
+    server.answer("POST", kNews, Answer::json(R"({"id":"1","title":"t","link":"http://127.0.0.1:1/news.html"})"));
+    auto article = std::make_shared<NewsDetailViewController>();
+    article->setSid(pf::Value(1));
+    show(article);
+    ASSERT_FALSE(lqtest::busyIndicators(*window).isEmpty()) << "the spinner turns while the article and its page load";
+    ASSERT_TRUE(waitFor([&] { return lqtest::busyIndicators(*window).isEmpty(); }));
+    EXPECT_EQ(article->webView()->currentUrl(), QUrl("http://127.0.0.1:1/news.html"));
+    EXPECT_EQ(lqtest::messagesShown(*window), QStringList{QStringLiteral("网络异常，请稍后再试")});
+    pf::WebView::setEngineFactory({});
 }
 
 TEST_F(NewsTest, OffTheFourInchScreenTheArticleIs416PointsHigh) {

@@ -4,6 +4,7 @@
 #include "src/tools/BusViewController.h"
 #include "src/tools/EnterpriseViewController.h"
 #include "src/tools/LongDistanceViewController.h"
+#include "src/tools/ScanfWebViewController.h"
 #include "src/tools/SinaWeiboController.h"
 #include "src/tools/TrainListViewController.h"
 #include "src/tools/WeatherViewController.h"
@@ -126,6 +127,12 @@ TEST_F(ToolFailureTest, AWebPageThatCannotLoadEndsItsOverlayAndSaysSo) {
              return list;
          }},
         {"the microblog", [] { return std::make_shared<SinaWeiboController>(); }},
+        {"a scanned web address",
+         [] {
+             auto page = std::make_shared<ScanfWebViewController>();
+             page->setStringValue(QStringLiteral("http://127.0.0.1:1/scanned.html"));
+             return page;
+         }},
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(p.name);
