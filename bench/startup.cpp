@@ -5,7 +5,9 @@
 // picture, painted at 2 pixels per point and written as a PNG). Goal: at most 1.5 times the
 // Widgets program by CPU time, and the app's peak resident memory at most 120 MB (without the web
 // engine). Nine rounds, the three programs in a turning order; the ratios of the totals and the
-// median of the rounds' ratios, by wall time and by CPU time (user and system).
+// median of the rounds' ratios, by wall time and by CPU time (user and system), and the ratio of
+// each program's least CPU time of all rounds (`widgets_best_ratio_cpu`): on a loaded machine
+// single runs of either program take a third more at times, the least disturbed run the least.
 #include "bench/tools/AppProcess.h"
 #include "devserver/DevServer.h"
 
@@ -38,6 +40,7 @@ void BM_ColdStart(benchmark::State& state) {
     const std::string shot = dir.filePath(QStringLiteral("home.png")).toStdString();
 
     double appTotal = 0, bareTotal = 0, homeTotal = 0, appCpu = 0, bareCpu = 0, homeCpu = 0, peak = 0;
+    double appBestCpu = 1e9, homeBestCpu = 1e9;
     std::vector<double> ratios, cpuRatios, homeRatios, homeCpuRatios;  // of each round
     int n = 0;
     for (auto _ : state) {
@@ -68,6 +71,8 @@ void BM_ColdStart(benchmark::State& state) {
         if (bare.cpuSeconds > 0) cpuRatios.push_back(app.cpuSeconds / bare.cpuSeconds);
         if (widgets.cpuSeconds > 0) homeCpuRatios.push_back(app.cpuSeconds / widgets.cpuSeconds);
         peak = std::max(peak, app.peakMb);
+        appBestCpu = std::min(appBestCpu, app.cpuSeconds);
+        homeBestCpu = std::min(homeBestCpu, widgets.cpuSeconds);
         ++n;
     }
     if (n == 0) return;
@@ -81,6 +86,7 @@ void BM_ColdStart(benchmark::State& state) {
     state.counters["widgets_cpu_ms"] = homeCpu / n * 1000.0;
     state.counters["widgets_ratio"] = appTotal / homeTotal;
     state.counters["widgets_ratio_cpu"] = homeCpu > 0 ? appCpu / homeCpu : 0;
+    state.counters["widgets_best_ratio_cpu"] = homeBestCpu > 0 ? appBestCpu / homeBestCpu : 0;
     // The middle pair: a busy machine slows single runs of either program by half or more.
     auto median = [](std::vector<double> v) {
         if (v.empty()) return 0.0;

@@ -1,59 +1,45 @@
-// The machine's camera through Qt Multimedia: the first video input, its frames taken from a video
-// sink on the main run loop, at most one every `frameIntervalSeconds`.
+// The machine's camera through the media engines module (Qt Multimedia, loaded with the first
+// feed asked for): the first video input, its frames handed over on the main run loop, at most
+// one every `frameIntervalSeconds`.
 
 #include "platform/camera/CameraSource.h"
 
 #include "platform/foundation/Clock.h"
-
-#include <QCamera>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QObject>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include "platform/media/MediaBackend.h"
 
 namespace pf {
 
 namespace {
 
-class DeviceFeed : public CameraFeed {
+class DeviceFeed : public CameraFeed, public media::CameraClient {
 public:
-    explicit DeviceFeed(const QCameraDevice& device) : camera_(device) {
-        session_.setCamera(&camera_);
-        session_.setVideoSink(&sink_);
-    }
+    explicit DeviceFeed(std::unique_ptr<media::Camera> camera) : camera_(std::move(camera)) {}
     ~DeviceFeed() override { stop(); }
 
     void start(FrameHandler onFrame) override {
         stop();
         onFrame_ = std::move(onFrame);
-        // The receiver lives on the main thread, so the frames reach the handler there.
-        receiver_ = std::make_unique<QObject>();
-        QObject::connect(
-            &sink_, &QVideoSink::videoFrameChanged, receiver_.get(),
-            [this](const QVideoFrame& frame) {
-                const double now = Clock::now();
-                if (now - lastFrame_ < CameraSource::frameIntervalSeconds || !onFrame_) return;
-                lastFrame_ = now;
-                const QImage image = frame.toImage();
-                if (image.isNull()) return;
-                FrameHandler handler = onFrame_;
-                handler(image);
-            },
-            Qt::QueuedConnection);
-        camera_.start();
+        camera_->start(*this);
     }
     void stop() override {
-        receiver_.reset();
+        camera_->stop();
         onFrame_ = nullptr;
-        camera_.stop();
+    }
+
+    bool cameraWantsFrame() override {
+        const double now = Clock::now();
+        if (now - lastFrame_ < CameraSource::frameIntervalSeconds || !onFrame_) return false;
+        lastFrame_ = now;
+        return true;
+    }
+    void cameraFrame(const QImage& image) override {
+        // The handler may stop the feed.
+        FrameHandler handler = onFrame_;
+        if (handler) handler(image);
     }
 
 private:
-    QCamera camera_;
-    QMediaCaptureSession session_;
-    QVideoSink sink_;
-    std::unique_ptr<QObject> receiver_;
+    std::unique_ptr<media::Camera> camera_;
     FrameHandler onFrame_;
     double lastFrame_ = -1e9;
 };
@@ -61,9 +47,10 @@ private:
 }  // namespace
 
 std::unique_ptr<CameraFeed> makeDeviceFeed() {
-    const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
-    if (inputs.isEmpty()) return nullptr;
-    return std::make_unique<DeviceFeed>(inputs.front());
+    media::Engines* engines = media::loadedEngines();
+    std::unique_ptr<media::Camera> camera = engines ? engines->openCamera() : nullptr;
+    if (!camera) return nullptr;
+    return std::make_unique<DeviceFeed>(std::move(camera));
 }
 
 }  // namespace pf

@@ -1,13 +1,11 @@
 #include "platform/web/WebKit.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Module.h"
 #include "platform/web/PageBackend.h"
 #include "platform/web/WebPageEngine.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QLoggingCategory>
 
 #include <unistd.h>
@@ -18,12 +16,6 @@ namespace {
 
 Engine* g_engine = nullptr;
 bool g_tried = false;
-
-QString modulePath() {
-    const QString built = QStringLiteral(PF_WEB_ENGINE_MODULE);
-    if (QFileInfo::exists(built)) return built;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QFileInfo(built).fileName());
-}
 
 // The engine reads these when it starts.
 void prepareEnvironment() {
@@ -71,14 +63,9 @@ Engine* loadedEngine() {
         return nullptr;
     }
     prepareEnvironment();
-    QLibrary module(modulePath());
-    if (!module.load()) {
-        log(QStringLiteral("web: cannot load the engine: %1").arg(module.errorString()));
-        return nullptr;
-    }
-    auto entry = reinterpret_cast<EngineEntry>(module.resolve(engineEntryName));
+    auto entry = reinterpret_cast<EngineEntry>(
+        module::entryPoint(QStringLiteral(PF_WEB_ENGINE_MODULE), engineEntryName, QStringLiteral("web")));
     g_engine = entry ? entry() : nullptr;
-    if (!g_engine) log(QStringLiteral("web: the engine module has no entry point"));
     return g_engine;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/media/AudioPlayer.h"
+#include "platform/media/MediaBackend.h"
 #include "platform/media/StandInAudioEngine.h"
 
+#include "tests/support/MappedFiles.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QFile>
@@ -190,6 +192,18 @@ TEST_F(QtAudioEngineTest, PlaysADemoFileToItsEnd) {
     advance(duration / 2 + 0.05);
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"loading", "ready", "ended"}));
+}
+
+// Qt Multimedia and the sound libraries behind it are a module of their own, loaded with the
+// first file a player opens: a program that links the players does not map them before.
+TEST_F(QtAudioEngineTest, QtMultimediaIsLoadedWithTheFirstFileNotBefore) {
+    if (pf::media::areEnginesLoaded()) GTEST_SKIP() << "an earlier test of this process loaded the engines";
+    EXPECT_EQ(lqtest::mappedMediaLibraries(), QStringList());
+    player.load(QUrl::fromLocalFile(demoGuide()));
+    ASSERT_TRUE(waitForOutcome());
+    ASSERT_EQ(player.status(), pf::AudioPlayer::Status::Ready) << player.errorText().toStdString();
+    EXPECT_TRUE(pf::media::areEnginesLoaded());
+    EXPECT_FALSE(lqtest::mappedFiles(QStringLiteral("libQt6Multimedia")).isEmpty());
 }
 
 TEST_F(QtAudioEngineTest, FetchesARemoteFileWholeAndRefusesWhatIsNotSound) {

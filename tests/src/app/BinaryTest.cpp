@@ -2,6 +2,7 @@
 #include "devserver/DevServer.h"
 #include "platform/foundation/PropertyList.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/MappedFiles.h"
 
 #include <QDir>
 #include <QHostAddress>
@@ -104,6 +105,36 @@ TEST_F(BinaryTest, ScriptsRunAndBadLinesFail) {
     EXPECT_EQ(runApp({"--script", script}, &err), 2);
     EXPECT_TRUE(err.contains("line 2")) << err.toStdString();
     EXPECT_EQ(runApp({"--screen", "5"}, &err), 2);
+}
+
+// Start-up does not load Qt Multimedia (nor the sound libraries behind it): that waits for the
+// first sound, clip or camera.
+TEST_F(BinaryTest, TheStartScreenMapsNoMediaLibrary) {
+    const QString script = QDir(pf::home::path()).filePath("s.txt");
+    const QString shot = QDir(pf::home::path()).filePath("start.png");
+    {
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QString("settle\nshot %1\nwait 60\n").arg(shot).toUtf8());
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LQ_APP_BIN),
+            {"--home", QDir(pf::home::path()).filePath("app"), "--config", config, "--script", script});
+    ASSERT_TRUE(p.waitForStarted());
+    // The start screen has settled once its picture is written; the app then waits.
+    bool running = true;
+    for (int i = 0; i < 600 && running && !QFile::exists(shot); ++i) running = !p.waitForFinished(100);
+    ASSERT_TRUE(running) << "the app ended before its picture: " << p.readAllStandardError().toStdString();
+    ASSERT_TRUE(QFile::exists(shot));
+    const QStringList mapped = lqtest::mappedFiles(QStringLiteral("libQt6"), p.processId());
+    const QStringList media = lqtest::mappedMediaLibraries(p.processId());
+    p.kill();
+    p.waitForFinished();
+    ASSERT_FALSE(mapped.isEmpty()) << "the app's maps could not be read";
+    EXPECT_EQ(media, QStringList());
 }
 
 TEST_F(BinaryTest, AConfigurationThatIsNoPropertyListDictionaryOrHasABadMapCentreIsRefusedInOneLine) {
