@@ -174,13 +174,13 @@ void BaseHotSpotViewController::viewDidLoad() {
         table->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
         table->setSeparatorColor(pf::Color::clear());
     }
-    if (activityIndicator()) activityIndicator()->startAnimating();
+    // The spinner turns through the wait for the first fix and ends with the first page; the
+    // footer ends with every page it waits on, whatever becomes of it.
+    maskWait_.follow(paging_.token(), activityIndicator());
+    maskWait_.start();
     iservice_.setDelegate(this);
-    // The footer and the spinner end with the page they wait on, whatever becomes of it.
     paging_.token().addBusyHandler(pf::deliveryTo(this, [](BaseHotSpotViewController& self, bool busy) {
-        if (busy) return;
-        if (self.footer_) self.footer_->endRefreshing();
-        if (self.activityIndicator()) self.activityIndicator()->stopAnimating();
+        if (!busy && self.footer_) self.footer_->endRefreshing();
     }));
 }
 
@@ -242,7 +242,6 @@ void BaseHotSpotViewController::tableRefresh() {
     if (footer_ && paging_.isLastPage()) footer_->setHidden(true);
     if (tableView()) tableView()->reloadData();
     if (footer_) footer_->endRefreshing();
-    if (activityIndicator()) activityIndicator()->stopAnimating();
 }
 
 // A new result set: page 1 of the current query into an empty table. Before the first fix the

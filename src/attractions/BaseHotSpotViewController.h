@@ -22,6 +22,7 @@
 #include "src/attractions/HotspotService.h"
 #include "src/attractions/TagFilterSections.h"
 #include "src/net/PagedQuery.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/FilterPanelSlide.h"
 #include "src/widgets/FilterPanelSource.h"
 #include "src/widgets/FilterView.h"
@@ -125,6 +126,11 @@ protected:
     void setupFilter(const TagFilterSections& sections);
     // Whether rows are deselected after a tap.
     virtual bool deselectsTappedRow() const { return false; }
+
+    // The activity indicator: it turns from the view's load, and again from a new result set that
+    // the subclass starts, until the first page asked after it ends (a footer's later pages leave it
+    // alone).
+    requestwait::Spinner maskWait_;
 
 private:
     static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);

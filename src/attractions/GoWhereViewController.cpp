@@ -20,6 +20,7 @@ void GoWhereViewController::viewWillAppear(bool animated) {
 }
 
 void GoWhereViewController::reloadData(const pf::Dictionary& param) {
-    if (activityIndicator()) activityIndicator()->startAnimating();
+    // After the new result set has dropped the page on its way: the spinner waits on the new first page.
     BaseHotSpotViewController::reloadData(param);
+    maskWait_.start();
 }

@@ -66,19 +66,7 @@ void BeautyDiagramRootViewController::viewDidLoad() {
     pageNumber_ = 1;
     scenicNumber_ = 1;
 
-    hud_ = std::make_shared<pf::ProgressHUD>(view());
-    view()->addSubview(hud_);
-    hud_->setLabelText(QStringLiteral("正在加载..."));
-    hud_->hide(false);
-    page_.setBusyHandler([this](bool busy) {
-        if (!hud_) return;
-        if (busy) {
-            view()->bringSubviewToFront(hud_.get());
-            hud_->show(true);
-        } else {
-            hud_->hide(true);
-        }
-    });
+    requestwait::overlay(page_, *this);
 
     apptabbar::hide(*this);
 

@@ -21,6 +21,7 @@
 #include "src/gallery/ImageInfo.h"
 #include "src/gallery/ImageWaterView.h"
 #include "src/net/RequestToken.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/FilterView.h"
 
 #include <QString>
@@ -78,7 +79,8 @@ public:
     const pf::Value& scenicArray() const { return scenicArray_; }
     FilterView* filterView() const { return filterView_.get(); }
     bool isShow() const { return isShow_; }
-    pf::ProgressHUD* hud() const { return hud_.get(); }
+    // The overlay "正在加载..." while a page is on its way; nothing otherwise.
+    pf::ProgressHUD* hud() { return requestwait::shownOverlay(*this); }
     ImageWaterView* waterView() const { return waterView_.get(); }
     // A page of the current result set is on its way or being prepared.
     bool isLoading() const { return page_.isBusy(); }
@@ -106,7 +108,6 @@ private:
     pf::Value scenicArray_;
     std::shared_ptr<FilterView> filterView_;
     bool isShow_ = false;
-    std::shared_ptr<pf::ProgressHUD> hud_;
     std::shared_ptr<ImageWaterView> waterView_;
 
     // The page on its way (asked, then its pictures prepared): one at a time; a new result set

@@ -50,10 +50,10 @@ void BeautyDiagramViewController::viewDidLoad() {
         self.loadMore();
     }));
     footer_->setRefreshingText(QStringLiteral("正在帮你加载中..."));
-    loading_.setBusyHandler(pf::deliveryTo(this, [](BeautyDiagramViewController& self, bool busy) {
-        if (busy) return;
-        if (pf::ActivityIndicatorView* spinner = self.mask()) spinner->removeFromSuperview();
-        if (self.footer_) self.footer_->endRefreshing();
+    // The indicator waits on the first page and goes with it; the footer ends with every page.
+    requestwait::spin(loading_, mask(), requestwait::AtEnd::Remove);
+    loading_.addBusyHandler(pf::deliveryTo(this, [](BeautyDiagramViewController& self, bool busy) {
+        if (!busy && self.footer_) self.footer_->endRefreshing();
     }));
     footer_->beginRefreshing();
 }
@@ -67,7 +67,6 @@ void BeautyDiagramViewController::viewWillAppear(bool animated) {
 void BeautyDiagramViewController::loadMore() {
     const std::optional<RequestToken::Ticket> ticket = loading_.startUnlessBusy();
     if (!ticket) return;
-    if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
     auto failed = pf::deliveryTo(this, [ticket = *ticket](BeautyDiagramViewController& self, const pf::HttpError&) {
         if (self.loading_.finish(ticket)) requestwait::showFailure(self);
     });

@@ -61,20 +61,7 @@ void RaidersGridViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     setAutomaticallyAdjustsScrollViewInsets(false);
     if (pf::CollectionView* grid = collectionView()) grid->registerNib(pf::Nib::named(kCellIdentifier), kCellIdentifier);
-}
-
-void RaidersGridViewController::startMask() {
-    if (pf::ActivityIndicatorView* spinner = mask()) {
-        spinner->setHidden(false);
-        spinner->startAnimating();
-    }
-}
-
-void RaidersGridViewController::stopMask() {
-    if (pf::ActivityIndicatorView* spinner = mask()) {
-        spinner->stopAnimating();
-        spinner->setHidden(true);
-    }
+    maskWait_.follow(paging_.token(), mask());
 }
 
 void RaidersGridViewController::reloadGrid() {
@@ -100,17 +87,15 @@ void RaidersGridViewController::loadNextPage() {
     }));
 }
 
-// A failed request brings no page (nothing, or the raw text of a failed post): the spinner stops,
-// the grid keeps what it shows, the screen says so, and the same page is offered again.
+// A failed request brings no page (nothing, or the raw text of a failed post): the grid keeps what
+// it shows, the screen says so, and the same page is offered again. Either way the page's end stops
+// the spinner.
 void RaidersGridViewController::takePage(const PagedQuery::Page& page, const pf::Value& answer) {
     if (!answer.isDictionary()) {
-        if (!paging_.fail(page)) return;
-        stopMask();
-        requestwait::showFailure(*this);
+        if (paging_.fail(page)) requestwait::showFailure(*this);
         return;
     }
     if (!paging_.accept(page, answer)) return;
-    stopMask();
     for (const pf::Value& item : answer["list"].toArray()) list_.push_back(item);
     if (reloadsWhenEmpty() || !list_.empty()) reloadGrid();
     if (footer_ && paging_.isLastPage()) footer_->setHidden(true);

@@ -13,6 +13,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/foundation/Weak.h"
 #include "src/net/PagedQuery.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/ScreenLayout.h"
 
 #include <functional>
@@ -65,13 +66,13 @@ protected:
     void loadNextPage();
     // A new result set: page 1 (or `firstPage`) next, no guides shown, the footer shown again.
     void startResultSet(const pf::Dictionary& fixedParameters, int firstPage = 1);
-    // Starts the busy indicator and shows it; stops it and hides it.
-    void startMask();
-    void stopMask();
     void reloadGrid();
 
     pf::Array list_;
     PagedQuery paging_{QStringLiteral("page")};
+    // The busy indicator: started with a new result set, it turns until that set's first page ends
+    // (a footer's later pages leave it alone).
+    requestwait::Spinner maskWait_;
 
 private:
     void takePage(const PagedQuery::Page& page, const pf::Value& answer);

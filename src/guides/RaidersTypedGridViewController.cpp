@@ -46,7 +46,7 @@ void RaidersTypedGridViewController::viewDidLoad() {
 void RaidersTypedGridViewController::btnClick(pf::Button* sender) {
     if (!sender) return;
     startResultSet({{kTypeKey, sender->tag()}});
-    startMask();
+    maskWait_.start();
     select(sender);
     loadNextPage();
 }
@@ -59,7 +59,7 @@ void RaidersTypedGridViewController::reloadData(const pf::Value& type, int page)
         return;
     }
     startResultSet({{kTypeKey, type}}, page);
-    startMask();
+    maskWait_.start();
     pf::Button* typeButton = nullptr;
     for (pf::Button* button : buttons_) {
         if (button->tag() == type.toInt()) typeButton = button;

@@ -30,7 +30,8 @@ void RaudersCategoryViewController::viewWillAppear(bool animated) {
 void RaudersCategoryViewController::viewDidLoad() {
     RaidersGridViewController::viewDidLoad();
     setAutomaticallyAdjustsScrollViewInsets(false);
-    startMask();
+    // The one page this screen asks for: the spinner goes with its end.
+    requestwait::spin(paging_.token(), mask(), requestwait::AtEnd::Remove);
     loadData();
 }
 
@@ -44,20 +45,11 @@ void RaudersCategoryViewController::loadData() {
     paging_.startResultSet();
     const std::optional<PagedQuery::Page> page = paging_.nextPage();
     if (!page) return;
-    auto stopSpinner = [](RaudersCategoryViewController& screen) {
-        if (pf::ActivityIndicatorView* spinner = screen.loadActive()) {
-            spinner->stopAnimating();
-            spinner->removeFromSuperview();
-        }
-    };
-    auto failed = pf::deliveryTo(this, [page = *page, stopSpinner](RaudersCategoryViewController& self, const pf::HttpError&) {
-        if (!self.paging_.fail(page)) return;
-        stopSpinner(self);
-        requestwait::showFailure(self);
+    auto failed = pf::deliveryTo(this, [page = *page](RaudersCategoryViewController& self, const pf::HttpError&) {
+        if (self.paging_.fail(page)) requestwait::showFailure(self);
     });
-    RaidersService::requestFoodShoppingWithPage(1, type, pf::deliveryTo(this, [page = *page, stopSpinner](RaudersCategoryViewController& self, const pf::Value& answer) {
+    RaidersService::requestFoodShoppingWithPage(1, type, pf::deliveryTo(this, [page = *page](RaudersCategoryViewController& self, const pf::Value& answer) {
         if (!self.paging_.accept(page, answer)) return;
-        stopSpinner(self);
         self.list_ = answer["list"].toArray();
         self.reloadGrid();
     }), failed);

@@ -8,7 +8,7 @@ void RaudersTipsViewController::viewDidLoad() {
     setTitle(mustSee ? QStringLiteral("不可错过") : QString());
     channelId_ = mustSee ? 171 : 0;
     startResultSet({{QStringLiteral("channelIds"), channelId_}});
-    startMask();
+    maskWait_.start();
     reloadData();
     setupFooter();
 }

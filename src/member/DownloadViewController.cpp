@@ -516,12 +516,11 @@ void DownloadViewController::actionSheetClickedButtonAtIndex(pf::ActionSheet&, i
     }
 }
 
+// The offline-map service removes the package within the call: there is nothing to wait on, so no
+// spinner turns; the busy indicator leaves the screen for the rest of the visit, as after a delete.
 void DownloadViewController::deletePackage() {
-    mask_->setHidden(false);
-    mask_->startAnimating();
     offlineMap_->remove(cityId_);
     pf::UserDefaults::standard().setObject(pf::Value(0), QString::fromLatin1(ratioKey));
-    mask_->stopAnimating();
     mask_->removeFromSuperview();
     toast(QStringLiteral("删除成功"));
     if (pf::TableView* table = tableView()) table->reloadData();

@@ -79,16 +79,10 @@ void FeedbackViewController::viewDidLoad() {
         opinion->layer().borderColor = pf::Color::rgb(187, 187, 187);
         opinion->setReturnKeyType(pf::ReturnKeyType::Done);
     }
-    hud_ = std::make_shared<pf::ProgressHUD>(view());
-    view()->addSubview(hud_);
-    hud_->setLabelText(QStringLiteral("正在加载..."));
-    hud_->hide(false);
-    sending_.setBusyHandler([this](bool busy) {
-        if (!hud_) return;
-        if (busy) hud_->show(true);
-        else hud_->hide(true);
-    });
+    requestwait::overlay(sending_, *this);
 }
+
+pf::ProgressHUD* FeedbackViewController::hud() { return requestwait::shownOverlay(*this); }
 
 void FeedbackViewController::slide(double up) {
     pf::Weak<pf::View> form(mainView());

@@ -28,7 +28,8 @@ public:
     pf::TextField* email() const { return email_.get(); }
     pf::View* mainView() const { return mainView_.get(); }
     pf::Button* doneBtn() const { return doneBtn_.get(); }
-    pf::ProgressHUD* hud() const { return hud_.get(); }
+    // The overlay "正在加载..." while the feedback is on its way; nothing otherwise.
+    pf::ProgressHUD* hud();
 
     void textFieldDidBeginEditing(pf::TextField& field) override;
     bool textFieldShouldReturn(pf::TextField& field) override;
@@ -44,7 +45,6 @@ private:
     pf::Weak<pf::TextField> email_;
     pf::Weak<pf::View> mainView_;
     pf::Weak<pf::Button> doneBtn_;
-    std::shared_ptr<pf::ProgressHUD> hud_;
     // The feedback on its way: one at a time; the overlay follows it.
     RequestToken sending_;
 };

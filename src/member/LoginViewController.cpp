@@ -18,6 +18,7 @@
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 namespace {
@@ -95,13 +96,7 @@ void LoginViewController::viewDidLoad() {
     setTitle(QStringLiteral("账号登陆"));
     apptabbar::hide(*this);
     if (pf::Button* login = loginButton()) login->setBackgroundColor(member_style::kGreen);
-    hud_ = std::make_shared<pf::ProgressHUD>(view());
-    view()->addSubview(hud_);
-    hud_->setLabelText(QStringLiteral("正在登录..."));
-    hud_->hide(false);
-    signing_.setBusyHandler([this](bool busy) {
-        if (!busy && hud_) hud_->hide(true);
-    });
+    requestwait::overlay(loggingIn_, *this, QStringLiteral("正在登录..."));
     if (!pf::ShareKit::isQQApiAvailable()) {
         if (pf::Button* qq = qqBtn()) qq->setHidden(true);
         if (pf::Button* weibo = weiboBtn()) weibo->setTransform(pf::AffineTransform::translation(150, 0));
@@ -123,6 +118,8 @@ void LoginViewController::viewWillAppear(bool animated) {
 }
 
 void LoginViewController::back() { closeStack(); }
+
+pf::ProgressHUD* LoginViewController::hud() { return requestwait::shownOverlay(*this); }
 
 // The whole login stack goes, with a sign-in page that may still be closing over it.
 void LoginViewController::closeStack() { ToolNavigationController::dismissStackOf(*this); }
@@ -191,22 +188,23 @@ void LoginViewController::qqLogin() { socialLogin(pf::ShareKit::Platform::QQ, 1)
 void LoginViewController::sinaLogin() { socialLogin(pf::ShareKit::Platform::SinaWeibo, 2); }
 
 void LoginViewController::socialLogin(pf::ShareKit::Platform platform, int serverType) {
+    if (loggingIn_.isBusy()) return;  // a social login is on its way
     const std::optional<RequestToken::Ticket> ticket = signing_.startUnlessBusy();
-    if (!ticket) return;  // a social login is on its way
+    if (!ticket) return;
     pf::ShareKit::getUserInfo(platform, pf::deliveryTo(this, [platform, serverType, ticket = *ticket](LoginViewController& self, bool succeeded,
                                                                                       const pf::ShareKit::UserInfo& user,
                                                                                       const QString&) {
-        if (!self.signing_.isCurrent(ticket)) return;
+        if (!self.signing_.finish(ticket)) return;
         if (!succeeded) {
-            (void)self.signing_.finish(ticket);
             if (platform == pf::ShareKit::Platform::SinaWeibo) hello(QStringLiteral("获取信息失败"));
             return;
         }
-        if (self.hud_) self.hud_->show(true);
+        // The user is known: the backend record and the server's login follow under the overlay.
+        const RequestToken::Ticket login = self.loggingIn_.start();
         pf::BackendQuery query(kUserInfo);
         query.whereEqual(QStringLiteral("uid"), user.uid);
-        query.find(pf::deliveryTo(&self, [user, serverType, ticket](LoginViewController& screen, const pf::BackendQuery::Records& records, const QString& error) {
-            if (!screen.signing_.isCurrent(ticket)) return;
+        query.find(pf::deliveryTo(&self, [user, serverType, login](LoginViewController& screen, const pf::BackendQuery::Records& records, const QString& error) {
+            if (!screen.loggingIn_.isCurrent(login)) return;
             pf::Dictionary params{{QStringLiteral("type"), serverType}};
             if (!records.empty()) {
                 params.set(QStringLiteral("uid"), records.front()->value(QStringLiteral("uid")));
@@ -230,10 +228,10 @@ void LoginViewController::socialLogin(pf::ShareKit::Platform platform, int serve
 
 void LoginViewController::loginToBackstageWithDic(const pf::Dictionary& params) {
     // The last step of the social login on its way (or a login of its own): its end ends the wait.
-    if (!signing_.isBusy()) (void)signing_.start();
+    if (!loggingIn_.isBusy()) (void)loggingIn_.start();
     auto finish = [](LoginViewController& self) {
-        if (!self.signing_.isBusy()) return false;
-        self.signing_.cancel();
+        if (!self.loggingIn_.isBusy()) return false;
+        self.loggingIn_.cancel();
         return true;
     };
     auto failed = pf::deliveryTo(this, [finish](LoginViewController& self, const pf::HttpError&) {

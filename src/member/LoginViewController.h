@@ -10,7 +10,10 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/overlays/ProgressHUD.h"
+
+namespace pf {
+class ProgressHUD;
+}  // namespace pf
 #include "platform/foundation/Weak.h"
 #include "src/net/RequestToken.h"
 
@@ -45,7 +48,8 @@ public:
     pf::View* phoneView() const { return phoneView_.get(); }
     pf::Button* qqBtn() const { return qqBtn_.get(); }
     pf::Button* weiboBtn() const { return weiboBtn_.get(); }
-    pf::ProgressHUD* hud() const { return hud_.get(); }
+    // The overlay "正在登录..." while a social login is on its way to the server; nothing otherwise.
+    pf::ProgressHUD* hud();
 
     void textFieldDidBeginEditing(pf::TextField& field) override;
     bool textFieldShouldReturn(pf::TextField& field) override;
@@ -59,10 +63,11 @@ private:
     pf::Weak<pf::TextField> phoneTf_, pwdTf_;
     pf::Weak<pf::Button> loginButton_, registerButton_, qqBtn_, weiboBtn_;
     pf::Weak<pf::View> phoneView_;
-    std::shared_ptr<pf::ProgressHUD> hud_;
     // The account login on its way: one at a time.
     RequestToken sending_;
-    // The social login on its way (the platform's user, the backend record, the server's login):
-    // one at a time; the overlay "正在登录..." ends with it.
+    // The social login: the platform's user on its way (its consent page), then the backend record
+    // and the server's login under the overlay "正在登录...", which ends with them. One social login
+    // at a time.
     RequestToken signing_;
+    RequestToken loggingIn_;
 };

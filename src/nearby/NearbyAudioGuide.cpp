@@ -1,6 +1,7 @@
 #include "src/nearby/NearbyAudioGuide.h"
 
 #include "src/nearby/NearbyItem.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 #include <QUrl>
@@ -15,13 +16,9 @@ const QString kCheckmark = QStringLiteral("Checkmark");
 
 NearbyAudioGuide::~NearbyAudioGuide() = default;
 
-void NearbyAudioGuide::addOverlay() {
-    pf::View* view = screen_.view();
-    hud_ = std::make_shared<pf::ProgressHUD>(view);
-    view->addSubview(hud_);
-    hud_->setLabelText(QStringLiteral("正在加载..."));
-    hud_->hide(false);
-}
+void NearbyAudioGuide::addOverlay() { requestwait::overlay(loading_, screen_); }
+
+pf::ProgressHUD* NearbyAudioGuide::hud() { return requestwait::shownOverlay(screen_); }
 
 void NearbyAudioGuide::setOutlets(const SurroundAudioOutlets& outlets) {
     playAndStopBtn_ = outlets.playAndStop;
@@ -65,10 +62,7 @@ void NearbyAudioGuide::load(const pf::Array& items) {
 }
 
 void NearbyAudioGuide::loadGuide(const QString& audio) {
-    if (hud_) {
-        hud_->show(true);
-        screen_.view()->bringSubviewToFront(hud_.get());
-    }
+    loadTicket_ = loading_.start();
     slidePanel(true);
     // A new load: the controls start again and the earlier player goes.
     resetControls();
@@ -79,7 +73,7 @@ void NearbyAudioGuide::loadGuide(const QString& audio) {
 }
 
 void NearbyAudioGuide::audioPlayerDidBecomeReady(pf::AudioPlayer& player) {
-    if (hud_) hud_->hide(true);
+    (void)loading_.finish(loadTicket_);
     const double duration = player.durationSeconds();
     const long minutes = static_cast<long>(std::floor(duration / 60));
     const long seconds = static_cast<long>(std::floor(duration)) % 60;
@@ -87,7 +81,7 @@ void NearbyAudioGuide::audioPlayerDidBecomeReady(pf::AudioPlayer& player) {
 }
 
 void NearbyAudioGuide::audioPlayerDidFailWithError(pf::AudioPlayer&, const QString&) {
-    if (hud_) hud_->hide(true);
+    (void)loading_.finish(loadTicket_);
     resetControls();
     slidePanel(false);
     followPlayer();
@@ -114,6 +108,8 @@ void NearbyAudioGuide::playAndStop(pf::Button* sender) {
 }
 
 void NearbyAudioGuide::close() {
+    // A guide still loading is no longer waited on: its overlay goes with the panel.
+    loading_.cancel();
     if (playAndStopBtn_) playAndStopBtn_->setSelected(false);
     if (player_) player_->stop();
     slidePanel(false);

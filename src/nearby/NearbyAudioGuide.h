@@ -4,7 +4,8 @@
 // until a guide loads; loading shows the overlay "正在加载...", slides the panel up by its height
 // in 0.2 s and loads the file into a new player (which does not start by itself); once loaded the
 // overlay goes and the length shows as "mm:ss". A file that cannot be loaded hides the overlay,
-// slides the panel down and says "音频加载失败". Closing stops the player and slides the panel down.
+// slides the panel down and says "音频加载失败". Closing stops the player, slides the panel down
+// and ends a load still on its way, overlay included.
 // The progress bar follows the player every `progressIntervalSeconds` while the screen is on show
 // and the guide plays, and nothing runs otherwise (a pause or a move off screen shows the point
 // reached; the end of the guide empties the bar).
@@ -22,6 +23,7 @@
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/foundation/Weak.h"
 #include "src/nearby/SurroundingLayouts.h"
+#include "src/net/RequestToken.h"
 
 #include <memory>
 
@@ -33,7 +35,7 @@ public:
     explicit NearbyAudioGuide(pf::ViewController& screen) : screen_(screen) {}
     ~NearbyAudioGuide() override;
 
-    // The overlay "正在加载..." on the screen's view, hidden.
+    // The overlay "正在加载..." on the screen's view follows the guide's load from now on.
     void addOverlay();
     // The outlets of the panel as its layout loads, then the panel, just below the screen's view.
     void setOutlets(const SurroundAudioOutlets& outlets);
@@ -56,7 +58,8 @@ public:
     pf::Button* playAndStopBtn() const { return playAndStopBtn_.get(); }
     pf::ProgressView* progressBar() const { return progressBar_.get(); }
     pf::Label* times() const { return times_.get(); }
-    pf::ProgressHUD* hud() const { return hud_.get(); }
+    // The overlay while a guide loads; nothing otherwise.
+    pf::ProgressHUD* hud();
 
     void audioPlayerDidBecomeReady(pf::AudioPlayer& player) override;
     void audioPlayerDidFinishPlaying(pf::AudioPlayer& player, bool successfully) override;
@@ -76,7 +79,9 @@ private:
     pf::Weak<pf::Button> playAndStopBtn_, scenicSpotsBtn_;
     pf::Weak<pf::ProgressView> progressBar_;
     pf::Weak<pf::Label> times_;
-    std::shared_ptr<pf::ProgressHUD> hud_;
+    // The guide's load, from the new player until it is ready, fails or the panel closes.
+    RequestToken loading_;
+    RequestToken::Ticket loadTicket_ = 0;
     bool shown_ = false;
     pf::Timer progressTimer_;  // last: it goes first, before what its ticks read
 };

@@ -83,31 +83,11 @@ pf::Dictionary NearbyRequests::cityPlaces() { return placeParameters(cityBox(), 
 
 // ---- sets ---------------------------------------------------------------------------------------
 
-void NearbyRequests::setSpinner(std::shared_ptr<pf::ActivityIndicatorView> spinner) {
-    spinner_ = std::move(spinner);
-    showBusy();
-}
+void NearbyRequests::setSpinner(pf::ActivityIndicatorView* spinner) { requestwait::spin(token_, spinner); }
 
-void NearbyRequests::showBusy() {
-    if (!spinner_) return;
-    if (token_.isBusy()) {
-        spinner_->startAnimating();
-    } else {
-        spinner_->stopAnimating();
-    }
-}
+RequestToken::Ticket NearbyRequests::start() { return token_.start(); }
 
-RequestToken::Ticket NearbyRequests::start() {
-    const RequestToken::Ticket ticket = token_.start();
-    showBusy();
-    return ticket;
-}
-
-bool NearbyRequests::finish(RequestToken::Ticket ticket) {
-    if (!token_.finish(ticket)) return false;
-    showBusy();
-    return true;
-}
+bool NearbyRequests::finish(RequestToken::Ticket ticket) { return token_.finish(ticket); }
 
 void NearbyRequests::fail() {
     if (failed_) failed_();
@@ -115,7 +95,6 @@ void NearbyRequests::fail() {
 
 void NearbyRequests::askNothing() {
     token_.cancel();
-    showBusy();
 }
 
 void NearbyRequests::places(const pf::Dictionary& parameters, Items done) {

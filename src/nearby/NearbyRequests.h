@@ -14,10 +14,10 @@
 // dropped, so handlers may use the screen.
 
 #include "platform/foundation/Value.h"
-#include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/foundation/Weak.h"
 #include "src/attractions/HotspotService.h"
 #include "src/net/RequestToken.h"
+#include "src/widgets/RequestWait.h"
 
 #include <QString>
 
@@ -33,8 +33,8 @@ public:
     // How the nearby screens say that a request failed.
     static QString failureText() { return QStringLiteral("网络异常，请稍后再试"); }
 
-    // The spinner that turns while the current set waits.
-    void setSpinner(std::shared_ptr<pf::ActivityIndicatorView> spinner);
+    // The spinner that turns while the current set waits (held weakly); set before the first set.
+    void setSpinner(pf::ActivityIndicatorView* spinner);
     // What runs when a request of the current set fails.
     void setFailureHandler(std::function<void()> failed) { failed_ = std::move(failed); }
 
@@ -64,10 +64,8 @@ private:
     // The answer of `ticket`: true once, for the current set; the spinner then follows.
     bool finish(RequestToken::Ticket ticket);
     void fail();
-    void showBusy();
 
     RequestToken token_;
     HotspotService service_;
-    std::shared_ptr<pf::ActivityIndicatorView> spinner_;
     std::function<void()> failed_;
 };

@@ -94,7 +94,7 @@ void SurroundingViewController::viewDidLoad() {
     mask_->setBounds({0, 0, 30, 30});
     mask_->setCenter(bounds.center());
     view()->insertSubviewAbove(mask_, mapView_.get());
-    requests_.setSpinner(mask_);
+    requests_.setSpinner(mask_.get());
     requests_.setFailureHandler([this] { toast(NearbyRequests::failureText()); });
 
     locService_ = std::make_unique<pf::LocationService>();

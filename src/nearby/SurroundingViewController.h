@@ -98,7 +98,7 @@ public:
     pf::Button* loctionBtn() const { return loctionBtn_.get(); }
     pf::Button* zoomButton(int tag) const;
     pf::Button* categoryButton(int tag) const;
-    pf::ProgressHUD* hud() const { return audio_.hud(); }
+    pf::ProgressHUD* hud() { return audio_.hud(); }
     bool isProgressTimerRunning() const { return audio_.isProgressTimerRunning(); }
     pf::LocationService* locService() const { return locService_.get(); }
     // Audio.

@@ -5,6 +5,7 @@
 #include "src/map/MapSettings.h"
 #include "src/map/MapView+ZoomLevel.h"
 #include "src/map/RouteAnnotation+Addons.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIImage+WB.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -96,6 +97,7 @@ void RouteMapScreen::setUpMap(const pf::Rect& mapFrame) {
     mask_->setBounds({0, 0, 30, 30});
     mask_->setCenter(view()->bounds().center());
     view()->insertSubviewAbove(mask_, mapView_.get());
+    requestwait::spin(routing_, mask_.get());
 }
 
 void RouteMapScreen::addLocateButton(const pf::Rect& frame) {
@@ -131,7 +133,7 @@ void RouteMapScreen::viewDidDisappear(bool) {
     geocodePending_ = false;
     transitWaits_ = false;
     searching_.reset();
-    if (mask_) mask_->stopAnimating();
+    routing_.cancel();
 }
 
 void RouteMapScreen::toast(const QString& message) { showAlertWIthMessage(*this, message, QString()); }
@@ -188,7 +190,7 @@ void RouteMapScreen::requestTransitSearch() {
     // The answer of a search sent before this choice no longer counts.
     searching_.reset();
     transitWaits_ = true;
-    mask_->startAnimating();
+    (void)routing_.start();
 }
 
 void RouteMapScreen::navigationLineByDrive() {
@@ -209,14 +211,14 @@ void RouteMapScreen::navigationLineByBus() {
 }
 
 void RouteMapScreen::startSearch(pf::RouteMode mode, bool accepted) {
-    mask_->startAnimating();
     if (accepted) {
         searching_ = mode;
+        (void)routing_.start();
         return;
     }
     // A refused search gets no answer: nothing keeps spinning for it.
     searching_.reset();
-    mask_->stopAnimating();
+    routing_.cancel();
     toast(kNoRoute);
 }
 
@@ -238,12 +240,11 @@ void RouteMapScreen::routeResult(pf::RouteMode mode, const pf::RouteResult* resu
     // Only the answer of the search under way counts.
     if (!searching_ || *searching_ != mode) return;
     searching_.reset();
+    routing_.cancel();
     // The earlier route goes whole: its points, its time and its length.
     allArray_.clear();
     gotoArray_.clear();
     setRouteTexts(QString(), QString());
-    mask_->setHidesWhenStopped(true);
-    mask_->stopAnimating();
     mapView_->removeAnnotations(mapView_->annotations());
     mapView_->removeOverlays(mapView_->overlays());
     if (errorCode != pf::SearchNoError || !result || result->routes.empty()) {

@@ -10,6 +10,7 @@
 #include "src/tools/BusStationViewController.h"
 #include "src/tools/ToolForm.h"
 #include "src/widgets/AppTabBar.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -76,18 +77,10 @@ void BusViewController::viewDidLoad() {
     const pf::Rect bounds = chaxunBtn() ? chaxunBtn()->bounds() : pf::Rect();
     chaxunActive_ = std::make_shared<pf::ActivityIndicatorView>(bounds);
     chaxunActive_->setStyle(pf::ActivityIndicatorViewStyle::White);
-    // While a query is on its way the button turns its spinner and takes no taps.
-    query_.setBusyHandler(pf::deliveryTo(this, [](BusViewController& self, bool busy) {
-        pf::Button* button = self.chaxunBtn();
-        if (busy) {
-            if (button) button->addSubview(self.chaxunActive_);
-            self.chaxunActive_->startAnimating();
-        } else {
-            self.chaxunActive_->stopAnimating();
-            self.chaxunActive_->removeFromSuperview();
-        }
-        if (button) button->setEnabled(!busy);
-    }));
+    // While a query is on its way the button turns its spinner (hidden otherwise) and takes no taps.
+    if (pf::Button* button = chaxunBtn()) button->addSubview(chaxunActive_);
+    requestwait::spin(query_, chaxunActive_.get());
+    requestwait::disable(query_, chaxunBtn());
 }
 
 void BusViewController::touchesBegan(const pf::Touch& touch) {

@@ -94,15 +94,10 @@ void WeatherViewController::viewDidLoad() {
                       QStringLiteral("渠江"), QStringLiteral("东城"), QStringLiteral("云溪"),
                       QStringLiteral("新港"), QStringLiteral("青溪"), QStringLiteral("白沙")};
 
-    if (pf::ActivityIndicatorView* spinner = mask()) spinner->startAnimating();
-    // The indicator turns until the first forecast request ends, answered or failed.
-    pf::Weak<pf::ActivityIndicatorView> firstWait(mask());
-    forecast_.setBusyHandler([firstWait](bool busy) {
-        if (pf::ActivityIndicatorView* spinner = firstWait.get(); spinner && !busy) {
-            spinner->stopAnimating();
-            spinner->setHidesWhenStopped(true);
-        }
-    });
+    // The indicator turns until the first forecast request ends, answered or failed; later
+    // districts leave it alone.
+    firstWait_.follow(forecast_, mask());
+    firstWait_.start();
     if (pf::ScrollView* bar = scrollView()) {
         bar->setShowsHorizontalScrollIndicator(false);
         bar->setShowsVerticalScrollIndicator(false);

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Value.h"
 #include "src/net/RequestToken.h"
+#include "src/widgets/RequestWait.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/lists/TableView.h"
@@ -69,4 +70,5 @@ private:
     pf::Weak<pf::Button> shownBtn_;
     // The forecast request of the latest district: only its answer is shown.
     RequestToken forecast_;
+    requestwait::Spinner firstWait_;
 };

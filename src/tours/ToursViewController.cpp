@@ -95,15 +95,12 @@ void ToursViewController::viewDidLoad() {
         }));
     }
     dataArray_.clear();
-    if (mask()) mask()->startAnimating();
-    // The spinner and the footer end with the page they wait on, whatever becomes of it.
-    {
-        paging_.token().addBusyHandler(pf::deliveryTo(this, [](ToursViewController& self, bool busy) {
-            if (busy) return;
-            self.stopMask();
-            if (self.footer_) self.footer_->endRefreshing();
-        }));
-    }
+    // The spinner waits on the first page and goes with it; the footer ends with every page it
+    // waits on, whatever becomes of it.
+    requestwait::spin(paging_.token(), mask(), requestwait::AtEnd::Remove);
+    paging_.token().addBusyHandler(pf::deliveryTo(this, [](ToursViewController& self, bool busy) {
+        if (!busy && self.footer_) self.footer_->endRefreshing();
+    }));
     // The first page: the service's own parameters (no "pageNo").
     if (const std::optional<PagedQuery::Page> first = paging_.nextPage()) request(*first, true);
 
@@ -165,13 +162,6 @@ void ToursViewController::request(const PagedQuery::Page& page, bool serviceDefa
 void ToursViewController::received(const PagedQuery::Page&, const pf::Value& list) {
     for (const pf::Value& item : list.toArray()) dataArray_.push_back(item);
     if (pf::TableView* tableView = table()) tableView->reloadData();
-}
-
-void ToursViewController::stopMask() {
-    if (pf::ActivityIndicatorView* spinner = mask()) {
-        spinner->stopAnimating();
-        spinner->removeFromSuperview();
-    }
 }
 
 // ---- filter ---------------------------------------------------------------------------------

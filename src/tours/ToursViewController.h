@@ -83,7 +83,6 @@ private:
     void request(const PagedQuery::Page& page, bool serviceDefault);
     void received(const PagedQuery::Page& page, const pf::Value& list);
     void setFilterItem(const QString& image);
-    void stopMask();
 
     PagedQuery paging_{QStringLiteral("pageNo")};
     pf::Array dataArray_;

@@ -69,4 +69,47 @@ void disable(RequestToken& token, pf::Control* control) {
 
 void showFailure(pf::ViewController& screen, const QString& text) { showAlertWIthMessage(screen, text, QString()); }
 
+struct Spinner::State {
+    pf::Weak<pf::ActivityIndicatorView> indicator;
+    AtEnd atEnd = AtEnd::Hide;
+    bool started = false;
+};
+
+void Spinner::follow(RequestToken& token, pf::ActivityIndicatorView* indicator, AtEnd atEnd) {
+    state_ = std::make_shared<State>();
+    state_->indicator = indicator;
+    state_->atEnd = atEnd;
+    // The handler shares the state with the spinner, so it stays sound wherever the spinner goes.
+    token.addBusyHandler([state = state_](bool busy) {
+        if (busy || !state->started) return;
+        state->started = false;
+        pf::ActivityIndicatorView* spinner = state->indicator.get();
+        if (!spinner) return;
+        spinner->stopAnimating();
+        if (state->atEnd == AtEnd::Remove) {
+            spinner->removeFromSuperview();
+        } else {
+            spinner->setHidden(true);
+        }
+    });
+}
+
+void Spinner::start() {
+    if (!state_) return;
+    state_->started = true;
+    if (pf::ActivityIndicatorView* spinner = state_->indicator.get()) {
+        spinner->setHidden(false);
+        spinner->startAnimating();
+    }
+}
+
+pf::ProgressHUD* shownOverlay(pf::ViewController& screen) {
+    const auto& shown = screen.view()->subviews();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        auto* hud = dynamic_cast<pf::ProgressHUD*>(it->get());
+        if (hud && hud->isShowing() && hud->mode() == pf::ProgressHUDMode::Indeterminate) return hud;
+    }
+    return nullptr;
+}
+
 }  // namespace requestwait

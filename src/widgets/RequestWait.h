@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace pf {
 class ActivityIndicatorView;
 class Control;
@@ -63,5 +65,25 @@ void disable(RequestToken& token, pf::Control* control);
 // The one-second toast that says a request failed, in the app's words ("网络异常，请稍后再试") or
 // the screen's own failure text.
 void showFailure(pf::ViewController& screen, const QString& text = requestfailure::text());
+
+// A spinner for the requests a screen picks (the first page of a new result set but not the
+// footer's later pages; the first of a screen's requests): `start`, just before the screen sends,
+// shows it turning, and it stops (hidden or removed) when the token's request then on its way, or
+// the next one to start, ends: its answer, its failure or a cancel. Later requests of the token
+// leave it alone. A value of its screen; the indicator is held weakly.
+class Spinner {
+public:
+    void follow(RequestToken& token, pf::ActivityIndicatorView* indicator, AtEnd atEnd = AtEnd::Hide);
+    // Turns until the token's current or next request ends; nothing before `follow`.
+    void start();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+// The wait's overlay (`overlay`) shown on the screen's view now; nothing once it has ended (a toast
+// is not a wait).
+pf::ProgressHUD* shownOverlay(pf::ViewController& screen);
 
 }  // namespace requestwait

@@ -161,7 +161,7 @@ TEST_F(GalleryScreenTest, TheFirstPageBecomesTheWallAndTheFilterAndFailedDownloa
     auto* title = dynamic_cast<CustomNavigationTitleView*>(screen->navigationItem()->titleView().get());
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->label()->text(), "美图");
-    EXPECT_FALSE(screen->hud()->isShowing());
+    EXPECT_EQ(screen->hud(), nullptr);
 
     // Every picture keeps its place in the answer's order; the two that failed have no file.
     const QStringList all{"甲", "缺", "乙", "页", "丙"};
@@ -522,7 +522,8 @@ TEST_F(GalleryScreenTest, APageThatArrivesLateIsAppendedOnce) {
     ImageWaterView* wall = screen->waterView();
     pullToEnd(*wall);
     ASSERT_TRUE(heldWaiting());
-    EXPECT_TRUE(screen->hud()->isShowing());
+    ASSERT_NE(screen->hud(), nullptr);
+    EXPECT_EQ(screen->hud()->labelText(), "正在加载...");
     // The trigger's indicator stops after a second; the user reaches the end again and again.
     advance(1);
     scrollToEnd(*wall);
@@ -537,7 +538,7 @@ TEST_F(GalleryScreenTest, APageThatArrivesLateIsAppendedOnce) {
     EXPECT_EQ(tileNames(*screen), (QStringList{"甲", "乙", "丙", "丁", "戊"}));
     EXPECT_EQ(screen->arrayImage().size(), 5u);
     EXPECT_EQ(screen->pageNumber(), 3);
-    EXPECT_FALSE(screen->hud()->isShowing());
+    EXPECT_EQ(screen->hud(), nullptr);
 }
 
 TEST_F(GalleryScreenTest, TheHomeButtonAndTheListSceneOpenTheGalleryWithTheDemoPictures) {

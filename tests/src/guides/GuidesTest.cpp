@@ -14,9 +14,12 @@
 #include "src/guides/RaudersTipsViewController.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "tests/src/guides/EditorialFixture.h"
+#include "tests/support/FailureKinds.h"
 #include "tests/support/Pull.h"
 
 #include <nlohmann/json.hpp>
+
+#include <atomic>
 
 using namespace editorialtest;
 
@@ -230,6 +233,46 @@ TEST_F(GuidesTest, AnotherTypeStartsAtPage1WithAnEmptyGridAndDropsTheLastTypesAn
     EXPECT_TRUE(grid->list().empty());
     ASSERT_TRUE(answered(kHumanList, 3));
     EXPECT_EQ(titles(*grid), (QStringList{"1-1.0", "1-1.1"}));
+}
+
+// The spinner in the grid's middle waits on a type's first page and ends with it whatever becomes
+// of it: a server error ends it, and the late answer of a type left meanwhile neither keeps it nor
+// starts it again.
+TEST_F(GuidesTest, TheSpinnerWaitsOnATypesFirstPageAndEndsWithItOnEveryPath) {
+    auto failing = std::make_shared<std::atomic<bool>>(true);
+    holdAnswers("POST", kHumanList, [](const devserver::Request& r) { return r.formValue("type") == "1"; },
+                [failing](const devserver::Request& r) {
+                    if (r.formValue("type") == "2" && failing->exchange(false)) return Answer::text("<html>busy</html>", "text/html", 500);
+                    return guidePage(r.formValue("type"), std::stoi(r.formValue("page")), 1);
+                });
+    auto grid = show<RaudersHumanViewController>();
+    ASSERT_TRUE(heldWaiting());
+    EXPECT_TRUE(grid->mask()->isAnimating());
+
+    auto tapType = [&](pf::Button* button) {
+        window->layoutIfNeeded();
+        window->tap(button->convertPoint({button->bounds().width / 2, button->bounds().height / 2}, nullptr));
+    };
+    pf::Button* second = grid->typeButtons().at(1);  // type 2: its first page fails once
+    tapType(second);
+    ASSERT_TRUE(waitFor([&] { return server.requestsTo(kHumanList).size() == 2; }));
+    EXPECT_EQ(forms(kHumanList).back(), (Fields{{"page", "1"}, {"type", "2"}}));
+    ASSERT_TRUE(waitFor([&] { return !grid->mask()->isAnimating(); })) << "the failure ends the wait";
+    EXPECT_TRUE(grid->mask()->isHidden());
+    EXPECT_TRUE(grid->list().empty());
+
+    release();  // type 1's answer comes after it was left
+    ASSERT_TRUE(answered(kHumanList, 2));
+    EXPECT_FALSE(grid->mask()->isAnimating());
+    EXPECT_TRUE(grid->list().empty());
+
+    advance(2);  // the failure's toast goes
+    tapType(second);
+    ASSERT_TRUE(answered(kHumanList, 3));
+    ASSERT_TRUE(waitFor([&] { return grid->list().size() == 2; }));
+    EXPECT_EQ(titles(*grid), (QStringList{"2-1.0", "2-1.1"}));
+    EXPECT_FALSE(grid->mask()->isAnimating());
+    EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
 }
 
 TEST_F(GuidesTest, TheTipsGridAsksForItsChannelAtOnce) {

@@ -328,7 +328,7 @@ TEST_F(SocialLoginTest, AFailedUserInformationCallIsToldOnlyForSinaWeibo) {
         flow->cancel();
         advance(1);
         EXPECT_EQ(topAlert(), c.alert);
-        EXPECT_FALSE(login->hud()->isShowing());
+        EXPECT_EQ(login->hud(), nullptr);
         pf::AlertView::dismissAll();
     }
     EXPECT_TRUE(server.requestsTo(kSocialLogin).empty());
@@ -456,7 +456,7 @@ TEST_F(SocialLoginTest, WithTheContentServerFailingTheOverlayEndsAndTheLoginSays
         ASSERT_TRUE(consent(*login, login->qqBtn()));
         ASSERT_TRUE(waitFor([&] { return !server.requestsTo(kSocialLogin).empty() && pf::runloop::busyCount() == 0; }));
         advance(0.5);
-        EXPECT_FALSE(login->hud()->isShowing()) << "正在登录... ends with the request";
+        EXPECT_EQ(login->hud(), nullptr) << "正在登录... ends with the request";
         EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
         EXPECT_EQ(topAlert(), "Hello|登录失败|知道了");
         EXPECT_FALSE(LoginState::isLoggedIn());

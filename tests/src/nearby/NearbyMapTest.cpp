@@ -428,12 +428,13 @@ TEST_F(NearbyMapTest, TheAudioPanelLoadsPlaysPausesEndsAndFails) {
     auto* pop = dynamic_cast<HotelPopView*>(openCallout(*screen, "渠湖风景区"));
     ASSERT_NE(pop, nullptr);
     tap(pop->sound());
-    EXPECT_TRUE(screen->hud()->isShowing());
+    ASSERT_NE(screen->hud(), nullptr);
+    EXPECT_EQ(screen->hud()->labelText(), "正在加载...");
     EXPECT_EQ(pf::StandInAudioEngine::lastLoaded(), guide);
     advance(0.3);
     EXPECT_EQ(panel->transform(), pf::AffineTransform::translation(0, -panel->frame().height));
     advance(0.3);
-    EXPECT_FALSE(screen->hud()->isShowing());
+    EXPECT_EQ(screen->hud(), nullptr);
     EXPECT_EQ(screen->times()->text(), "01:05");
 
     tap(screen->playAndStopBtn());
@@ -459,7 +460,7 @@ TEST_F(NearbyMapTest, TheAudioPanelLoadsPlaysPausesEndsAndFails) {
     EXPECT_FALSE(screen->playAndStopBtn()->isSelected()) << "a new load resets the button";
     EXPECT_DOUBLE_EQ(screen->progressBar()->progress(), 0.0);
     advance(0.6);
-    EXPECT_FALSE(screen->hud()->isShowing());
+    EXPECT_EQ(screen->hud(), nullptr);
     EXPECT_EQ(panel->transform(), pf::AffineTransform::identity());
     EXPECT_EQ(toasts(*screen), std::vector<QString>{"音频加载失败"});
     advance(2.0);
@@ -469,7 +470,7 @@ TEST_F(NearbyMapTest, TheAudioPanelLoadsPlaysPausesEndsAndFails) {
     ASSERT_NE(pop, nullptr);
     tap(pop->sound());
     EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无音频"});
-    EXPECT_FALSE(screen->hud()->isShowing());
+    EXPECT_EQ(screen->hud(), nullptr);
 }
 
 // The location follows the map while it is shown; the progress timer runs only while the map is
