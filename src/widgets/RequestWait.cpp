@@ -17,21 +17,25 @@ namespace {
 // Several waits may follow one token (a spinner and a disabled button).
 void follow(RequestToken& token, std::function<void(bool)> handler) { token.addBusyHandler(std::move(handler)); }
 
+void turn(pf::ActivityIndicatorView& spinner) {
+    spinner.setHidden(false);
+    spinner.startAnimating();
+}
+
+void stop(pf::ActivityIndicatorView& spinner, AtEnd atEnd) {
+    spinner.stopAnimating();
+    if (atEnd == AtEnd::Remove) {
+        spinner.removeFromSuperview();
+    } else {
+        spinner.setHidden(true);
+    }
+}
+
 }  // namespace
 
 void spin(RequestToken& token, pf::ActivityIndicatorView* indicator, AtEnd atEnd) {
     follow(token, pf::deliveryTo(indicator, [atEnd](pf::ActivityIndicatorView& spinner, bool busy) {
-        if (busy) {
-            spinner.setHidden(false);
-            spinner.startAnimating();
-            return;
-        }
-        spinner.stopAnimating();
-        if (atEnd == AtEnd::Remove) {
-            spinner.removeFromSuperview();
-        } else {
-            spinner.setHidden(true);
-        }
+        busy ? turn(spinner) : stop(spinner, atEnd);
     }));
 }
 
@@ -54,8 +58,9 @@ void overlay(RequestToken& token, pf::ViewController& screen, const QString& tex
 
 pf::ProgressHUD* shownOverlay(pf::ViewController& screen) {
     if (!screen.isViewLoaded()) return nullptr;
-    for (const auto& sub : screen.view()->subviews()) {
-        auto* hud = dynamic_cast<pf::ProgressHUD*>(sub.get());
+    const auto& shown = screen.view()->subviews();
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {  // the topmost first
+        auto* hud = dynamic_cast<pf::ProgressHUD*>(it->get());
         if (hud && hud->isShowing() && hud->mode() == pf::ProgressHUDMode::Indeterminate) return hud;
     }
     return nullptr;
@@ -83,33 +88,14 @@ void Spinner::follow(RequestToken& token, pf::ActivityIndicatorView* indicator, 
     token.addBusyHandler([state = state_](bool busy) {
         if (busy || !state->started) return;
         state->started = false;
-        pf::ActivityIndicatorView* spinner = state->indicator.get();
-        if (!spinner) return;
-        spinner->stopAnimating();
-        if (state->atEnd == AtEnd::Remove) {
-            spinner->removeFromSuperview();
-        } else {
-            spinner->setHidden(true);
-        }
+        if (pf::ActivityIndicatorView* spinner = state->indicator.get()) stop(*spinner, state->atEnd);
     });
 }
 
 void Spinner::start() {
     if (!state_) return;
     state_->started = true;
-    if (pf::ActivityIndicatorView* spinner = state_->indicator.get()) {
-        spinner->setHidden(false);
-        spinner->startAnimating();
-    }
-}
-
-pf::ProgressHUD* shownOverlay(pf::ViewController& screen) {
-    const auto& shown = screen.view()->subviews();
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        auto* hud = dynamic_cast<pf::ProgressHUD*>(it->get());
-        if (hud && hud->isShowing() && hud->mode() == pf::ProgressHUDMode::Indeterminate) return hud;
-    }
-    return nullptr;
+    if (pf::ActivityIndicatorView* spinner = state_->indicator.get()) turn(*spinner);
 }
 
 }  // namespace requestwait

@@ -57,7 +57,8 @@ void overlay(RequestToken& token, pf::ViewController& screen, const QString& tex
 inline void overlay(Wait& wait, pf::ViewController& screen, const QString& text = QStringLiteral("正在加载...")) {
     overlay(wait.token(), screen, text);
 }
-// The overlay of a wait while it shows on the screen's view (not a toast); null when none does.
+// The overlay of a wait while it shows on the screen's view, the topmost if several do; null when
+// none does (a toast is not a wait).
 pf::ProgressHUD* shownOverlay(pf::ViewController& screen);
 // The control (a 提交 or 查询 button) takes no touches while a request of the token is on its way.
 void disable(RequestToken& token, pf::Control* control);
@@ -81,9 +82,5 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
-
-// The wait's overlay (`overlay`) shown on the screen's view now; nothing once it has ended (a toast
-// is not a wait).
-pf::ProgressHUD* shownOverlay(pf::ViewController& screen);
 
 }  // namespace requestwait
