@@ -1,11 +1,14 @@
 #include "src/member/FavouriteToggle.h"
 
+#include "platform/foundation/Weak.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "platform/ui/overlays/ProgressHUD.h"
 #include "src/member/LoginState.h"
 #include "src/member/UserCollectionService.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
+
+#include <memory>
 
 namespace {
 
@@ -19,15 +22,17 @@ void FavouriteToggle::toggle(pf::ViewController& screen, pf::Button& button, con
         return;
     }
     const bool adding = !button.isSelected();
-    std::shared_ptr<pf::ProgressHUD> hud = pf::ProgressHUD::showHUDAddedTo(screen.view(), true);
-    hud->setRemoveFromSuperViewOnHide(true);
+    // The overlay (no text) follows the request until its answer, which comes on every path (a
+    // failed post, or none sent with no network, answers with nothing).
+    auto wait = std::make_shared<requestwait::Wait>();
+    requestwait::overlay(*wait, screen, QString());
+    wait->begin();
     pf::Weak<pf::ViewController> weakScreen(&screen);
     pf::Weak<pf::Button> weakButton(&button);
-    std::weak_ptr<pf::ProgressHUD> weakHud = hud;
     UserCollectionService::requestAddCollectionWithTargetId(
         pf::Value(static_cast<int64_t>(contentId.toInt())), pf::Value(adding ? 1 : 0), LoginState::memberId(),
-        [weakScreen, weakButton, weakHud, adding](const pf::Value& result) {
-            if (auto overlay = weakHud.lock()) overlay->hide(true);
+        [wait, weakScreen, weakButton, adding](const pf::Value& result) {
+            wait->end();
             pf::ViewController* s = weakScreen.get();
             pf::Button* b = weakButton.get();
             if (!s || !b) return;
