@@ -504,15 +504,10 @@ void MapView::addAnnotation(std::shared_ptr<Annotation> annotation) {
     view->setHidden(false);
     entryIndex_.emplace(annotation.get(), entries_.size());
     entries_.push_back({annotation, view});
-    markGridStale();
     // Into the view tree now when it will be seen (or the map has no size yet); else the layout
     // pass brings it in once a pan or zoom shows it.
     Entry& entry = entries_.back();
-    if (bounds().isEmpty() || isSeen(entry, centreFor(entry, viewport()))) {
-        annotationLayer_->addSubview(view);
-        entry.listed = true;
-        placed_.push_back(static_cast<uint32_t>(entries_.size() - 1));
-    }
+    if (bounds().isEmpty() || isSeen(entry, centreFor(entry, viewport()))) annotationLayer_->addSubview(view);
     if (auto* pin = dynamic_cast<PinAnnotationView*>(view.get()); pin && pin->animatesDrop()) {
         // The pin falls from above the map into place.
         pin->setTransform(AffineTransform::translation(0, -bounds().height));
@@ -535,12 +530,6 @@ void MapView::removeAnnotation(const Annotation* annotation) {
     entries_.erase(it);
     entryIndex_.erase(annotation);
     for (size_t i = index; i < entries_.size(); ++i) entryIndex_[entries_[i].annotation.get()] = i;
-    // The placed entries after it move down one place.
-    placed_.erase(std::remove(placed_.begin(), placed_.end(), static_cast<uint32_t>(index)), placed_.end());
-    for (uint32_t& i : placed_) {
-        if (i > index) --i;
-    }
-    markGridStale();
     entry.view->removeFromSuperview();
     entry.view->setTransform(AffineTransform::identity());
     auto& queue = reuseQueue_[entry.view->reuseIdentifier()];
@@ -804,9 +793,7 @@ void MapView::setBackgroundColor(const Color& color) {
     setNeedsDisplay();
 }
 
-Point MapView::centreFor(Entry& e, const MapViewport& v) const { return centreFor(e, v, e.view->positionOffset()); }
-
-Point MapView::centreFor(Entry& e, const MapViewport& v, Point offset) const {
+Point MapView::centreFor(Entry& e, const MapViewport& v) const {
     const LocationCoordinate2D c = e.annotation->coordinate();
     if (!e.converted || c.latitude != e.coordinate.latitude || c.longitude != e.coordinate.longitude) {
         e.coordinate = c;
@@ -815,128 +802,38 @@ Point MapView::centreFor(Entry& e, const MapViewport& v, Point offset) const {
     }
     const Rect b = bounds();
     const Point at = v.pointForMapPoint(e.mapPoint);
-    return {b.x + at.x + offset.x, b.y + at.y + offset.y};
+    const Point off = e.view->positionOffset();
+    return {b.x + at.x + off.x, b.y + at.y + off.y};
 }
 
-bool MapView::isSeen(const Entry& e, Point centre) const { return isSeen(e, centre, e.view->bounds().size()); }
-
-bool MapView::isSeen(const Entry& e, Point centre, Size s) const {
+bool MapView::isSeen(const Entry& e, Point centre) const {
     if (selected_ && e.annotation == selected_) return true;
     const Rect b = bounds();
+    const Size s = e.view->bounds().size();
     const double halfW = s.width / 2 + kCullMarginPoints, halfH = s.height / 2 + kCullMarginPoints;
     return centre.x + halfW > b.x && centre.x - halfW < b.x + b.width && centre.y + halfH > b.y &&
            centre.y - halfH < b.y + b.height;
 }
 
-namespace {
-
-// Grid squares are this many points wide at the level the grid was made for.
-constexpr double kGridSquarePoints = 32;
-
-uint64_t gridKey(int64_t x, int64_t y) { return (static_cast<uint64_t>(x) << 32) ^ static_cast<uint32_t>(y); }
-
-}  // namespace
-
-void MapView::updateGrid(const MapViewport& v) {
-    const int level = static_cast<int>(std::floor(v.zoomLevel));
-    if (!gridStale_ && std::abs(level - gridLevel_) <= 1) return;
-    gridStale_ = false;
-    gridLevel_ = level;
-    grid_.clear();
-    gridReach_ = 0;
-    const double square = kGridSquarePoints * mercator::mapUnitsPerPoint(level);
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
-        centreFor(e, v);  // the map point, converted again when the coordinate moved
-        const Point off = e.view->positionOffset();
-        const Size s = e.view->bounds().size();
-        gridReach_ = std::max({gridReach_, std::abs(off.x) + s.width / 2, std::abs(off.y) + s.height / 2});
-        // A point that is no place (a bad coordinate) is never in sight: it goes in no square.
-        if (!std::isfinite(e.mapPoint.x) || !std::isfinite(e.mapPoint.y)) continue;
-        const auto x = static_cast<int64_t>(std::floor(e.mapPoint.x / square));
-        const auto y = static_cast<int64_t>(std::floor(e.mapPoint.y / square));
-        grid_[gridKey(x, y)].push_back(static_cast<uint32_t>(i));
-    }
-}
-
 void MapView::placeAnnotationViews() {
     const MapViewport v = viewport();
     View* layer = annotationLayer_.get();
-    updateGrid(v);
-    const uint64_t pass = ++placePass_;
-    // The entries looked at: those in the squares around the view (as far as a view reaches), the
-    // placed ones (which may have left it) and the selected one. Those seen and not yet placed
-    // are fresh.
-    std::vector<uint32_t> fresh;
-    auto look = [&](uint32_t i) {
-        Entry& e = entries_[i];
-        if (e.lookedPass == pass) return;
-        e.lookedPass = pass;
-        const MapPoint before = e.mapPoint;
-        const bool converted = e.converted;
-        const Point off = e.view->positionOffset();
-        const Size size = e.view->bounds().size();
-        e.centre = centreFor(e, v, off);
-        e.seen = isSeen(e, e.centre, size);
-        if (e.seen && !e.listed) fresh.push_back(i);
-        // An annotation that moved goes into its new square, and a view that grew widens the
-        // squares looked at, from the next pass on.
-        auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-        if (converted && !(same(before.x, e.mapPoint.x) && same(before.y, e.mapPoint.y))) markGridStale();
-        gridReach_ = std::max({gridReach_, std::abs(off.x) + size.width / 2, std::abs(off.y) + size.height / 2});
-    };
-    const double square = kGridSquarePoints * mercator::mapUnitsPerPoint(gridLevel_);
-    const double margin = (gridReach_ + kCullMarginPoints) * v.unitsPerPoint();
-    const MapRect seen = v.visibleMapRect();
-    const double x0 = std::floor((seen.x - margin) / square), x1 = std::floor((seen.x + seen.width + margin) / square);
-    const double y0 = std::floor((seen.y - margin) / square), y1 = std::floor((seen.y + seen.height + margin) / square);
-    const bool bounded = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
-    if (!bounded || (x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<double>(entries_.size())) {
-        // More squares than entries (zoomed far out, or a view that reaches far): every entry.
-        for (size_t i = 0; i < entries_.size(); ++i) look(static_cast<uint32_t>(i));
-    } else {
-        for (auto x = static_cast<int64_t>(x0); x <= static_cast<int64_t>(x1); ++x) {
-            for (auto y = static_cast<int64_t>(y0); y <= static_cast<int64_t>(y1); ++y) {
-                const auto it = grid_.find(gridKey(x, y));
-                if (it == grid_.end()) continue;
-                for (const uint32_t i : it->second) look(i);
-            }
-        }
-    }
-    for (const uint32_t i : placed_) look(i);
-    if (selected_) {
-        if (const auto it = entryIndex_.find(selected_.get()); it != entryIndex_.end()) look(static_cast<uint32_t>(it->second));
-    }
-    // Views that leave sight go; those that come into sight go back above the nearest placed view
-    // added before them.
-    std::sort(fresh.begin(), fresh.end());
-    std::vector<uint32_t> now;
-    now.reserve(placed_.size() + fresh.size());
-    auto next = fresh.begin();
+    // Views that come into sight go back above the nearest placed view added before them.
     const View* below = userView_ && userView_->superview() == layer ? userView_.get() : nullptr;
-    auto place = [&](uint32_t i) {
-        Entry& e = entries_[i];
-        e.view->setCenter(e.centre);
-        if (e.view->superview() != layer) {
+    for (auto& e : entries_) {
+        const Point centre = centreFor(e, v);
+        const bool inLayer = e.view->superview() == layer;
+        if (!isSeen(e, centre)) {
+            if (inLayer) e.view->removeFromSuperview();
+            continue;
+        }
+        e.view->setCenter(centre);
+        if (!inLayer) {
             if (below) layer->insertSubviewAbove(e.view, below);
             else layer->insertSubview(e.view, 0);
         }
-        e.listed = true;
-        now.push_back(i);
         below = e.view.get();
-    };
-    for (const uint32_t i : placed_) {
-        for (; next != fresh.end() && *next < i; ++next) place(*next);
-        Entry& e = entries_[i];
-        if (e.seen) {
-            place(i);
-            continue;
-        }
-        e.listed = false;
-        if (e.view->superview() == layer) e.view->removeFromSuperview();
     }
-    for (; next != fresh.end(); ++next) place(*next);
-    placed_ = std::move(now);
     if (userView_) {
         userView_->setHidden(!isUserLocationVisible());
         if (isUserLocationVisible()) {

@@ -12,10 +12,6 @@
 // Annotation views whose point lies outside the view (plus a margin for their size) are neither
 // placed nor painted: they leave the map's view tree until a pan or zoom brings them back, in the
 // order they were added. The selected annotation's view is always placed, so its callout follows.
-// A frame looks only at the annotations near the view: the map keeps their points in a grid of
-// squares, so a map of ten thousand places pans at the cost of those in and around the view. The
-// map reads an annotation's coordinate as it is added and while its view is placed: one that moves
-// while far out of sight shows at its new place once it is added again.
 //
 // Everything runs on the main run loop, and every delegate call arrives there. Tiles that have not
 // arrived leave their square to a loaded ancestor tile or to the plain background; a map without
@@ -31,7 +27,6 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -192,12 +187,6 @@ private:
         LocationCoordinate2D coordinate{};
         MapPoint mapPoint{};
         bool converted = false;
-        // The last layout pass that looked at it, where its view's centre went then and whether
-        // it was seen; whether it is in `placed_`.
-        uint64_t lookedPass = 0;
-        Point centre{};
-        bool seen = false;
-        bool listed = false;
     };
     struct OverlayEntry {
         std::shared_ptr<Overlay> overlay;
@@ -209,15 +198,9 @@ private:
     void zoomAround(Point point, double zoomLevel, bool animated);
     double clampZoom(double zoomLevel) const;
     const Entry* entryFor(const Annotation* annotation) const;
-    // The grid of squares holding the entries' map points, made again when entries go or move, or
-    // when the zoom leaves the level it was made for by more than one.
-    void updateGrid(const MapViewport& viewport);
-    void markGridStale() { gridStale_ = true; }
     // Where the entry's view centre goes (bounds coordinates) and whether it is seen there.
     Point centreFor(Entry& entry, const MapViewport& viewport) const;
-    Point centreFor(Entry& entry, const MapViewport& viewport, Point offset) const;
     bool isSeen(const Entry& entry, Point centre) const;
-    bool isSeen(const Entry& entry, Point centre, Size viewSize) const;
     void placeAnnotationViews();
     void placeCallout();
     void placeScaleBar();
@@ -248,16 +231,8 @@ private:
 
     std::shared_ptr<View> annotationLayer_;
     std::vector<Entry> entries_;
+    // Each annotation's place in `entries_` (a map of ten thousand places finds one at once).
     std::unordered_map<const Annotation*, size_t> entryIndex_;
-    // The grid: entry indices by square (in the order added), the zoom level it was made for, and
-    // how far (points) a view reaches from its annotation's point at most.
-    std::unordered_map<uint64_t, std::vector<uint32_t>> grid_;
-    int gridLevel_ = 0;
-    bool gridStale_ = true;
-    double gridReach_ = 0;
-    // The entries whose views the last layout pass placed, in the order added.
-    std::vector<uint32_t> placed_;
-    uint64_t placePass_ = 0;
     std::map<QString, std::vector<std::shared_ptr<AnnotationView>>> reuseQueue_;
     std::shared_ptr<Annotation> selected_;
     std::shared_ptr<View> callout_;
