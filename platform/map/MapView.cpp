@@ -484,10 +484,8 @@ std::vector<std::shared_ptr<Annotation>> MapView::annotations() const {
 }
 
 const MapView::Entry* MapView::entryFor(const Annotation* annotation) const {
-    for (const auto& e : entries_) {
-        if (e.annotation.get() == annotation) return &e;
-    }
-    return nullptr;
+    const auto it = entryIndex_.find(annotation);
+    return it == entryIndex_.end() ? nullptr : &entries_[it->second];
 }
 
 void MapView::addAnnotation(std::shared_ptr<Annotation> annotation) {
@@ -504,6 +502,7 @@ void MapView::addAnnotation(std::shared_ptr<Annotation> annotation) {
     if (view->annotation() != annotation.get()) view->setAnnotation(annotation);
     view->setSelected(false);
     view->setHidden(false);
+    entryIndex_.emplace(annotation.get(), entries_.size());
     entries_.push_back({annotation, view});
     // Into the view tree now when it will be seen (or the map has no size yet); else the layout
     // pass brings it in once a pan or zoom shows it.
@@ -527,7 +526,10 @@ void MapView::removeAnnotation(const Annotation* annotation) {
     if (it == entries_.end()) return;
     if (selected_.get() == annotation) deselectAnnotation(annotation, false);
     Entry entry = *it;
+    const size_t index = static_cast<size_t>(it - entries_.begin());
     entries_.erase(it);
+    entryIndex_.erase(annotation);
+    for (size_t i = index; i < entries_.size(); ++i) entryIndex_[entries_[i].annotation.get()] = i;
     entry.view->removeFromSuperview();
     entry.view->setTransform(AffineTransform::identity());
     auto& queue = reuseQueue_[entry.view->reuseIdentifier()];

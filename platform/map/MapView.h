@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace pf {
@@ -230,6 +231,8 @@ private:
 
     std::shared_ptr<View> annotationLayer_;
     std::vector<Entry> entries_;
+    // Each annotation's place in `entries_` (a map of ten thousand places finds one at once).
+    std::unordered_map<const Annotation*, size_t> entryIndex_;
     std::map<QString, std::vector<std::shared_ptr<AnnotationView>>> reuseQueue_;
     std::shared_ptr<Annotation> selected_;
     std::shared_ptr<View> callout_;

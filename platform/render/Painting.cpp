@@ -143,6 +143,7 @@ void paintTree(QPainter& p, const View& v, const Filter* filter) {
     const QTransform inner = p.transform();
     const bool even = inner.type() <= QTransform::TxScale && std::abs(inner.m11() - inner.m22()) < 1e-9;
     bool aside = false;
+    QRectF reach;  // the device pixels the painter can still change (its clip), once asked
     for (const auto& sub : v.subviews()) {
         const View& s = *sub;
         const QImage* picture = even && shows(s) ? plainPictureOf(s, inner) : nullptr;
@@ -159,7 +160,14 @@ void paintTree(QPainter& p, const View& v, const Filter* filter) {
         const QPointF at = inner.map(QPointF(s.center().x - anchor.x * sb.width, s.center().y - anchor.y * sb.height));
         if (!aside) p.setTransform(QTransform());
         aside = true;
-        p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), *picture);
+        if (reach.isNull()) {
+            const QPaintDevice* device = p.device();
+            reach = p.hasClipping() ? p.clipBoundingRect() : QRectF(0, 0, device->width(), device->height());
+        }
+        // A picture wholly outside what the painter can change is not handed to it.
+        const QRectF place(std::round(at.x()), std::round(at.y()), picture->width(), picture->height());
+        if (!place.intersects(reach)) continue;
+        p.drawImage(place.topLeft(), *picture);
     }
     if (aside) p.setTransform(inner);
     if (clips) p.restore();

@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -780,4 +781,101 @@ TEST_F(MapViewTest, TheBackgroundShowsOnlyWhereNoTileCoversTheMapAtEveryScale) {
     window->layoutIfNeeded();
     runloop::processEvents();
     EXPECT_EQ(pixelAt(Renderer::renderView(*map), {160, 284}), MapView::backgroundTint().toQColor());
+}
+
+TEST_F(MapViewTest, AMapOfManyPinsPlacesExactlyThoseInSightInTheOrderAddedAsItPansAndZooms) {
+    // 1,500 pins over five times the view's width and height; after each step the views in the
+    // map's tree are exactly those whose picture (and 8 points around it) reaches into the view,
+    // in the order added, each on its point.
+    ColouredPins pins;
+    map->setDelegate(&pins);
+    std::vector<std::shared_ptr<PointAnnotation>> all;
+    auto addSome = [&](int count) {
+        std::vector<std::shared_ptr<Annotation>> batch;
+        for (int i = 0; i < count; ++i) {
+            const int n = static_cast<int>(all.size());
+            const double fx = std::fmod(n * 0.6180339887, 1.0), fy = std::fmod(n * 0.7548776662, 1.0);
+            all.push_back(std::make_shared<PointAnnotation>(
+                map->convertPointToCoordinate({-640 + fx * 1600, -1136 + fy * 2840}, nullptr), QString::number(n)));
+            batch.push_back(all.back());
+        }
+        map->addAnnotations(batch);
+    };
+    addSome(1500);
+    auto check = [&] {
+        window->layoutIfNeeded();
+        std::vector<const Annotation*> expected, placed;
+        for (const auto& a : all) {
+            AnnotationView* view = map->viewForAnnotation(a.get());
+            if (!view) continue;  // removed
+            const Point at = screenPointOf(a->coordinate());
+            const Size s = view->bounds().size();
+            const bool selected = !map->selectedAnnotations().empty() && map->selectedAnnotations()[0] == a;
+            if (selected || (std::abs(at.x - 160) < 160 + s.width / 2 + 8 && std::abs(at.y - 284) < 284 + s.height / 2 + 8)) {
+                expected.push_back(a.get());
+                ASSERT_NE(view->window(), nullptr) << a->title().toStdString();
+                EXPECT_NEAR(view->convertPoint({s.width / 2, s.height / 2}, nullptr).x, at.x, 1e-6);
+                EXPECT_NEAR(view->convertPoint({s.width / 2, s.height / 2}, nullptr).y, at.y, 1e-6);
+            }
+        }
+        ASSERT_FALSE(expected.empty());
+        View* layer = map->viewForAnnotation(expected[0])->superview();
+        for (const auto& sub : layer->subviews()) {
+            if (auto* view = dynamic_cast<AnnotationView*>(sub.get())) placed.push_back(view->annotation());
+        }
+        EXPECT_EQ(placed, expected);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"as added", [] {}},
+        {"dragged left", [&] { window->drag({300, 300}, {100, 300}); }},
+        {"dragged up and right", [&] { window->drag({60, 500}, {250, 120}); }},
+        {"zoomed out a level", [&] { map->zoomOut(); }},
+        {"zoomed out to the whole spread", [&] { map->setZoomLevel(11.5); }},
+        {"zoomed in three levels", [&] { map->setZoomLevel(14.5); }},
+        {"every seventh removed", [&] {
+             std::vector<std::shared_ptr<Annotation>> gone;
+             for (size_t i = 0; i < all.size(); i += 7) gone.push_back(all[i]);
+             map->removeAnnotations(gone);
+         }},
+        {"more added", [&] { addSome(200); }},
+        {"dragged back", [&] { window->drag({100, 100}, {300, 400}); }},
+        {"a pin in sight moved to the middle", [&] {
+             for (const auto& a : all) {
+                 AnnotationView* view = map->viewForAnnotation(a.get());
+                 if (view && view->window()) {
+                     a->setCoordinate(map->convertPointToCoordinate({160, 284}, nullptr));
+                     break;
+                 }
+             }
+             map->setNeedsLayout();
+         }},
+        {"a pin in sight grown, then dragged away from it", [&] {
+             for (const auto& a : all) {
+                 AnnotationView* view = map->viewForAnnotation(a.get());
+                 const Point at = screenPointOf(a->coordinate());
+                 if (view && view->window() && at.x > 100 && at.x < 220) {
+                     view->setImage(Image::filled({300, 40}, Color::rgb(0, 0, 255)));
+                     map->setNeedsLayout();
+                     window->layoutIfNeeded();
+                     window->drag({300, 300}, {40, 300});  // its point 100 points or more past the left edge
+                     break;
+                 }
+             }
+         }},
+        {"one selected and dragged out of sight", [&] {
+             map->selectAnnotation(map->annotations()[3].get(), false);
+             window->drag({160, 500}, {160, 100});
+             window->drag({160, 500}, {160, 100});
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        check();
+    }
+    map->setDelegate(&recorder);
 }
