@@ -184,9 +184,15 @@ template <class Screen>
 bool show(Scene& scene, int rows, const char* path, const std::function<pf::TableView*(Screen&)>& tableOf) {
     pf::Clock::useVirtual(false);
     const std::string origin = "http://127.0.0.1:" + std::to_string(server().port()) + "/";
-    const std::string body = pageOf(rows, origin);
+    // The server compresses answers of the bare JSON type for clients that accept it, and the app
+    // accepts brotli, which the server runs at its slowest setting: at 2,000 rows that was 60% of
+    // the benchmark's samples, and 20,000 rows could miss the load's bound. With the charset named
+    // the answer goes out as it is, so the list loads in a moment and a profile of the benchmark
+    // shows the frames rather than the server.
+    auto answer = std::make_shared<const devserver::Answer>(
+        devserver::Answer{200, pageOf(rows, origin), "application/json; charset=utf-8"});
     for (const char* method : {"GET", "POST"}) {
-        server().answerWith(method, path, [body](const devserver::Request&) { return devserver::Answer::json(body); });
+        server().answerWith(method, path, [answer](const devserver::Request&) { return *answer; });
     }
     pf::Screen::main().setFourInch(true);
     scene.window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
