@@ -46,6 +46,7 @@ namespace {
 constexpr int kBoundMs = 120000;
 constexpr double kStepPoints = 3;   // a finger's move per frame (6 pixels)
 constexpr int kStrokeFrames = 80;   // frames of one stroke before the finger is put down again
+constexpr int kWarmUpFrames = 720;  // untimed frames before the timed ones (three runs of 240)
 
 qint64 threadCpuNanoseconds() {
     timespec ts{};
@@ -96,31 +97,46 @@ void dragAndTime(benchmark::State& state, Scene& scene, int frames) {
     QImage bare = pf::Renderer::makeCanvas(window.bounds().size(), 2.0);
     bench::BareScroller scroller(*scene.table);
     scroller.frame(bare, window);
-    const uint64_t barePaintedBefore = scroller.pixelsPainted;
-    const pf::Compositor::Counters before = compositor.counters();
     const double top = 150, bottom = top + kStepPoints * kStrokeFrames;
-    qint64 ours = 0, frameOnly = 0, reference = 0, start = 0;
-    int count = 0;
     double y = bottom;
     bool down = false;
     double direction = -1;  // up the list first, then back down at its end
+    // One frame's touch: the finger moves on, or is put down again, or lifts at the stroke's end.
+    auto touch = [&] {
+        if (!down) {
+            y = direction < 0 ? bottom : top;
+            window.touchDown({160, y});
+            down = true;
+        }
+        y += direction * kStepPoints;
+        window.touchMove({160, y});
+        if ((direction < 0 && y <= top) || (direction > 0 && y >= bottom)) {
+            window.touchUp({160, y});
+            down = false;
+            const pf::Point offset = scene.table->contentOffset();
+            if (offset.y >= scene.table->maximumContentOffset().y - 1) direction = 1;
+            if (offset.y <= scene.table->minimumContentOffset().y + 1) direction = -1;
+        }
+    };
+    // Untimed strokes first, as far as the timed ones go: every row picture of the demo set is
+    // then fetched and decoded once, and the timed frames show the list as it scrolls from then on
+    // (a picture's first load is the network and the background queue, not the frame).
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        touch();
+        pf::Clock::advance(1.0 / 60);
+        pf::runloop::runUntil([] { return pf::runloop::busyCount() == 0; }, kBoundMs);
+        compositor.render(window);
+        scroller.frame(bare, window);
+    }
+    const uint64_t barePaintedBefore = scroller.pixelsPainted;
+    const uint64_t bareMovedBefore = scroller.pixelsMoved;
+    const pf::Compositor::Counters before = compositor.counters();
+    qint64 ours = 0, frameOnly = 0, reference = 0, start = 0;
+    int count = 0;
     for (auto _ : state) {
         for (int i = 0; i < frames; ++i) {
             start = threadCpuNanoseconds();
-            if (!down) {
-                y = direction < 0 ? bottom : top;
-                window.touchDown({160, y});
-                down = true;
-            }
-            y += direction * kStepPoints;
-            window.touchMove({160, y});
-            if ((direction < 0 && y <= top) || (direction > 0 && y >= bottom)) {
-                window.touchUp({160, y});
-                down = false;
-                const pf::Point offset = scene.table->contentOffset();
-                if (offset.y >= scene.table->maximumContentOffset().y - 1) direction = 1;
-                if (offset.y <= scene.table->minimumContentOffset().y + 1) direction = -1;
-            }
+            touch();
             pf::Clock::advance(1.0 / 60);  // the run loop's turn: posted layout, timers due
             const qint64 rendering = threadCpuNanoseconds();
             compositor.render(window);
@@ -145,7 +161,7 @@ void dragAndTime(benchmark::State& state, Scene& scene, int frames) {
     state.counters["frame_ratio"] = reference > 0 ? double(frameOnly) / double(reference) : 0;
     state.counters["moved_px_per_frame"] = double(compositor.counters().pixelsMoved - before.pixelsMoved) / count;
     state.counters["painted_px_per_frame"] = double(compositor.counters().pixelsPainted - before.pixelsPainted) / count;
-    state.counters["bare_moved_px_per_frame"] = double(scroller.pixelsMoved) / count;
+    state.counters["bare_moved_px_per_frame"] = double(scroller.pixelsMoved - bareMovedBefore) / count;
     state.counters["bare_painted_px_per_frame"] = double(scroller.pixelsPainted - barePaintedBefore) / count;
     state.counters["bare_differs_px"] = differingPixels(bare, fresh);
 }
@@ -184,9 +200,15 @@ template <class Screen>
 bool show(Scene& scene, int rows, const char* path, const std::function<pf::TableView*(Screen&)>& tableOf) {
     pf::Clock::useVirtual(false);
     const std::string origin = "http://127.0.0.1:" + std::to_string(server().port()) + "/";
-    const std::string body = pageOf(rows, origin);
+    // The server compresses answers of the bare JSON type for clients that accept it, and the app
+    // accepts brotli, which the server runs at its slowest setting: at 2,000 rows that was 60% of
+    // the benchmark's samples, and 20,000 rows could miss the load's bound. With the charset named
+    // the answer goes out as it is, so the list loads in a moment and a profile of the benchmark
+    // shows the frames rather than the server.
+    auto answer = std::make_shared<const devserver::Answer>(
+        devserver::Answer{200, pageOf(rows, origin), "application/json; charset=utf-8"});
     for (const char* method : {"GET", "POST"}) {
-        server().answerWith(method, path, [body](const devserver::Request&) { return devserver::Answer::json(body); });
+        server().answerWith(method, path, [answer](const devserver::Request&) { return *answer; });
     }
     pf::Screen::main().setFourInch(true);
     scene.window = std::make_shared<pf::Window>(pf::Screen::main().bounds());

@@ -295,12 +295,15 @@ TextLayout::TextLayout(const Font& font, const QString& text, Size box, TextAlig
     }
     bool truncated = false;
     const auto lines = font.layoutLines(text, box.width, mode, limit, &truncated);
+    // Unwrapped lines come measured (but for a middle cut, measured in two parts): their width is
+    // not measured a second time.
+    const bool measured = !(box.width > 0 && limit != 1) && mode != LineBreakMode::TruncatingMiddle;
     const QFont qf = font.qfont();
     QFontMetricsF m(qf, Font::metricsDevice());
     double y = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         QString s = lines[i].text;
-        double w = advance(m, s);
+        double w = measured ? lines[i].width : advance(m, s);
         const bool last = i + 1 == lines.size();
         if (box.width > 0 && (w > box.width + 0.5 || (last && truncated))) {
             Qt::TextElideMode elide = Qt::ElideRight;

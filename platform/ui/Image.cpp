@@ -58,7 +58,12 @@ std::shared_ptr<Image> Image::named(const QString& name) {
     if (it != cache().end()) return it.value();
     double scale = 1.0;
     const QString path = findBundleFile(name, &scale);
-    if (path.isEmpty()) return nullptr;
+    if (path.isEmpty()) {
+        // The bundle does not change: a name it lacks (an "_os7" variant asked for each list row)
+        // is not looked for on disk again.
+        cache().insert(key, nullptr);
+        return nullptr;
+    }
     QImage bitmap;
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         // Drawn images are rasterised at the screen's two pixels per point.

@@ -361,12 +361,16 @@ void View::notifyDidMoveToWindow() {
 
 void View::setNeedsLayout() {
     needsLayout_ = true;
+    subtreeNeedsLayout_ = true;
+    for (View* v = superview_; v && !v->subtreeNeedsLayout_; v = v->superview_) v->subtreeNeedsLayout_ = true;
     if (Window* w = window()) w->scheduleLayoutPass();
 }
 
 void View::layoutIfNeeded() { layoutSubtree(); }
 
 void View::layoutSubtree() {
+    if (!subtreeNeedsLayout_) return;
+    subtreeNeedsLayout_ = false;
     if (needsLayout_) {
         needsLayout_ = false;
         ViewController* vc = viewController_.get();
@@ -374,10 +378,18 @@ void View::layoutSubtree() {
         layoutSubviews();
         if (vc) vc->viewDidLayoutSubviews();
     }
+    if (subviews_.empty()) {
+        subtreeNeedsLayout_ = needsLayout_;
+        return;
+    }
     const auto subs = subviews_;
     for (auto& sub : subs) {
         if (sub->superview_ == this) sub->layoutSubtree();
     }
+    // What this pass asked for again (a view above laid out once more, a subview moved in) stays
+    // marked for the next pass.
+    subtreeNeedsLayout_ = needsLayout_ || std::any_of(subviews_.begin(), subviews_.end(),
+                                                      [](const auto& sub) { return sub->subtreeNeedsLayout_; });
 }
 
 Size View::sizeThatFits(Size) const { return bounds_.size(); }

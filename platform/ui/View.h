@@ -261,6 +261,9 @@ private:
     unsigned autoresizingMask_ = AutoresizingNone;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
+    // This view or one below it needs layout: a layout pass leaves out the subtrees without it.
+    // Whenever it is set, it is set on every ancestor too.
+    bool subtreeNeedsLayout_ = true;
     bool isWindow_ = false;
     uint64_t displayGeneration_ = 0;
 

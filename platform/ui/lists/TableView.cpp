@@ -309,38 +309,61 @@ void TableView::layoutSubviews() {
     }
     TableViewDataSource* ds = dataSource_.get();
     TableViewDelegate* d = tableDelegate_.get();
-    ReusableCells<TableViewCell>::Map next;
     // Rows that left the view go back to the pool first, so the new rows can reuse them.
     cells_.keepOnly([&](const IndexPath& ip) {
         const Rect r = rectForRowAtIndexPath(ip);
         return r.height > 0 && r.maxY() > b.y && r.y < b.maxY();
     });
-    for (int s = 0; s < static_cast<int>(sections_.size()) && ds; ++s) {
-        const Section& sec = sections_[s];
-        if (sec.bottom <= b.y || sec.top >= b.maxY()) continue;
-        // Rows lie in order: start at the last one that begins above the visible rectangle.
-        const auto from = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), b.y);
-        const int first = std::max(0, static_cast<int>(from - sec.rowTops.begin()) - 1);
-        for (int r = first; r < static_cast<int>(sec.rowTops.size()) && sec.rowTops[r] < b.maxY(); ++r) {
-            const Rect rowRect{0, sec.rowTops[r], b.width, sec.rowHeights[r]};
-            if (rowRect.maxY() <= b.y || rowRect.y >= b.maxY() || rowRect.height <= 0) continue;
-            const IndexPath ip{s, r};
-            std::shared_ptr<TableViewCell> cell = cells_.take(ip);
-            if (!cell) {
-                cell = ds->tableViewCellForRowAtIndexPath(*this, ip);
-                if (!cell) continue;
-                if (d) d->tableViewWillDisplayCell(*this, *cell, ip);
+    // Calls `f(indexPath, rowRect)` for the rows in view, in order, while it answers true.
+    auto forEachRowInView = [&](auto&& f) {
+        for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
+            const Section& sec = sections_[s];
+            if (sec.bottom <= b.y || sec.top >= b.maxY()) continue;
+            // Rows lie in order: start at the last one that begins above the visible rectangle.
+            const auto from = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), b.y);
+            const int first = std::max(0, static_cast<int>(from - sec.rowTops.begin()) - 1);
+            for (int r = first; r < static_cast<int>(sec.rowTops.size()) && sec.rowTops[r] < b.maxY(); ++r) {
+                const Rect rowRect{0, sec.rowTops[r], b.width, sec.rowHeights[r]};
+                if (rowRect.maxY() <= b.y || rowRect.y >= b.maxY() || rowRect.height <= 0) continue;
+                if (!f(IndexPath{s, r}, rowRect)) return false;
             }
-            cell->setFrame(rowRect);
-            cell->setSeparatorInset(separatorInset_);
-            applySeparator(*cell);
-            const bool sel = selected_.count(ip) != 0;
-            if (cell->isSelected() != sel) cell->setSelected(sel);
-            if (cell->superview() != this) insertSubview(cell, backgroundView_ ? 1 : 0);
-            next[ip] = cell;
         }
+        return true;
+    };
+    auto place = [&](TableViewCell& cell, const IndexPath& ip, const Rect& rowRect) {
+        cell.setFrame(rowRect);
+        cell.setSeparatorInset(separatorInset_);
+        applySeparator(cell);
+        const bool sel = selected_.count(ip) != 0;
+        if (cell.isSelected() != sel) cell.setSelected(sel);
+        return true;
+    };
+    // While the rows in view all have their cells (most frames of a drag), the cells stay where
+    // they are in the bookkeeping and only their places are set.
+    const bool allHaveCells = ds && forEachRowInView([&](const IndexPath& ip, const Rect&) {
+        const TableViewCell* cell = cells_.cellAt(ip);
+        return cell && cell->superview() == this;
+    });
+    if (allHaveCells) {
+        forEachRowInView([&](const IndexPath& ip, const Rect& rowRect) { return place(*cells_.cellAt(ip), ip, rowRect); });
+    } else {
+        ReusableCells<TableViewCell>::Map next;
+        if (ds) {
+            forEachRowInView([&](const IndexPath& ip, const Rect& rowRect) {
+                std::shared_ptr<TableViewCell> cell = cells_.take(ip);
+                if (!cell) {
+                    cell = ds->tableViewCellForRowAtIndexPath(*this, ip);
+                    if (!cell) return true;
+                    if (d) d->tableViewWillDisplayCell(*this, *cell, ip);
+                }
+                place(*cell, ip, rowRect);
+                if (cell->superview() != this) insertSubview(cell, backgroundView_ ? 1 : 0);
+                next[ip] = cell;
+                return true;
+            });
+        }
+        cells_.replace(std::move(next));
     }
-    cells_.replace(std::move(next));
     // Section headers and footers (plain headers stay at the top while their section shows); those
     // that stay shown stay where they are in the tree.
     std::vector<std::shared_ptr<View>> shown;

@@ -103,11 +103,14 @@ void TableViewCell::setHighlighted(bool highlighted, bool) {
 }
 
 void TableViewCell::setSeparatorInset(const EdgeInsets& insets) {
+    if (insets == separatorInset_) return;
     separatorInset_ = insets;
     setNeedsLayout();
 }
 
 void TableViewCell::setSeparator(bool shown, const Color& color) {
+    // The table sets both for every row it places, frame after frame.
+    if (separator_->isHidden() == !shown && separator_->backgroundColor() == color) return;
     separator_->setHidden(!shown);
     separator_->setBackgroundColor(color);
     setNeedsLayout();

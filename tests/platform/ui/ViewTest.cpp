@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using namespace pf;
 
 namespace {
@@ -138,6 +142,82 @@ TEST_F(ViewTest, LaysOutOnTheMainQueueOnceAPassIsNeeded) {
     v->setFrame({0, 0, 50, 50});
     runloop::processEvents();
     EXPECT_EQ(v->passes, before + 2);
+}
+
+// A pass leaves out the subtrees where nothing asked for layout, and still reaches every view that
+// asked: deep in the tree, during the pass itself, or in a subtree that asked before it was added.
+TEST_F(ViewTest, APassReachesEveryViewThatAskedAndNoOther) {
+    struct Counting : View {
+        int passes = 0;
+        std::function<void()> during;
+        void layoutSubviews() override {
+            ++passes;
+            if (during) std::exchange(during, nullptr)();
+        }
+    };
+    auto root = place(std::make_shared<Counting>());
+    auto left = std::make_shared<Counting>(), right = std::make_shared<Counting>();
+    auto deep = std::make_shared<Counting>(), aside = std::make_shared<Counting>();
+    root->addSubview(left);
+    root->addSubview(right);
+    left->addSubview(deep);
+    right->addSubview(aside);
+    runloop::processEvents();
+    const std::vector<Counting*> all{root.get(), left.get(), right.get(), deep.get(), aside.get()};
+    auto passes = [&] {
+        std::vector<int> out;
+        for (Counting* v : all) out.push_back(v->passes);
+        return out;
+    };
+    auto added = std::make_shared<Counting>();
+    auto addedChild = std::make_shared<Counting>();
+    const struct {
+        const char* name;
+        std::function<void()> ask;
+        std::vector<int> laidOut;  // passes each of root, left, right, deep, aside gained
+        std::function<void()> check;
+    } cases[] = {
+        {"a deep view asks", [&] { deep->setNeedsLayout(); }, {0, 0, 0, 1, 0}, nullptr},
+        {"two views in different branches ask", [&] { deep->setNeedsLayout(); aside->setNeedsLayout(); }, {0, 0, 0, 1, 1}, nullptr},
+        {"a view laid out earlier in the pass asks again",
+         [&] {
+             aside->setNeedsLayout();
+             aside->during = [&] { deep->setNeedsLayout(); };
+         },
+         {0, 0, 0, 1, 1}, nullptr},
+        {"a view asks for a view above it during the pass",
+         [&] {
+             deep->setNeedsLayout();
+             deep->during = [&] { root->setNeedsLayout(); };
+         },
+         {1, 0, 0, 1, 0}, nullptr},
+        {"a subtree that asked before it was added",
+         [&] {
+             added->addSubview(addedChild);
+             aside->addSubview(added);
+         },
+         {0, 0, 0, 0, 0},
+         [&] {
+             EXPECT_EQ(added->passes, 1);
+             EXPECT_EQ(addedChild->passes, 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> before = passes();
+        c.ask();
+        runloop::processEvents();
+        runloop::processEvents();  // a pass that asked again is laid out by the next one
+        std::vector<int> gained = passes();
+        for (size_t i = 0; i < gained.size(); ++i) gained[i] -= before[i];
+        EXPECT_EQ(gained, c.laidOut);
+        if (c.check) c.check();
+        for (Counting* v : all) EXPECT_FALSE(v->needsLayout());
+    }
+    // Nothing asked: a pass lays out nothing.
+    const std::vector<int> before = passes();
+    root->window()->layoutIfNeeded();
+    EXPECT_EQ(passes(), before);
 }
 
 TEST_F(ViewTest, AnimationsSetFinalValuesAtOnceAndCompleteOnTheClock) {

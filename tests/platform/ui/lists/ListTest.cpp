@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 using namespace pf;
 
 namespace {
@@ -73,6 +76,55 @@ TEST_F(ListTest, TableMakesCellsForTheRowsInViewAndReusesThem) {
     t->reloadData();
     EXPECT_EQ(t->contentOffset().y, 0);  // the shorter content pulls the offset back
     EXPECT_EQ(t->visibleCells().size(), 3u);
+}
+
+// Dragged frame by frame, the table places the rows that stay where they belong without laying
+// their cells out again, and gives the rows that come in cells of their own.
+TEST_F(ListTest, ADragLaysOutOnlyTheRowsThatComeIntoView) {
+    struct Counted : TableViewCell {
+        using TableViewCell::TableViewCell;
+        int layouts = 0;
+        void layoutSubviews() override {
+            ++layouts;
+            TableViewCell::layoutSubviews();
+        }
+    };
+    auto t = place(std::make_shared<TableView>(Rect{0, 0, 320, 440}));
+    t->registerCellFactory([](const QString& id) { return std::make_shared<Counted>(TableViewCellStyle::Default, id); }, "Row");
+    t->setDataSource(&rows);
+    t->setDelegate(&rows);
+    window->layoutIfNeeded();
+    std::map<int, std::pair<TableViewCell*, int>> before;  // row: its cell and the cell's layouts
+    for (const IndexPath& ip : t->indexPathsForVisibleRows()) {
+        auto* cell = dynamic_cast<Counted*>(t->cellForRowAtIndexPath(ip));
+        ASSERT_NE(cell, nullptr);
+        before[ip.row] = {cell, cell->layouts};
+    }
+    ASSERT_EQ(before.size(), 10u);
+    window->touchDown({160, 400});
+    for (int y = 397; y >= 250; y -= 3) {  // up the list, one frame a move
+        window->touchMove({160, static_cast<double>(y)});
+        runloop::processEvents();
+    }
+    window->touchUp({160, 250});
+    runloop::processEvents();
+    const double offset = t->contentOffset().y;
+    ASSERT_GT(offset, 100);
+    const std::vector<IndexPath> shown = t->indexPathsForVisibleRows();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().row, static_cast<int>(offset / 44));
+    EXPECT_EQ(shown.back().row, static_cast<int>(std::ceil((offset + 440) / 44)) - 1);
+    for (const IndexPath& ip : shown) {
+        SCOPED_TRACE(ip.row);
+        TableViewCell* cell = t->cellForRowAtIndexPath(ip);
+        EXPECT_EQ(cell->textLabel()->text(), QStringLiteral("0-%1").arg(ip.row));
+        EXPECT_EQ(cell->frame(), (Rect{0, ip.row * 44.0, 320, 44}));
+        if (auto was = before.find(ip.row); was != before.end()) {
+            // In view all along: the same cell, not laid out again.
+            EXPECT_EQ(cell, was->second.first);
+            EXPECT_EQ(static_cast<Counted*>(cell)->layouts, was->second.second);
+        }
+    }
 }
 
 TEST_F(ListTest, SectionsGetHeadersAndRowHeightsFromTheDelegate) {
