@@ -12,6 +12,11 @@
 
 namespace {
 
+bool writeFile(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
 class BinaryTest : public lqtest::Fixture {
 protected:
     void SetUp() override {
@@ -87,20 +92,12 @@ TEST_F(BinaryTest, TheStartScreenShowsTheNoNetworkAlertOnlyWhenTheProbeFindsNoth
 TEST_F(BinaryTest, ScriptsRunAndBadLinesFail) {
     const QString script = QDir(pf::home::path()).filePath("s.txt");
     const QString shot = QDir(pf::home::path()).filePath("after.png");
-    {
-        QFile f(script);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        // Opens the attractions list (a screen with its own location manager) and leaves it open
-        // when the app exits: the exit must still be clean.
-        f.write(QString("settle\ntap 82 411\nwait 1\nshot %1\n").arg(shot).toUtf8());
-    }
+    // Opens the attractions list (a screen with its own location manager) and leaves it open when
+    // the app exits: the exit must still be clean.
+    ASSERT_TRUE(writeFile(script, QString("settle\ntap 82 411\nwait 1\nshot %1\n").arg(shot).toUtf8()));
     EXPECT_EQ(runApp({"--script", script}), 0);
     EXPECT_FALSE(QImage(shot).isNull());
-    {
-        QFile f(script);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("settle\njump 1\n");
-    }
+    ASSERT_TRUE(writeFile(script, "settle\njump 1\n"));
     QString err;
     EXPECT_EQ(runApp({"--script", script}, &err), 2);
     EXPECT_TRUE(err.contains("line 2")) << err.toStdString();
@@ -112,11 +109,7 @@ TEST_F(BinaryTest, ScriptsRunAndBadLinesFail) {
 TEST_F(BinaryTest, TheStartScreenMapsNoMediaLibrary) {
     const QString script = QDir(pf::home::path()).filePath("s.txt");
     const QString shot = QDir(pf::home::path()).filePath("start.png");
-    {
-        QFile f(script);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QString("settle\nshot %1\nwait 60\n").arg(shot).toUtf8());
-    }
+    ASSERT_TRUE(writeFile(script, QString("settle\nshot %1\nwait 60\n").arg(shot).toUtf8()));
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -172,9 +165,7 @@ TEST_F(BinaryTest, AConfigurationThatIsNoPropertyListDictionaryOrHasABadMapCentr
         if (c.folder) {
             ASSERT_TRUE(QDir().mkpath(path));
         } else if (QByteArray(c.name) != "missing.plist") {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.content);
+            ASSERT_TRUE(writeFile(path, c.content));
         }
         config = path;
         QString err;
