@@ -188,7 +188,7 @@ void LoginViewController::qqLogin() { socialLogin(pf::ShareKit::Platform::QQ, 1)
 void LoginViewController::sinaLogin() { socialLogin(pf::ShareKit::Platform::SinaWeibo, 2); }
 
 void LoginViewController::socialLogin(pf::ShareKit::Platform platform, int serverType) {
-    if (loggingIn_.isBusy()) return;  // a social login is on its way
+    if (loggingIn_.isOn()) return;  // a social login is on its way
     const std::optional<RequestToken::Ticket> ticket = signing_.startUnlessBusy();
     if (!ticket) return;
     pf::ShareKit::getUserInfo(platform, pf::deliveryTo(this, [platform, serverType, ticket = *ticket](LoginViewController& self, bool succeeded,
@@ -200,11 +200,11 @@ void LoginViewController::socialLogin(pf::ShareKit::Platform platform, int serve
             return;
         }
         // The user is known: the backend record and the server's login follow under the overlay.
-        const RequestToken::Ticket login = self.loggingIn_.start();
+        const RequestToken::Ticket login = self.loggingIn_.token().start();
         pf::BackendQuery query(kUserInfo);
         query.whereEqual(QStringLiteral("uid"), user.uid);
         query.find(pf::deliveryTo(&self, [user, serverType, login](LoginViewController& screen, const pf::BackendQuery::Records& records, const QString& error) {
-            if (!screen.loggingIn_.isCurrent(login)) return;
+            if (!screen.loggingIn_.token().isCurrent(login)) return;
             pf::Dictionary params{{QStringLiteral("type"), serverType}};
             if (!records.empty()) {
                 params.set(QStringLiteral("uid"), records.front()->value(QStringLiteral("uid")));
@@ -228,17 +228,12 @@ void LoginViewController::socialLogin(pf::ShareKit::Platform platform, int serve
 
 void LoginViewController::loginToBackstageWithDic(const pf::Dictionary& params) {
     // The last step of the social login on its way (or a login of its own): its end ends the wait.
-    if (!loggingIn_.isBusy()) (void)loggingIn_.start();
-    auto finish = [](LoginViewController& self) {
-        if (!self.loggingIn_.isBusy()) return false;
-        self.loggingIn_.cancel();
-        return true;
-    };
-    auto failed = pf::deliveryTo(this, [finish](LoginViewController& self, const pf::HttpError&) {
-        if (finish(self)) hello(QStringLiteral("登录失败"));
+    loggingIn_.begin();
+    auto failed = pf::deliveryTo(this, [](LoginViewController& self, const pf::HttpError&) {
+        if (self.loggingIn_.end()) hello(QStringLiteral("登录失败"));
     });
-    LoginService::requestLoginWithParams(params, pf::deliveryTo(this, [params, finish](LoginViewController& self, const pf::Value& answer) {
-        if (!finish(self)) return;
+    LoginService::requestLoginWithParams(params, pf::deliveryTo(this, [params](LoginViewController& self, const pf::Value& answer) {
+        if (!self.loggingIn_.end()) return;
         // An answer without a result (an empty object included) is a refused login.
         if (isNotEmpty(answer) && isNotNull(answer["result"])) {
             LoginState::store(params[QStringLiteral("nickname")], answer["memberId"]);

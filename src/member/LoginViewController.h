@@ -16,6 +16,7 @@ class ProgressHUD;
 }  // namespace pf
 #include "platform/foundation/Weak.h"
 #include "src/net/RequestToken.h"
+#include "src/widgets/RequestWait.h"
 
 #include <memory>
 
@@ -69,5 +70,5 @@ private:
     // and the server's login under the overlay "正在登录...", which ends with them. One social login
     // at a time.
     RequestToken signing_;
-    RequestToken loggingIn_;
+    requestwait::Wait loggingIn_;
 };

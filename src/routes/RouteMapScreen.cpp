@@ -133,7 +133,7 @@ void RouteMapScreen::viewDidDisappear(bool) {
     geocodePending_ = false;
     transitWaits_ = false;
     searching_.reset();
-    routing_.cancel();
+    routing_.end();
 }
 
 void RouteMapScreen::toast(const QString& message) { showAlertWIthMessage(*this, message, QString()); }
@@ -190,7 +190,7 @@ void RouteMapScreen::requestTransitSearch() {
     // The answer of a search sent before this choice no longer counts.
     searching_.reset();
     transitWaits_ = true;
-    (void)routing_.start();
+    routing_.begin();
 }
 
 void RouteMapScreen::navigationLineByDrive() {
@@ -213,12 +213,12 @@ void RouteMapScreen::navigationLineByBus() {
 void RouteMapScreen::startSearch(pf::RouteMode mode, bool accepted) {
     if (accepted) {
         searching_ = mode;
-        (void)routing_.start();
+        routing_.begin();
         return;
     }
     // A refused search gets no answer: nothing keeps spinning for it.
     searching_.reset();
-    routing_.cancel();
+    routing_.end();
     toast(kNoRoute);
 }
 
@@ -240,7 +240,7 @@ void RouteMapScreen::routeResult(pf::RouteMode mode, const pf::RouteResult* resu
     // Only the answer of the search under way counts.
     if (!searching_ || *searching_ != mode) return;
     searching_.reset();
-    routing_.cancel();
+    routing_.end();
     // The earlier route goes whole: its points, its time and its length.
     allArray_.clear();
     gotoArray_.clear();

@@ -21,7 +21,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/foundation/Weak.h"
 #include "src/map/RouteAnnotation.h"
-#include "src/net/RequestToken.h"
+#include "src/widgets/RequestWait.h"
 
 #include <QString>
 
@@ -154,7 +154,7 @@ private:
     std::optional<pf::RouteMode> searching_;
     // The wait for a route: a search under way, or a transit search waiting for the city; the
     // busy indicator turns while it lasts. It ends with the result, a refusal or the screen going.
-    RequestToken routing_;
+    requestwait::Wait routing_;
     bool searched_ = false;         // the first search was started
     bool geocodePending_ = false;   // the reverse geocoding has not answered yet
     bool transitWaits_ = false;     // the transit search waits for the city

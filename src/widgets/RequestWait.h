@@ -31,8 +31,10 @@ enum class AtEnd { Hide, Remove };
 // it follow it as they follow a token, and a wait that is never ended goes with its screen.
 class Wait {
 public:
-    // The wait shows (it stays shown when it already was).
-    void begin() { (void)token_.start(); }
+    // The wait shows (it stays shown, on the same request of its token, when it already was).
+    void begin() {
+        if (!token_.isBusy()) (void)token_.start();
+    }
     // The wait ends; true when it was on, so its end (a failure said) is told once.
     bool end() {
         const bool wasOn = token_.isBusy();
