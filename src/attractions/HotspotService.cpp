@@ -197,7 +197,8 @@ void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, 
                                                    RequestFailed failed) {
     // The place answer is text that the post cannot decode, so it arrives as the raw text of a
     // failed post, which the failure callback then follows: that one tells the caller only when
-    // the text brought no places.
+    // the text brought no answer. An object without "results" (or whose "results" is no list) is
+    // an answer of no places.
     auto told = std::make_shared<bool>(false);
     auto tell = [told, failed](const pf::HttpError& error) {
         if (*told) return;
@@ -206,9 +207,9 @@ void HotspotService::requestChildAttractionByprams(const pf::Dictionary& prams, 
     };
     auto answered = [success, tell, told](const pf::Value& answer) {
         const std::optional<pf::Value> decoded = placeAnswer(answer);
-        if (!decoded || !(*decoded)["results"].isArray()) {
+        if (!decoded || !decoded->isDictionary()) {
             // A decoded answer is all there is; a raw text is followed by its failure.
-            if (answer.isDictionary() || answer.isArray()) tell(requestfailure::lacking(QStringLiteral("\"results\"")));
+            if (answer.isDictionary() || answer.isArray()) tell(requestfailure::lacking(QStringLiteral("an object")));
             return;
         }
         *told = true;

@@ -51,9 +51,11 @@ public:
                                          RequestFailed failed);
 
     // The sub-attractions of an attraction ("content/detail.jspx" with "type" "jingqd" and "id"):
-    // calls back with the answer's "list" as it is (nothing when it has none); nothing is stored.
+    // calls back with the answer's "list" (nothing when it has none, or its "list" is no list);
+    // nothing is stored.
     static void requestChildAttractionById(const pf::Value& ID, Completion success);
-    // The same for a screen that waits on it: an answer without a "list" array goes to `failed`.
+    // The same for a screen that waits on it: an answer that is not an object goes to `failed`;
+    // an object without its list is an attraction without sub-attractions.
     static void requestChildAttractionById(const pf::Value& ID, Completion success, RequestFailed failed);
 
     // The place search ("place/list.jspx" with the caller's parameters). The place server answers
@@ -63,7 +65,8 @@ public:
     // Calls back with the array of records; an empty or absent text calls nothing.
     static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success);
     // The same; `failed` runs in place of `success` when nothing can be sent (no network), no text
-    // came, or the text does not decode into an object with a "results" list.
+    // came, or the text does not decode into an object (an object without a "results" list is an
+    // answer of no places).
     static void requestChildAttractionByprams(const pf::Dictionary& prams, Completion success, RequestFailed failed);
 
     // The place answer as the place search reads it: decoded from its wrapped text (or taken as it

@@ -5,12 +5,12 @@
 
 namespace {
 
-// An answer without its list of items is no page at all, not an empty one; an answer empty as a
-// whole is the server's "nothing here".
+// An object without its list of items is a page of no items; what an answer empty as a whole means
+// is the screen's to say.
 ServiceRequest pictures(const pf::Value& page, const pf::Value& ID) {
     pf::Dictionary parameters{{QStringLiteral("page"), page}};
     if (isNotEmpty(ID)) parameters.set(QStringLiteral("qid"), ID);
-    return {QStringLiteral("member/meidu.jspx"), std::move(parameters), ServiceRequest::Expect::listOrEmpty()};
+    return {QStringLiteral("member/meidu.jspx"), std::move(parameters), ServiceRequest::Expect::list()};
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ public:
 
     // "member/meidu.jspx" with "page", and "qid" only when `ID` is not empty.
     static void requestBeautyPic(const pf::Value& page, const pf::Value& ID, Completion success);
-    // The same for a screen that waits on it: an answer without a "list" array (no object at all
-    // included) goes to `failed`, but for the empty object `{}`, which goes to `success`.
+    // The same for a screen that waits on it: an answer that is not an object goes to `failed`;
+    // an object without its list (or whose "list" is no list) is a page of no pictures.
     static void requestBeautyPic(const pf::Value& page, const pf::Value& ID, Completion success, RequestFailed failed);
 };

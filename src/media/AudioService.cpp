@@ -6,10 +6,10 @@
 
 namespace {
 
-// An answer without its list of items is no page at all, not an empty one; an answer empty as a
-// whole is the server's "nothing here".
+// An object without its list of items is a page of no items; what an answer empty as a whole means
+// is the screen's to say.
 ServiceRequest audio(const pf::Dictionary& parameters) {
-    return {QStringLiteral("member/video.jspx"), parameters, ServiceRequest::Expect::listOrEmpty()};
+    return {QStringLiteral("member/video.jspx"), parameters, ServiceRequest::Expect::list()};
 }
 
 ServiceRequest::Handler logged(AudioService::Completion success) {

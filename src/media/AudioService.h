@@ -13,7 +13,7 @@ public:
 
     // "member/video.jspx" with the parameters as given.
     static void requestAudio(const pf::Dictionary& parameters, Completion success);
-    // The same for a screen that waits on it: an answer without a "list" array (no object at all
-    // included) goes to `failed`, but for the empty object `{}`, which goes to `success`.
+    // The same for a screen that waits on it: an answer that is not an object goes to `failed`;
+    // an object without its list (or whose "list" is no list) is a list of no clips.
     static void requestAudio(const pf::Dictionary& parameters, Completion success, RequestFailed failed);
 };

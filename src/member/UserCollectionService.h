@@ -34,8 +34,8 @@ public:
     // of the kind of the channel (6 for hotels, else 2) with their pictures, and the callback gets
     // the array of records (empty when the answer has no "list"); then the store is saved once.
     static void requestListCollectionWithChannelId(int channelId, const pf::Value& memberId, Completion success);
-    // The same for a screen that waits on it: an answer without a "list" array (no network, a
-    // failed post, a refusal) goes to `failed`, so a failure never reads as no favourites.
+    // The same for a screen that waits on it: no network, a failed post and an answer that is not
+    // an object go to `failed`; an object without its list (a refusal included) is no favourites.
     static void requestListCollectionWithChannelId(int channelId, const pf::Value& memberId, Completion success,
                                                    RequestFailed failed);
 

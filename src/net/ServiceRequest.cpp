@@ -14,12 +14,7 @@ ServiceRequest::Expect ServiceRequest::Expect::array() {
 }
 
 ServiceRequest::Expect ServiceRequest::Expect::list() {
-    return {[](const pf::Value& answer) { return answer["list"].isArray(); }, QStringLiteral("\"list\"")};
-}
-
-ServiceRequest::Expect ServiceRequest::Expect::listOrEmpty() {
-    return {[](const pf::Value& answer) { return !isNotEmpty(answer) || answer["list"].isArray(); },
-            QStringLiteral("\"list\"")};
+    return {[](const pf::Value& answer) { return answer.isDictionary(); }, QStringLiteral("an object")};
 }
 
 ServiceRequest::Expect ServiceRequest::Expect::filled(const QString& key) {
@@ -51,6 +46,7 @@ ServiceRequest::Handler ServiceRequest::checked(Expect expect, Handler handle, R
 
 ServiceRequest::Handler ServiceRequest::listOf(Handler success) {
     return [success = std::move(success)](const pf::Value& answer) {
-        if (success) success(answer["list"]);
+        const pf::Value& list = answer["list"];
+        if (success) success(list.isArray() ? list : pf::Value());
     };
 }

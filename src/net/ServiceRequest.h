@@ -43,10 +43,9 @@ public:
         static Expect object();
         // An array.
         static Expect array();
-        // A dictionary whose "list" is an array.
+        // A dictionary whose "list" the handler reads: a "list" that is absent or not an array is
+        // the empty list, not a failure (a server's refusal such as {"result":"fail"} included).
         static Expect list();
-        // As list(), or an answer empty as a whole (the server's "nothing here").
-        static Expect listOrEmpty();
         // A dictionary whose `key` holds a value that is not empty.
         static Expect filled(const QString& key);
 
@@ -71,6 +70,7 @@ public:
     // that `expect` accepts, else `failed` with what it lacks.
     static Handler checked(Expect expect, Handler handle, RequestFailed failed);
 
-    // The handler that gives `success` the answer's "list".
+    // The handler that gives `success` the answer's "list" when it is an array, else nothing (an
+    // answer without its list, or whose list is no list, brings no items).
     static Handler listOf(Handler success);
 };

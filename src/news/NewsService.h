@@ -17,8 +17,8 @@ public:
     // One article ("info/detail.jspx" with "id" as the caller holds it). Only a dictionary answer
     // makes a record.
     static void requestNewsWithId(const pf::Value& ID, Completion success);
-    // The two for a screen that waits on them: a list answer without a "list" array, or an article
-    // answer that is not an object, goes to `failed` and stores nothing.
+    // The two for a screen that waits on them: an answer that is not an object goes to `failed` and
+    // stores nothing (a list answer without its list stores nothing and is handed on).
     static void requestNewsWithPage(const pf::Value& page, Completion success, RequestFailed failed);
     static void requestNewsWithId(const pf::Value& ID, Completion success, RequestFailed failed);
 };

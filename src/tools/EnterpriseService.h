@@ -14,6 +14,7 @@ public:
     // "content/list.jspx" with "channelIds" = the value given (the directory sends the category's
     // channel id as a number); calls back with the answer's "list".
     static void requestEnterpriseWithChannelIds(const pf::Value& channelIds, Completion success);
-    // The same for a screen that waits on it: an answer without a "list" array goes to `failed`.
+    // The same for a screen that waits on it: an answer that is not an object goes to `failed`;
+    // an object without its list (or whose "list" is no list) hands on nothing.
     static void requestEnterpriseWithChannelIds(const pf::Value& channelIds, Completion success, RequestFailed failed);
 };

@@ -14,6 +14,7 @@ public:
     // "content/list.jspx" with the parameters given when there are any, else {"channelIds": "363"}
     // (text); calls back with the answer's "list".
     static void requestLongDistanceList(const pf::Dictionary& parameters, Completion success);
-    // The same for a screen that waits on it: an answer without a "list" array goes to `failed`.
+    // The same for a screen that waits on it: an answer that is not an object goes to `failed`;
+    // an object without its list (or whose "list" is no list) hands on nothing.
     static void requestLongDistanceList(const pf::Dictionary& parameters, Completion success, RequestFailed failed);
 };

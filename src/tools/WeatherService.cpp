@@ -8,13 +8,13 @@ namespace {
 
 using Expect = ServiceRequest::Expect;
 
+// An object without its "result" (or a result without "future") is a forecast of no days.
 ServiceRequest forecast(const QString& cityName) {
     return {tooladdress::join("Weather Service", QStringLiteral("/weather/index")),
             {{QStringLiteral("cityname"), cityName},
              {QStringLiteral("key"), tooladdress::value("Weather Key")},
              {QStringLiteral("format"), 2}},
-            {[](const pf::Value& answer) { return answer["result"].isDictionary(); }, QStringLiteral("\"result\"")},
-            ServiceRequest::Via::PublicGet};
+            Expect::object(), ServiceRequest::Via::PublicGet};
 }
 
 ServiceRequest pushMessages(const QString& time) {

@@ -19,13 +19,14 @@ public:
     // "/weather/index" of the weather data service with "cityname", "key" and "format" 2; calls
     // back with the answer's "result".
     static void requestWithCityName(const QString& cityName, Completion success);
-    // The same for a screen that waits on it: no network, a failed transfer, an answer that does
-    // not decode or has no "result" object go to `failed`.
+    // The same for a screen that waits on it: no network, a failed transfer and an answer that does
+    // not decode or is not an object go to `failed`; an object without "result" hands on nothing.
     static void requestWithCityName(const QString& cityName, Completion success, RequestFailed failed);
     // "/api/appPush/list.jspx" of the push-message server with "time"; calls back with the
     // answer's "list".
     static void requesWithPersonTime(const QString& time, Completion success);
-    // The same for a screen that waits on it: an answer without a "list" array goes to `failed`.
+    // The same for a screen that waits on it: an answer that is not an object goes to `failed`;
+    // an object without its list (or whose "list" is no list) hands on nothing.
     static void requesWithPersonTime(const QString& time, Completion success, RequestFailed failed);
     // The older weather site's page "/atad/" + the city code and the number + ".html"; calls back
     // with the answer's "weatherinfo".

@@ -13,9 +13,10 @@ public:
     using Completion = std::function<void(const pf::Value& answer)>;
 
     // The topics ("topic/list.jspx" with "page"): calls back with the array of SpecialTopic
-    // records made from the answer's "list" (empty when it has none).
+    // records made from the answer's "list" (empty when it has none, or its "list" is no list).
     static void requestSpecialTopicWithPage(const pf::Value& page, Completion success);
-    // The same for a screen that waits on it: an answer without a "list" array goes to `failed`.
+    // The same for a screen that waits on it: an answer that is not an object goes to `failed`
+    // (an object without its list is a list of no topics).
     static void requestSpecialTopicWithPage(const pf::Value& page, Completion success, RequestFailed failed);
     // One topic ("topic/detail.jspx" with "id"): the whole answer.
     static void requestSpecialTopicWithId(const pf::Value& ID, Completion success);

@@ -12,13 +12,13 @@ public:
     using Completion = std::function<void(const pf::Value& answer)>;
 
     // "content/list.jspx" with the caller's parameters, or {"channelIds": "169", "modelIds": "13"}
-    // when there are none: calls back with the answer's "list" (nothing when it has none); nothing
-    // is stored.
+    // when there are none: calls back with the answer's "list" (nothing when it has none, or its
+    // "list" is no list); nothing is stored.
     static void requestToursLineList(const pf::Dictionary& param, Completion success);
     // "tourist_line/detail.jspx" with the caller's parameters: calls back with the whole answer.
     static void requestToursLineDetail(const pf::Dictionary& param, Completion success);
-    // The two for a screen that waits on them: a list answer without a "list" array, or a detail
-    // answer that is not an object, goes to `failed`.
+    // The two for a screen that waits on them: an answer that is not an object goes to `failed`
+    // (an object without its list is a list of no lines).
     static void requestToursLineList(const pf::Dictionary& param, Completion success, RequestFailed failed);
     static void requestToursLineDetail(const pf::Dictionary& param, Completion success, RequestFailed failed);
 

@@ -355,7 +355,10 @@ TEST_F(HotspotServiceTest, ThePlaceSearchTellsAScreenThatWaitsHowItEndedOnce) {
         {"a wrapped answer", Answer::text("(" + places + ")"), 1, 0},
         {"an unwrapped answer", Answer::json(places), 1, 0},
         {"an error page", Answer::text("<html>服务器错误</html>", "text/html", 500), 0, 1},
-        {"an answer without places", Answer::json(R"({"status":1})"), 0, 1},
+        {"an answer without places: none", Answer::json(R"({"status":1})"), 1, 0},
+        {"a wrapped answer whose places are no list: none", Answer::text(R"(({"results":5}))"), 1, 0},
+        {"a wrapped text that is no JSON", Answer::text("(<html>)"), 0, 1},
+        {"a bare list", Answer::json(places.substr(11, places.size() - 12)), 0, 1},
         {"an empty answer", Answer::json(""), 0, 1},
         {"no network", std::nullopt, 0, 1},
     };

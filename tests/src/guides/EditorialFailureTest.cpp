@@ -83,11 +83,11 @@ TEST_F(EditorialFailureTest, EachScreenEndsItsWaitAndSaysSoForEveryKindOfFailure
     }
 }
 
-// What the gallery and the video list say of each answer that brings nothing to show: an empty list
-// is a page of nothing (no message; the gallery still builds its filter and wall), an answer empty
-// as a whole is the server's "暂无数据", a list of records that are no records is a broken answer,
-// and whatever is no answer at all (HTML with status 200, an empty body, a bare JSON text, an
-// answer without its list) is a failed request. Every wait ends.
+// What the gallery and the video list say of each answer that brings nothing to show: an empty list,
+// an object without its list and a list that is no list are a page of nothing (no message; the
+// gallery still builds its filter and wall), an answer empty as a whole is the server's "暂无数据",
+// a list of records that are no records is a broken answer, and whatever is no answer at all (HTML
+// with status 200, an empty body, a bare JSON text) is a failed request. Every wait ends.
 TEST_F(EditorialFailureTest, EachAnswerWithNothingToShowEndsTheWaitAndSaysWhatItMeans) {
     const QString kEmpty = QStringLiteral("暂无数据");
     struct Case {
@@ -102,8 +102,8 @@ TEST_F(EditorialFailureTest, EachAnswerWithNothingToShowEndsTheWaitAndSaysWhatIt
         {"a list of records of wrong kinds", json(R"({"list":[null,2,"x",{"name":"无图"}],"areaList":[]})"),
          {kFailed}, {}},
         {"a null page number", json(R"({"list":[],"pager":{"pageNo":null,"totalPage":3},"areaList":[]})"), {}, {}},
-        {"an answer without its list", json(R"({"areaList":[],"pager":{"pageNo":1}})"), {kFailed}, {kFailed}},
-        {"a list that is no list", json(R"({"list":5})"), {kFailed}, {kFailed}},
+        {"an answer without its list", json(R"({"areaList":[],"pager":{"pageNo":1}})"), {}, {}},
+        {"a list that is no list", json(R"({"list":5})"), {}, {}},
         {"HTML with status 200", devserver::Answer::text("<html><body>维护中</body></html>", "text/html"), {kFailed},
          {kFailed}},
         {"an empty body", json(""), {kFailed}, {kFailed}},
