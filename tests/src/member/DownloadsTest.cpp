@@ -292,7 +292,8 @@ TEST_F(DownloadsTest, TheCityMapDownloadsOpensInTheViewerAndDeletes) {
     pf::runloop::processEvents();
     row = cityRow(screen);
     EXPECT_FALSE(row->downBtn()->isEnabled());
-    EXPECT_EQ(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
+    // The button that read "暂停" while the map downloaded now reads "下载完成", greyed.
+    EXPECT_EQ(row->downBtn()->titleLabel()->text(), "下载完成");
     EXPECT_EQ(screen->ratio(), 100);
     EXPECT_EQ(row->percentage()->text(), "100%");
 
@@ -428,7 +429,7 @@ TEST_F(DownloadsTest, AFinishedMapShowsAFullBarOnTheNextVisit) {
     DownloadViewController* again = open();
     DownloadCell* row = cityRow(again);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
+    EXPECT_EQ(row->downBtn()->titleLabel()->text(), "下载完成");
     EXPECT_EQ(row->progressBar()->progress(), 1.0);
     EXPECT_EQ(row->percentage()->text(), "100%");
 }
