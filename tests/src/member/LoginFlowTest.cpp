@@ -5,12 +5,14 @@
 #include "platform/foundation/UserDefaults.h"
 #include "src/member/CollectionViewController.h"
 #include "src/member/LoginViewController.h"
+#include "src/member/ModifyPwdViewController.h"
 #include "src/member/RegisterViewController.h"
 #include "src/store/BaseDao.h"
 #include "src/store/User.h"
 #include "tests/support/FailureKinds.h"
 
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -383,6 +385,8 @@ TEST_F(LoginFlowTest, OneLoginRuleForEveryScreen) {
         {"an empty id", "", "lin", false},
         {"a blank id", " ", "lin", false},
         {"only a user name", pf::Value(), "lin", false},
+        {"an id of 0", 0, "lin", false},
+        {"a text id of 0", "0", "lin", false},
         {"a text id", "10001", pf::Value(), true},
         {"a number id", 10001, "lin", true},
     };
@@ -392,15 +396,25 @@ TEST_F(LoginFlowTest, OneLoginRuleForEveryScreen) {
         // Registered defaults can hold the null object, which a stored value cannot.
         pf::UserDefaults::standard().registerDefaults({{"memberId", c.memberId}, {"userName", c.userName}});
         EXPECT_EQ(LoginState::isLoggedIn(), c.loggedIn);
-        centre->viewWillAppear(false);
+        centre = showAsRoot<MemberCenterViewController>().get();
+        advance(1);
         EXPECT_EQ(rightItemTitle(*centre), c.loggedIn ? "注销" : "登录");
-        centre->tableViewDidSelectRowAtIndexPath(*centre->tableView(), pf::IndexPath::forRow(1, 0));
+
+        // "我的收藏": the favourites for a member, else the login screen, which stays up.
+        tapCentre(centre->tableView()->cellForRowAtIndexPath(pf::IndexPath::forRow(1, 0)));
         advance(1);
-        EXPECT_EQ(presentedTop<LoginViewController>() != nullptr, !c.loggedIn);
         EXPECT_EQ(dynamic_cast<CollectionViewController*>(nav->topViewController()) != nullptr, c.loggedIn);
-        if (presented()) presented()->dismissViewController(false);
-        if (nav->viewControllers().size() > 1) nav->popToRootViewController(false);
+        EXPECT_EQ(presentedTop<LoginViewController>() != nullptr, !c.loggedIn);
+        advance(2);
+
+        // The password screen says "未登录" exactly when the centre offers "登录"; a member's form
+        // is checked instead.
+        auto* alone = showAsRoot<ModifyPwdViewController>().get();
         advance(1);
+        tapCentre(alone->changePwdBtn());
+        advance(0.2);
+        EXPECT_EQ(toasts(), QStringList{c.loggedIn ? "原密码不能为空" : "未登录"});
+        advance(2);
     }
     pf::UserDefaults::standard().registerDefaults({});
 }
