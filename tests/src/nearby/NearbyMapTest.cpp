@@ -307,6 +307,26 @@ TEST_F(NearbyMapTest, CalloutsFollowTheKindAndTheirButtonsOpenTheirScreens) {
     EXPECT_EQ(detail->id.toString(), "6001");
     nav->popViewController(false);
 
+    // Every kind of place of the demo city has its detail: shopping, food, leisure, transport and
+    // service.
+    const std::pair<QString, QString> places[] = {{"湖滨步行街", "p103001"}, {"渠湖楼酒家", "p105001"},
+                                                 {"听雨茶馆", "p106001"},   {"岚渠火车站", "p107001"},
+                                                 {"湖滨邮政局", "p108002"}};
+    for (const auto& [title, uid] : places) {
+        SCOPED_TRACE(title.toStdString());
+        paopao = dynamic_cast<CustomPaopaoView*>(openCallout(*screen, title));
+        ASSERT_NE(paopao, nullptr);
+        tap(buttonTitled(paopao, "详情"));
+        ASSERT_TRUE(settleAll());
+        EXPECT_TRUE(toasts(*screen).empty());
+        detail = dynamic_cast<DetailStandIn*>(nav->topViewController());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->model, "11");
+        EXPECT_EQ(detail->id.toString(), uid);
+        nav->popViewController(false);
+        advance(1.0);
+    }
+
     // A place without a detail record: "暂无详情"; without pictures of its title: "暂无图片".
     paopao = dynamic_cast<CustomPaopaoView*>(openCallout(*screen, "渠湖楼酒家"));
     ASSERT_NE(paopao, nullptr);
