@@ -330,6 +330,33 @@ TEST_F(DownloadsTest, TheCityMapDownloadsOpensInTheViewerAndDeletes) {
     EXPECT_TRUE(row->percentage()->isHidden());
 }
 
+TEST_F(DownloadsTest, TheCityRowShowsThePackagesSizeInWholeAndTenthMegabytes) {
+    const struct {
+        long long bytes;
+        const char* shown;
+    } cases[] = {
+        {1048576 + 500000, "1.4M"},
+        {1048576 + 520000, "1.6M"},
+        {1048576 + 60000, "1.1M"},
+        {2097152, "2M"},
+        {700000, "683K"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        server.answer("GET", "/map/offline/cities.json",
+                      devserver::Answer::json(R"({"cities":[{"id":1,"name":"岚渠市","size":)" + std::to_string(c.bytes) +
+                                              R"(,"centre":[30.25,120.15],"package":"1.mbtiles"}]})"));
+        pf::OfflineMapService::reset();
+        DownloadViewController* screen = open();
+        ASSERT_TRUE(waitFor([&] { return screen->cityId() == 1; }));
+        window->layoutIfNeeded();
+        DownloadCell* row = cityRow(screen);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->size()->text(), c.shown);
+        closeWindow();
+    }
+}
+
 TEST_F(DownloadsTest, AStoredRatioWithoutThePackageIsNotBelieved) {
     pf::UserDefaults::standard().setObject(pf::Value(100), "ratio");
     DownloadViewController* screen = open();
