@@ -9,6 +9,7 @@
 #include "src/config/SysConfig.h"
 #include "src/gallery/BeautyDiagramDetailViewController.h"
 #include "src/home/HomeRootViewController.h"
+#include "src/map/MapNavigationViewController.h"
 #include "src/member/MemberCenterViewController.h"
 #include "src/nearby/SurroundingViewController.h"
 #include "src/routes/RouteScreens.h"
@@ -73,6 +74,12 @@ void MainStoryboard::registerScenes() {
     pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("GoToWhereController"), [](pf::Storyboard&) {
         auto screen = std::make_shared<GoToWhereController>();
         screen->setID(SysConfig::getValue(QStringLiteral("Older Detail Attraction")).toString());
+        return screen;
+    });
+    // The map vendor's web line search to the configured place ("Line Search Place").
+    pf::Storyboard::registerScene(QStringLiteral("Main"), QStringLiteral("MapNavigationViewController"), [](pf::Storyboard&) {
+        auto screen = std::make_shared<MapNavigationViewController>();
+        screen->setTitleText(SysConfig::getValue(QStringLiteral("Line Search Place")).toString());
         return screen;
     });
     // The single gallery picture with save and share, of the configured picture.

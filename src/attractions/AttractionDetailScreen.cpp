@@ -111,20 +111,28 @@ AttractionDetailScreen::FactRows AttractionDetailScreen::factRowsShown() const {
 void AttractionDetailScreen::loadChildData() {
     HotspotService::requestChildAttractionById(ID_, pf::deliveryTo(this, [](AttractionDetailScreen& self, const pf::Value& list) {
         self.detailWait_.end();
-        self.childAttractionData_.clear();
-        for (const pf::Value& item : list.toArray()) self.childAttractionData_.push_back(item);
-        const double rows = kChildRowHeight * static_cast<double>(self.childAttractionData_.size());
-        if (pf::TableView* table = self.childTable()) {
-            setHeight(*table, rows);
-            table->setDelegate(&self);
-            table->setDataSource(&self);
-            table->reloadSections({0});
-        }
-        if (self.childSection_) setHeight(*self.childSection_, rows + kChildSectionExtra);
-        self.childrenDidLoad();
+        self.showChildren(list.toArray());
     }),
-    // The sub-attractions did not come: the spinner stops and the screen says so.
-    DetailPages::failureOf(this, &AttractionDetailScreen::detailWait_));
+    // The sub-attractions did not come: the spinner stops, the screen says so once, and the page
+    // is laid out without them (the record is in; only its sub-attractions are missing).
+    pf::deliveryTo(this, [](AttractionDetailScreen& self, const pf::HttpError&) {
+        if (self.detailWait_.end()) requestwait::showFailure(self);
+        self.showChildren({});
+    }));
+}
+
+void AttractionDetailScreen::showChildren(const pf::Array& list) {
+    childAttractionData_.clear();
+    for (const pf::Value& item : list) childAttractionData_.push_back(item);
+    const double rows = kChildRowHeight * static_cast<double>(childAttractionData_.size());
+    if (pf::TableView* table = childTable()) {
+        setHeight(*table, rows);
+        table->setDelegate(this);
+        table->setDataSource(this);
+        table->reloadSections({0});
+    }
+    if (childSection_) setHeight(*childSection_, rows + kChildSectionExtra);
+    childrenDidLoad();
 }
 
 int AttractionDetailScreen::tableViewNumberOfRowsInSection(pf::TableView&, int) {

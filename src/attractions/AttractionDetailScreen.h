@@ -5,8 +5,9 @@
 // facts' texts and which fact rows show, the page's stacking step and the sub-attraction table,
 // whose rows push a new screen of the same kind. Each screen lays its page out in its own way
 // through two hooks: `detailDidLoad` (the record is in) and `childrenDidLoad` (the
-// sub-attractions are in, the table and its section sized). The spinner turns from the start
-// until the sub-attractions are in or either request failed; the overlay "正在加载..." shows while
+// sub-attractions are in, the table and its section sized; a sub-attraction request that failed
+// counts as none). The spinner turns from the start until the sub-attractions are in or either
+// request failed; the overlay "正在加载..." shows while
 // a page is being measured (`measureWait_`). Everything runs on the main run loop; answers that
 // arrive after the screen has gone are dropped.
 
@@ -78,7 +79,8 @@ public:
     // The detail request; its record calls `detailDidLoad`.
     void loadData();
     // The sub-attraction request; its list stops the spinner, fills and sizes the table and its
-    // section, then calls `childrenDidLoad`.
+    // section, then calls `childrenDidLoad`. A request that fails says so once and goes on as an
+    // empty list, so the page is still laid out.
     void loadChildData();
     // Adds the view to the page with its top at y; answers y plus its height.
     double currentYByAddView(pf::View& view, double lastY);
@@ -127,6 +129,8 @@ protected:
     // A new picture strip of the detail's pictures in the strip's section, the favourite button on
     // it, and the screen's title; a tap on a picture goes to `delegate` (none: nowhere).
     void showPictureStrip(ImageScrollViewDelegate* delegate);
+    // Keeps the sub-attractions, sizes the table and its section to them and calls `childrenDidLoad`.
+    void showChildren(const pf::Array& list);
     // Puts a panel just below the bottom of the screen, where nothing shows it yet.
     void placeBelowScreen(const std::shared_ptr<pf::View>& panel);
 

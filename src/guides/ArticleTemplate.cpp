@@ -94,7 +94,11 @@ QString ArticleTemplate::imageHookScript() {
 
 QString ArticleTemplate::cleanBody(const QString& body) {
     QString text = body;
-    return text.remove(QStringLiteral("\\r\\n"));
+    text.remove(QStringLiteral("\\r\\n"));
+    text.remove(QStringLiteral("\r\n"));
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
 }
 
 void ArticleTemplate::fill(pf::WebView& view, const pf::Value& body, const pf::Value& title, const pf::Value& date) {

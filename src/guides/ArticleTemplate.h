@@ -50,7 +50,9 @@ public:
     [[nodiscard]] static QString imageHookScript();
 
     // The body as the page gets it: every backslash-r-backslash-n written out as four characters
-    // (a line break that the server escaped twice) is removed; real line breaks stay.
+    // (a line break that the server escaped twice) is removed, then every CR LF, CR and LF (the
+    // body is HTML: its paragraphs are its tags, and a line end between two Chinese characters
+    // would show as a space).
     [[nodiscard]] static QString cleanBody(const QString& body);
 
     // Runs "showContent" with the cleaned body, "showTitle" with the title and "showTime" with the

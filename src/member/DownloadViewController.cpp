@@ -490,7 +490,6 @@ std::shared_ptr<pf::TableViewCell> DownloadViewController::tableViewCellForRowAt
     } else {
         button->setEnabled(false);
         button->setTitle(QStringLiteral("下载完成"), pf::ControlStateDisabled);
-        button->setTitle(QStringLiteral("下载完成"), pf::ControlStateNormal);
     }
     shade(button);
     button->removeTarget(this);

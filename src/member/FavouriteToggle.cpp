@@ -22,10 +22,10 @@ void FavouriteToggle::toggle(pf::ViewController& screen, pf::Button& button, con
         return;
     }
     const bool adding = !button.isSelected();
-    // The overlay (no text) follows the request until its answer, which comes on every path (a
-    // failed post, or none sent with no network, answers with nothing).
+    // The overlay "正在加载..." follows the request until its answer, which comes on every path (a
+    // failed post, an empty body, or none sent with no network, answers with nothing).
     auto wait = std::make_shared<requestwait::Wait>();
-    requestwait::overlay(*wait, screen, QString());
+    requestwait::overlay(*wait, screen);
     wait->begin();
     pf::Weak<pf::ViewController> weakScreen(&screen);
     pf::Weak<pf::Button> weakButton(&button);

@@ -146,7 +146,7 @@ void FeedbackViewController::done() {
         pf::deliveryTo(this, [ticket = *ticket](FeedbackViewController& self, const pf::Value& flag) {
             if (!self.sending_.finish(ticket)) return;
             // An answer without "flag" is the server's refusal: the form stays as typed.
-            if (!isNotNull(flag)) return requestwait::showFailure(self, QStringLiteral("提交失败，请稍后再试"));
+            if (!isNotNull(flag)) return requestwait::showFailure(self);
             showAlertWIthMessage(self, QStringLiteral("提交成功"), QString());
         }),
         pf::deliveryTo(this, [ticket = *ticket](FeedbackViewController& self, const pf::HttpError&) {

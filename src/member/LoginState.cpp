@@ -8,7 +8,9 @@ const QString LoginState::kMemberId = QStringLiteral("memberId");
 const QString LoginState::kUserName = QStringLiteral("userName");
 const QString LoginState::kLoginSuccess = QStringLiteral("loginSuccess");
 
-bool LoginState::isLoggedIn() { return isNotEmpty(memberId()); }
+bool LoginState::isLoggedIn() { return isMemberId(memberId()); }
+
+bool LoginState::isMemberId(const pf::Value& memberId) { return isNotEmpty(memberId) && memberId.toInt() != 0; }
 
 pf::Value LoginState::memberId() { return pf::UserDefaults::standard().objectForKey(kMemberId); }
 

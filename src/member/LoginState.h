@@ -3,8 +3,9 @@
 // the server returned it, stored unchanged) and "userName" (the typed user name, or the social
 // nickname), and the notification "loginSuccess". Nothing else is kept: no password, no token.
 //
-// A member is logged in exactly when "memberId" holds a value that is not the null object and
-// not empty (isNotEmpty); every screen asks `isLoggedIn`, whatever "userName" holds.
+// A member is logged in exactly when "memberId" holds a member's id: present, not the null object,
+// not empty, and not 0 (read as an integer, as the password change reads it; no member has the id
+// 0). Every screen asks `isLoggedIn`, whatever "userName" holds.
 
 #include "platform/foundation/Value.h"
 
@@ -17,6 +18,8 @@ public:
     static const QString kLoginSuccess;   // "loginSuccess"
 
     static bool isLoggedIn();
+    // Whether the value is a member's id by that rule.
+    [[nodiscard]] static bool isMemberId(const pf::Value& memberId);
     // The stored values (nothing when absent).
     static pf::Value memberId();
     static pf::Value userName();

@@ -160,7 +160,7 @@ void LoginViewController::loginButtonClicked() {
     auto failed = pf::deliveryTo(this, [ticket = *ticket](LoginViewController& self, const pf::HttpError&) {
         if (!self.sending_.finish(ticket)) return;
         self.view()->endEditing(true);
-        showAlertWIthMessage(self, QStringLiteral("登录失败，请稍后再试"), QString());
+        showAlertWIthMessage(self, requestfailure::text(), QString());
     });
     LoginService::requestLoginWithPwd(password, userName, pf::deliveryTo(this, [userName, ticket = *ticket](LoginViewController& self, const pf::Value& answer) {
         if (!self.sending_.finish(ticket)) return;
@@ -170,7 +170,7 @@ void LoginViewController::loginButtonClicked() {
             self.closeStack();
             LoginState::postLoginSuccess();
         } else {
-            showAlertWIthMessage(self, LoginService::messageOf(answer, QStringLiteral("登录失败，请稍后再试")), QString());
+            showAlertWIthMessage(self, LoginService::messageOf(answer, requestfailure::text()), QString());
         }
     }), failed);
 }
@@ -229,13 +229,15 @@ void LoginViewController::socialLogin(pf::ShareKit::Platform platform, int serve
 void LoginViewController::loginToBackstageWithDic(const pf::Dictionary& params) {
     // The last step of the social login on its way (or a login of its own): its end ends the wait.
     loggingIn_.begin();
-    auto failed = pf::deliveryTo(this, [](LoginViewController& self, const pf::HttpError&) {
-        if (self.loggingIn_.end()) hello(QStringLiteral("登录失败"));
+    // An empty answer (an empty body, or an object without entries) ends the wait and says
+    // nothing; any other failure, and an answer without a result, is a failed login.
+    auto failed = pf::deliveryTo(this, [](LoginViewController& self, const pf::HttpError& error) {
+        if (self.loggingIn_.end() && !requestfailure::isEmptyAnswer(error)) hello(QStringLiteral("登录失败"));
     });
     LoginService::requestLoginWithParams(params, pf::deliveryTo(this, [params](LoginViewController& self, const pf::Value& answer) {
         if (!self.loggingIn_.end()) return;
-        // An answer without a result (an empty object included) is a refused login.
-        if (isNotEmpty(answer) && isNotNull(answer["result"])) {
+        if (!isNotEmpty(answer)) return;
+        if (isNotNull(answer["result"])) {
             LoginState::store(params[QStringLiteral("nickname")], answer["memberId"]);
             hello(QStringLiteral("登录成功"));
         } else {

@@ -125,7 +125,7 @@ void ModifyPwdViewController::changePwdBtnClicked() {
         toast(message);
         slideBack();
     };
-    if (memberId_.toInt() == 0) return refuse(QStringLiteral("未登录"));
+    if (!LoginState::isMemberId(memberId_)) return refuse(QStringLiteral("未登录"));
     if (oldPwd.isEmpty()) return refuse(QStringLiteral("原密码不能为空"));
     if (newPwd.isEmpty()) return refuse(QStringLiteral("新密码不能为空"));
     if (comPwd.isEmpty()) return refuse(QStringLiteral("重复密码不能为空"));

@@ -9,6 +9,7 @@
 #include "src/member/LoginService.h"
 #include "src/member/LoginState.h"
 #include "src/member/MemberStyle.h"
+#include "src/net/RequestFailure.h"
 #include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomNavigationButton.h"
 #include "src/widgets/CustomNavigationTitleView.h"
@@ -131,7 +132,7 @@ void RegisterViewController::registerationButtonClicked() {
         pf::deliveryTo(this, [ticket = *ticket](RegisterViewController& self, const pf::HttpError&) {
             if (!self.sending_.finish(ticket)) return;
             self.restoreForm();
-            toast(self, QStringLiteral("注册失败，请稍后再试"));
+            toast(self, requestfailure::text());
         }));
 }
 
@@ -142,16 +143,16 @@ void RegisterViewController::registered(const pf::Value& answer, const QString& 
     view()->endEditing(true);
     if (!isNotEmpty(answer["result"])) {
         (void)sending_.finish(ticket);
-        toast(*this, LoginService::messageOf(answer, QStringLiteral("注册失败，请稍后再试")));
+        toast(*this, LoginService::messageOf(answer, requestfailure::text()));
         return;
     }
     auto failed = pf::deliveryTo(this, [ticket](RegisterViewController& self, const pf::HttpError&) {
-        if (self.sending_.finish(ticket)) toast(self, QStringLiteral("登录失败，请稍后再试"));
+        if (self.sending_.finish(ticket)) toast(self, requestfailure::text());
     });
     LoginService::requestLoginWithPwd(password, userName, pf::deliveryTo(this, [userName, ticket](RegisterViewController& self, const pf::Value& login) {
         if (!self.sending_.finish(ticket)) return;
         if (!isNotEmpty(login["result"])) {
-            toast(self, LoginService::messageOf(login, QStringLiteral("登录失败，请稍后再试")));
+            toast(self, LoginService::messageOf(login, requestfailure::text()));
             return;
         }
         LoginState::store(userName, login["memberId"]);

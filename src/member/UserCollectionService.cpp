@@ -23,17 +23,18 @@ const QStringList& favouriteFields() {
 
 void UserCollectionService::requestAddCollectionWithTargetId(const pf::Value& targetId, const pf::Value& isAdd,
                                                              const pf::Value& memberID, Completion success) {
-    // With no network nothing is sent; the caller still hears that nothing was done.
-    if (!RequestCore::admits([success](const pf::HttpError&) {
-            if (success) success(pf::Value());
-        })) {
-        return;
-    }
     const pf::Dictionary parameters{
         {QStringLiteral("cId"), targetId}, {QStringLiteral("operate"), isAdd}, {QStringLiteral("memberId"), memberID}};
-    WebHttpService::postWithUrl(QStringLiteral("member/favDone.jspx"), parameters, [success](const pf::Value& answer) {
-        if (success) success(answer["result"]);
-    });
+    // Every end calls back once: an answer with its "result", and anything that is no answer (no
+    // network, a failed post, an empty or undecodable body) with nothing.
+    WebHttpService::post(
+        QStringLiteral("member/favDone.jspx"), parameters,
+        [success](const pf::Value& answer) {
+            if (success) success(answer["result"]);
+        },
+        [success](const pf::HttpError&) {
+            if (success) success(pf::Value());
+        });
 }
 
 bool UserCollectionService::succeeded(const pf::Value& result) { return isNotNull(result); }

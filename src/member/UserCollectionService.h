@@ -23,7 +23,8 @@ public:
     // Adds (isAdd 1) or removes (0) a favourite: "member/favDone.jspx" with {"cId", "operate",
     // "memberId"}, each as the caller passes it. Calls back once with the answer's "result": the
     // success marker, which is nothing when the server refused (an answer without "result"), when
-    // the post failed, and, without sending anything, when the network cannot be reached.
+    // the post failed or its body was empty or not JSON, and, without sending anything, when the
+    // network cannot be reached.
     static void requestAddCollectionWithTargetId(const pf::Value& targetId, const pf::Value& isAdd,
                                                  const pf::Value& memberID, Completion success);
     // Whether the toggle's result says that the server did it: the marker holds a value.

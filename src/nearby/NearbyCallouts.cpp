@@ -37,7 +37,7 @@ pf::Array storedByTitle(const QString& entity, const QString& title) {
 void NearbyCallouts::toast(const QString& message) { showAlertWIthMessage(calloutScreen(), message, kCheckmark); }
 
 bool NearbyCallouts::isOpenerItem(const QString& title) const {
-    return !usesStoredRecords() && !openerItem().isNothing() && NearbyItem::of(openerItem()).title == title;
+    return !openerItem().isNothing() && NearbyItem::of(openerItem()).title == title;
 }
 
 // ---- navigate -------------------------------------------------------------------------------
@@ -64,8 +64,13 @@ void NearbyCallouts::imageCilckPaopaoView(CustomPaopaoView&, const QString& titl
 
 void NearbyCallouts::imageWithHotelPopView(HotelPopView&, const QString& title) { showPictures(title); }
 
+// On the tab root, from a list or with a category chosen, a place's pictures are the stored ones of
+// its title; opened from a detail or panorama, only the opener's own item has pictures (the
+// opener's), and any other place has none.
 void NearbyCallouts::showPictures(const QString& title) {
-    const pf::Array pictures = isOpenerItem(title) ? openerPictures() : storedByTitle(QStringLiteral("HotspotPic"), title);
+    pf::Array pictures;
+    if (usesStoredRecords()) pictures = storedByTitle(QStringLiteral("HotspotPic"), title);
+    else if (isOpenerItem(title)) pictures = openerPictures();
     QStringList urls;
     for (const pf::Value& picture : pictures) {
         if (auto record = picture.as<BaseDomain>()) {
@@ -83,12 +88,14 @@ void NearbyCallouts::showPictures(const QString& title) {
 
 // ---- audio guide ----------------------------------------------------------------------------
 
+// The guides of the stored records of the title, or, opened from a detail or panorama, the
+// opener's own item's guide; any other place has none and nothing happens.
 void NearbyCallouts::soundWithHotelPopView(HotelPopView&, const QString& title) {
     pf::Array items;
-    if (isOpenerItem(title)) {
-        items.push_back(openerItem());
-    } else {
+    if (usesStoredRecords()) {
         items = storedByTitle(QStringLiteral("HotspotAll"), title);
+    } else if (isOpenerItem(title)) {
+        items.push_back(openerItem());
     }
     playGuides(items);
 }

@@ -2,9 +2,11 @@
 // NearbyCallouts: what the buttons of the nearby map's callouts do, for the map that derives from
 // it (the way RouteMapScreen serves its two screens: the map gives a few hooks).
 // - 导航 pushes the map point of the pin (MapPointController).
-// - 图片 shows the pictures of the tapped place in the photo browser: the opener's pictures for
-//   the opener's own item, else the stored pictures of that title; "暂无图片" when there are none.
-// - 语音 loads the audio guide of the opener's item, or of the stored records of that title.
+// - 图片 shows the pictures of the tapped place in the photo browser: the stored pictures of that
+//   title, or, on a map opened from a detail or panorama, the opener's pictures for the opener's
+//   own item and none for any other place; "暂无图片" when there are none.
+// - 语音 loads the audio guide of the stored records of that title, or, on a map opened from a
+//   detail or panorama, of the opener's own item only (another place: nothing happens).
 // - 详情 opens the attraction detail at once (kinds 1, 2, 4), or the hotel detail once its record
 //   has come with a title ("暂无详情" without one, the failure text when it could not be had; only
 //   the latest tap's answer counts). An empty id says "暂无详情".

@@ -72,7 +72,10 @@ void formPost(const Rules& rules, const QString& address, const pf::Dictionary& 
             handedOn = true;
         }
         RequestOverlay::hideLoading(target);
-        if (!handedOn && failure) failure(response, requestfailure::lacking(QStringLiteral("the kind of value asked")));
+        if (!handedOn && failure) {
+            failure(response, decoded.value ? requestfailure::lacking(QStringLiteral("the kind of value asked"))
+                                            : requestfailure::emptyAnswer());
+        }
     });
 }
 

@@ -27,6 +27,10 @@ QString text();
 pf::HttpError noNetwork();
 // The answer decoded but lacks what the caller reads (`what` names it, for the log).
 pf::HttpError lacking(const QString& what);
+// The answer came whole with an empty body: the server said nothing.
+pf::HttpError emptyAnswer();
+// Whether a failure is that empty answer (a caller for whom nothing said means nothing to say).
+[[nodiscard]] bool isEmptyAnswer(const pf::HttpError& error);
 
 // Calls `failed` with `error` after the current work, on the main run loop; nothing when empty.
 void later(RequestFailed failed, pf::HttpError error);

@@ -82,9 +82,9 @@ void SearchResultViewController::fill(ImageTitleContentCell& cell, const pf::Val
         if (model == QLatin1String("10") || model == QLatin1String("99")) phone = field("hotline");
         tel->setText(isNotNull(phone) ? phone.toString() : QStringLiteral("无"));
     }
-    cell.setShowStar(hotel);
-    if (pf::View* stars = cell.starView()) stars->setHidden(!hotel);
-    if (hotel) cell.setStar(static_cast<int>(field("hotelType").toInt()));
+    // A hotel's stars by the one rule of the lists and details (6 − class for classes 1 to 4).
+    if (hotel) HotSpotRow::showHotelStars(cell, field("hotelType"));
+    else HotSpotRow::hideStars(cell);
     if (pf::Label* distance = cell.lbDistance()) {
         const pf::Value metres = field("distance");
         distance->setText(isNotNull(metres) ? HotSpotRow::distanceText(metres.toDouble()) : QString());

@@ -401,6 +401,30 @@ const pf::Value& TourLineDetailController::stopsOfDay(int section) const {
     return dataSource_[static_cast<size_t>(section)]["itemList"];
 }
 
+QString TourLineDetailController::stopNumeral(int number) {
+    if (number >= 1 && number <= 6) return SysConfig::getWordsByNumer(number);
+    if (number < 1 || number > 9999) return QString::number(number);
+    static const QString digits = QStringLiteral("零一二三四五六七八九");
+    static const QString units[] = {QString(), QStringLiteral("十"), QStringLiteral("百"), QStringLiteral("千")};
+    QString out;
+    bool gap = false;  // a zero passed since the last digit written
+    for (int place = 3; place >= 0; --place) {
+        int power = 1;
+        for (int i = 0; i < place; ++i) power *= 10;
+        const int digit = number / power % 10;
+        if (digit == 0) {
+            gap = !out.isEmpty();
+            continue;
+        }
+        if (gap) out += digits[0];
+        gap = false;
+        // Ten to nineteen read 十, 十一, …, not 一十.
+        if (!(place == 1 && digit == 1 && out.isEmpty())) out += digits[digit];
+        out += units[place];
+    }
+    return out;
+}
+
 int TourLineDetailController::numberOfSectionsInTableView(pf::TableView&) {
     return static_cast<int>(dataSource_.size());
 }
@@ -415,7 +439,7 @@ std::shared_ptr<pf::TableViewCell> TourLineDetailController::tableViewCellForRow
     if (!cell) return std::make_shared<pf::TableViewCell>();
     const pf::Value& stop = stopsOfDay(indexPath.section).at(indexPath.row);
     if (pf::Label* title = cell->title()) {
-        title->setText(QStringLiteral("第%1站：%2").arg(SysConfig::getWordsByNumer(indexPath.row + 1), stop["name"].toString()));
+        title->setText(QStringLiteral("第%1站：%2").arg(stopNumeral(indexPath.row + 1), stop["name"].toString()));
     }
     if (pf::ImageView* picture = cell->imageShow()) {
         setImageWithUrlStringUnAppendingUrl(*picture, stop["titleImg"].toString(), QStringLiteral("zanwu"));

@@ -108,6 +108,10 @@ public:
                        pf::Label* jieshaoView, pf::ActivityIndicatorView* mask, pf::Label* route, pf::Label* day,
                        pf::Label* num);
 
+    // The Chinese numeral of a stop's number within its day (counted from 1): 一 to 六 as
+    // SysConfig::getWordsByNumer gives them, and on past six (七, …, 十, 十一, …, 一百零一).
+    [[nodiscard]] static QString stopNumeral(int number);
+
 private:
     static std::vector<std::shared_ptr<pf::View>> buildLayout(pf::Responder* owner);
     // The labels of a variant; a label whose value is empty keeps its text.

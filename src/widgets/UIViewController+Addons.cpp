@@ -224,10 +224,14 @@ QString getDataSizeString(int size) {
     if (size >= G) return QStringLiteral("%1G").arg(size / G);
     const int whole = size / M, rest = size % M;
     if (rest == 0) return QStringLiteral("%1M").arg(whole);
-    // The rest in tenths of a megabyte, rounded to the nearest; a rest that rounds up to a whole
-    // megabyte still shows 9.
-    const int64_t tenths = (int64_t{rest} * 10 + M / 2) / M;
-    const int digit = static_cast<int>(std::min<int64_t>(tenths, 9));
+    // One digit for the rest, counted in steps of 102400 bytes: under 51200 is 0, under 102400
+    // is 1; from 512000 on one more than the steps (so 5 is never shown), at most 9.
+    constexpr int step = 102400;
+    int digit = 0;
+    if (rest < step / 2) digit = 0;
+    else if (rest < step) digit = 1;
+    else if (rest < 5 * step) digit = rest / step;
+    else digit = std::min(rest / step + 1, 9);
     return QStringLiteral("%1.%2M").arg(whole).arg(digit);
 }
 

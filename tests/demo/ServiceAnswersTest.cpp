@@ -419,9 +419,20 @@ TEST_F(ServiceAnswersTest, PlaceAnswersAreWrappedAndHoldThePlacesOfTheirFlags) {
             ASSERT_TRUE(isList(place, "pictures"));
             EXPECT_FALSE(place["pictures"].empty());
             for (const json& pic : place["pictures"]) EXPECT_TRUE(isText(pic, "imgPath") && isText(pic, "desc"));
-            // An attraction or a hotel is found under its content id, so its callout opens its detail.
+            // An attraction or a hotel is found under its content id, so its callout opens its detail;
+            // every other place has a detail of its own under its uid (its 详情 opens the hotel
+            // detail on it).
             if (place["category"] == 2 || place["category"] == 6) {
                 EXPECT_TRUE(items.count(place["uid"].get<std::string>()));
+            } else {
+                json detail = postJson(kDetail, {{"id", place["uid"].get<std::string>()}});
+                EXPECT_EQ(detail["id"], place["uid"]);
+                EXPECT_EQ(detail["title"], place["name"]);
+                EXPECT_TRUE(isText(detail, "txt"));
+                EXPECT_EQ(detail["attr"]["addr"], place["address"]);
+                EXPECT_EQ(detail["attr"]["orderPhone"], place["phone"]);
+                ASSERT_TRUE(isList(detail, "pictures"));
+                EXPECT_EQ(detail["pictures"], place["pictures"]);
             }
         }
         EXPECT_EQ(categories, c.categories);

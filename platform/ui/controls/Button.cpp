@@ -35,14 +35,16 @@ T Button::lookup(const std::map<unsigned, T>& values, unsigned state, const T& f
         return it == values.end() ? nullptr : &it->second;
     };
     if (const T* v = find(state)) return *v;
+    // A disabled button shows its disabled look whatever else it is (selected too): it takes no
+    // touches, so what it would do if touched does not show.
+    if (state & ControlStateDisabled) {
+        if (const T* v = find(ControlStateDisabled)) return *v;
+    }
     if (state & ControlStateHighlighted) {
         if (const T* v = find(ControlStateHighlighted)) return *v;
     }
     if (state & ControlStateSelected) {
         if (const T* v = find(ControlStateSelected)) return *v;
-    }
-    if (state & ControlStateDisabled) {
-        if (const T* v = find(ControlStateDisabled)) return *v;
     }
     if (const T* v = find(ControlStateNormal)) return *v;
     return fallback;

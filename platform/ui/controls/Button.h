@@ -1,7 +1,9 @@
 #pragma once
 // Button: a control with a title, an image and a background image per state (normal,
 // highlighted, disabled, selected), laid out side by side within the content insets. A state
-// without its own value shows the normal one.
+// without its own value shows the value of the first of its parts that has one, disabled first
+// (a selected button that is disabled shows its disabled title), then highlighted, then selected;
+// else the normal one.
 
 #include "platform/ui/controls/Control.h"
 #include "platform/ui/ImageView.h"

@@ -83,8 +83,8 @@ const QStringList& walkedScenes() {
     static const QStringList scenes{
         "BeautyDiagramDetailViewController", "BeautyDiagramViewController", "BusViewController",
         "FlightInfoViewController",          "FullScreenRootViewController", "GoToWhereController",
-        "LongDistanceInfoViewController",    "SurroundingNavViewController", "SurroundingViewController",
-        "TravelingViewController",
+        "LongDistanceInfoViewController",    "MapNavigationViewController",  "SurroundingNavViewController",
+        "SurroundingViewController",         "TravelingViewController",
     };
     return scenes;
 }

@@ -10,6 +10,8 @@
 #include "src/home/ContentModelRouting.h"
 #include "src/routes/MapPointController.h"
 
+#include <optional>
+
 namespace {
 
 using namespace detailtest;
@@ -203,27 +205,34 @@ TEST_F(AttractionDetailTest, APriceNoteShowsWholeOnAsManyLinesAsItTakesAndPushes
 TEST_F(AttractionDetailTest, TheFavouriteButtonFlipsOnlyOnTheServersSuccess) {
     struct Case {
         const char* name;
-        bool loggedIn;
-        std::string answer;
+        pf::Value memberId;  // stored with the user name "lin"; nothing: logged out
+        std::optional<devserver::Answer> answer;
         bool selected;
         QString alert;
         size_t sent;
     };
     const std::vector<Case> cases = {
-        {"not logged in", false, "", false, "温馨提示|您未登陆", 0},
-        {"added", true, R"({"result":"success"})", true, "温馨提示|收藏成功", 1},
-        {"refused", true, R"({"msg":"收藏的内容不存在"})", false, "温馨提示|收藏失败", 1},
+        {"not logged in", pf::Value(), std::nullopt, false, "温馨提示|您未登陆", 0},
+        {"a member id of 0", pf::Value(0), std::nullopt, false, "温馨提示|您未登陆", 0},
+        {"added", pf::Value(7), devserver::Answer::json(R"({"result":"success"})"), true, "温馨提示|收藏成功", 1},
+        {"refused", pf::Value(7), devserver::Answer::json(R"({"msg":"收藏的内容不存在"})"), false, "温馨提示|收藏失败", 1},
+        {"an empty answer", pf::Value(7), devserver::Answer::json(""), false, "温馨提示|收藏失败", 1},
     };
     answerDetail("2001", attraction(60, 0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
-        if (!c.answer.empty()) server.answer("POST", kFavDone, devserver::Answer::json(c.answer));
-        if (c.loggedIn) LoginState::store("lin", pf::Value(7));
+        if (c.answer) server.answer("POST", kFavDone, *c.answer);
+        if (!c.memberId.isNothing()) LoginState::store("lin", c.memberId);
         else LoginState::clear();
         GoWhereDetailViewController* screen = open();
         EXPECT_FALSE(screen->favorBtn()->isSelected());  // unselected each time the screen opens
         tapCentre(screen->favorBtn());
+        if (c.sent) {
+            // The screen's overlay stands while the request is on its way.
+            ASSERT_NE(screen->hud(), nullptr);
+            EXPECT_EQ(screen->hud()->labelText(), "正在加载...");
+        }
         settleAll();
         EXPECT_EQ(screen->favorBtn()->isSelected(), c.selected);
         EXPECT_EQ(topAlert(), c.alert);
@@ -233,7 +242,7 @@ TEST_F(AttractionDetailTest, TheFavouriteButtonFlipsOnlyOnTheServersSuccess) {
             EXPECT_EQ(r.formValue("cId"), "2001");
             EXPECT_EQ(r.formValue("operate"), "1");
         }
-        EXPECT_EQ(pf::ProgressHUD::HUDForView(screen->view()), nullptr);
+        EXPECT_EQ(pf::ProgressHUD::HUDForView(screen->view()), nullptr);  // the overlay has gone
         pf::AlertView::dismissAll();
         nav->popViewController(false);
     }

@@ -90,6 +90,17 @@ TEST_F(HotelDetailTest, TheFavouriteNamesTheRecordAndBookingAndCallOpenTheirAddr
     ASSERT_EQ(server.requestsTo(kFavDone).size(), 1u);
     EXPECT_EQ(server.requestsTo(kFavDone).front().formValue("cId"), "6001");
     pf::AlertView::dismissAll();
+    // An empty answer to the removal: the button stays, the overlay goes, and the screen says so.
+    server.answer("POST", kFavDone, devserver::Answer::json(""));
+    tapCentre(screen->favorBtn());
+    ASSERT_NE(pf::ProgressHUD::HUDForView(screen->view()), nullptr);
+    EXPECT_EQ(pf::ProgressHUD::HUDForView(screen->view())->labelText(), "正在加载...");
+    settleAll();
+    EXPECT_EQ(server.requestsTo(kFavDone).size(), 2u);
+    EXPECT_TRUE(screen->favorBtn()->isSelected());
+    EXPECT_EQ(topAlert(), "温馨提示|取消收藏失败");
+    EXPECT_EQ(pf::ProgressHUD::HUDForView(screen->view()), nullptr);
+    pf::AlertView::dismissAll();
     LoginState::clear();
 
     pf::urls::clearOpened();

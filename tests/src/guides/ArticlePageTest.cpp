@@ -83,9 +83,9 @@ TEST_F(ArticlePageTest, ServerTextArrivesExactlyAsSentAndNeverRunsAsScript) {
     EXPECT_EQ(js("document.getElementById('time').textContent"), QStringLiteral("时间:  ") + QString::fromStdString(date));
     EXPECT_EQ(js("document.getElementById('q').textContent"),
               QString::fromUtf8(R"(他说："it's 'O'Neil' \"quoted\" C:\path\to\file")"));
-    // The HTML parser reads CR and CR LF as line ends; a line break written out as the four
-    // characters "\r\n" is gone (the body's only clean-up: the title keeps its own).
-    EXPECT_EQ(js("document.getElementById('lines').textContent"), QString::fromUtf8("第一行\n第二行\n第三行第四行"));
+    // Line breaks are gone from the body, real ones and those written out as the four characters
+    // "\r\n", so no space shows between its characters (the title keeps its own).
+    EXPECT_EQ(js("document.getElementById('lines').textContent"), QString::fromUtf8("第一行第二行第三行第四行"));
     EXPECT_EQ(js("document.getElementById('tag').textContent"), QStringLiteral("</script>"));
     EXPECT_EQ(js("typeof window.pwned"), QStringLiteral("undefined"));
 

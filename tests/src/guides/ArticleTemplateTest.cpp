@@ -38,7 +38,7 @@ TEST_F(ArticleTemplateTest, CallsPassTheirTextAsOneEscapedStringLiteral) {
     EXPECT_EQ(ArticleTemplate::dateLabel(QStringLiteral("2014-05-06")), QStringLiteral("时间:  2014-05-06"));
 }
 
-TEST_F(ArticleTemplateTest, TheBodyLosesLineBreaksWrittenOutAsTextAndKeepsEverythingElse) {
+TEST_F(ArticleTemplateTest, TheBodyLosesLineBreaksWrittenOutAsTextAndRealOnesAndKeepsEverythingElse) {
     const struct {
         const char* name;
         QString body;
@@ -46,7 +46,9 @@ TEST_F(ArticleTemplateTest, TheBodyLosesLineBreaksWrittenOutAsTextAndKeepsEveryt
     } cases[] = {
         {"a written-out line break", QStringLiteral("第一段\\r\\n第二段"), QStringLiteral("第一段第二段")},
         {"several, at the ends too", QStringLiteral("\\r\\na\\r\\n\\r\\nb\\r\\n"), QStringLiteral("ab")},
-        {"real line breaks stay", QStringLiteral("a\r\nb\nc\rd"), QStringLiteral("a\r\nb\nc\rd")},
+        {"real line breaks go", QStringLiteral("a\r\nb\nc\rd\n\re"), QStringLiteral("abcde")},
+        // In that order: four characters that come together only once a real break has gone stay.
+        {"written out after the real ones go", QStringLiteral("a\\r\r\n\\nb"), QStringLiteral("a\\r\\nb")},
         {"only the whole four characters", QStringLiteral("C:\\rest\\new a\\r b\\n"),
          QStringLiteral("C:\\rest\\new a\\r b\\n")},
         {"quotes and apostrophes stay", QStringLiteral("他说\"好\"'s"), QStringLiteral("他说\"好\"'s")},

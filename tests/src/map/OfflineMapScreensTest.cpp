@@ -1,10 +1,12 @@
-// The offline map viewer without a package's centre, and the web line search's address and page
-// sizing.
+// The offline map viewer without a package's centre, and the web line search's address, page
+// sizing and scene.
 #include "platform/map/MapServices.h"
 #include "platform/map/OfflineMap.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/Storyboard.h"
+#include "src/app/MainStoryboard.h"
 #include "src/map/MapNavigationViewController.h"
 #include "src/map/OfflineMapViewController.h"
 #include "src/widgets/ScreenAdditions.h"
@@ -30,7 +32,9 @@ protected:
         AppConfigFixture::SetUp();
         installScreenAdditions();
         pf::Screen::main().setFourInch(true);
-        configure({{"Map Centre", "30.26 120.15"}, {"Map Mobile Site", "http://maps.example/"}});
+        configure({{"Map Centre", "30.26 120.15"},
+                   {"Map Mobile Site", "http://maps.example/"},
+                   {"Line Search Place", "渠江古镇"}});
         RecordingEngine::scripts.clear();
         RecordingEngine::loads.clear();
         pf::WebView::setEngineFactory([] { return std::make_unique<RecordingEngine>(); });
@@ -87,6 +91,20 @@ TEST_F(OfflineMapScreensTest, LineSearchEscapesTheTitleAndSizesThePage) {
               "document.getElementById('common-bottombanner-widget-fis').style.display = 'none'");
     EXPECT_EQ(screen->webView()->frame().height, 1000);
     EXPECT_EQ(screen->scrollView()->contentSize(), (pf::Size{320, 920}));
+}
+
+TEST_F(OfflineMapScreensTest, TheLineSearchIsASceneOfMainForTheConfiguredPlace) {
+    MainStoryboard::registerScenes();
+    auto board = pf::Storyboard::named("Main");
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->hasScene("MapNavigationViewController"));
+    auto screen = std::dynamic_pointer_cast<MapNavigationViewController>(
+        board->instantiateViewController("MapNavigationViewController"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->titleText(), "渠江古镇");
+    show(screen);
+    ASSERT_EQ(RecordingEngine::loads.size(), 1u);
+    EXPECT_EQ(RecordingEngine::loads[0], MapNavigationViewController::lineSearchUrl("渠江古镇"));
 }
 
 }  // namespace

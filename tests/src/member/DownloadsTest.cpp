@@ -292,7 +292,8 @@ TEST_F(DownloadsTest, TheCityMapDownloadsOpensInTheViewerAndDeletes) {
     pf::runloop::processEvents();
     row = cityRow(screen);
     EXPECT_FALSE(row->downBtn()->isEnabled());
-    EXPECT_EQ(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
+    // The button that read "暂停" while the map downloaded now reads "下载完成", greyed.
+    EXPECT_EQ(row->downBtn()->titleLabel()->text(), "下载完成");
     EXPECT_EQ(screen->ratio(), 100);
     EXPECT_EQ(row->percentage()->text(), "100%");
 
@@ -327,6 +328,33 @@ TEST_F(DownloadsTest, TheCityMapDownloadsOpensInTheViewerAndDeletes) {
     EXPECT_EQ(row->downBtn()->title(), "下载");
     EXPECT_EQ(row->progressBar()->progress(), 0);
     EXPECT_TRUE(row->percentage()->isHidden());
+}
+
+TEST_F(DownloadsTest, TheCityRowShowsThePackagesSizeInWholeAndTenthMegabytes) {
+    const struct {
+        long long bytes;
+        const char* shown;
+    } cases[] = {
+        {1048576 + 500000, "1.4M"},
+        {1048576 + 520000, "1.6M"},
+        {1048576 + 60000, "1.1M"},
+        {2097152, "2M"},
+        {700000, "683K"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        server.answer("GET", "/map/offline/cities.json",
+                      devserver::Answer::json(R"({"cities":[{"id":1,"name":"岚渠市","size":)" + std::to_string(c.bytes) +
+                                              R"(,"centre":[30.25,120.15],"package":"1.mbtiles"}]})"));
+        pf::OfflineMapService::reset();
+        DownloadViewController* screen = open();
+        ASSERT_TRUE(waitFor([&] { return screen->cityId() == 1; }));
+        window->layoutIfNeeded();
+        DownloadCell* row = cityRow(screen);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->size()->text(), c.shown);
+        closeWindow();
+    }
 }
 
 TEST_F(DownloadsTest, AStoredRatioWithoutThePackageIsNotBelieved) {
@@ -428,7 +456,7 @@ TEST_F(DownloadsTest, AFinishedMapShowsAFullBarOnTheNextVisit) {
     DownloadViewController* again = open();
     DownloadCell* row = cityRow(again);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->downBtn()->title(pf::ControlStateDisabled), "下载完成");
+    EXPECT_EQ(row->downBtn()->titleLabel()->text(), "下载完成");
     EXPECT_EQ(row->progressBar()->progress(), 1.0);
     EXPECT_EQ(row->percentage()->text(), "100%");
 }

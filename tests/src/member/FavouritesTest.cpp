@@ -210,6 +210,9 @@ TEST_F(FavouritesTest, TheToggleChangesTheButtonOnlyWhenTheServerDidIt) {
          "温馨提示|取消收藏失败|确定", 1},
         {"a server error", true, false, devserver::Answer::text("<html>busy</html>", "text/html", 500), false, false,
          "温馨提示|收藏失败|确定", 1},
+        {"an empty answer", true, false, devserver::Answer::json(""), false, false, "温馨提示|收藏失败|确定", 1},
+        {"an empty answer to a removal", true, true, devserver::Answer::json(""), false, true,
+         "温馨提示|取消收藏失败|确定", 1},
         {"no network", true, false, std::nullopt, true, false, "温馨提示|收藏失败|确定", 0},
         {"not logged in", false, false, std::nullopt, false, false, "温馨提示|您未登陆|确定", 0},
     };

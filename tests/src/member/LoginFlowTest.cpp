@@ -5,12 +5,14 @@
 #include "platform/foundation/UserDefaults.h"
 #include "src/member/CollectionViewController.h"
 #include "src/member/LoginViewController.h"
+#include "src/member/ModifyPwdViewController.h"
 #include "src/member/RegisterViewController.h"
 #include "src/store/BaseDao.h"
 #include "src/store/User.h"
 #include "tests/support/FailureKinds.h"
 
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -136,6 +138,54 @@ TEST_F(LoginFlowTest, ARegistrationLogsInWithTheSameAccountOrSaysWhyNot) {
     EXPECT_EQ(rightItemTitle(*centre), "注销");
 }
 
+TEST_F(LoginFlowTest, ARegistrationOrLoginTheServerDidNotTakeSaysItInTheAppsOwnWords) {
+    struct Case {
+        const char* name;
+        bool registering;
+        std::optional<devserver::Answer> registration;  // none: the member store answers
+        std::optional<devserver::Answer> login;
+    };
+    const std::vector<Case> cases = {
+        {"a login that fails", false, std::nullopt, devserver::Answer::text("<html>busy</html>", "text/html", 500)},
+        {"a login refused without a message", false, std::nullopt, devserver::Answer::json(R"({"result":""})")},
+        {"a registration that fails", true, devserver::Answer::text("<html>busy</html>", "text/html", 500), std::nullopt},
+        {"a registration refused without a message", true, devserver::Answer::json(R"({"result":""})"), std::nullopt},
+        {"its login that fails", true, devserver::Answer::json(R"({"result":"success","memberId":88})"),
+         devserver::Answer::text("<html>busy</html>", "text/html", 500)},
+        {"its login refused without a message", true, devserver::Answer::json(R"({"result":"success","memberId":88})"),
+         devserver::Answer::json("{}")},
+    };
+    LoginViewController* login = openLogin();
+    ASSERT_NE(login, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearAnswers();
+        server.clearRequests();
+        if (c.registration) server.answer("POST", kRegister, *c.registration);
+        if (c.login) server.answer("POST", kLogin, *c.login);
+        if (c.registering) {
+            tapCentre(login->registerButton());
+            advance(1);
+            auto* reg = presentedTop<RegisterViewController>();
+            ASSERT_NE(reg, nullptr);
+            reg->userText()->setText("wen");
+            reg->pwdText()->setText("abc");
+            reg->repeatPwdText()->setText("abc");
+            tapCentre(reg->registerationButton());
+        } else {
+            login->phoneTf()->setText("lin");
+            login->pwdTf()->setText("s3cret");
+            tapCentre(login->loginButton());
+        }
+        ASSERT_TRUE(answered(c.registering && c.login ? 2 : 1));
+        EXPECT_EQ(toasts(), QStringList{"网络异常，请稍后再试"});
+        EXPECT_FALSE(LoginState::isLoggedIn());
+        advance(2);
+        if (auto* stack = dynamic_cast<pf::NavigationController*>(presented())) stack->popToRootViewController(false);
+        advance(1);
+    }
+}
+
 TEST_F(LoginFlowTest, OnTheThreePointFiveInchScreenTheFormMovesUpForTheRepeatField) {
     pf::Screen::main().setFourInch(false);
     LoginViewController* login = openLogin();
@@ -215,7 +265,7 @@ TEST_F(LoginFlowTest, ALoginThatFailsSaysSoAndTheNextTapSendsAgain) {
         login->pwdTf()->setText("s3cret");
         tapCentre(login->loginButton());
         lqtest::letFailureArrive(kind.kind);
-        EXPECT_TRUE(toasts().contains("登录失败，请稍后再试")) << toasts().join(",").toStdString();
+        EXPECT_EQ(toasts(), QStringList{"网络异常，请稍后再试"});
         EXPECT_FALSE(LoginState::isLoggedIn());
         advance(2);
     }
@@ -383,6 +433,8 @@ TEST_F(LoginFlowTest, OneLoginRuleForEveryScreen) {
         {"an empty id", "", "lin", false},
         {"a blank id", " ", "lin", false},
         {"only a user name", pf::Value(), "lin", false},
+        {"an id of 0", 0, "lin", false},
+        {"a text id of 0", "0", "lin", false},
         {"a text id", "10001", pf::Value(), true},
         {"a number id", 10001, "lin", true},
     };
@@ -392,15 +444,25 @@ TEST_F(LoginFlowTest, OneLoginRuleForEveryScreen) {
         // Registered defaults can hold the null object, which a stored value cannot.
         pf::UserDefaults::standard().registerDefaults({{"memberId", c.memberId}, {"userName", c.userName}});
         EXPECT_EQ(LoginState::isLoggedIn(), c.loggedIn);
-        centre->viewWillAppear(false);
+        centre = showAsRoot<MemberCenterViewController>().get();
+        advance(1);
         EXPECT_EQ(rightItemTitle(*centre), c.loggedIn ? "注销" : "登录");
-        centre->tableViewDidSelectRowAtIndexPath(*centre->tableView(), pf::IndexPath::forRow(1, 0));
+
+        // "我的收藏": the favourites for a member, else the login screen, which stays up.
+        tapCentre(centre->tableView()->cellForRowAtIndexPath(pf::IndexPath::forRow(1, 0)));
         advance(1);
-        EXPECT_EQ(presentedTop<LoginViewController>() != nullptr, !c.loggedIn);
         EXPECT_EQ(dynamic_cast<CollectionViewController*>(nav->topViewController()) != nullptr, c.loggedIn);
-        if (presented()) presented()->dismissViewController(false);
-        if (nav->viewControllers().size() > 1) nav->popToRootViewController(false);
+        EXPECT_EQ(presentedTop<LoginViewController>() != nullptr, !c.loggedIn);
+        advance(2);
+
+        // The password screen says "未登录" exactly when the centre offers "登录"; a member's form
+        // is checked instead.
+        auto* alone = showAsRoot<ModifyPwdViewController>().get();
         advance(1);
+        tapCentre(alone->changePwdBtn());
+        advance(0.2);
+        EXPECT_EQ(toasts(), QStringList{c.loggedIn ? "原密码不能为空" : "未登录"});
+        advance(2);
     }
     pf::UserDefaults::standard().registerDefaults({});
 }
@@ -434,16 +496,23 @@ TEST_F(LoginFlowTest, TheCentreGreetsALoginOnceHoweverOftenItAppearedAndNotAfter
 
 namespace {
 
-TEST_F(SocialLoginTest, WithTheContentServerFailingTheOverlayEndsAndTheLoginSaysItFailed) {
+TEST_F(SocialLoginTest, WithTheContentServerFailingTheOverlayEndsAndTheLoginSaysItFailedUnlessItSaidNothing) {
     struct Way {
         const char* name;
         std::function<void()> fail;
+        QString alert;  // empty: nothing more is said
     };
     const std::vector<Way> ways = {
-        {"an HTTP 500 page", [this] { lqtest::failWith(server, lqtest::FailureKind::ServerError, "POST", kSocialLogin); }},
+        {"an HTTP 500 page", [this] { lqtest::failWith(server, lqtest::FailureKind::ServerError, "POST", kSocialLogin); },
+         "Hello|登录失败|知道了"},
         {"an answer that is not JSON",
-         [this] { lqtest::failWith(server, lqtest::FailureKind::Undecodable, "POST", kSocialLogin); }},
-        {"an empty object", [this] { server.answer("POST", kSocialLogin, devserver::Answer::json("{}")); }},
+         [this] { lqtest::failWith(server, lqtest::FailureKind::Undecodable, "POST", kSocialLogin); },
+         "Hello|登录失败|知道了"},
+        {"a refusal", [this] { server.answer("POST", kSocialLogin, devserver::Answer::json(R"({"msg":"x"})")); },
+         "Hello|登录失败|知道了"},
+        {"an empty object", [this] { server.answer("POST", kSocialLogin, devserver::Answer::json("{}")); }, QString()},
+        {"an empty body", [this] { lqtest::failWith(server, lqtest::FailureKind::EmptyAnswer, "POST", kSocialLogin); },
+         QString()},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -458,7 +527,8 @@ TEST_F(SocialLoginTest, WithTheContentServerFailingTheOverlayEndsAndTheLoginSays
         advance(0.5);
         EXPECT_EQ(login->hud(), nullptr) << "正在登录... ends with the request";
         EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
-        EXPECT_EQ(topAlert(), "Hello|登录失败|知道了");
+        EXPECT_EQ(topAlert(), way.alert);
+        EXPECT_TRUE(toasts().isEmpty()) << toasts().join(",").toStdString();
         EXPECT_FALSE(LoginState::isLoggedIn());
         pf::AlertView::dismissAll();
         server.clearRequests();

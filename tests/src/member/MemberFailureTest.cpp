@@ -92,7 +92,7 @@ TEST_F(MemberFailureTest, AFeedbackTheServerRefusesEndsTheOverlayAndSaysSo) {
     tapCentre(s->doneBtn());
     ASSERT_TRUE(answered());
     EXPECT_EQ(lqtest::busyIndicators(*window), QStringList());
-    EXPECT_EQ(toasts(), QStringList{"提交失败，请稍后再试"});
+    EXPECT_EQ(toasts(), QStringList{"网络异常，请稍后再试"});
 }
 
 TEST_F(MemberFailureTest, TheFavouritesKeepTheRowsShownUnderTheirOwnChannelWhenAnotherFails) {

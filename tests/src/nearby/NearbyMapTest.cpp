@@ -307,6 +307,26 @@ TEST_F(NearbyMapTest, CalloutsFollowTheKindAndTheirButtonsOpenTheirScreens) {
     EXPECT_EQ(detail->id.toString(), "6001");
     nav->popViewController(false);
 
+    // Every kind of place of the demo city has its detail: shopping, food, leisure, transport and
+    // service.
+    const std::pair<QString, QString> places[] = {{"湖滨步行街", "p103001"}, {"渠湖楼酒家", "p105001"},
+                                                 {"听雨茶馆", "p106001"},   {"岚渠火车站", "p107001"},
+                                                 {"湖滨邮政局", "p108002"}};
+    for (const auto& [title, uid] : places) {
+        SCOPED_TRACE(title.toStdString());
+        paopao = dynamic_cast<CustomPaopaoView*>(openCallout(*screen, title));
+        ASSERT_NE(paopao, nullptr);
+        tap(buttonTitled(paopao, "详情"));
+        ASSERT_TRUE(settleAll());
+        EXPECT_TRUE(toasts(*screen).empty());
+        detail = dynamic_cast<DetailStandIn*>(nav->topViewController());
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->model, "11");
+        EXPECT_EQ(detail->id.toString(), uid);
+        nav->popViewController(false);
+        advance(1.0);
+    }
+
     // A place without a detail record: "暂无详情"; without pictures of its title: "暂无图片".
     paopao = dynamic_cast<CustomPaopaoView*>(openCallout(*screen, "渠湖楼酒家"));
     ASSERT_NE(paopao, nullptr);
@@ -350,7 +370,7 @@ TEST_F(NearbyMapTest, FromADetailScreenTheOnePinHasNoIdUntilThePlacesReplaceIt) 
     EXPECT_EQ(pinTitled(*screen, "慈岚寺")->hotelId.toString(), "2006");
 }
 
-TEST_F(NearbyMapTest, FromADetailEveryCalloutActsOnItsOwnPlace) {
+TEST_F(NearbyMapTest, FromADetailOnlyTheOpenersOwnPlaceHasPicturesAndAGuide) {
     // 望渠塔's detail: its record and its pictures as the detail screen holds them.
     pf::Value record;
     HotspotService::requestHotspotDetailById(pf::Value("2002"), HotspotService::kAttractionType,
@@ -373,25 +393,30 @@ TEST_F(NearbyMapTest, FromADetailEveryCalloutActsOnItsOwnPlace) {
 
     const QString o = origin();
     for (const char* guide : {"/audio/2001.mp3", "/audio/2002.mp3"}) pf::StandInAudioEngine::addFile(QUrl(o + guide), 60.0, 0.1);
+    // The opener's own place has the opener's pictures and guide; every other place, even one
+    // with pictures and a guide of its own in the store, has none: 图片 says "暂无图片" and 语音
+    // does nothing.
     struct Case {
         QString title;
         QStringList photos;  // of 图片; empty: "暂无图片"
-        QString guide;       // loaded by 语音; empty: "暂无音频"
+        QString guide;       // loaded by 语音; empty: nothing happens
     };
     const Case cases[] = {
-        {"渠湖风景区", {o + "/upload/jd/2001_1.jpg", o + "/upload/jd/2001_2.jpg", o + "/upload/jd/2001_3.jpg"}, o + "/audio/2001.mp3"},
+        {"渠湖风景区", {}, QString()},
         {"望渠塔", {o + "/upload/jd/2002_1.jpg", o + "/upload/jd/2002_2.jpg"}, o + "/audio/2002.mp3"},
-        {"翠屿洲", {o + "/upload/jd/2004_1.jpg", o + "/upload/jd/2004_2.jpg", o + "/upload/jd/2004_3.jpg"}, QString()},
+        {"翠屿洲", {}, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
         auto* pop = dynamic_cast<HotelPopView*>(openCallout(*screen, c.title));
         ASSERT_NE(pop, nullptr);
         tap(pop->icon());
-        advance(1.0);
+        advance(0.2);
         auto* browser = dynamic_cast<pf::PhotoBrowser*>(screen->presentedViewController());
         if (c.photos.isEmpty()) {
             EXPECT_EQ(browser, nullptr);
+            EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无图片"});
+            advance(2.0);
         } else {
             ASSERT_NE(browser, nullptr);
             EXPECT_EQ(browser->photoUrls(), c.photos);
@@ -404,7 +429,7 @@ TEST_F(NearbyMapTest, FromADetailEveryCalloutActsOnItsOwnPlace) {
         const int loads = pf::StandInAudioEngine::loadCount();
         tap(pop->sound());
         if (c.guide.isEmpty()) {
-            EXPECT_EQ(toasts(*screen), std::vector<QString>{"暂无音频"});
+            EXPECT_TRUE(toasts(*screen).empty());
             EXPECT_EQ(pf::StandInAudioEngine::loadCount(), loads);
         } else {
             EXPECT_TRUE(toasts(*screen).empty());

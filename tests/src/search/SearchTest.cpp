@@ -283,8 +283,8 @@ TEST_F(SearchTest, TheResultScreenAsksForItsKeywordAloneAndShowsEachKindsTelepho
         const char* distance;
     } rows[] = {
         {"渠湖", "12301", std::nullopt, "距离0.1km"},
-        {"湖滨饭店", "0571-1", 4, "距离1.1km"},
-        {"青年旅舍", "无", 0, "距离2.2km"},
+        {"湖滨饭店", "0571-1", 2, "距离1.1km"},  // class 4: 6 − 4 stars
+        {"青年旅舍", "无", std::nullopt, "距离2.2km"},  // no class: no stars
         {"云雾茶", "", std::nullopt, "距离11.1km"},
     };
     ASSERT_EQ(screen->results().size(), std::size(rows));
@@ -297,6 +297,7 @@ TEST_F(SearchTest, TheResultScreenAsksForItsKeywordAloneAndShowsEachKindsTelepho
         EXPECT_EQ(cell->lbTel()->text(), QString::fromUtf8(rows[i].tel));
         EXPECT_EQ(cell->lbDistance()->text(), QString::fromUtf8(rows[i].distance));
         EXPECT_EQ(cell->showStar(), rows[i].stars.has_value());
+        EXPECT_EQ(!cell->starView()->isHidden(), rows[i].stars.has_value());
         if (rows[i].stars) {
             EXPECT_EQ(cell->star(), *rows[i].stars);
         }

@@ -235,7 +235,8 @@ TEST_F(TopicsTest, ATopicsTextShowsItsDescriptionAndShortNameWithTheFixedDate) {
     EXPECT_EQ(engine->html(), ArticleTemplate::withScriptPolicy(ArticleTemplate::templateHTML()));
     EXPECT_TRUE(screen->mask()->isHidden());
     EXPECT_FALSE(screen->webView()->scrollView()->bounces());
-    EXPECT_EQ(engine->scripts, (QStringList{ArticleTemplate::call("showContent", QStringLiteral("<p>湖边\r\n\"十里\"桃花</p>")),
+    // The description after the body's clean-up: its line end is gone.
+    EXPECT_EQ(engine->scripts, (QStringList{ArticleTemplate::call("showContent", QStringLiteral("<p>湖边\"十里\"桃花</p>")),
                                             ArticleTemplate::call("showTitle", QStringLiteral("桃花'开'了")),
                                             ArticleTemplate::call("showTime", QStringLiteral("时间:  2014-6-27 11:44:59")),
                                             ArticleTemplate::imageHookScript()}));

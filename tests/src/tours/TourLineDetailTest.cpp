@@ -154,6 +154,32 @@ TEST_F(TourLineDetailTest, TabsLabelsAndTheDayTableFollowTheVariantShown) {
     EXPECT_EQ(screen->table()->frame().height, 2 * 260 + 23);
 }
 
+TEST_F(TourLineDetailTest, StopsPastTheSixthGoOnCountingAndEachDayStartsAgain) {
+    json long_day = json::array();
+    for (int i = 1; i <= 12; ++i) long_day.push_back(stop("站" + std::to_string(i), "30.25", "120.15625", "2001"));
+    json answer = json::object();
+    answer["desc"] = "一日十二站。";
+    answer["strokeLines"] = json::array({variant("长线", "", json::array({day("第一天", long_day),
+                                                                        day("第二天", json::array({stop("末站", "30.25", "120.15625", "2002")}))}))});
+    TourLineDetailController* screen = showLine(answer);
+    pf::TableView* table = screen->table();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 12);
+    struct Row {
+        IndexPath at;
+        const char* title;
+    };
+    const Row rows[] = {{IndexPath::forRow(5, 0), "第六站：站6"},   {IndexPath::forRow(6, 0), "第七站：站7"},
+                        {IndexPath::forRow(7, 0), "第八站：站8"},   {IndexPath::forRow(9, 0), "第十站：站10"},
+                        {IndexPath::forRow(10, 0), "第十一站：站11"}, {IndexPath::forRow(11, 0), "第十二站：站12"},
+                        {IndexPath::forRow(0, 1), "第一站：末站"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.title);
+        auto* cell = dynamic_cast<TourLineCell*>(table->cellForRowAtIndexPath(r.at));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->title()->text(), r.title);
+    }
+}
+
 TEST_F(TourLineDetailTest, FourStopsMakeADrivingRouteWithTheMiddleTwoAsWayPointsInOrder) {
     TourLineDetailController* screen = showLine(threeVariants());
     server.clearRequests();

@@ -77,6 +77,17 @@ TEST_F(WidgetTest, ButtonFallsBackToTheNormalStateAndLaysOutImageAndTitle) {
     EXPECT_EQ(b->titleLabel()->text(), "下载完成");
     EXPECT_EQ(b->currentTitleColor(), Color::rgb(92, 0, 0));
     b->setEnabled(true);
+    // A selected button shows its selected title, and its disabled one once it is disabled too.
+    b->setTitle("暂停", ControlStateSelected);
+    b->setSelected(true);
+    EXPECT_EQ(b->titleLabel()->text(), "暂停");
+    b->setEnabled(false);
+    EXPECT_EQ(b->currentTitle(), "下载完成");
+    EXPECT_EQ(b->titleLabel()->text(), "下载完成");
+    b->setTitle("已完成", ControlStateSelected | ControlStateDisabled);
+    EXPECT_EQ(b->titleLabel()->text(), "已完成");  // a title of its own state comes first
+    b->setEnabled(true);
+    b->setSelected(false);
 
     b->setImage(Image::filled({20, 20}, Color::black()));
     root->addSubview(b);
