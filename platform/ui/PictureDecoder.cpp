@@ -86,7 +86,7 @@ struct Walk {
         if (length <= 0) return;
         if (!kept.empty() && kept.back().from + kept.back().length == from) {
             kept.back().length += length;
-        } else if (header.segments <= picture::maximumSegments) {  // beyond it the picture is refused
+        } else {
             kept.push_back({from, length});
         }
     }
@@ -124,7 +124,7 @@ void inspectPng(Bytes& bytes, Walk& w) {
         std::memcpy(type, c + 4, 4);
         const qint64 whole = 12 + length;
         if (at + whole > n) return;
-        ++h.segments;
+        if (++h.segments > picture::maximumSegments) return;  // refused: the rest is not walked
         const bool critical = (type[0] & 0x20) == 0;
         if (critical || std::memcmp(type, "tRNS", 4) == 0) {
             w.keep(at, whole);
@@ -228,7 +228,7 @@ void inspectJpeg(Bytes& bytes, Walk& w) {
         if (!lengthBytes) return;
         const qint64 length = bigEndian16(lengthBytes);
         if (length < 2 || at + 2 + length > n) return;
-        ++h.segments;
+        if (++h.segments > picture::maximumSegments) return;  // refused: the rest is not walked
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame && length >= 7 && !h.pixelSize.isValid()) {
             const uchar* f = bytes.at(at, 2 + length);
@@ -255,7 +255,7 @@ void inspectJpeg(Bytes& bytes, Walk& w) {
         }
         at += 2 + length;
         if (marker != 0xDA) continue;
-        ++h.scans;
+        if (++h.scans > picture::work::scanLimit()) return;  // refused: the rest is not walked
         const qint64 end = endOfScan(bytes, at);
         if (end < 0) return;
         w.keep(at, end - at);
@@ -359,15 +359,14 @@ bool isDecodable(const PictureHeader& header, QString* why) {
         return refuse(QStringLiteral("a %1 picture, a kind the app does not show").arg(QString::fromLatin1(header.format)));
     }
     if (!header.isPicture()) return refuse(QStringLiteral("not a picture"));
-    if (!header.complete) return refuse(QStringLiteral("the picture is cut short"));
+    // (The walk of a picture stops at the first scan or segment over the limit.)
     if (header.scans > work::scanLimit()) {
-        return refuse(QStringLiteral("the picture has %1 scans, more than the decoder takes (%2)")
-                          .arg(header.scans)
-                          .arg(work::scanLimit()));
+        return refuse(QStringLiteral("the picture has more than %1 scans, more than the decoder takes").arg(work::scanLimit()));
     }
     if (header.segments > maximumSegments) {
-        return refuse(QStringLiteral("the picture has %1 segments, more than the decoder takes").arg(header.segments));
+        return refuse(QStringLiteral("the picture has more than %1 segments, more than the decoder takes").arg(maximumSegments));
     }
+    if (!header.complete) return refuse(QStringLiteral("the picture is cut short"));
     const qint64 pixels = qint64(header.pixelSize.width()) * header.pixelSize.height();
     if (pixels > maximumPixels) return refuse(tooLarge(header.pixelSize));
     if (decodeBytes(header, QSize(1, 1)) > budget::limit()) {

@@ -45,9 +45,11 @@ struct PictureHeader {
     bool complete = true;  // whether the bytes reach the picture's own end (where the kind has one)
     bool reducible = false;  // decoded at a smaller size without holding the whole picture
     qint64 readerBytes = 0;  // what the reader holds while it decodes, beside the bitmap it gives
-    int scans = 0;           // a JPEG's scans: the decoder passes over the picture once a scan
-    int segments = 0;        // a PNG's chunks, a JPEG's marker segments
-    qint64 extraBytes = 0;   // what it carries besides its pixels, which the decoder is not given
+    // A JPEG's scans (the decoder passes over the picture once a scan), and a PNG's chunks or a
+    // JPEG's marker segments: each counted up to one past its limit, where the walk stops.
+    int scans = 0;
+    int segments = 0;
+    qint64 extraBytes = 0;  // what it carries besides its pixels, which the decoder is not given
 
     bool isPicture() const { return !format.isEmpty() && pixelSize.isValid() && !pixelSize.isEmpty(); }
 };

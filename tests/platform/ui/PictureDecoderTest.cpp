@@ -255,27 +255,26 @@ TEST_F(PictureDecoderTest, PicturesThatAreManyPassesOfWorkAreRefusedFromTheirStr
     struct Case {
         const char* name;
         std::string bytes;
-        int scansAtLeast;
-        bool decodable;
+        int scans;          // as the walk counts them: it stops at the first over the limit
+        const char* why;    // the refusal names it; none: decodable
         bool reducible;
     } cases[] = {
-        {"a progressive JPEG of 20,000 scans", scanHeavyJpeg(1024, 1024, 20000), 20000, false, false},
-        {"a progressive JPEG of 300 scans", scanHeavyJpeg(256, 256, 290), 300, false, false},
-        {"a progressive JPEG of its ten scans", jpeg(1024, 1024, true), 6, true, false},
-        {"a baseline JPEG", baseline, 1, true, true},
-        {"a sequential JPEG of two scans", twoScans, 2, true, false},
-        {"a PNG of more chunks than the decoder takes", manyChunks, 0, false, true},
+        {"a progressive JPEG of 20,000 scans", scanHeavyJpeg(1024, 1024, 20000), pf::picture::maximumScans + 1, "scans", false},
+        {"a progressive JPEG of 300 scans", scanHeavyJpeg(256, 256, 290), pf::picture::maximumScans + 1, "scans", false},
+        {"a progressive JPEG of its own scans", jpeg(1024, 1024, true), 10, nullptr, false},
+        {"a baseline JPEG", baseline, 1, nullptr, true},
+        {"a sequential JPEG of two scans", twoScans, 2, nullptr, false},
+        {"a PNG of more chunks than the decoder takes", manyChunks, 0, "segments", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const pf::PictureHeader header = pf::picture::inspect(bytes(c.bytes));
-        EXPECT_TRUE(header.complete);
-        EXPECT_GE(header.scans, c.scansAtLeast);
+        EXPECT_EQ(header.scans, c.scans);
         EXPECT_EQ(header.reducible, c.reducible);
         QString why;
-        EXPECT_EQ(pf::picture::isDecodable(header, &why), c.decodable) << why.toStdString();
-        if (c.decodable) continue;
-        EXPECT_FALSE(why.isEmpty());
+        EXPECT_EQ(pf::picture::isDecodable(header, &why), c.why == nullptr) << why.toStdString();
+        if (!c.why) continue;
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString();
         EXPECT_TRUE(pf::picture::decode(bytes(c.bytes), {200, 200}, pf::PictureFit::Fill).isNull());
     }
     // The two-scan picture holds every coefficient while it decodes, as a progressive one does.
