@@ -361,10 +361,10 @@ bool isDecodable(const PictureHeader& header, QString* why) {
     if (!header.isPicture()) return refuse(QStringLiteral("not a picture"));
     // (The walk of a picture stops at the first scan or segment over the limit.)
     if (header.scans > work::scanLimit()) {
-        return refuse(QStringLiteral("the picture has more than %1 scans, more than the decoder takes").arg(work::scanLimit()));
+        return refuse(QStringLiteral("the picture has more scans than the decoder takes (%1)").arg(work::scanLimit()));
     }
     if (header.segments > maximumSegments) {
-        return refuse(QStringLiteral("the picture has more than %1 segments, more than the decoder takes").arg(maximumSegments));
+        return refuse(QStringLiteral("the picture has more segments than the decoder takes (%1)").arg(maximumSegments));
     }
     if (!header.complete) return refuse(QStringLiteral("the picture is cut short"));
     const qint64 pixels = qint64(header.pixelSize.width()) * header.pixelSize.height();
