@@ -8,14 +8,18 @@
 //  - rows: the attraction list of 2,400 rows, each with its own 640 × 400 picture, scrolled to its
 //    end (goal: at most 120 MB);
 //  - offline map: the nearby map over an offline package (in the app's home) whose tiles are such
-//    5600 × 5600 PNGs, beside the same map over the demo server's tiles;
+//    5600 × 5600 PNGs, or scan-heavy JPEGs of 1024² (150,000 empty scans, 2 MB), beside the same
+//    map over the demo server's tiles;
 //  - large clip: the video list's one clip of 200 MB, opened on the video screen (streamed to a
 //    file, not held in memory), beside a demo clip;
 //  - kinds: forty list rows (goal: at most 120 MB) and forty gallery pictures (goal: at most
 //    150 MB) of each hostile kind of `--hostile-pictures` (16-bit RGBA PNG 3900², 16-bit
 //    interlaced PNG, interlaced 8-bit PNG, progressive JPEG, RLE BMP and GIF of 4096², an SVGZ of
 //    1 GB of document, and 16-bit PNGs of 5600² on the gallery), and 16-bit PNGs of 2400², read
-//    whole but within the decode budget, so shown.
+//    whole but within the decode budget, so shown; forty scan-heavy progressive JPEGs of 1024²
+//    (250,000 scans that change nothing, refused); and ten rows / ten gallery pictures of 1024²
+//    that carry far more than their pixels (a 30 MB text chunk, 30 MB of JPEG comments, 224 MB of
+//    compressed text with 500 suggested palettes), shown (goal: the gallery's 150 MB).
 #include "bench/tools/AppProcess.h"
 #include "devserver/DevServer.h"
 #include "devserver/HostilePictures.h"
@@ -123,7 +127,8 @@ void writeHostilePackage(const QString& home, const std::string& picture) {
 }
 
 void measure(benchmark::State& state, const devserver::hostile::Pages& pages, const QStringList& session,
-             bool hostilePackage = false, const std::function<void(devserver::DevServer&)>& more = {}) {
+             bool hostilePackage = false, const std::function<void(devserver::DevServer&)>& more = {},
+             std::string packageTile = {}) {
     QTemporaryDir dir;
     Server hostile(&pages);
     if (more) more(hostile.server);
@@ -135,7 +140,8 @@ void measure(benchmark::State& state, const devserver::hostile::Pages& pages, co
     double peak = 0, referencePeak = 0, seconds = 0;
     int n = 0;
     hostile.server.clearRequests();
-    const std::string hugeTile = hostilePackage ? devserver::hostile::png(pages.side, pages.side) : std::string();
+    const std::string hugeTile =
+        !hostilePackage ? std::string() : !packageTile.empty() ? std::move(packageTile) : devserver::hostile::png(pages.side, pages.side);
     for (auto _ : state) {
         const std::string home = dir.filePath(QStringLiteral("home-%1").arg(n)).toStdString();
         if (hostilePackage) writeHostilePackage(QString::fromStdString(home), hugeTile);
@@ -192,6 +198,17 @@ void BM_HostileOfflineMap(benchmark::State& state) {
 }
 BENCHMARK(BM_HostileOfflineMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same map over a package whose tiles are progressive JPEGs of 150,000 scans that change
+// nothing (2 MB each, within the tile cap): refused, so the map shows the online tiles.
+void BM_ScanHeavyOfflineMap(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.galleryPictures = 0;
+    pages.listRows = 0;
+    measure(state, pages, {"settle", "tap 160 545", "settle", "wait 2", "settle"}, true, {},
+            devserver::hostile::scanHeavyJpeg(1024, 1024, 150000));
+}
+BENCHMARK(BM_ScanHeavyOfflineMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_LargeClip(benchmark::State& state) {
     devserver::hostile::Pages pages;
     pages.galleryPictures = 0;
@@ -211,11 +228,12 @@ BENCHMARK(BM_LargeClip)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 BENCHMARK(BM_ListOf2400DistinctPictures)->Arg(560)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-const char* const kKindModes[] = {"png16", "png16-interlaced", "png-interlaced", "jpeg-progressive",
-                                  "bmp-rle",  "gif",              "svgz",           "png16-wall",
-                                  "png16-within"};
+const char* const kKindModes[] = {"png16",        "png16-interlaced", "png-interlaced", "jpeg-progressive",
+                                  "bmp-rle",      "gif",              "svgz",           "png16-wall",
+                                  "png16-within", "jpeg-scans",       "png-text",       "jpeg-comments",
+                                  "png-chunks"};
 
-// Forty pictures of one kind: range(0) the mode, range(1) 0 for the list's rows, 1 for the gallery.
+// Forty (or ten) pictures of one kind: range(0) the mode, range(1) 0 for the list's rows, 1 for the gallery.
 void BM_HostileKind(benchmark::State& state) {
     const char* mode = kKindModes[state.range(0)];
     const bool gallery = state.range(1) == 1;
@@ -233,6 +251,7 @@ BENCHMARK(BM_HostileKind)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
     ->Args({7, 1})
     ->ArgsProduct({{8}, {0, 1}})
+    ->ArgsProduct({{9, 10, 11, 12}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

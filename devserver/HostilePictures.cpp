@@ -131,7 +131,7 @@ const std::string& hugePicture(const Pages& pages) {
     static Kind madeKind = Kind::Png;
     std::lock_guard<std::mutex> lock(mutex);
     if (madeSide != pages.side || madeKind != pages.kind) {
-        bytes = picture(pages.kind, pages.side, pages.svgzDocumentBytes);
+        bytes = picture(pages);
         madeSide = pages.side;
         madeKind = pages.kind;
     }
@@ -147,6 +147,8 @@ struct KindFile {
 KindFile fileOf(Kind kind) {
     switch (kind) {
         case Kind::ProgressiveJpeg:
+        case Kind::ScanHeavyJpeg:
+        case Kind::JpegComments:
             return {".jpg", "image/jpeg"};
         case Kind::RleBmp:
             return {".bmp", "image/bmp"};
@@ -180,6 +182,150 @@ std::string png(int width, int height, unsigned rgb) { return encode(drawing(wid
 
 std::string jpeg(int width, int height, bool progressive, unsigned rgb) {
     return encode(drawing(width, height, rgb), "jpeg", 80, progressive);
+}
+
+namespace {
+
+uint16_t bigEndian16(const std::string& s, size_t at) {
+    return static_cast<uint16_t>((static_cast<unsigned char>(s[at]) << 8) | static_cast<unsigned char>(s[at + 1]));
+}
+
+void appendBigEndian16(std::string& s, size_t v) {
+    s.push_back(static_cast<char>((v >> 8) & 0xFF));
+    s.push_back(static_cast<char>(v & 0xFF));
+}
+
+// Bits written most significant first, with a zero stuffed after every 0xFF byte and the last
+// byte padded with ones, as a JPEG's entropy-coded data.
+class EntropyBits {
+public:
+    void put(unsigned value, int bits) {
+        for (int b = bits - 1; b >= 0; --b) {
+            byte_ = (byte_ << 1) | ((value >> b) & 1u);
+            if (++count_ == 8) flushByte();
+        }
+    }
+    std::string finish() {
+        while (count_ != 0) put(1, 1);
+        return std::move(out_);
+    }
+
+private:
+    void flushByte() {
+        out_.push_back(static_cast<char>(byte_ & 0xFF));
+        if ((byte_ & 0xFF) == 0xFF) out_.push_back('\0');
+        byte_ = 0;
+        count_ = 0;
+    }
+    std::string out_;
+    unsigned byte_ = 0;
+    int count_ = 0;
+};
+
+// The PNG with `chunks` (whole chunks, checksums included) put right after its header chunk.
+std::string withChunksAfterHeader(const std::string& png, const std::string& chunks) {
+    constexpr size_t kAfterHeader = 8 + 25;  // the signature and the IHDR chunk
+    return png.substr(0, kAfterHeader) + chunks + png.substr(kAfterHeader);
+}
+
+}  // namespace
+
+std::string scanHeavyJpeg(int width, int height, int emptyScans, unsigned rgb) {
+    std::string j = jpeg(width, height, true, rgb);
+    // The frame header tells the first component's identifier and how many blocks it has.
+    int component = 1;
+    long long blocks = 0;
+    for (size_t at = 2; at + 4 <= j.size() && static_cast<unsigned char>(j[at]) == 0xFF;) {
+        const unsigned marker = static_cast<unsigned char>(j[at + 1]);
+        const size_t length = bigEndian16(j, at + 2);
+        if (marker == 0xC2) {
+            const int h = bigEndian16(j, at + 5), w = bigEndian16(j, at + 7), components = static_cast<unsigned char>(j[at + 9]);
+            int hMax = 1, vMax = 1;
+            for (int i = 0; i < components; ++i) {
+                const unsigned sampling = static_cast<unsigned char>(j[at + 11 + 3 * static_cast<size_t>(i)]);
+                hMax = std::max(hMax, static_cast<int>(sampling >> 4));
+                vMax = std::max(vMax, static_cast<int>(sampling & 15));
+            }
+            component = static_cast<unsigned char>(j[at + 10]);
+            const unsigned sampling = static_cast<unsigned char>(j[at + 11]);
+            const long long cw = (static_cast<long long>(w) * (sampling >> 4) + hMax - 1) / hMax;
+            const long long ch = (static_cast<long long>(h) * (sampling & 15) + vMax - 1) / vMax;
+            blocks = ((cw + 7) / 8) * ((ch + 7) / 8);
+            break;
+        }
+        at += 2 + length;
+    }
+    const std::string end = j.substr(j.size() - 2);
+    j.resize(j.size() - 2);
+    // An AC table (number 3) of the end-of-band runs: the symbols 0x00, 0x10, ... 0xE0, four bits each.
+    std::string table = {'\xFF', '\xC4'};
+    appendBigEndian16(table, 2 + 1 + 16 + 15);
+    table.push_back(0x13);
+    for (int length = 1; length <= 16; ++length) table.push_back(length == 4 ? 15 : 0);
+    for (int r = 0; r < 15; ++r) table.push_back(static_cast<char>(r << 4));
+    j += table;
+    // One scan's data: runs of up to 32,767 blocks (2^r plus r more bits) until every block is covered.
+    EntropyBits bits;
+    for (long long left = blocks; left > 0;) {
+        const long long run = std::min(left, 32767LL);
+        int r = 0;
+        while ((2LL << r) <= run) ++r;
+        bits.put(static_cast<unsigned>(r), 4);
+        if (r > 0) bits.put(static_cast<unsigned>(run - (1LL << r)), r);
+        left -= run;
+    }
+    const std::string data = bits.finish();
+    // The first component alone, coefficients 1 to 63, no successive approximation.
+    std::string scan = {'\xFF', '\xDA', 0, 8, 1, static_cast<char>(component), 0x03, 1, 63, 0};
+    scan += data;
+    j.reserve(j.size() + scan.size() * static_cast<size_t>(std::max(0, emptyScans)) + 2);
+    for (int i = 0; i < emptyScans; ++i) j += scan;
+    return j + end;
+}
+
+std::string pngWithText(int width, int height, long long textBytes, unsigned rgb) {
+    std::string text("Comment\0", 8);
+    text.append(static_cast<size_t>(std::max(0LL, textBytes)), 'a');
+    std::string chunk;
+    appendChunk(chunk, "tEXt", text);
+    return withChunksAfterHeader(png(width, height, rgb), chunk);
+}
+
+std::string jpegWithComments(int width, int height, long long commentBytes, unsigned rgb) {
+    const std::string j = jpeg(width, height, false, rgb);
+    std::string comments;
+    for (long long left = std::max(0LL, commentBytes); left > 0;) {
+        const size_t n = static_cast<size_t>(std::min(left, 65533LL));
+        comments += {'\xFF', '\xFE'};
+        appendBigEndian16(comments, n + 2);
+        comments.append(n, 'c');
+        left -= static_cast<long long>(n);
+    }
+    return j.substr(0, 2) + comments + j.substr(2);
+}
+
+std::string pngWithChunks(int width, int height, int compressedTexts, long long textBytes, int palettes,
+                          int paletteEntries, unsigned rgb) {
+    Deflater deflater(false);
+    const std::string piece(1 << 20, 'z');
+    for (long long left = std::max(0LL, textBytes); left > 0; left -= static_cast<long long>(piece.size())) {
+        deflater.add(left >= static_cast<long long>(piece.size()) ? piece : piece.substr(0, static_cast<size_t>(left)));
+    }
+    const std::string inflating = deflater.finish();
+    std::string chunks;
+    for (int i = 0; i < compressedTexts; ++i) {
+        std::string text = "Note" + std::to_string(i);
+        text += std::string("\0\0", 2);  // the keyword's end and the compression method
+        appendChunk(chunks, "zTXt", text + inflating);
+    }
+    // 8-bit samples: red, green, blue, alpha and a frequency of two bytes a entry.
+    const std::string entries(static_cast<size_t>(std::max(0, paletteEntries)) * 6, '\x11');
+    for (int i = 0; i < palettes; ++i) {
+        std::string palette = "Palette" + std::to_string(i);
+        palette += std::string("\0\x08", 2);
+        appendChunk(chunks, "sPLT", palette + entries);
+    }
+    return withChunksAfterHeader(png(width, height, rgb), chunks);
 }
 
 std::string pngRows(int width, int height, int bitDepth, bool interlaced, unsigned rgb) {
@@ -330,7 +476,16 @@ std::string svgz(long long documentBytes) {
 }
 
 std::string picture(Kind kind, int side, long long svgzDocumentBytes) {
-    switch (kind) {
+    Pages pages;
+    pages.kind = kind;
+    pages.side = side;
+    pages.svgzDocumentBytes = svgzDocumentBytes;
+    return picture(pages);
+}
+
+std::string picture(const Pages& pages) {
+    const int side = pages.side;
+    switch (pages.kind) {
         case Kind::Png:
             return png(side, side);
         case Kind::Png16:
@@ -346,7 +501,15 @@ std::string picture(Kind kind, int side, long long svgzDocumentBytes) {
         case Kind::Gif:
             return gif(side, side);
         case Kind::Svgz:
-            return svgz(svgzDocumentBytes);
+            return svgz(pages.svgzDocumentBytes);
+        case Kind::ScanHeavyJpeg:
+            return scanHeavyJpeg(side, side, pages.emptyScans);
+        case Kind::PngText:
+            return pngWithText(side, side, pages.extraBytes);
+        case Kind::JpegComments:
+            return jpegWithComments(side, side, pages.extraBytes);
+        case Kind::PngChunks:
+            return pngWithChunks(side, side, 32, 7LL << 20, 500, 2000);
     }
     return {};
 }
@@ -357,13 +520,16 @@ bool pagesForMode(const std::string& mode, Pages* pages) {
         const char* name;
         Kind kind;
         int side;
+        int pictures = 40;
     };
     static const Mode kinds[] = {
         {"png16", Kind::Png16, 3900},           {"png16-wall", Kind::Png16, 5600},
         {"png16-interlaced", Kind::InterlacedPng16, 4096}, {"png-interlaced", Kind::InterlacedPng, 4096},
         {"jpeg-progressive", Kind::ProgressiveJpeg, 4096}, {"bmp-rle", Kind::RleBmp, 4096},
         {"gif", Kind::Gif, 4096},               {"svgz", Kind::Svgz, 4096},
-        {"png16-within", Kind::Png16, 2400},
+        {"png16-within", Kind::Png16, 2400},    {"jpeg-scans", Kind::ScanHeavyJpeg, 1024},
+        {"png-text", Kind::PngText, 1024, 10},  {"jpeg-comments", Kind::JpegComments, 1024, 10},
+        {"png-chunks", Kind::PngChunks, 1024, 10},
     };
     if (mode == "rows") {
         p.galleryPictures = 0;
@@ -373,9 +539,9 @@ bool pagesForMode(const std::string& mode, Pages* pages) {
         const Mode* found = nullptr;
         for (const Mode& m : kinds) found = mode == m.name ? &m : found;
         if (!found) return false;
-        p.galleryPictures = 40;
-        p.listRows = 40;
-        p.hugeRows = 40;
+        p.galleryPictures = found->pictures;
+        p.listRows = found->pictures;
+        p.hugeRows = found->pictures;
         p.kind = found->kind;
         p.side = found->side;
     }

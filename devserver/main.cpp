@@ -4,7 +4,7 @@
 // --hostile-pictures answers the gallery page and the attraction list with hostile pictures
 // (HostilePictures.h): "huge" gives the gallery twenty 5600 × 5600 PNGs and the list ten rows with
 // such pictures, "rows" gives the list 2,400 rows with a distinct 640 × 400 picture each; the other
-// modes give both forty pictures of one hostile kind (`hostile::pagesForMode`).
+// modes give both forty (or ten) pictures of one hostile kind (`hostile::pagesForMode`).
 // Port 0 (the default) takes a free port. Prints "PORT <n>" once it listens, then serves until
 // SIGINT or SIGTERM.
 
@@ -27,7 +27,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] "
                  "[--hostile-pictures huge|rows|png16|png16-wall|png16-interlaced|png-interlaced|"
-                 "jpeg-progressive|bmp-rle|gif|svgz|png16-within]\n");
+                 "jpeg-progressive|bmp-rle|gif|svgz|png16-within|jpeg-scans|png-text|jpeg-comments|png-chunks]\n");
     return 2;
 }
 

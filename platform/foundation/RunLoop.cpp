@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -61,6 +62,9 @@ std::atomic<int> g_busy{0};
 const std::thread::id g_mainThread = std::this_thread::get_id();
 
 const QEvent::Type kWake = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The background queue's threads, at least.
+constexpr int kLeastThreads = 4;
 
 // Ended background work hands over here; main takes it over once the pool says it is done.
 const char g_workEnded = 0;
@@ -283,7 +287,12 @@ void startJob(std::function<void()> work, std::function<void()> thenOnMain, bool
         std::lock_guard lock(q.mutex);
         if (!q.dispatcher) return;  // no application (or it has shut down): nothing to hand back to
     }
-    if (!j.pool) j.pool = new QThreadPool;
+    if (!j.pool) {
+        j.pool = new QThreadPool;
+        // Never fewer than four threads, so that one long job (a picture's decode, a file's check)
+        // cannot hold up every other on a machine of one or two cores.
+        j.pool->setMaxThreadCount(std::max(kLeastThreads, QThread::idealThreadCount()));
+    }
     const uint64_t id = ++j.next;
     auto job = std::make_unique<Job>();
     job->thenOnMain = std::move(thenOnMain);

@@ -5,8 +5,8 @@
 // - `postMain` from any thread queues the function for the main run loop; once the application
 //   has shut down (or before one exists, from another thread) the function is dropped, never run
 //   where it was posted;
-// - `background` runs its work on a pool of threads and its `thenOnMain` on main; the hand-back
-//   never leaves the main thread, so dropping it (see `drain`) destroys it there too;
+// - `background` runs its work on a pool of threads (at least four) and its `thenOnMain` on main;
+//   the hand-back never leaves the main thread, so dropping it (see `drain`) destroys it there too;
 // - when the application object is destroyed the background queue is drained: hand-backs of work
 //   in flight are dropped, blocking transfers are aborted and the work is waited for before
 //   anything else of the application goes away. Tests drain between tests the same way.

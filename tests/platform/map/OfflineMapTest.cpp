@@ -10,10 +10,14 @@
 #include "platform/map/MapView.h"
 #include "platform/map/OfflineMap.h"
 #include "platform/net/Reachability.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Window.h"
 #include "tests/support/ServerFixture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <sqlite3.h>
 
@@ -231,10 +235,8 @@ TEST_F(OfflineMapTest, ACityListWithValuesOfTheWrongKindKeepsTheCitiesItCanRead)
 
 namespace {
 
-// An offline package "9.mbtiles" of kTiles tiles in a row at zoom 12, each the same picture;
-// answers their keys in order.
-constexpr int kTiles = 30;
-std::vector<TileKey> writeRowPackage(const std::string& picture) {
+// An offline package "9.mbtiles" at zoom 12 with the tiles given.
+void writePackage(const std::vector<std::pair<TileKey, std::string>>& tiles) {
     QDir().mkpath(OfflineMapService::packageFolder());
     const QString path = OfflineMapService::packageFolder() + QStringLiteral("/9.mbtiles");
     sqlite3* db = nullptr;
@@ -244,19 +246,30 @@ std::vector<TileKey> writeRowPackage(const std::string& picture) {
                  "CREATE TABLE tiles (zoom_level INTEGER, tile_column INTEGER, tile_row INTEGER, tile_data BLOB);"
                  "INSERT INTO metadata VALUES ('name', '巨图'), ('minzoom', '12'), ('maxzoom', '12');",
                  nullptr, nullptr, nullptr);
-    std::vector<TileKey> keys;
-    for (int i = 0; i < kTiles; ++i) {
-        const TileKey key{12, 3400 + i, 1700};
-        keys.push_back(key);
+    for (const auto& [key, picture] : tiles) {
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO tiles VALUES (12, ?, ?, ?)", -1, &insert, nullptr);
-        sqlite3_bind_int(insert, 1, key.x);
-        sqlite3_bind_int(insert, 2, (1 << 12) - 1 - key.y);
-        sqlite3_bind_blob(insert, 3, picture.data(), static_cast<int>(picture.size()), SQLITE_STATIC);
+        sqlite3_prepare_v2(db, "INSERT INTO tiles VALUES (?, ?, ?, ?)", -1, &insert, nullptr);
+        sqlite3_bind_int(insert, 1, key.zoom);
+        sqlite3_bind_int(insert, 2, key.x);
+        sqlite3_bind_int(insert, 3, (1 << key.zoom) - 1 - key.y);
+        sqlite3_bind_blob(insert, 4, picture.data(), static_cast<int>(picture.size()), SQLITE_STATIC);
         EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
         sqlite3_finalize(insert);
     }
     sqlite3_close(db);
+}
+
+// An offline package of kTiles tiles in a row at zoom 12, each the same picture; answers their
+// keys in order.
+constexpr int kTiles = 30;
+std::vector<TileKey> writeRowPackage(const std::string& picture) {
+    std::vector<std::pair<TileKey, std::string>> tiles;
+    std::vector<TileKey> keys;
+    for (int i = 0; i < kTiles; ++i) {
+        keys.push_back({12, 3400 + i, 1700});
+        tiles.emplace_back(keys.back(), picture);
+    }
+    writePackage(tiles);
     return keys;
 }
 
@@ -304,6 +317,65 @@ TEST_F(OfflineMapTest, PackageTilesDrawnAgainStayWhileOthersGo) {
     }
     EXPECT_EQ(source.cachedTile(keys[1]), nullptr) << "the least recently drawn tile went first";
     EXPECT_NE(source.cachedTile(keys.back()), nullptr);
+}
+
+// A PNG of one colour.
+std::string plainPng(int side, const QColor& colour) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// An offline package whose first rows of tiles are pictures of far too much decoding work (JPEGs of
+// 40,000 scans that change nothing, each within the tile's byte cap and passing every header
+// check): the map shows the package's other tiles, and leaves those squares blank.
+TEST_F(OfflineMapTest, TilesOfTooMuchDecodingWorkStayBlankAndTheMapShowsItsOtherTiles) {
+    pf::Window window;
+    auto map = std::make_shared<MapView>(Rect{0, 0, 320, 568});
+    map->setCenterCoordinate({30.25, 120.16});
+    // Zoomed out past the package's one zoom: its tiles are drawn smaller, so more of them show.
+    map->setZoomLevel(10);
+    const std::vector<TileKey> shown = mercator::tilesCovering(map->visibleMapRect(), 12);
+    ASSERT_GE(shown.size(), 12u);
+    // Rows from the north-west, as the map asks for them: all but the last are heavy.
+    const int lastRow = shown.back().y;
+    const QColor plain(40, 160, 90);
+    const std::string heavy = devserver::hostile::scanHeavyJpeg(1024, 1024, 40000);
+    ASSERT_LT(heavy.size(), size_t(mbtiles::maxTileBytes));
+    std::vector<std::pair<TileKey, std::string>> tiles;
+    for (const TileKey& key : shown) tiles.emplace_back(key, key.y == lastRow ? plainPng(512, plain) : heavy);
+    writePackage(tiles);
+    auto source = std::make_shared<PackageTileSource>(nullptr);
+    ASSERT_NE(loadTile(*source, shown.back()), nullptr) << "the package is in place";
+    map->setTileSource(source);
+    window.addSubview(map);
+    window.makeKeyAndVisible();
+    window.layoutIfNeeded();
+    ASSERT_TRUE(waitFor([&] { return map->pendingTileCount() == 0; })) << "every tile answered";
+
+    const QImage drawn = Renderer::renderView(*map);
+    int plainSeen = 0, heavySeen = 0;
+    for (const TileKey& key : shown) {
+        const MapRect r = mercator::mapRectForTile(key);
+        const Point p = map->convertCoordinateToPoint(
+            mercator::coordinateForMapPoint({r.x + r.width / 2, r.y + r.height / 2}), map.get());
+        if (p.x < 1 || p.y < 1 || p.x > 319 || p.y > 567) continue;
+        SCOPED_TRACE(testing::Message() << "tile " << key.x << "," << key.y);
+        const QColor seen = drawn.pixelColor(int(p.x * 2), int(p.y * 2));
+        if (key.y == lastRow) {
+            EXPECT_EQ(seen, plain);
+            ++plainSeen;
+        } else {
+            EXPECT_EQ(seen, MapView::backgroundTint().toQColor());
+            ++heavySeen;
+        }
+    }
+    EXPECT_GT(plainSeen, 0);
+    EXPECT_GT(heavySeen, 0);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The picture decoder: pictures from outside are decoded no larger than the box they are shown in
 // (an image of the whole picture's size in points), and refused before decoding when they are cut
-// short, claim more pixels than the cap, need more memory than the decodes' budget, are a kind the
-// app does not show, or are no picture at all.
+// short, claim more pixels than the cap, need more memory than the decodes' budget or more work
+// than the decoder does, are a kind the app does not show, or are no picture at all; what a
+// picture carries besides its pixels is neither decoded nor kept, and a decode over its work or
+// abandoned stops.
 #include "platform/ui/PictureDecoder.h"
 
 #include "devserver/HostilePictures.h"
 #include "tests/support/Fixture.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 
@@ -18,7 +21,11 @@ namespace {
 using devserver::hostile::cut;
 using devserver::hostile::gif;
 using devserver::hostile::jpeg;
+using devserver::hostile::jpegWithComments;
 using devserver::hostile::png;
+using devserver::hostile::pngWithChunks;
+using devserver::hostile::pngWithText;
+using devserver::hostile::scanHeavyJpeg;
 using devserver::hostile::pngClaiming;
 using devserver::hostile::pngRows;
 using devserver::hostile::rleBmp;
@@ -227,6 +234,137 @@ TEST_F(PictureDecoderTest, PicturesFromFilesGoThroughTheSameDecoder) {
         EXPECT_EQ(pf::Image::withContentsOfFile(path), nullptr);
         EXPECT_FALSE(pf::picture::isDecodable(pf::picture::inspectFile(path)));
     }
+}
+
+// A picture whose decode is many passes over it (a progressive JPEG of thousands of scans that
+// change nothing) is refused from its structure before a pixel is decoded, as is one of too many
+// segments; a sequential JPEG of several scans counts every coefficient in its memory. A picture
+// of an ordinary progression decodes.
+TEST_F(PictureDecoderTest, PicturesThatAreManyPassesOfWorkAreRefusedFromTheirStructure) {
+    const std::string baseline = jpeg(640, 480);
+    // The baseline picture's scan once more before its end: a sequential picture of two scans.
+    const size_t sos = baseline.find("\xFF\xDA");
+    const std::string twoScans = baseline.substr(0, baseline.size() - 2) +
+                                 baseline.substr(sos, baseline.size() - 2 - sos) + baseline.substr(baseline.size() - 2);
+    std::string manyChunks = png(64, 64);
+    // Empty "tEXt" chunks (length, type and a checksum that is never read: the picture is refused first).
+    const std::string empty("\0\0\0\0tEXt\0\0\0\0", 12);
+    std::string chunks;
+    for (int i = 0; i <= pf::picture::maximumSegments; ++i) chunks += empty;
+    manyChunks.insert(33, chunks);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int scans;          // as the walk counts them: it stops at the first over the limit
+        const char* why;    // the refusal names it; none: decodable
+        bool reducible;
+    } cases[] = {
+        {"a progressive JPEG of 20,000 scans", scanHeavyJpeg(1024, 1024, 20000), pf::picture::maximumScans + 1, "scans", false},
+        {"a progressive JPEG of 300 scans", scanHeavyJpeg(256, 256, 290), pf::picture::maximumScans + 1, "scans", false},
+        {"a progressive JPEG of its own scans", jpeg(1024, 1024, true), 10, nullptr, false},
+        {"a baseline JPEG", baseline, 1, nullptr, true},
+        {"a sequential JPEG of two scans", twoScans, 2, nullptr, false},
+        {"a PNG of more chunks than the decoder takes", manyChunks, 0, "segments", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pf::PictureHeader header = pf::picture::inspect(bytes(c.bytes));
+        EXPECT_EQ(header.scans, c.scans);
+        EXPECT_EQ(header.reducible, c.reducible);
+        QString why;
+        EXPECT_EQ(pf::picture::isDecodable(header, &why), c.why == nullptr) << why.toStdString();
+        if (!c.why) continue;
+        EXPECT_TRUE(why.contains(QLatin1String(c.why))) << why.toStdString();
+        EXPECT_TRUE(pf::picture::decode(bytes(c.bytes), {200, 200}, pf::PictureFit::Fill).isNull());
+    }
+    // The two-scan picture holds every coefficient while it decodes, as a progressive one does.
+    EXPECT_EQ(pf::picture::inspect(bytes(twoScans)).readerBytes, pf::picture::inspect(bytes(jpeg(640, 480, true))).readerBytes);
+}
+
+// Text chunks, comments, compressed text and suggested palettes are never given to the decoder:
+// the picture decodes to the same pixels as without them, and the bitmap carries nothing else, from
+// memory and from a file alike.
+TEST_F(PictureDecoderTest, WhatAPictureCarriesBesidesItsPixelsIsNeitherDecodedNorKept) {
+    const unsigned rgb = 0x3c7a5a;
+    const qint64 text = 4 * MB;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        qint64 extraAtLeast;  // bytes in the file besides the pixels
+    } cases[] = {
+        {"a PNG with a text chunk of 4 MB", pngWithText(600, 400, text, rgb), text},
+        {"a JPEG with 4 MB of comments", jpegWithComments(600, 400, text, rgb), text},
+        {"a PNG with 8 compressed texts of 7 MB and 200 palettes", pngWithChunks(600, 400, 8, 7 * MB, 200, 2000, rgb),
+         200LL * 2000 * 6},
+    };
+    const QString folder = pf::home::documents();
+    QDir().mkpath(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pf::PictureHeader header = pf::picture::inspect(bytes(c.bytes));
+        EXPECT_TRUE(pf::picture::isDecodable(header));
+        EXPECT_GE(header.extraBytes, c.extraAtLeast);
+        QFile file(QDir(folder).filePath(QStringLiteral("extras")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes.data(), qint64(c.bytes.size()));
+        file.close();
+        const QImage decoded[] = {pf::picture::decode(bytes(c.bytes), {300, 200}, pf::PictureFit::Fill),
+                                  pf::picture::decodeFile(file.fileName(), {300, 200}, pf::PictureFit::Fill)};
+        for (const QImage& image : decoded) {
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.size(), QSize(300, 200));
+            EXPECT_TRUE(image.textKeys().isEmpty()) << image.textKeys().join(", ").toStdString();
+            EXPECT_FALSE(image.colorSpace().isValid());
+            const QColor colour = image.pixelColor(image.width() * 3 / 4, image.height() / 10 + 1);
+            EXPECT_NEAR(colour.red(), 0x3c, 12);
+            EXPECT_NEAR(colour.green(), 0x7a, 12);
+            EXPECT_NEAR(colour.blue(), 0x5a, 12);
+        }
+    }
+}
+
+// A decode that passes every check but goes on far longer than a picture of its size takes (here
+// a scan-heavy JPEG with the scan limit lifted) is stopped at the decoder's next read and refused.
+TEST_F(PictureDecoderTest, ADecodeOverItsWorkIsStoppedAndRefused) {
+    const QByteArray slow = bytes(scanHeavyJpeg(1024, 1024, 40000));
+    pf::picture::work::setScanLimit(1 << 30);
+    QString why;
+    const QImage image = pf::picture::decode(slow, {200, 200}, pf::PictureFit::Fill, &why);
+    pf::picture::work::setScanLimit(0);
+    EXPECT_TRUE(image.isNull());
+    EXPECT_TRUE(why.contains(QStringLiteral("work"))) << why.toStdString();
+    EXPECT_EQ(pf::picture::budget::inUse(), 0);
+    EXPECT_EQ(pf::picture::work::scanLimit(), pf::picture::maximumScans);
+}
+
+// A drain of the run loop (as the application's exit does) stops a decode in flight at its next
+// read and a decode waiting for the budget at once: both are refused and the budget is free again.
+TEST_F(PictureDecoderTest, ADrainStopsDecodesInFlightAndThoseWaitingForTheBudget) {
+    const QByteArray slow = bytes(scanHeavyJpeg(1024, 1024, 40000));
+    const QByteArray waiting = bytes(pngRows(600, 600, 8, true));
+    pf::picture::work::setScanLimit(1 << 30);
+    // Room for either decode, not for both: the second waits for the first.
+    const qint64 slowBytes = pf::picture::decodeBytes(pf::picture::inspect(slow), {200, 200});
+    const qint64 waitingBytes = pf::picture::decodeBytes(pf::picture::inspect(waiting), {200, 200});
+    pf::picture::budget::setLimit(std::max(slowBytes, waitingBytes) + std::min(slowBytes, waitingBytes) / 2);
+    QString whySlow, whyWaiting;
+    QImage slowImage, waitingImage;
+    std::thread first([&] { slowImage = pf::picture::decode(slow, {200, 200}, pf::PictureFit::Fill, &whySlow); });
+    ASSERT_TRUE(waitFor([] { return pf::picture::budget::inUse() > 0; }));
+    std::thread second([&] { waitingImage = pf::picture::decode(waiting, {200, 200}, pf::PictureFit::Fill, &whyWaiting); });
+    ASSERT_TRUE(waitFor([] { return pf::picture::budget::waiting() > 0; }));
+    pf::runloop::drain();
+    first.join();
+    second.join();
+    pf::picture::work::setScanLimit(0);
+    pf::picture::budget::setLimit(0);
+    EXPECT_TRUE(slowImage.isNull());
+    EXPECT_TRUE(waitingImage.isNull());
+    EXPECT_TRUE(whySlow.contains(QStringLiteral("abandoned"))) << whySlow.toStdString();
+    EXPECT_TRUE(whyWaiting.contains(QStringLiteral("abandoned"))) << whyWaiting.toStdString();
+    EXPECT_EQ(pf::picture::budget::inUse(), 0);
+    // Decodes begun after the drain go on as before.
+    EXPECT_FALSE(pf::picture::decode(waiting, {200, 200}, pf::PictureFit::Fill).isNull());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // result set from page 1 (older answers and downloads are dropped), a late page is appended once,
 // a drag over the wall scrolls it without opening anything, and a tap hands the viewer every
 // picture with the tapped one's index.
+#include "devserver/HostilePictures.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/lists/InfiniteScrollingTrigger.h"
@@ -13,12 +14,15 @@
 #include "src/gallery/BeautyDiagramRootViewController.h"
 #include "src/gallery/BeautyDiagramViewController.h"
 #include "src/gallery/PhotoViewController.h"
+#include "src/media/AudioRootCell.h"
+#include "src/media/AudioRootViewController.h"
 #include "src/widgets/CustomNavigationTitleView.h"
 #include "tests/src/guides/EditorialFixture.h"
 #include "tests/support/FailureKinds.h"
 #include "tests/support/Pull.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -582,6 +586,76 @@ TEST_F(GalleryScreenTest, TheHomeButtonAndTheListSceneOpenTheGalleryWithTheDemoP
     scene->table()->tapRowAtIndexPath({0, 0});
     drain();
     EXPECT_NE(topAs<BeautyDiagramRootViewController>(), nullptr);
+}
+
+// Pictures whose decode would be far more work than they show (progressive JPEGs of 40,000 scans
+// that change nothing, which pass every header check) show as missing on the wall, and the
+// pictures of a screen opened meanwhile (the video list's) still come.
+TEST_F(GalleryScreenTest, PicturesOfTooMuchDecodingWorkShowMissingAndAnotherScreensPicturesStillCome) {
+    devserver::hostile::Pages pages;
+    pages.kind = devserver::hostile::Kind::ScanHeavyJpeg;
+    pages.side = 1024;
+    pages.emptyScans = 40000;
+    pages.galleryPictures = 24;
+    pages.listRows = 0;
+    devserver::hostile::mountPages(server, pages);
+    std::string clips;
+    for (int i = 1; i <= 2; ++i) {
+        const std::string poster = "/v/" + std::to_string(i) + ".png";
+        servePicture(poster, 640, 360);
+        clips += std::string(clips.empty() ? "" : ",") + R"({"name":"片)" + std::to_string(i) + R"(","imgPath":")" +
+                 server.origin() + poster + R"(","videoPath":"http://video.test/)" + std::to_string(i) + R"(.avi"})";
+    }
+    server.answer("POST", "/api/member/video.jspx", Answer::json(R"({"list":[)" + clips + "]}"));
+
+    auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+    ASSERT_TRUE(waitFor([&] { return screen->waterView() && screen->waterView()->tiles().size() == 24u; }, 30000));
+    // The user goes on to the video list while the wall's pictures load.
+    auto list = std::make_shared<AudioRootViewController>();
+    nav->pushViewController(list, false);
+    window->layoutIfNeeded();
+    const auto missing = pf::Image::named(QStringLiteral("zanwu"));
+    const auto postersShown = [&] {
+        window->layoutIfNeeded();
+        for (int row = 0; row < 2; ++row) {
+            auto* cell = dynamic_cast<AudioRootCell*>(list->tableView()->cellForRowAtIndexPath({0, row}));
+            if (!cell || !cell->bgImageView()->image() || cell->bgImageView()->image() == missing) return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitFor(postersShown)) << "the video list's pictures came";
+    ASSERT_TRUE(waitFor([] { return pf::runloop::busyCount() == 0; }));
+    EXPECT_EQ(missingTiles(*screen), std::vector<bool>(24, true));
+}
+
+// Pictures that carry far more than their pixels (a text chunk, comments, compressed texts and
+// suggested palettes) show on the wall, and the wall keeps nothing of them but their pixels.
+TEST_F(GalleryScreenTest, PicturesCarryingMoreThanTheirPixelsShowAndOnlyTheirPixelsAreKept) {
+    const struct {
+        std::string path;
+        std::string bytes;
+        const char* type;
+    } pictures[] = {
+        {"/m/text.png", devserver::hostile::pngWithText(400, 300, 4LL << 20), "image/png"},
+        {"/m/comments.jpg", devserver::hostile::jpegWithComments(400, 300, 4LL << 20), "image/jpeg"},
+        {"/m/chunks.png", devserver::hostile::pngWithChunks(400, 300, 8, 7LL << 20, 200, 2000), "image/png"},
+    };
+    std::vector<Pic> pics;
+    for (const auto& p : pictures) {
+        server.answer("GET", p.path, Answer::text(p.bytes, p.type));
+        pics.push_back({p.path, "多", "t"});
+    }
+    answerPages({{{"1", ""}, page(pics, 1, 1, true)}});
+    auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+    ASSERT_TRUE(answered(kGallery));
+    ASSERT_TRUE(ready(*screen));
+    EXPECT_EQ(missingTiles(*screen), (std::vector<bool>{false, false, false}));
+    for (const auto& tile : screen->waterView()->tiles()) {
+        const QImage& bitmap = tile->imageView()->image()->bitmap();
+        EXPECT_LE(bitmap.width(), 312) << "decoded for its tile";
+        EXPECT_TRUE(bitmap.textKeys().isEmpty()) << bitmap.textKeys().join(", ").toStdString();
+        EXPECT_FALSE(bitmap.colorSpace().isValid());
+    }
 }
 
 }  // namespace
