@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace pf::shell {
@@ -147,15 +148,33 @@ protected:
         if (window_.turnWheel(at, notchesX, notchesY)) return;
         window_.drag(at, {at.x + notchesX * 40.0, at.y + notchesY * 40.0}, 4);
     }
+    // The keyboard: typing, Return, Backspace and Delete, the caret keys (Shift stretches the
+    // selection), the edit actions' usual shortcuts and Tab (Shift+Tab back) between text inputs.
     void keyPressEvent(QKeyEvent* e) override {
+        if (e->matches(QKeySequence::SelectAll)) return window_.performEditAction(EditAction::SelectAll);
+        if (e->matches(QKeySequence::Copy)) return window_.performEditAction(EditAction::Copy);
+        if (e->matches(QKeySequence::Cut)) return window_.performEditAction(EditAction::Cut);
+        if (e->matches(QKeySequence::Paste)) return window_.performEditAction(EditAction::Paste);
+        const bool shift = e->modifiers().testFlag(Qt::ShiftModifier);
         switch (e->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: window_.pressReturn(); break;
         case Qt::Key_Backspace: window_.deleteBackward(); break;
+        case Qt::Key_Delete: window_.deleteForward(); break;
+        case Qt::Key_Left: window_.moveCaret(CaretMove::Left, shift); break;
+        case Qt::Key_Right: window_.moveCaret(CaretMove::Right, shift); break;
+        case Qt::Key_Up: window_.moveCaret(CaretMove::Up, shift); break;
+        case Qt::Key_Down: window_.moveCaret(CaretMove::Down, shift); break;
+        case Qt::Key_Home: window_.moveCaret(CaretMove::LineStart, shift); break;
+        case Qt::Key_End: window_.moveCaret(CaretMove::LineEnd, shift); break;
+        case Qt::Key_Tab: window_.moveToNextInput(shift); break;
+        case Qt::Key_Backtab: window_.moveToNextInput(true); break;
         default:
             if (!e->text().isEmpty() && e->text().at(0).isPrint()) window_.typeText(e->text());
         }
     }
+    // Tab and Shift+Tab are the app's keys, not Qt's focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
     void closeEvent(QCloseEvent* e) override {
         e->accept();
         QCoreApplication::quit();
@@ -399,6 +418,10 @@ int runScriptLines(Window& window, const QStringList& lines, QString* error) {
         } else if (command == QLatin1String("drag")) {
             if (!parseNumbers(parts, 4, n)) return fail(QStringLiteral("expected: drag X1 Y1 X2 Y2 [SECONDS]"));
             window.drag({n[0], n[1]}, {n[2], n[3]}, 12);
+        } else if (command == QLatin1String("pinch")) {
+            // Two fingers about a point, spread to SCALE times their distance (below 1: closer).
+            if (!parseNumbers(parts, 3, n) || !(n[2] > 0)) return fail(QStringLiteral("expected: pinch X Y SCALE"));
+            window.pinch({n[0], n[1]}, n[2]);
         } else if (command == QLatin1String("type")) {
             const QString text = line.mid(command.size()).trimmed();
             if (text.isEmpty()) return fail(QStringLiteral("expected: type TEXT"));
@@ -477,6 +500,8 @@ int runScript(Window& window, const QString& file) {
     if (rc != 0) std::fprintf(stderr, "lanqu-guide: %s: %s\n", file.toLocal8Bit().constData(), error.toUtf8().constData());
     return rc;
 }
+
+std::unique_ptr<QWidget> desktopWidget(Window& window) { return std::make_unique<PhoneWidget>(window); }
 
 int runDesktop(Window& window) {
     PhoneWidget widget(window);
