@@ -61,6 +61,33 @@ void runFor(double seconds) {
     while (!deadline.hasExpired()) runloop::waitForEvents(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
 }
 
+// The keyboard, in the window and in scripts: typing, Return, Backspace and Delete, the caret keys
+// (Shift stretches the selection), the edit actions' usual shortcuts and Tab (Shift+Tab back)
+// between text inputs.
+void pressKey(Window& window, const QKeyEvent& e) {
+    if (e.matches(QKeySequence::SelectAll)) return window.performEditAction(EditAction::SelectAll);
+    if (e.matches(QKeySequence::Copy)) return window.performEditAction(EditAction::Copy);
+    if (e.matches(QKeySequence::Cut)) return window.performEditAction(EditAction::Cut);
+    if (e.matches(QKeySequence::Paste)) return window.performEditAction(EditAction::Paste);
+    const bool shift = e.modifiers().testFlag(Qt::ShiftModifier);
+    switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: window.pressReturn(); break;
+    case Qt::Key_Backspace: window.deleteBackward(); break;
+    case Qt::Key_Delete: window.deleteForward(); break;
+    case Qt::Key_Left: window.moveCaret(CaretMove::Left, shift); break;
+    case Qt::Key_Right: window.moveCaret(CaretMove::Right, shift); break;
+    case Qt::Key_Up: window.moveCaret(CaretMove::Up, shift); break;
+    case Qt::Key_Down: window.moveCaret(CaretMove::Down, shift); break;
+    case Qt::Key_Home: window.moveCaret(CaretMove::LineStart, shift); break;
+    case Qt::Key_End: window.moveCaret(CaretMove::LineEnd, shift); break;
+    case Qt::Key_Tab: window.moveToNextInput(shift); break;
+    case Qt::Key_Backtab: window.moveToNextInput(true); break;
+    default:
+        if (!e.text().isEmpty() && e.text().at(0).isPrint()) window.typeText(e.text());
+    }
+}
+
 // The phone screen on the desktop. A frame is made only when a view of the window asks for one
 // (at most one per frame interval, on the clock), and it paints only what changed into the picture
 // kept between frames; the widget then shows the changed part. Nothing changes, nothing runs.
@@ -148,31 +175,7 @@ protected:
         if (window_.turnWheel(at, notchesX, notchesY)) return;
         window_.drag(at, {at.x + notchesX * 40.0, at.y + notchesY * 40.0}, 4);
     }
-    // The keyboard: typing, Return, Backspace and Delete, the caret keys (Shift stretches the
-    // selection), the edit actions' usual shortcuts and Tab (Shift+Tab back) between text inputs.
-    void keyPressEvent(QKeyEvent* e) override {
-        if (e->matches(QKeySequence::SelectAll)) return window_.performEditAction(EditAction::SelectAll);
-        if (e->matches(QKeySequence::Copy)) return window_.performEditAction(EditAction::Copy);
-        if (e->matches(QKeySequence::Cut)) return window_.performEditAction(EditAction::Cut);
-        if (e->matches(QKeySequence::Paste)) return window_.performEditAction(EditAction::Paste);
-        const bool shift = e->modifiers().testFlag(Qt::ShiftModifier);
-        switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: window_.pressReturn(); break;
-        case Qt::Key_Backspace: window_.deleteBackward(); break;
-        case Qt::Key_Delete: window_.deleteForward(); break;
-        case Qt::Key_Left: window_.moveCaret(CaretMove::Left, shift); break;
-        case Qt::Key_Right: window_.moveCaret(CaretMove::Right, shift); break;
-        case Qt::Key_Up: window_.moveCaret(CaretMove::Up, shift); break;
-        case Qt::Key_Down: window_.moveCaret(CaretMove::Down, shift); break;
-        case Qt::Key_Home: window_.moveCaret(CaretMove::LineStart, shift); break;
-        case Qt::Key_End: window_.moveCaret(CaretMove::LineEnd, shift); break;
-        case Qt::Key_Tab: window_.moveToNextInput(shift); break;
-        case Qt::Key_Backtab: window_.moveToNextInput(true); break;
-        default:
-            if (!e->text().isEmpty() && e->text().at(0).isPrint()) window_.typeText(e->text());
-        }
-    }
+    void keyPressEvent(QKeyEvent* e) override { pressKey(window_, *e); }
     // Tab and Shift+Tab are the app's keys, not Qt's focus chain.
     bool focusNextPrevChild(bool) override { return false; }
     void closeEvent(QCloseEvent* e) override {
@@ -422,6 +425,13 @@ int runScriptLines(Window& window, const QStringList& lines, QString* error) {
             // Two fingers about a point, spread to SCALE times their distance (below 1: closer).
             if (!parseNumbers(parts, 3, n) || !(n[2] > 0)) return fail(QStringLiteral("expected: pinch X Y SCALE"));
             window.pinch({n[0], n[1]}, n[2]);
+        } else if (command == QLatin1String("key")) {
+            // A key that types no text, as Qt names it, with its modifiers: "End", "Shift+Left",
+            // "Ctrl+A", "Tab" (text goes with `type`).
+            const QKeySequence keys = parts.size() == 2 ? QKeySequence::fromString(parts[1], QKeySequence::PortableText)
+                                                        : QKeySequence();
+            if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown) return fail(QStringLiteral("expected: key NAME"));
+            pressKey(window, QKeyEvent(QEvent::KeyPress, keys[0].key(), keys[0].keyboardModifiers()));
         } else if (command == QLatin1String("type")) {
             const QString text = line.mid(command.size()).trimmed();
             if (text.isEmpty()) return fail(QStringLiteral("expected: type TEXT"));

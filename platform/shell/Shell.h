@@ -36,6 +36,7 @@ void setShotFolder(const QString& folder);
 // Runs a script against the window, one command a line:
 //   tap X Y | drag X1 Y1 X2 Y2 [SECONDS] (a slow drag that stops before the finger lifts)
 //   | pinch X Y SCALE (two fingers about the point; the desktop's Ctrl and wheel) | type TEXT
+//   | key NAME (a key that types no text, as Qt names it: End, Shift+Left, Ctrl+A, Tab)
 //   | settle | wait S | shot FILE | open SCENE
 //   | idle [NOTE] (settles, then fails when a request is still in flight or a busy indicator is
 //   still shown: see BusyIndicators.h; the note only names the place in the script)

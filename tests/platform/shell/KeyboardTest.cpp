@@ -226,6 +226,20 @@ TEST_F(KeyboardTest, ATapPutsTheCaretWhereItLandsAndItIsDrawnThere) {
     EXPECT_NEAR(caretShownIn(r, field->tintColor()), r.x + 2 * kEm + 1, 1.5);
 }
 
+TEST_F(KeyboardTest, AScriptsKeysEditAsTheWindowsDo) {
+    field->setText("一二三四");
+    tapInto(*field, 2);
+    QString error;
+    EXPECT_EQ(pf::shell::runScriptLines(*window, {"key Left", "type x", "key End", "key Shift+Left", "type y", "key Ctrl+A",
+                                                  "key Ctrl+C", "key Tab", "type z", "key Shift+Tab", "key Home", "key Delete"},
+                                        &error),
+              0)
+        << error.toStdString();
+    EXPECT_EQ(field->text(), "x二三y");
+    EXPECT_EQ(secure->text(), "口令密码z");
+    EXPECT_EQ(pf::Pasteboard::string(), "一x二三y");
+}
+
 TEST_F(KeyboardTest, ASecureFieldNeverCopiesOrCutsButTakesTypingAndPaste) {
     tapInto(*secure, 4);
     ASSERT_TRUE(secure->isFirstResponder());
