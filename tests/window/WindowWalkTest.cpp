@@ -175,9 +175,10 @@ Step key(std::string name, QString key, std::vector<Mark> marks) {
     s.text = std::move(key);
     return s;
 }
-Step wait(std::string name, double seconds, std::vector<Mark> marks) {
+Step wait(std::string name, double seconds, std::vector<Mark> marks, std::vector<QRectF> allowed = {}) {
     Step s = step(std::move(name), Step::Wait, {}, {}, std::move(marks));
     s.seconds = seconds;
+    s.allowed = std::move(allowed);
     return s;
 }
 
@@ -202,10 +203,11 @@ std::vector<Walk> walks() {
     const Mark videoScreen = looksLike("video-playing.png", {8, 16, 44, 38});
     const Mark clips = title("video-list.png");
     const std::vector<QRectF> clip = {{0, 194, 320, 180}, {0, 528, 320, 40}};
-    // On the 3.5-inch screen: the clip's picture and the bottom bar's clock and slider; turned, the
-    // picture fills the screen from side to side.
+    // On the 3.5-inch screen: the clip's picture and the bottom bar's clock and slider while it
+    // plays or where it was paused; at its end its picture alone (which frame shows last is the
+    // decoder's). A picture out of its place still shows beside its part.
     const std::vector<QRectF> smallClip = {{0, 150, 320, 180}, {0, 436, 290, 44}};
-    const std::vector<QRectF> smallClipTurned = {{0, 25, 480, 270}, {0, 276, 445, 44}};
+    const std::vector<QRectF> smallPicture = {{0, 150, 320, 180}};
     const QRectF userName{16, 86, 288, 40}, password{16, 142, 288, 40};
     return {
         {"tabs", {tap("topics", 96, 544, {topics}), backTo(home), tap("nearby map", 160, 544, {nearby}),
@@ -243,18 +245,20 @@ std::vector<Walk> walks() {
                       tap("back to the detail", 25, 544, {attraction}), backTo(attractions), backTo(home)}},
         {"video", {tap("videos", 160, 296, {clips}), tap("a clip playing", 160, 280, {videoScreen}, clip),
                    tap("back", 29, 35, {clips})}},
-        // A clip on the 3.5-inch screen: played to its end, turned to landscape and back (its
-        // picture where it was), paused, and a seek from the outer half of the thumb at the
-        // slider's end.
+        // A clip on the 3.5-inch screen: paused, turned to landscape and back (its picture where it
+        // was: nothing new is drawn over it), played to its end, paused there, and a seek from the
+        // outer half of the thumb at the slider's end.
         {"video_small_screen",
          {tap("videos", 160, 283, {clips}), tap("a clip playing", 160, 280, {videoScreen, turned(false)}, smallClip),
-          wait("played to its end", 6, {videoScreen, thumbBetween(280, 286, 454)}),
-          tap("landscape", 303, 456, {turned(true)}), tap("back to portrait", 29, 35, {videoScreen, turned(false)}),
-          tap("paused", 18, 456, {videoScreen, thumbBetween(280, 286, 454)}),
-          // Which frame a seek shows first is the decoder's: the picture may differ, the bar may not
-          // (the thumb, the time; it hides five seconds after the finger lifts).
+          tap("paused", 18, 456, {videoScreen}, smallClip),
+          tap("landscape", 303, 456, {turned(true)}, {{0, 25, 480, 270}, {0, 276, 445, 44}}),
+          tap("back to portrait", 29, 35, {videoScreen, turned(false)}, smallClip),
+          tap("playing on", 18, 456, {videoScreen}, smallClip),
+          wait("played to its end", 6, {videoScreen, thumbBetween(280, 286, 454)}, smallPicture),
+          tap("paused at its end", 18, 456, {videoScreen, thumbBetween(280, 286, 454)}, smallPicture),
+          // The bar may not differ (the thumb, the time; it hides five seconds after the finger lifts).
           drag("a seek from the thumb", {288, 454}, {165, 454}, 1.0, {videoScreen, thumbBetween(150, 170, 454)},
-               {{0, 150, 320, 180}}),
+               smallPicture),
           tap("back", 29, 35, {clips})},
          true},
         {"keyboard_area", {tap("tools", 224, 544, {toolsMenu}), tap("flight query", 160, 139, {title("tools-flight-form.png")}),
