@@ -175,13 +175,14 @@ void TextField::clear() {
     if (replaceRange({0, static_cast<int>(text_.size())}, QString())) caretToEnd();
 }
 
-// A tap makes the field the first responder and puts the caret where it landed.
+// A tap makes the field the first responder and puts the caret where it landed in the text as it
+// showed under the finger.
 void TextField::endTracking(const Touch& touch) {
     const Point at = touch.locationInView(this);
     if (!pointInside(at)) return;
+    const int position = positionAtPoint(at);
     auto keep = weak_from_this().lock();
     if (!becomeFirstResponder() || !isFirstResponder()) return;
-    const int position = positionAtPoint(at);
     setSelectedRange({position, 0});
 }
 
@@ -244,19 +245,21 @@ int TextField::positionAtPoint(Point point) const {
     if (text_.isEmpty()) return 0;
     const Rect r = textRectForBounds(bounds());
     const QString shown = shownText().left(Font::maxTextLength);
-    const double x = point.x - textOrigin(r, shown, font_.sizeOfText(shown).width);
-    // The boundary between characters nearest the point.
-    int best = 0;
-    double bestDistance = std::fabs(x);
-    for (int p = textboundary::next(text_, 0); p <= shown.size(); p = textboundary::next(text_, p)) {
-        const double d = std::fabs(offsetOf(shown, p) - x);
-        if (d < bestDistance) {
-            best = p;
-            bestDistance = d;
-        }
-        if (p == shown.size() || offsetOf(shown, p) > x) break;
+    const double width = font_.sizeOfText(shown).width;
+    const double x = point.x - textOrigin(r, shown, width);
+    const int size = static_cast<int>(shown.size());
+    if (x <= 0) return 0;
+    if (x >= width) return size;
+    // The last place at or before the point (offsets grow along the text), then the boundary
+    // between characters nearest the point: that one's or the next.
+    int lo = 0, hi = size;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        (offsetOf(shown, mid) <= x ? lo : hi) = mid;
     }
-    return best;
+    const int before = textboundary::snap(text_, lo);
+    const int after = std::min(textboundary::next(text_, before), size);
+    return x - offsetOf(shown, before) <= offsetOf(shown, after) - x ? before : after;
 }
 
 void TextField::draw(QPainter& painter, const Rect&) const {

@@ -226,6 +226,19 @@ TEST_F(KeyboardTest, ATapPutsTheCaretWhereItLandsAndItIsDrawnThere) {
     EXPECT_NEAR(caretShownIn(r, field->tintColor()), r.x + 2 * kEm + 1, 1.5);
 }
 
+TEST_F(KeyboardTest, ATextLongerThanTheFieldMovesSoThatTheCaretShowsAndTapsFollowIt) {
+    field->setText(QString(30, QChar(0x4e00)));  // 30 ems in a field of 14
+    const pf::Rect r = field->convertRect(field->textRectForBounds(field->bounds()), nullptr);
+    tapInto(*field, 2);
+    EXPECT_EQ(field->selectedRange(), (pf::TextRange{2, 0}));
+    EXPECT_NEAR(caretShownIn(r, field->tintColor()), r.x + 2 * kEm + 1, 1.5);
+    keys({"End"});
+    EXPECT_NEAR(caretShownIn(r, field->tintColor()), r.maxX() - 1, 1.5) << "at the field's right end";
+    // The text shows its end now: a tap a character left of the caret lands before the last one.
+    window->tap({r.maxX() - kEm - 2, r.y + r.height / 2});
+    EXPECT_EQ(field->selectedRange(), (pf::TextRange{29, 0}));
+}
+
 TEST_F(KeyboardTest, AScriptsKeysEditAsTheWindowsDo) {
     field->setText("一二三四");
     tapInto(*field, 2);
