@@ -240,6 +240,9 @@ void MapView::setUp() {
     twoFingers->setNumberOfTouchesRequired(2);
     twoFingers->addAction(handler(&MapView::onTwoFingerTap));
     addGestureRecognizer(twoFingers);
+    pinch_ = std::make_shared<PinchGestureRecognizer>();
+    pinch_->addAction(handler(&MapView::onPinch));
+    addGestureRecognizer(pinch_);
 }
 
 // ---- camera ---------------------------------------------------------------------------------
@@ -1019,6 +1022,26 @@ void MapView::onDoubleTap(GestureRecognizer& recognizer) {
 void MapView::onTwoFingerTap(GestureRecognizer&) {
     if (!zoomEnabled_) return;
     changeCamera(viewport_.center, viewport_.zoomLevel - 1, true);
+}
+
+bool MapView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
+    if (&recognizer == pinch_.get()) return zoomEnabled_;
+    return View::gestureRecognizerShouldBegin(recognizer);
+}
+
+// The point under the pinch's centre stays there while the map zooms.
+void MapView::onPinch(GestureRecognizer& recognizer) {
+    auto& pinch = static_cast<PinchGestureRecognizer&>(recognizer);
+    switch (pinch.state()) {
+    case GestureState::Began: pinchStartZoom_ = viewport_.zoomLevel; break;
+    case GestureState::Changed: {
+        if (!(pinch.scale() > 0) || !std::isfinite(pinch.scale())) break;
+        const Point at = pinch.locationInView(this);
+        zoomAround({at.x - bounds().x, at.y - bounds().y}, pinchStartZoom_ + std::log2(pinch.scale()), false);
+        break;
+    }
+    default: break;
+    }
 }
 
 }  // namespace pf

@@ -5,7 +5,8 @@
 // the user's location and a scale bar.
 //
 // Touches: a drag pans, a double tap zooms in one level at the tapped point, a two-finger tap
-// zooms out one level, and the desktop's mouse wheel zooms at the pointer; a tap on an annotation
+// zooms out one level, a pinch zooms about its centre (a scale of 2 is one level), and the
+// desktop's mouse wheel zooms at the pointer; a tap on an annotation
 // view selects it, a tap elsewhere deselects. With `showsUserLocation` the map locates the user
 // itself (a LocationService) and shows a dot; `updateLocationData` moves the dot from outside.
 //
@@ -172,6 +173,7 @@ public:
     void layoutSubviews() override;
     void draw(QPainter& painter, const Rect& rect) const override;
     bool scrollWheel(Point point, double deltaX, double deltaY) override;
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
     void willStartLocatingUser(LocationService& service) override;
     void didStopLocatingUser(LocationService& service) override;
@@ -220,6 +222,7 @@ private:
     void onSingleTap(GestureRecognizer& recognizer);
     void onDoubleTap(GestureRecognizer& recognizer);
     void onTwoFingerTap(GestureRecognizer& recognizer);
+    void onPinch(GestureRecognizer& recognizer);
     AnnotationView* annotationViewAt(Point point);
 
     Weak<MapViewDelegate> delegate_;
@@ -228,6 +231,8 @@ private:
     double maxZoom_ = 19;
     bool scrollEnabled_ = true;
     bool zoomEnabled_ = true;
+    std::shared_ptr<GestureRecognizer> pinch_;
+    double pinchStartZoom_ = 0;
 
     std::shared_ptr<View> annotationLayer_;
     std::vector<Entry> entries_;

@@ -120,7 +120,9 @@ QRect Compositor::visit(const View& v, const QTransform& parentDevice, const QRe
     if (fresh) {
         damage_ += own;
     } else {
-        bool same = d.generation == v.displayGeneration() && d.opacity == opacity;
+        // A view draws for its size: resized, it changed, even where its clip hides the change of
+        // its outline (a picture centred in a view that hangs past the window's edge).
+        bool same = d.generation == v.displayGeneration() && d.opacity == opacity && d.size == v.bounds().size();
         if (same && moving) {
             // Inside a moved scroll view: unchanged when it moved with it.
             const QTransform expected = d.device * QTransform::fromTranslate(moving->delta.x(), moving->delta.y());
@@ -143,6 +145,7 @@ QRect Compositor::visit(const View& v, const QTransform& parentDevice, const QRe
     d.own = own;
     d.opacity = opacity;
     d.generation = v.displayGeneration();
+    d.size = v.bounds().size();
     d.frame = frame_;
     d.order = order_++;
     d.border = paintsBorder(v);

@@ -3,7 +3,7 @@
 //
 // A frame walks the views that can show (a view outside its clipping ancestors is not followed
 // further when nothing of it can show) and compares, view by view, where and how it is drawn
-// (device transform, clip, opacity, display generation) with the last frame. What differs is
+// (device transform, clip, size, opacity, display generation) with the last frame. What differs is
 // damage: the old and the new place of the view. Views that have gone since are damage at their
 // old place. Then only the damaged pixels are painted again, over the same canvas, with the
 // views that do not reach them left out; a frame with no damage paints nothing.
@@ -65,6 +65,7 @@ private:
         QRect tree;            // the same with its subtree
         double opacity = 1;    // with its ancestors'
         uint64_t generation = 0;
+        Size size;             // its bounds' size
         uint64_t frame = 0;    // the last frame that reached it
         int order = 0;         // its place in painting order in that frame
         int last = 0;          // the order of the last view of its subtree

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace pf::shell {
@@ -58,6 +59,33 @@ bool settledNow() { return runloop::isSettled(0.5) && View::animationsInFlight()
 void runFor(double seconds) {
     QDeadlineTimer deadline(static_cast<qint64>(seconds * 1000.0));
     while (!deadline.hasExpired()) runloop::waitForEvents(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+}
+
+// The keyboard, in the window and in scripts: typing, Return, Backspace and Delete, the caret keys
+// (Shift stretches the selection), the edit actions' usual shortcuts and Tab (Shift+Tab back)
+// between text inputs.
+void pressKey(Window& window, const QKeyEvent& e) {
+    if (e.matches(QKeySequence::SelectAll)) return window.performEditAction(EditAction::SelectAll);
+    if (e.matches(QKeySequence::Copy)) return window.performEditAction(EditAction::Copy);
+    if (e.matches(QKeySequence::Cut)) return window.performEditAction(EditAction::Cut);
+    if (e.matches(QKeySequence::Paste)) return window.performEditAction(EditAction::Paste);
+    const bool shift = e.modifiers().testFlag(Qt::ShiftModifier);
+    switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: window.pressReturn(); break;
+    case Qt::Key_Backspace: window.deleteBackward(); break;
+    case Qt::Key_Delete: window.deleteForward(); break;
+    case Qt::Key_Left: window.moveCaret(CaretMove::Left, shift); break;
+    case Qt::Key_Right: window.moveCaret(CaretMove::Right, shift); break;
+    case Qt::Key_Up: window.moveCaret(CaretMove::Up, shift); break;
+    case Qt::Key_Down: window.moveCaret(CaretMove::Down, shift); break;
+    case Qt::Key_Home: window.moveCaret(CaretMove::LineStart, shift); break;
+    case Qt::Key_End: window.moveCaret(CaretMove::LineEnd, shift); break;
+    case Qt::Key_Tab: window.moveToNextInput(shift); break;
+    case Qt::Key_Backtab: window.moveToNextInput(true); break;
+    default:
+        if (!e.text().isEmpty() && e.text().at(0).isPrint()) window.typeText(e.text());
+    }
 }
 
 // The phone screen on the desktop. A frame is made only when a view of the window asks for one
@@ -147,15 +175,9 @@ protected:
         if (window_.turnWheel(at, notchesX, notchesY)) return;
         window_.drag(at, {at.x + notchesX * 40.0, at.y + notchesY * 40.0}, 4);
     }
-    void keyPressEvent(QKeyEvent* e) override {
-        switch (e->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: window_.pressReturn(); break;
-        case Qt::Key_Backspace: window_.deleteBackward(); break;
-        default:
-            if (!e->text().isEmpty() && e->text().at(0).isPrint()) window_.typeText(e->text());
-        }
-    }
+    void keyPressEvent(QKeyEvent* e) override { pressKey(window_, *e); }
+    // Tab and Shift+Tab are the app's keys, not Qt's focus chain.
+    bool focusNextPrevChild(bool) override { return false; }
     void closeEvent(QCloseEvent* e) override {
         e->accept();
         QCoreApplication::quit();
@@ -399,6 +421,17 @@ int runScriptLines(Window& window, const QStringList& lines, QString* error) {
         } else if (command == QLatin1String("drag")) {
             if (!parseNumbers(parts, 4, n)) return fail(QStringLiteral("expected: drag X1 Y1 X2 Y2 [SECONDS]"));
             window.drag({n[0], n[1]}, {n[2], n[3]}, 12);
+        } else if (command == QLatin1String("pinch")) {
+            // Two fingers about a point, spread to SCALE times their distance (below 1: closer).
+            if (!parseNumbers(parts, 3, n) || !(n[2] > 0)) return fail(QStringLiteral("expected: pinch X Y SCALE"));
+            window.pinch({n[0], n[1]}, n[2]);
+        } else if (command == QLatin1String("key")) {
+            // A key that types no text, as Qt names it, with its modifiers: "End", "Shift+Left",
+            // "Ctrl+A", "Tab" (text goes with `type`).
+            const QKeySequence keys = parts.size() == 2 ? QKeySequence::fromString(parts[1], QKeySequence::PortableText)
+                                                        : QKeySequence();
+            if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown) return fail(QStringLiteral("expected: key NAME"));
+            pressKey(window, QKeyEvent(QEvent::KeyPress, keys[0].key(), keys[0].keyboardModifiers()));
         } else if (command == QLatin1String("type")) {
             const QString text = line.mid(command.size()).trimmed();
             if (text.isEmpty()) return fail(QStringLiteral("expected: type TEXT"));
@@ -477,6 +510,8 @@ int runScript(Window& window, const QString& file) {
     if (rc != 0) std::fprintf(stderr, "lanqu-guide: %s: %s\n", file.toLocal8Bit().constData(), error.toUtf8().constData());
     return rc;
 }
+
+std::unique_ptr<QWidget> desktopWidget(Window& window) { return std::make_unique<PhoneWidget>(window); }
 
 int runDesktop(Window& window) {
     PhoneWidget widget(window);

@@ -6,6 +6,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
+
+class QWidget;
 
 namespace pf {
 class Window;
@@ -31,7 +34,10 @@ bool openScene(Window& window, const QString& identifier);
 void setShotFolder(const QString& folder);
 
 // Runs a script against the window, one command a line:
-//   tap X Y | drag X1 Y1 X2 Y2 [SECONDS] (a slow drag that stops before the finger lifts) | type TEXT | settle | wait S | shot FILE | open SCENE
+//   tap X Y | drag X1 Y1 X2 Y2 [SECONDS] (a slow drag that stops before the finger lifts)
+//   | pinch X Y SCALE (two fingers about the point; the desktop's Ctrl and wheel) | type TEXT
+//   | key NAME (a key that types no text, as Qt names it: End, Shift+Left, Ctrl+A, Tab)
+//   | settle | wait S | shot FILE | open SCENE
 //   | idle [NOTE] (settles, then fails when a request is still in flight or a busy indicator is
 //   still shown: see BusyIndicators.h; the note only names the place in the script)
 //   | walk SEED STEPS (a random walk: see randomWalk; its moves go to standard error as script lines)
@@ -50,5 +56,8 @@ int runScriptLines(Window& window, const QStringList& lines, QString* error = nu
 // Shows the window on the desktop (at 2x where the display allows) until it is closed; answers
 // the run loop's exit code.
 int runDesktop(Window& window);
+// The desktop window's widget for `window`, not yet shown: what runDesktop shows. Its mouse, wheel
+// and keys reach the window as runDesktop's do (tests hand it Qt's events).
+std::unique_ptr<QWidget> desktopWidget(Window& window);
 
 }  // namespace pf::shell

@@ -308,4 +308,59 @@ void Window::deleteBackward() {
     runloop::processEvents();
 }
 
+void Window::deleteForward() {
+    if (auto* input = dynamic_cast<TextInput*>(currentFirstResponder())) input->deleteForward();
+    runloop::processEvents();
+}
+
+void Window::moveCaret(CaretMove move, bool extendSelection) {
+    if (auto* input = dynamic_cast<TextInput*>(currentFirstResponder())) input->moveCaret(move, extendSelection);
+    runloop::processEvents();
+}
+
+void Window::performEditAction(EditAction action) {
+    if (auto* input = dynamic_cast<TextInput*>(currentFirstResponder())) input->perform(action);
+    runloop::processEvents();
+}
+
+namespace {
+
+// The views that take typing where a finger could reach them: shown, taking touches, and able to
+// become the first responder; in tree order.
+void collectInputs(View& v, std::vector<View*>& out) {
+    if (v.isHidden() || v.alpha() < 0.01 || !v.isUserInteractionEnabled()) return;
+    if (dynamic_cast<TextInput*>(&v) && v.canBecomeFirstResponder()) out.push_back(&v);
+    for (const std::shared_ptr<View>& sub : v.subviews()) collectInputs(*sub, out);
+}
+
+}  // namespace
+
+bool Window::moveToNextInput(bool backward) {
+    View* current = dynamic_cast<View*>(currentFirstResponder());
+    if (!current || !dynamic_cast<TextInput*>(current)) return false;
+    layoutIfNeeded();
+    std::vector<View*> inputs;
+    collectInputs(*this, inputs);
+    // Reading order: by the top of each input on screen, then by its left.
+    std::stable_sort(inputs.begin(), inputs.end(), [](View* a, View* b) {
+        const Point pa = a->convertPoint(a->bounds().origin(), nullptr);
+        const Point pb = b->convertPoint(b->bounds().origin(), nullptr);
+        if (std::fabs(pa.y - pb.y) >= 0.5) return pa.y < pb.y;
+        return pa.x < pb.x;
+    });
+    const auto at = std::find(inputs.begin(), inputs.end(), current);
+    if (at == inputs.end() || inputs.size() < 2) return false;
+    const long n = static_cast<long>(inputs.size());
+    const long i = at - inputs.begin();
+    for (long step = 1; step < n; ++step) {
+        View* next = inputs[static_cast<size_t>(((backward ? i - step : i + step) % n + n) % n)];
+        auto keep = next->weak_from_this().lock();
+        if (next->becomeFirstResponder() && next->isFirstResponder()) {
+            runloop::processEvents();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace pf

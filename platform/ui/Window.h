@@ -7,6 +7,7 @@
 
 #include "platform/ui/TouchSession.h"
 #include "platform/ui/View.h"
+#include "platform/ui/controls/TextInput.h"
 
 #include <functional>
 #include <memory>
@@ -57,10 +58,19 @@ public:
     // under the point are asked from the top down (View::scrollWheel); answers whether one took it.
     bool turnWheel(Point point, double deltaX, double deltaY);
 
-    // Text input for the first responder (a text field or text view).
+    // Text input for the first responder (a text field or text view): typing, the return key,
+    // Backspace and Delete, the caret keys (with Shift: stretching the selection) and the edit
+    // actions (TextInput.h).
     void typeText(const QString& text);
     void pressReturn();
     void deleteBackward();
+    void deleteForward();
+    void moveCaret(CaretMove move, bool extendSelection = false);
+    void performEditAction(EditAction action);
+    // The Tab key: the next text input on screen after the first responder, in reading order (top
+    // to bottom, then left to right), round to the first after the last; `backward` the one before.
+    // Answers whether another one became the first responder.
+    bool moveToNextInput(bool backward = false);
 
     // Layout: a pass over the whole tree, queued once on the main run loop.
     void scheduleLayoutPass();

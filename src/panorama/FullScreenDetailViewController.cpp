@@ -19,8 +19,6 @@
 namespace {
 
 constexpr double kSlideSeconds = 0.3;
-constexpr double kFourInchBarSpace = 47;   // below the panel when it is up, on a 640 × 1136 screen
-constexpr double kOtherBarSpace = 135;     // on any other screen
 
 QString fullSightOf(const pf::Value& item) { return item["attr"]["fullSight"].toString(); }
 
@@ -110,10 +108,10 @@ void FullScreenDetailViewController::viewDidLoad() {
 
 void FullScreenDetailViewController::viewWillAppear(bool animated) {
     pf::ViewController::viewWillAppear(animated);
-    if (pf::WebView* web = webView()) {
-        const pf::Rect f = view()->frame();
-        web->setFrame(i_ == 0 ? f : pf::Rect{f.x, f.y + 20, f.width, f.height});
-    }
+    // The page covers the screen's view whenever the screen comes on. Coming back from the map
+    // (whose navigation bar shows), the view is where it was on the first appearance, so the page
+    // goes where it was then: 20 points lower, it would leave a band at the top.
+    if (pf::WebView* web = webView()) web->setFrame(view()->bounds());
     ++i_;
     if (pf::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(true, false);
 }
@@ -202,9 +200,15 @@ void FullScreenDetailViewController::setStatusUnSelected() {
     image->setImage(pf::Image::fromQImage(source->bitmap().transformed(QTransform().rotate(180)), source->scale()));
 }
 
+// Up by its height and the bar's, so that it rests on the bar: 47 points more than its height on
+// either screen. (The panel starts just below the view, whose bottom is the bar's on both sizes of
+// screen here; a 3.5-inch screen needs no more room than a 4-inch one.)
 double FullScreenDetailViewController::slideDistance() const {
     const double h = tagView_ ? tagView_->frame().height : 0;
-    return h + (pf::Screen::main().isFourInch() ? kFourInchBarSpace : kOtherBarSpace);
+    const pf::View* bar = barView();
+    const pf::View* root = bar ? bar->superview() : nullptr;
+    const double barSpace = root ? root->bounds().height - bar->frame().y : barHeight;
+    return h + barSpace;
 }
 
 void FullScreenDetailViewController::animationDidWithTags() {

@@ -67,15 +67,16 @@ public:
         return run;
     }
 
-    // Starts the app in its desktop window on the X display `display` (":N"); the caller ends it.
-    std::unique_ptr<QProcess> launchWindow(const QString& display) const {
+    // Starts the app in its desktop window on the X display `display` (":N"), with `args` besides;
+    // the caller ends it.
+    std::unique_ptr<QProcess> launchWindow(const QString& display, const QStringList& args = {}) const {
         auto p = std::make_unique<QProcess>();
         prepare(*p, "xcb");
         QProcessEnvironment env = p->processEnvironment();
         env.insert("DISPLAY", display);
         env.remove("WAYLAND_DISPLAY");
         p->setProcessEnvironment(env);
-        p->start(QStringLiteral(LQ_APP_BIN), {"--home", path("app"), "--config", path("Info.plist")});
+        p->start(QStringLiteral(LQ_APP_BIN), QStringList{"--home", path("app"), "--config", path("Info.plist")} + args);
         return p;
     }
 

@@ -1,9 +1,10 @@
 #pragma once
 // An X server of the test's own (Xvfb, started on a free display and stopped with the object), for
-// tests of the desktop window as a user meets it: input goes through the X server as a mouse's
-// does (xdotool, which sends press, motion and release through the XTest extension), and pictures
-// are the server's own picture of the screen (xwd), cut to a window's rectangle, so whatever covers
-// the window shows in them. Every call blocks until its tool has answered. Header-only.
+// tests of the desktop window as a user meets it: input goes through the X server as a mouse's and
+// a keyboard's does (xdotool, which sends presses, motion and releases through the XTest
+// extension), and pictures are the server's own picture of the screen (xwd), cut to a window's
+// rectangle, so whatever covers the window shows in them. Every call blocks until its tool has
+// answered. Header-only.
 
 #include <QByteArray>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -153,6 +155,30 @@ public:
                 case MouseStep::Pause: args << "sleep" << QString::number(s.seconds, 'f', 3); break;
             }
         }
+        bool ok = false;
+        run(QStringLiteral("xdotool"), args, &ok, 60000);
+        return ok;
+    }
+
+    // Keyboard input through the server: the text typed key by key (its characters as the keys of
+    // a keyboard give them).
+    bool type(const QString& text) const {
+        bool ok = false;
+        run(QStringLiteral("xdotool"), {"type", "--delay", "60", text}, &ok, 60000);
+        return ok;
+    }
+    // A key pressed and let go, as xdotool names it, with its modifiers ("End", "ctrl+a").
+    bool key(const QString& name) const {
+        bool ok = false;
+        run(QStringLiteral("xdotool"), {"key", name}, &ok);
+        return ok;
+    }
+    // The mouse wheel turned at a point of the screen with Ctrl held, `notches` away from the user
+    // (towards: negative).
+    bool wheelWithControl(QPoint at, int notches) const {
+        QStringList args{"mousemove", QString::number(at.x()), QString::number(at.y()), "keydown", "ctrl"};
+        for (int i = 0; i < std::abs(notches); ++i) args << "click" << (notches > 0 ? "4" : "5");
+        args << "keyup" << "ctrl";
         bool ok = false;
         run(QStringLiteral("xdotool"), args, &ok, 60000);
         return ok;

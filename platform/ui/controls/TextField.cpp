@@ -3,9 +3,17 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/controls/KeyboardArea.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace pf {
+
+namespace {
+constexpr double kCaretWidth = 2;
+}  // namespace
 
 TextField::TextField() { setOpaque(false); }
 
@@ -13,6 +21,7 @@ TextField::TextField(const Rect& frame) : Control(frame) { setOpaque(false); }
 
 void TextField::setText(const QString& text) {
     text_ = text;
+    caretToEnd();
     setNeedsDisplay();
 }
 
@@ -96,6 +105,7 @@ bool TextField::becomeFirstResponder() {
     auto keep = weak_from_this().lock();
     editing_ = true;
     if (clearsOnBeginEditing_) text_.clear();
+    caretToEnd();
     setNeedsLayout();
     setNeedsDisplay();  // the caret shows
     if (TextFieldDelegate* d = delegate_.get()) d->textFieldDidBeginEditing(*this);
@@ -137,29 +147,17 @@ void TextField::didMoveToWindow() {
     KeyboardArea::hide(*this);
 }
 
-void TextField::replace(int location, int length, const QString& replacement) {
+bool TextField::replaceRange(TextRange range, const QString& replacement) {
     if (TextFieldDelegate* d = delegate_.get();
-        d && !d->textFieldShouldChangeCharactersInRange(*this, location, length, replacement)) {
-        return;
+        d && !d->textFieldShouldChangeCharactersInRange(*this, range.location, range.length, replacement)) {
+        return false;
     }
-    text_.replace(location, length, replacement);
+    auto keep = weak_from_this().lock();
+    text_.replace(range.location, range.length, replacement);
     setNeedsDisplay();
     sendActionsForControlEvents(ControlEventEditingChanged);
     NotificationCenter::defaultCenter().post(QStringLiteral("UITextFieldTextDidChangeNotification"));
-}
-
-// While a field's input view shows in place of the keyboard there is no keyboard to type with: the
-// desktop's keys change nothing, and only the input view (a picker, say) sets the text.
-void TextField::insertText(const QString& text) {
-    if (inputView_) return;
-    replace(static_cast<int>(text_.size()), 0, text);
-}
-
-void TextField::deleteBackward() {
-    if (inputView_ || text_.isEmpty()) return;
-    int n = 1;
-    if (text_.size() >= 2 && text_.at(text_.size() - 1).isLowSurrogate()) n = 2;
-    replace(static_cast<int>(text_.size()) - n, n, QString());
+    return true;
 }
 
 void TextField::returnKeyPressed() {
@@ -174,11 +172,18 @@ void TextField::returnKeyPressed() {
 
 void TextField::clear() {
     if (TextFieldDelegate* d = delegate_.get(); d && !d->textFieldShouldClear(*this)) return;
-    replace(0, static_cast<int>(text_.size()), QString());
+    if (replaceRange({0, static_cast<int>(text_.size())}, QString())) caretToEnd();
 }
 
+// A tap makes the field the first responder and puts the caret where it landed in the text as it
+// showed under the finger.
 void TextField::endTracking(const Touch& touch) {
-    if (pointInside(touch.locationInView(this))) becomeFirstResponder();
+    const Point at = touch.locationInView(this);
+    if (!pointInside(at)) return;
+    const int position = positionAtPoint(at);
+    auto keep = weak_from_this().lock();
+    if (!becomeFirstResponder() || !isFirstResponder()) return;
+    setSelectedRange({position, 0});
 }
 
 Rect TextField::textRectForBounds(const Rect& b) const {
@@ -215,6 +220,48 @@ Size TextField::sizeThatFits(Size size) const {
     return {size.width, std::ceil(font_.lineHeight()) + (borderStyle_ == TextBorderStyle::RoundedRect ? 12 : 0)};
 }
 
+QString TextField::shownText() const { return secure_ ? QString(text_.size(), QChar(0x2022)) : text_; }
+
+double TextField::offsetOf(const QString& shown, int position) const {
+    if (position <= 0) return 0;
+    if (position >= shown.size()) return font_.sizeOfText(shown).width;
+    return QFontMetricsF(font_.qfont(), Font::metricsDevice()).horizontalAdvance(shown.left(position));
+}
+
+double TextField::textOrigin(const Rect& r, const QString& shown, double width) const {
+    if (editing_ && width > r.width) {
+        const double caret = offsetOf(shown, selectedRange().location + selectedRange().length);
+        return r.x - std::clamp(caret - (r.width - kCaretWidth), 0.0, width - r.width + kCaretWidth);
+    }
+    const double w = std::min(width, r.width);
+    switch (alignment_) {
+        case TextAlignment::Center: return r.x + (r.width - w) / 2;
+        case TextAlignment::Right: return r.maxX() - w;
+        default: return r.x;
+    }
+}
+
+int TextField::positionAtPoint(Point point) const {
+    if (text_.isEmpty()) return 0;
+    const Rect r = textRectForBounds(bounds());
+    const QString shown = shownText().left(Font::maxTextLength);
+    const double width = font_.sizeOfText(shown).width;
+    const double x = point.x - textOrigin(r, shown, width);
+    const int size = static_cast<int>(shown.size());
+    if (x <= 0) return 0;
+    if (x >= width) return size;
+    // The last place at or before the point (offsets grow along the text), then the boundary
+    // between characters nearest the point: that one's or the next.
+    int lo = 0, hi = size;
+    while (hi - lo > 1) {
+        const int mid = (lo + hi) / 2;
+        (offsetOf(shown, mid) <= x ? lo : hi) = mid;
+    }
+    const int before = textboundary::snap(text_, lo);
+    const int after = std::min(textboundary::next(text_, before), size);
+    return x - offsetOf(shown, before) <= offsetOf(shown, after) - x ? before : after;
+}
+
 void TextField::draw(QPainter& painter, const Rect&) const {
     const Rect b = bounds();
     if (background_) {
@@ -230,17 +277,39 @@ void TextField::draw(QPainter& painter, const Rect&) const {
     }
     const Rect r = textRectForBounds(b);
     const bool empty = text_.isEmpty();
-    const QString shown = empty ? placeholder_ : (secure_ ? QString(text_.size(), QChar(0x2022)) : text_);
-    const Color color = empty ? Color::white(0.7) : textColor_;
     const double h = font_.lineHeight();
-    font_.drawText(painter, shown, {r.x, r.y + (r.height - h) / 2, r.width, h}, alignment_,
-                   LineBreakMode::TruncatingTail, 1, color);
-    if (editing_) {
-        const double w = std::min(r.width, font_.sizeOfText(secure_ ? QString(text_.size(), QChar(0x2022)) : text_).width);
-        double x = r.x + (empty ? 0 : w);
-        if (alignment_ == TextAlignment::Center) x = r.x + (r.width + (empty ? 0 : w)) / 2;
-        if (alignment_ == TextAlignment::Right) x = r.maxX();
-        painter.fillRect(QRectF(x, r.y + (r.height - h) / 2, 2, h), tintColor().toQColor());
+    const double top = r.y + (r.height - h) / 2;
+    if (empty) {
+        font_.drawText(painter, placeholder_, {r.x, top, r.width, h}, alignment_, LineBreakMode::TruncatingTail, 1,
+                       Color::white(0.7));
+    }
+    const QString shown = empty ? QString() : shownText();
+    const double width = empty ? 0 : font_.sizeOfText(shown).width;
+    const double origin = textOrigin(r, shown, width);
+    const TextRange selection = selectedRange();
+    if (editing_ && selection.length > 0) {
+        const double from = origin + offsetOf(shown, selection.location);
+        const double to = origin + offsetOf(shown, selection.end());
+        painter.save();
+        painter.setClipRect(QRectF(r.x, r.y, r.width, r.height), Qt::IntersectClip);
+        QColor mark = tintColor().toQColor();
+        mark.setAlphaF(0.25);
+        painter.fillRect(QRectF(from, top, to - from, h), mark);
+        painter.restore();
+    }
+    if (!empty && editing_ && width > r.width) {
+        // Moved so that the caret shows: drawn whole and cut at the field's text rectangle.
+        painter.save();
+        painter.setClipRect(QRectF(r.x, r.y, r.width, r.height), Qt::IntersectClip);
+        font_.drawText(painter, shown, {origin, top, width + 1, h}, TextAlignment::Left, LineBreakMode::Clip, 1,
+                       textColor_);
+        painter.restore();
+    } else if (!empty) {
+        font_.drawText(painter, shown, {r.x, top, r.width, h}, alignment_, LineBreakMode::TruncatingTail, 1, textColor_);
+    }
+    if (editing_ && selection.length == 0) {
+        const double x = std::min(origin + offsetOf(shown, selection.location), r.maxX());
+        painter.fillRect(QRectF(x, top, kCaretWidth, h), tintColor().toQColor());
     }
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // TextField: one line of editable text with a placeholder, a border style, left and right views
 // and a delegate. A tap makes it the first responder (it then has the keyboard, and its input and
-// accessory views show in the window's KeyboardArea); typed text goes through the delegate's
-// change check (none is taken while an input view stands in for the keyboard); the return key
-// asks `textFieldShouldReturn`. Leaving the window ends editing.
+// accessory views show in the window's KeyboardArea) and puts the caret where it landed in the
+// text; typing, deleting and pasting edit at the caret or the selection (TextInput.h) through the
+// delegate's change check with the range they replace (no key changes anything while an input
+// view stands in for the keyboard); a secure field shows dots and never lets its text be copied
+// or cut. The return key asks `textFieldShouldReturn`. While editing, the caret is drawn where it
+// is and the selection behind the text; a text longer than the field moves so that the caret
+// shows. Leaving the window ends editing.
 
 #include "platform/ui/controls/Control.h"
 #include "platform/ui/Font.h"
@@ -87,9 +91,9 @@ public:
     bool canBecomeFirstResponder() const override { return isEnabled(); }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
-    void insertText(const QString& text) override;
-    void deleteBackward() override;
     void returnKeyPressed() override;
+    // The place in the text nearest a point of the field's bounds.
+    int positionAtPoint(Point point) const;
 
     void endTracking(const Touch& touch) override;
     void didMoveToWindow() override;
@@ -98,9 +102,21 @@ public:
     Size sizeThatFits(Size size) const override;
     void draw(QPainter& painter, const Rect& rect) const override;
 
+protected:
+    QString editedText() const override { return text_; }
+    bool acceptsTyping() const override { return !inputView_; }
+    bool allowsCopy() const override { return !secure_; }
+    bool replaceRange(TextRange range, const QString& text) override;
+    void selectionDidChange() override { setNeedsDisplay(); }
+
 private:
     bool shows(TextFieldViewMode mode) const;
-    void replace(int location, int length, const QString& replacement);
+    QString shownText() const;
+    // How far from the text's start a place in the shown text lies.
+    double offsetOf(const QString& shown, int position) const;
+    // Where the shown text of that width starts in the text rectangle `r` (while editing, a text
+    // longer than the field moves left as far as the caret needs to show at its right end).
+    double textOrigin(const Rect& r, const QString& shown, double width) const;
 
     QString text_;
     QString placeholder_;

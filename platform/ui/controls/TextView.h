@@ -1,10 +1,16 @@
 #pragma once
 // TextView: several lines of (editable) text in a scroll view, with a delegate that may refuse
-// changes; the return key inserts a line break (through the same check).
+// changes; the return key inserts a line break (through the same check). A tap on an editable view
+// makes it the first responder and puts the caret where it landed; typing, deleting and pasting
+// edit at the caret or the selection (TextInput.h), Up and Down move a line, Home and End to the
+// ends of the line shown. While editing, the caret is drawn where it is and the selection behind
+// the text.
 
 #include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/controls/TextInput.h"
+
+#include <vector>
 
 namespace pf {
 
@@ -52,17 +58,35 @@ public:
     bool canBecomeFirstResponder() const override { return editable_; }
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
-    void insertText(const QString& text) override;
-    void deleteBackward() override;
     void returnKeyPressed() override { insertText(QStringLiteral("\n")); }
+    // The place in the text nearest a point of the view's bounds (its content).
+    int positionAtPoint(Point point) const;
 
     void touchesEnded(const Touch& touch) override;
     void didMoveToWindow() override;
     void layoutSubviews() override;
     void draw(QPainter& painter, const Rect& rect) const override;
 
+protected:
+    QString editedText() const override { return text_; }
+    bool acceptsTyping() const override { return editable_; }
+    bool replaceRange(TextRange range, const QString& text) override;
+    int positionAbove(int position) const override;
+    int positionBelow(int position) const override;
+    TextRange lineAround(int position) const override;
+    void selectionDidChange() override { setNeedsDisplay(); }
+
 private:
-    void replace(int location, int length, const QString& replacement);
+    // A line as drawn: the text it shows, its top (content coordinates) and its left end.
+    struct ShownLine {
+        int start = 0, length = 0;
+        double top = 0, left = 0;
+    };
+    std::vector<ShownLine> shownLines() const;
+    // How far from its left end a place of the line lies; the place of a line nearest an offset.
+    double offsetInLine(const ShownLine& line, int position) const;
+    int positionInLine(const ShownLine& line, double x) const;
+    int lineIndexOf(const std::vector<ShownLine>& lines, int position) const;
     void updateContentSize();
 
     QString text_;

@@ -180,6 +180,9 @@ TEST_F(MapViewTest, TouchesPanAndZoom) {
         {"two-finger tap zooms out", [&](Point p) { window->tap(p, 2); }, 13, false},
         {"wheel away zooms in at the pointer", [&](Point p) { EXPECT_TRUE(window->turnWheel(p, 0, 1)); }, 15, true},
         {"wheel back two notches", [&](Point p) { EXPECT_TRUE(window->turnWheel(p, 0, -2)); }, 12, true},
+        {"a pinch apart zooms in about its centre", [&](Point p) { window->pinch(p, 2.0); }, 15, true},
+        {"a pinch together, a level out", [&](Point p) { window->pinch(p, 0.5, 7); }, 13, true},
+        {"a small pinch, part of a level", [&](Point p) { window->pinch(p, 1.1); }, 14 + std::log2(1.1), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gesture);
@@ -208,6 +211,7 @@ TEST_F(MapViewTest, DisabledScrollingAndZoomingIgnoreTouches) {
     window->tap({100, 300});
     window->tap({100, 300}, 2);
     EXPECT_FALSE(window->turnWheel({100, 300}, 0, 1));
+    window->pinch({100, 300}, 2.0);
     EXPECT_EQ(map->centerCoordinate(), centre);
     EXPECT_EQ(map->zoomLevel(), 14);
 }

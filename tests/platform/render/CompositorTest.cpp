@@ -135,6 +135,7 @@ public:  // what the steps of a sequence act on
     std::shared_ptr<View> note;
     std::shared_ptr<View> row;
     std::shared_ptr<Label> caption;
+    std::shared_ptr<Label> tall;
     Compositor compositor{2.0};
 };
 
@@ -224,6 +225,15 @@ TEST_F(CompositorTest, KeepsThePictureOfAFullRepaintThroughEverySequenceOfChange
                t.badge->layer().shadowRadius = 4;
            }},
           {"cell highlighted", [](CompositorTest& t) { t.table->cellForRowAtIndexPath({0, 1})->setHighlighted(true); }}}},
+        {"a view resized where the window hides the change of its outline",
+         {{"a label past the bottom", [](CompositorTest& t) {
+               t.tall = std::make_shared<Label>(Rect{0, 400, 320, 300});
+               t.tall->setText(QStringLiteral("居中的字"));
+               t.tall->setTextAlignment(TextAlignment::Center);
+               t.list->view()->addSubview(t.tall);
+           }},
+          {"shortened to the bottom edge", [](CompositorTest& t) { t.tall->setFrame({0, 400, 320, 168}); }},
+          {"longer again", [](CompositorTest& t) { t.tall->setFrame({0, 400, 320, 260}); }}}},
         {"a screen pushed over the list and popped",
          {{"push", [](CompositorTest& t) {
                auto next = std::make_shared<ViewController>();

@@ -4,6 +4,7 @@
 // and slider every second, seeking, the bottom bar's auto-hide, the zoom to landscape and back, and
 // leaving the screen stops playback.
 #include "platform/media/StandInVideoEngine.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/overlays/ProgressHUD.h"
@@ -16,8 +17,11 @@
 #include "tests/src/guides/EditorialFixture.h"
 #include "tests/support/FailureKinds.h"
 
+#include <QImage>
+
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace editorialtest;
 
@@ -61,6 +65,26 @@ protected:
     void tapPicture(JZVideoPlayerView& p) {
         const pf::Rect r = p.convertRect(p.bounds(), nullptr);
         window->tap({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    // Where the seek thumb shows on screen, from the window's picture: the middle of its orange
+    // ring's upper half (above the track, which has the ring's colour), in window points.
+    std::optional<pf::Point> thumbShown(JZVideoPlayerView& p) {
+        pf::Slider* slider = p.progressBar();
+        const pf::Rect s = slider->convertRect(slider->bounds(), nullptr);
+        const QImage picture = pf::Renderer::renderWindow(*window, 2.0);
+        double sum = 0;
+        int count = 0;
+        for (int y = int((s.y - 4) * 2); y < int((s.midY() - 3) * 2); ++y) {
+            for (int x = int((s.x - 20) * 2); x < int((s.maxX() + 20) * 2); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (std::abs(c.red() - 242) < 40 && std::abs(c.green() - 96) < 40 && c.blue() < 60) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        }
+        if (count == 0) return std::nullopt;
+        return pf::Point{sum / count / 2.0, s.midY()};
     }
     std::shared_ptr<AppDelegate> delegate;
 };
@@ -175,6 +199,50 @@ TEST_F(VideoTest, TheClipLoadsPlaysAndShowsItsTime) {
     EXPECT_EQ(p->player()->rate(), 0);
     EXPECT_DOUBLE_EQ(p->player()->currentTime(), 8.0);
     EXPECT_FALSE(p->playBtn()->isSelected());
+}
+
+TEST_F(VideoTest, ASeekStartsFromAnywhereOnTheThumbAtEitherEndAndKeepsTheBar) {
+    struct Case {
+        const char* name;
+        bool atEnd;        // the clip played to its end (the thumb at the right), else paused at its start
+        double fromThumb;  // where the finger lands, from the thumb's centre (points)
+        double by;         // how far it moves
+        double seconds;    // the time it seeks to
+    };
+    // The thumb (14 points) runs over the slider's 260 points less its own width: 246 points for
+    // the 10-second clip.
+    const std::vector<Case> cases = {
+        {"at the end, its centre", true, 0, -123, 5},
+        {"at the end, its outer half", true, 5, -123, 5},
+        {"at the end, its inner half", true, -5, -61.5, 7.5},
+        {"at the start, its centre", false, 0, 123, 5},
+        {"at the start, its outer half", false, -5, 61.5, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = openClip();
+        JZVideoPlayerView* p = screen->player();
+        advance(0.5);
+        if (c.atEnd) {
+            advance(10.5);
+        } else {
+            p->OnPlayBtn(p->playBtn());
+        }
+        advance(1.0);
+        ASSERT_DOUBLE_EQ(p->progressBar()->value(), c.atEnd ? 1.0 : 0.0);
+        ASSERT_FALSE(p->playerHUDBottomView()->isHidden());
+        const std::optional<pf::Point> thumb = thumbShown(*p);
+        ASSERT_TRUE(thumb);
+        const pf::Rect bar = p->playerHUDBottomView()->convertRect(p->playerHUDBottomView()->bounds(), nullptr);
+        EXPECT_GE(thumb->x - 7, bar.x + 30 - 0.5) << "the thumb shows inside the slider";
+        EXPECT_LE(thumb->x + 7, bar.x + 290 + 0.5);
+        const pf::Point from{thumb->x + c.fromThumb, thumb->y};
+        window->drag(from, {from.x + c.by, from.y}, 6, 0.3);
+        EXPECT_NEAR(p->player()->currentTime(), c.seconds, 0.05);
+        EXPECT_FALSE(p->playerHUDBottomView()->isHidden()) << "the bar stays for the seek";
+        nav->popViewController(false);
+        drain();
+    }
 }
 
 TEST_F(VideoTest, AnEmptyBufferWaitsAndPlaysOnWhenMoreIsLoaded) {

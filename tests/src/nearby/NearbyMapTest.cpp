@@ -73,6 +73,24 @@ TEST_F(NearbyMapTest, AsTabRootItAsksOnceForEveryPlaceAndPinsThemByKind) {
     EXPECT_FALSE(screen->mask()->isAnimating());
 }
 
+TEST_F(NearbyMapTest, APinchZoomsTheMapAboutItsCentre) {
+    auto screen = show();
+    pf::MapView* map = screen->mapView();
+    ASSERT_NE(map, nullptr);
+    const double zoom = map->zoomLevel();
+    for (const auto& [scale, levels] : {std::pair{2.0, 1.0}, std::pair{0.25, -2.0}}) {
+        SCOPED_TRACE(scale);
+        const double before = map->zoomLevel();
+        const pf::Point at{120, 330};
+        const pf::LocationCoordinate2D under = map->convertPointToCoordinate(at, nullptr);
+        window->pinch(at, scale);
+        EXPECT_NEAR(map->zoomLevel(), before + levels, 1e-9);
+        EXPECT_NEAR(map->convertPointToCoordinate(at, nullptr).latitude, under.latitude, 1e-7);
+        EXPECT_NEAR(map->convertPointToCoordinate(at, nullptr).longitude, under.longitude, 1e-7);
+    }
+    EXPECT_NEAR(map->zoomLevel(), zoom - 1, 1e-9);
+}
+
 TEST_F(NearbyMapTest, PinImagesFollowTheKind) {
     struct Case {
         int kind;

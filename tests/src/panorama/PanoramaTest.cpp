@@ -80,10 +80,12 @@ TEST_F(PanoramaTest, ThePanelSlidesUpByItsHeightAndTheBarAndBackDown) {
         int titles;
         double distance;
     };
+    // Up, the panel rests on the bar, on either size of screen.
     const std::vector<Case> cases = {
         {"one title, 640 x 1136", true, 1, 108},
         {"five titles, 640 x 1136", true, 5, 150},
-        {"one title, another screen", false, 1, 196},
+        {"one title, 3.5-inch", false, 1, 108},
+        {"five titles, 3.5-inch", false, 5, 150},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +104,10 @@ TEST_F(PanoramaTest, ThePanelSlidesUpByItsHeightAndTheBarAndBackDown) {
         advance(0.3);
         EXPECT_TRUE(screen->isXuanZeSelected());
         EXPECT_EQ(screen->tagView()->center().y, down - c.distance);
+        const pf::Rect panel = screen->tagView()->convertRect(screen->tagView()->bounds(), nullptr);
+        const pf::Rect bar = screen->barView()->convertRect(screen->barView()->bounds(), nullptr);
+        EXPECT_EQ(panel.maxY(), bar.y) << "on the bar";
+        EXPECT_EQ(bar.maxY(), window->bounds().height) << "the bar at the bottom of the screen";
         tapCentre(screen->xuanzeButton());
         advance(0.3);
         EXPECT_FALSE(screen->isXuanZeSelected());
@@ -287,6 +293,28 @@ TEST_F(PanoramaTest, TheLocateControlGivesTheMapTheCurrentItemWithItsCoordinates
     EXPECT_EQ(own["lng"].toString(), "121");
 }
 
+TEST_F(PanoramaTest, BackFromTheMapThePageCoversTheScreenAsBefore) {
+    pf::Storyboard::registerScene("Main", "SurroundingViewController", [](pf::Storyboard&) {
+        return std::make_shared<MapInputProbe>();
+    });
+    answerList(item("2001", "渠湖", "http://pano.example/a.html"));
+    FullScreenDetailViewController* screen = openArea(pf::Value("2001"));
+    const pf::Rect screenBounds = window->bounds();
+    const auto shown = [&] { return screen->webView()->convertRect(screen->webView()->bounds(), nullptr); };
+    EXPECT_EQ(shown(), screenBounds);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        tapCentre(screen->locationControl());
+        settleAll();
+        ASSERT_NE(dynamic_cast<MapInputProbe*>(nav->topViewController()), nullptr);
+        ASSERT_NE(nav->navigationBar()->backButton(), nullptr);
+        tapCentre(nav->navigationBar()->backButton());
+        settleAll();
+        ASSERT_EQ(nav->topViewController(), screen);
+        EXPECT_EQ(shown(), screenBounds) << "no band above the page";
+    }
+}
+
 TEST_F(PanoramaTest, TheVirtualTourShowsTheCampaignPageOfTheConfiguredHostFromTheHomeButton) {
     configure({{"WebAPI", api()}, {"Reachability Host", "127.0.0.1"}, {"Data File", "Net.sqlite"},
                {"Virtual Tour Host", "http://tour.example:8080/"}});
@@ -297,7 +325,7 @@ TEST_F(PanoramaTest, TheVirtualTourShowsTheCampaignPageOfTheConfiguredHostFromTh
     settleAll();
     EXPECT_EQ(tour->navigationItem()->title(), "虚拟游");
     ASSERT_NE(tour->virtualTourWebView(), nullptr);
-    EXPECT_EQ(tour->virtualTourWebView()->frame(), (pf::Rect{0, 0, 320, 568 + 44}));
+    EXPECT_EQ(tour->virtualTourWebView()->frame(), (pf::Rect{0, 0, 320, 568}));
     ASSERT_EQ(UrlEngine::loads().size(), 1u);
     EXPECT_EQ(UrlEngine::loads().front(), QUrl("http://tour.example:8080/Templates/weixin/wxproj/lq_xny/index.html"));
 }

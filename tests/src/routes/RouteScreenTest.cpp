@@ -269,6 +269,13 @@ TEST_F(RouteScreenTest, ZoomAndLocateButtonsAndTheSmallScreen) {
             window->tap({b.midX(), b.midY()});
             EXPECT_EQ(screen->mapView()->zoomLevel(), zoom);
         }
+        // Two fingers spread apart over the map: a level in, about their centre.
+        const pf::Point between{160, 250};
+        const pf::LocationCoordinate2D under = screen->mapView()->convertPointToCoordinate(between, nullptr);
+        window->pinch(between, 2.0);
+        EXPECT_NEAR(screen->mapView()->zoomLevel(), 13, 1e-9);
+        EXPECT_NEAR(screen->mapView()->convertPointToCoordinate(between, nullptr).latitude, under.latitude, 1e-7);
+        EXPECT_NEAR(screen->mapView()->convertPointToCoordinate(between, nullptr).longitude, under.longitude, 1e-7);
         const pf::Rect locate = screen->locateButton()->convertRect(screen->locateButton()->bounds(), nullptr);
         window->tap({locate.midX(), locate.midY()});
         EXPECT_EQ(screen->mapView()->zoomLevel(), 14);

@@ -202,6 +202,49 @@ TEST_F(WidgetTest, TextViewLineBreakGoesThroughTheChangeCheck) {
     EXPECT_FALSE(view->isFirstResponder());
 }
 
+TEST_F(WidgetTest, ASliderKeepsItsThumbInsideAndTakesATouchAnywhereOnIt) {
+    struct Case {
+        const char* name;
+        double value;
+        double thumb;   // the thumb's size (a square image), 0: the plain disc of 24 points
+        Point from;     // where the finger lands, from the thumb's centre
+        double by;      // how far it moves along the track
+        double to;      // the value it leaves
+    };
+    // A slider of 224 points: the thumb's centre runs over 200 points of it, less the thumb's own
+    // width for an image.
+    const std::vector<Case> cases = {
+        {"at the end: the thumb's centre", 1, 0, {0, 0}, -50, 0.75},
+        {"at the end: its outer half", 1, 0, {10, 0}, -50, 0.75},
+        {"at the start: its outer half", 0, 0, {-10, 0}, 100, 0.5},
+        {"a small thumb at the end: its outer edge", 1, 14, {6, 0}, -100, 0.5},
+        {"a tall thumb: above the slider", 0.5, 40, {0, -17}, 20, 0.6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto slider = std::make_shared<Slider>(Rect{48, 300, 224, 20});
+        if (c.thumb > 0) {
+            slider->setThumbImage(Image::filled({c.thumb, c.thumb}, Color::rgb(242, 96, 0)));
+            slider->setFrame({48 + 12 - c.thumb / 2, 300, 200 + c.thumb, 20});
+        }
+        slider->setValue(c.value);
+        root->addSubview(slider);
+        window->layoutIfNeeded();
+        const Rect s = slider->convertRect(slider->bounds(), nullptr);
+        const Rect t = slider->convertRect(slider->thumbRect(), nullptr);
+        EXPECT_GE(t.x, s.x) << "drawn inside the slider";
+        EXPECT_LE(t.maxX(), s.maxX());
+        EXPECT_DOUBLE_EQ(t.midX(), 60 + 200 * c.value);
+        int ended = 0;
+        slider->addAction(ControlEventTouchUpInside, [&](Control&) { ++ended; });
+        const Point at{t.midX() + c.from.x, t.midY() + c.from.y};
+        window->drag(at, {at.x + c.by, at.y}, 4);
+        EXPECT_NEAR(slider->value(), c.to, 1e-9);
+        EXPECT_EQ(ended, 1);
+        slider->removeFromSuperview();
+    }
+}
+
 TEST_F(WidgetTest, AlertNumbersItsButtonsAndTellsTheDelegate) {
     struct Delegate : AlertViewDelegate {
         std::vector<int> clicked;
@@ -403,11 +446,12 @@ TEST_F(WidgetTest, SmallControlsChangeValueOnTouch) {
     window->tap({20, 20});
     EXPECT_TRUE(toggle->isOn());
 
+    // A touch on the track brings the thumb's centre (24 points wide: over 12 to 188) under the finger.
     auto slider = std::make_shared<Slider>(Rect{0, 100, 200, 30});
     root->addSubview(slider);
     std::vector<double> values;
     slider->addAction(ControlEventValueChanged, [&](Control& c) { values.push_back(static_cast<Slider&>(c).value()); });
-    window->drag({0, 115}, {150, 115}, 3);
+    window->drag({100, 115}, {144, 115}, 3);
     EXPECT_DOUBLE_EQ(slider->value(), 0.75);
     EXPECT_FALSE(values.empty());
     slider->setValue(std::nan(""));  // an unknown duration leaves the value alone
