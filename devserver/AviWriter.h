@@ -1,7 +1,7 @@
 #pragma once
 // A Motion-JPEG film in an AVI file: one video stream of JPEG frames at a fixed rate, with the
 // index that players use to seek. Enough for short clips; no sound. The demo clips
-// (tools/demo-video) and the hostile clips (HostileClips.h) are written with it.
+// (tools/demo-video) and the hostile clips (HostileStreams.h) are written with it.
 
 #include <QByteArray>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/controls/Button.h"
 
-#include "devserver/HostileClips.h"
+#include "devserver/HostileStreams.h"
 #include "platform/foundation/AppHome.h"
 #include "tests/support/WindowFixture.h"
 

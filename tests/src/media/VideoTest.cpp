@@ -3,7 +3,7 @@
 // the video screen plays it on the player stand-in (clock-driven): spinner until ready, time text
 // and slider every second, seeking, the bottom bar's auto-hide, the zoom to landscape and back, and
 // leaving the screen stops playback.
-#include "devserver/HostileClips.h"
+#include "devserver/HostileStreams.h"
 #include "platform/media/StandInVideoEngine.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"

@@ -1,8 +1,12 @@
-#include "devserver/HostileClips.h"
+#include "devserver/HostileStreams.h"
 
 #include "devserver/AviWriter.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
+
+#include <nlohmann/json.hpp>
 
 namespace devserver::hostile {
 
@@ -33,6 +37,19 @@ std::string oneSymbolTable(int tableClass, unsigned char symbol) {
     t.append(15, '\0');
     t += static_cast<char>(symbol);
     return t;
+}
+
+// Whole addresses in the stand-ins' bodies get the server's own origin in place of this one.
+const std::string kOrigin = "http://127.0.0.1:8790";
+
+std::string smallPng(unsigned rgb) {
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(rgb));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
 }
 
 }  // namespace
@@ -71,4 +88,44 @@ std::string flatClip(int frameWidth, int frameHeight, int frames, int fps, int w
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+bool mountStreams(DevServer& server, const std::string& mode) {
+    using Json = nlohmann::ordered_json;
+    const Json pager = {{"pageNo", 1}, {"totalPage", 1}};
+    if (mode == "endless") {
+        Json gallery = {{"list", Json::array()}, {"pager", pager}, {"areaList", Json::array()}};
+        for (int i = 1; i <= 20; ++i) {
+            const std::string kind = i % 2 == 0 ? "endless" : "small";
+            gallery["list"].push_back({{"imgPath", kOrigin + "/hostile/" + kind + "/" + std::to_string(i) + ".png"},
+                                       {"name", (i % 2 == 0 ? "无尽" : "图") + std::to_string(i)},
+                                       {"mTag", ""}});
+        }
+        const std::string body = gallery.dump();
+        const std::string picture = smallPng(0x3c7a5a);
+        server.addService("/api/member/meidu.jspx", [body](const Request&) { return Answer::json(body); }, "hostile");
+        server.addService(
+            "/hostile/",
+            [picture](const Request& r) -> std::optional<Answer> {
+                Answer a = Answer::text(picture, "image/png");
+                if (r.path.rfind("/hostile/endless/", 0) == 0) {
+                    a.endless = true;  // the picture's bytes over and over
+                } else if (r.path.rfind("/hostile/small/", 0) != 0) {
+                    return std::nullopt;
+                }
+                return a;
+            },
+            "hostile");
+        return true;
+    }
+    if (mode == "clip") {
+        const Json list = {{"list", Json::array({{{"name", "巨幅"}, {"imgPath", ""}, {"videoPath", kOrigin + "/hostile/clip.avi"}}})}};
+        const std::string body = list.dump();
+        const std::string clip = flatClip(16000, 16000, 3);
+        server.addService("/api/member/video.jspx", [body](const Request&) { return Answer::json(body); }, "hostile");
+        server.addService("/hostile/clip.avi", [clip](const Request&) { return Answer::text(clip, "video/avi"); }, "hostile");
+        return true;
+    }
+    return false;
+}
+
 }  // namespace devserver::hostile
+
