@@ -465,22 +465,22 @@ struct DevServer::Impl {
         });
     }
 
-    // Sends the body chunked, without a length, over and over, until the client goes or the
-    // server stops.
+    // Sends the body chunked, without a length, over and over (at the answer's rate, when it has
+    // one), until the client goes or the server stops.
     void endlessBody(const Answer& a, httplib::Response& res) {
         auto body = std::make_shared<std::string>(a.body.empty() ? std::string(65536, '\0') : a.body);
         ++endlessInFlight;
         auto released = std::make_shared<std::atomic<bool>>(false);
         res.set_chunked_content_provider(
             a.contentType.empty() ? "application/octet-stream" : a.contentType,
-            [this, body](size_t, httplib::DataSink& sink) {
+            [this, body, rate = a.bytesPerSecond](size_t, httplib::DataSink& sink) {
                 {
                     std::lock_guard<std::mutex> lock(mutex);
                     if (stopping) return false;
                 }
                 if (!sink.write(body->data(), body->size())) return false;
                 endlessSent += static_cast<long long>(body->size());
-                return true;
+                return rate <= 0 || wait(static_cast<double>(body->size()) / rate, false);
             },
             [this, released](bool) {
                 if (!released->exchange(true)) --endlessInFlight;

@@ -26,7 +26,8 @@ struct Answer {
     double delaySeconds = 0.0;  // real seconds before answering
     bool never = false;         // hold the request until the server stops (time-out tests)
     std::vector<std::pair<std::string, std::string>> headers = {};  // further headers (a redirect's Location)
-    double bytesPerSecond = 0;  // > 0: the body is sent in pieces at about this rate (real time)
+    double bytesPerSecond = 0;  // > 0: the body is sent in pieces at about this rate (real time);
+                                // an endless body waits after each repetition
     long long cutAfter = -1;    // >= 0: the whole body's length is announced, but the connection
                                 // closes after this many bytes of it (a transfer cut short)
     bool endless = false;       // the body is sent chunked, without a length, over and over with no

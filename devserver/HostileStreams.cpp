@@ -107,7 +107,10 @@ bool mountStreams(DevServer& server, const std::string& mode) {
             [picture](const Request& r) -> std::optional<Answer> {
                 Answer a = Answer::text(picture, "image/png");
                 if (r.path.rfind("/hostile/endless/", 0) == 0) {
-                    a.endless = true;  // the picture's bytes over and over
+                    // A picture's start, then more bytes over and over, faster than any network.
+                    a = Answer::text(picture + std::string(256 * 1024, '\0'), "image/png");
+                    a.endless = true;
+                    a.bytesPerSecond = 128.0 * 1024 * 1024;
                 } else if (r.path.rfind("/hostile/small/", 0) != 0) {
                     return std::nullopt;
                 }

@@ -395,7 +395,7 @@ std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, co
     QNetworkRequest qr = networkRequest(request);
     qr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     qr.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    QNetworkReply* reply = manager().sendCustomRequest(qr, d->method, request.httpBody);
+    QNetworkReply* reply = reply_checks::send(manager(), qr, d->method, request.httpBody);
     d->reply = reply;
     // The body goes to the file piece by piece as it comes, and not past the limit. The
     // connections keep the download alive while it runs; its end disconnects them. (The reader's
@@ -442,7 +442,7 @@ void HttpClient::start(const URLRequest& request, std::optional<QSet<QString>> a
     }
 
     const QNetworkRequest qr = networkRequest(request);
-    QNetworkReply* reply = manager().sendCustomRequest(qr, request.httpMethod.toUtf8(), request.httpBody);
+    QNetworkReply* reply = reply_checks::send(manager(), qr, request.httpMethod.toUtf8(), request.httpBody);
     transfer->reply = reply;
     // The body is taken piece by piece as it comes; one over the limit ends the transfer as soon
     // as it is announced or has arrived.

@@ -56,6 +56,12 @@ QNetworkRequest networkRequest(const URLRequest& request) {
     return qr;
 }
 
+QNetworkReply* send(QNetworkAccessManager& manager, const QNetworkRequest& qr, const QByteArray& method,
+                    const QByteArray& body) {
+    if (method.toUpper() == "GET" && body.isEmpty()) return manager.get(qr);
+    return manager.sendCustomRequest(qr, method, body);
+}
+
 std::shared_ptr<BodyReader> BodyReader::start(QNetworkReply* reply, std::optional<qint64> limit, Take take,
                                               std::function<void()> over) {
     std::shared_ptr<BodyReader> reader(new BodyReader);
@@ -63,9 +69,11 @@ std::shared_ptr<BodyReader> BodyReader::start(QNetworkReply* reply, std::optiona
     reader->limit_ = limit;
     reader->take_ = std::move(take);
     reader->overFn_ = std::move(over);
-    // Qt holds back what its reader has not taken. A request with a body to send starts on the
-    // reply's next turn, and a read buffer set before that never reaches the transfer: it is set
-    // again on that turn, before any answer can have come.
+    // Qt holds back what its reader has not taken. Its transfer thread learns of the read buffer
+    // only once the transfer has started: a GET has started (see `send`), a request with a body to
+    // send starts on the reply's next turn, where the buffer is set again. Until Qt has it, a
+    // server could be read ahead; that takes a thread starved at this very instant, and the reader
+    // still cuts the body at its cap.
     reply->setReadBufferSize(pieceBytes);
     QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(pieceBytes); }, Qt::QueuedConnection);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reader] {

@@ -6,6 +6,7 @@
 #include "platform/net/HttpResponse.h"
 #include "platform/net/URLRequest.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -42,6 +43,13 @@ QString mimeTypeOf(const QByteArray& contentType);
 // the network, with "Cache-Control: no-cache". Qt's own transfer time-out is off: the request's
 // runs on pf::Clock.
 QNetworkRequest networkRequest(const URLRequest& request);
+
+// Sends the request with the manager: a GET without a body through Qt's own GET, which starts the
+// transfer at once (a request with a body to send starts on the reply's next turn). Either way the
+// reader started on the reply right after (BodyReader::start) reaches the transfer before its
+// answer can in all but a starved thread.
+QNetworkReply* send(QNetworkAccessManager& manager, const QNetworkRequest& qr, const QByteArray& method,
+                    const QByteArray& body);
 
 // How far Qt reads a body ahead of its reader: a transfer holds at most this much of its body
 // that its reader has not taken yet.

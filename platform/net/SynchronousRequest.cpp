@@ -101,7 +101,7 @@ HttpResponse sendSynchronousRequest(const URLRequest& request, QIODevice* into) 
     QNetworkAccessManager manager;
     QEventLoop loop;
     QNetworkReply* reply =
-        manager.sendCustomRequest(reply_checks::networkRequest(request), request.httpMethod.toUtf8(), request.httpBody);
+        reply_checks::send(manager, reply_checks::networkRequest(request), request.httpMethod.toUtf8(), request.httpBody);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // The body is taken piece by piece as it arrives; past the limit the transfer ends at once.
     QByteArray body;

@@ -22,6 +22,9 @@ using devserver::Answer;
 using Kind = pf::HttpError::Kind;
 
 constexpr qint64 kCap = 1 << 20;
+// Faster than any network the app meets; a loopback server unpaced outruns Qt's transfer thread,
+// which then reads on without a breath between its reads.
+constexpr double kPace = 128.0 * 1024 * 1024;
 // What the sockets of one transfer may hold beyond what the client has read: the kernel's send
 // and receive buffers, which grow to tens of megabytes on loopback.
 constexpr long long kInTheSockets = 48LL << 20;
@@ -32,6 +35,7 @@ protected:
         ServerFixture::SetUp();
         Answer endless = Answer::text(std::string(256 * 1024, 'x'), "application/octet-stream");
         endless.endless = true;
+        endless.bytesPerSecond = kPace;
         server.answer("*", "/endless", endless);
         QDir().mkpath(folder());
     }

@@ -520,8 +520,9 @@ TEST_F(GalleryScreenTest, ACutPictureShowsMissingAndACutCopyUnderDocumentsIsFetc
 TEST_F(GalleryScreenTest, APictureWithoutEndShowsMissingAndThePicturesBesideItCome) {
     servePicture("/g/a.png", 400, 300);
     servePicture("/g/c.png", 300, 300);
-    Answer endless = Answer::text(png(400, 300).toStdString(), "image/png");
-    endless.endless = true;  // the picture's bytes over and over
+    Answer endless = Answer::text(png(400, 300).toStdString() + std::string(256 * 1024, '\0'), "image/png");
+    endless.endless = true;  // the picture's bytes and more, over and over
+    endless.bytesPerSecond = 128.0 * 1024 * 1024;
     server.answer("GET", "/g/endless.png", endless);
     answerPages({{{"1", ""}, page({{"/g/a.png", "甲", "t"}, {"/g/endless.png", "无尽", "t"}, {"/g/c.png", "丙", "t"}}, 1, 1, true)}});
     auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
