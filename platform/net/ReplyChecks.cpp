@@ -102,7 +102,6 @@ bool BodyReader::readAvailable() {
 void BodyReader::cut() {
     if (stopped_) return;
     stopped_ = true;
-    over_ = true;
     // What `over` does (it may end the transfer and let the reply go) comes last.
     if (std::function<void()> fn = std::move(overFn_)) fn();
 }

@@ -59,7 +59,7 @@ inline constexpr qint64 pieceBytes = 256 * 1024;
 // Qt reads no more than `pieceBytes` ahead (the reply's read buffer), and each piece goes to
 // `take` as soon as it is there. The body is cut as soon as its announced length or the bytes
 // arrived would pass `limit` (no value: no limit): `over` runs, once, and nothing more is taken, so
-// a transfer never holds more than its limit and one piece. `take` answers false when it ended the
+// a transfer holds no more than its limit and one piece (see `send` for when Qt learns of it). `take` answers false when it ended the
 // transfer (nothing more is read then). Everything runs on the reply's thread: the reply is the
 // context of the reader's connections, which go with it.
 class BodyReader {
@@ -73,7 +73,6 @@ public:
     // false once the body is over its limit or `take` has refused a piece.
     bool readAvailable();
     qint64 bytesRead() const { return read_; }
-    bool isOver() const { return over_; }
 
 private:
     BodyReader() = default;
@@ -84,7 +83,6 @@ private:
     Take take_;
     std::function<void()> overFn_;
     qint64 read_ = 0;
-    bool over_ = false;
     bool stopped_ = false;
 };
 
