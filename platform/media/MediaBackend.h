@@ -68,8 +68,8 @@ public:
     virtual void clipReady(qint64 durationMs, QSize resolution) = 0;
     virtual void clipFailed(const QString& error) = 0;
     // A new picture, as an RGB32 image, at most the display size the clip was opened for (brought
-    // there off the main thread; a frame that arrives while the one before is still on its way is
-    // dropped).
+    // there off the main thread, one frame at a time: of the frames that arrive while one is on its
+    // way, only the latest follows it).
     virtual void clipFrame(const QImage& frame) = 0;
     // The decoder reached the end of the clip.
     virtual void clipEnded() = 0;

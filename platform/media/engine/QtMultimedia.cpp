@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace pf::media {
 
@@ -72,9 +73,10 @@ private:
 
 // A clip's frames on their way to the main thread. The sink hands each frame over on the thread
 // that decoded it; the frame is converted and brought to display size on the clip's own worker,
-// at most one at a time: a frame that comes while the one before is still being scaled (or waits
-// for the main thread) is dropped, so nothing queues up. Shared with the sink's handler and the
-// worker's jobs; every field is read and written under the mutex.
+// one at a time: while a frame is being scaled (or its picture waits for the main thread), the
+// latest frame that came meanwhile waits its turn, and a newer one takes its place (the one that
+// waited is dropped), so nothing queues up and the last frame of a seek is never lost. Shared with
+// the sink's handler and the worker's jobs; every field is read and written under the mutex.
 struct FrameFlow {
     std::mutex mutex;
     QThreadPool* worker = nullptr;  // the clip's; null once the clip closes
@@ -82,20 +84,32 @@ struct FrameFlow {
     std::function<void(QImage)> deliver;   // called on the main thread, through the receiver
     std::function<void(QSize)> refuse;     // likewise
     QSize displayBox;
-    bool busy = false;     // a frame is being scaled or waits for the main thread
+    bool busy = false;     // a frame is being scaled or its picture waits for the main thread
+    std::optional<QVideoFrame> waiting;  // the latest frame that came meanwhile
     bool refused = false;  // the clip's frames are too large
 
     // On the decoder's thread (or any other).
     static void offer(const std::shared_ptr<FrameFlow>& flow, const QVideoFrame& frame) {
         if (!frame.isValid()) return;
         std::lock_guard lock(flow->mutex);
-        if (!flow->worker || flow->refused || flow->busy) return;
+        if (!flow->worker || flow->refused) return;
         if (isFrameTooLarge(frame.size())) {
             flow->refused = true;
+            flow->waiting.reset();
             const QSize size = frame.size();
             QMetaObject::invokeMethod(flow->receiver, [flow, size] { flow->refuse(size); }, Qt::QueuedConnection);
             return;
         }
+        if (flow->busy) {
+            flow->waiting = frame;
+            return;
+        }
+        scale(flow, frame);
+    }
+
+private:
+    // Under the mutex: the frame goes to the worker, its picture then to the main thread.
+    static void scale(const std::shared_ptr<FrameFlow>& flow, const QVideoFrame& frame) {
         flow->busy = true;
         const QSize box = flow->displayBox;
         flow->worker->start([flow, frame, box] {
@@ -107,14 +121,20 @@ struct FrameFlow {
             }
             std::lock_guard inner(flow->mutex);
             if (!flow->receiver) return;
-            QMetaObject::invokeMethod(flow->receiver, [flow, image] {
-                {
-                    std::lock_guard last(flow->mutex);
-                    flow->busy = false;
-                }
-                if (!image.isNull()) flow->deliver(image);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(flow->receiver, [flow, image] { handBack(flow, image); }, Qt::QueuedConnection);
         });
+    }
+
+    // On the main thread: the frame that waited goes to the worker, the picture to the clip.
+    static void handBack(const std::shared_ptr<FrameFlow>& flow, const QImage& image) {
+        {
+            std::lock_guard lock(flow->mutex);
+            flow->busy = false;
+            std::optional<QVideoFrame> next = std::move(flow->waiting);
+            flow->waiting.reset();
+            if (next && flow->worker && !flow->refused) scale(flow, *next);
+        }
+        if (!image.isNull()) flow->deliver(image);
     }
 };
 
@@ -158,6 +178,7 @@ public:
             std::lock_guard lock(flow_->mutex);
             flow_->worker = nullptr;
             flow_->receiver = nullptr;
+            flow_->waiting.reset();
         }
         // A frame still being scaled ends here; what it would hand over goes with the receiver.
         worker_.waitForDone();
@@ -183,6 +204,7 @@ private:
         {
             std::lock_guard lock(flow_->mutex);
             flow_->refused = true;
+            flow_->waiting.reset();
         }
         player_.stop();
         client.clipFailed(QStringLiteral("frames of %1 x %2 pixels are larger than a clip may have")
