@@ -12,6 +12,12 @@
 //    map over the demo server's tiles;
 //  - large clip: the video list's one clip of 200 MB, opened on the video screen (streamed to a
 //    file, not held in memory), beside a demo clip;
+//  - endless gallery: the gallery wall of twenty pictures, every other one a body that never ends
+//    (chunked, without a length; each cut at the picture cap as it arrives), beside the demo
+//    gallery (goal: under 150 MB, the gallery's);
+//  - oversized clip: the video list's one clip of 16000 × 16000 frames opened on the video screen
+//    (refused as a clip that cannot play), beside a demo clip playing (goal: no more than the demo
+//    clip's own peak, the video screen's bound);
 //  - kinds: forty list rows (goal: at most 120 MB) and forty gallery pictures (goal: at most
 //    150 MB) of each hostile kind of `--hostile-pictures` (16-bit RGBA PNG 3900², 16-bit
 //    interlaced PNG, interlaced 8-bit PNG, progressive JPEG, RLE BMP and GIF of 4096², an SVGZ of
@@ -23,6 +29,7 @@
 #include "bench/tools/AppProcess.h"
 #include "devserver/DevServer.h"
 #include "devserver/HostilePictures.h"
+#include "devserver/HostileStreams.h"
 #include "devserver/MemberServices.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/map/MapGeometry.h"
@@ -225,6 +232,25 @@ void BM_LargeClip(benchmark::State& state) {
     measure(state, pages, {"settle", "tap 160 300", "settle", "wait 1", "tap 160 150", "wait 6", "settle"}, false, clip);
 }
 BENCHMARK(BM_LargeClip)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_EndlessGallery(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.galleryPictures = 0;
+    pages.listRows = 0;
+    measure(state, pages, gallerySession(), false,
+            [](devserver::DevServer& server) { devserver::hostile::mountStreams(server, "endless"); });
+}
+BENCHMARK(BM_EndlessGallery)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OversizedClip(benchmark::State& state) {
+    devserver::hostile::Pages pages;
+    pages.galleryPictures = 0;
+    pages.listRows = 0;
+    // From the start screen: "视频", the first clip, a few seconds on the video screen.
+    measure(state, pages, {"settle", "tap 160 300", "settle", "wait 1", "tap 160 150", "wait 6", "settle"}, false,
+            [](devserver::DevServer& server) { devserver::hostile::mountStreams(server, "clip"); });
+}
+BENCHMARK(BM_OversizedClip)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_ListOf2400DistinctPictures)->Arg(560)->Unit(benchmark::kMillisecond)->Iterations(1);
 

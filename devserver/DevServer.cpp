@@ -190,6 +190,8 @@ struct DevServer::Impl {
     std::vector<Request> requests;
     std::optional<Chaos> chaos;
     std::map<std::string, uint64_t> chaosCounts;  // requests so far by method and path
+    std::atomic<long long> endlessSent{0};
+    std::atomic<int> endlessInFlight{0};
 
     // The answer spoiled, when the chaos mode is on.
     Answer spoiled(const Request& r, Answer a) {
@@ -435,6 +437,10 @@ struct DevServer::Impl {
         }
         res.status = a.status;
         for (const auto& [name, value] : a.headers) res.set_header(name, value);
+        if (a.endless) {
+            endlessBody(a, res);
+            return;
+        }
         if (a.bytesPerSecond > 0 || a.cutAfter >= 0) {
             streamBody(a, res);
             return;
@@ -457,6 +463,28 @@ struct DevServer::Impl {
             if (rate > 0 && offset > 0 && !wait(static_cast<double>(n) / rate, false)) return false;
             return sink.write(body->data() + offset, n);
         });
+    }
+
+    // Sends the body chunked, without a length, over and over (at the answer's rate, when it has
+    // one), until the client goes or the server stops.
+    void endlessBody(const Answer& a, httplib::Response& res) {
+        auto body = std::make_shared<std::string>(a.body.empty() ? std::string(65536, '\0') : a.body);
+        ++endlessInFlight;
+        auto released = std::make_shared<std::atomic<bool>>(false);
+        res.set_chunked_content_provider(
+            a.contentType.empty() ? "application/octet-stream" : a.contentType,
+            [this, body, rate = a.bytesPerSecond](size_t, httplib::DataSink& sink) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (stopping) return false;
+                }
+                if (!sink.write(body->data(), body->size())) return false;
+                endlessSent += static_cast<long long>(body->size());
+                return rate <= 0 || wait(static_cast<double>(body->size()) / rate, false);
+            },
+            [this, released](bool) {
+                if (!released->exchange(true)) --endlessInFlight;
+            });
     }
 
     static Request baseRecord(const httplib::Request& req) {
@@ -620,6 +648,10 @@ void DevServer::setLogFile(const std::string& path) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->logFile = path;
 }
+
+long long DevServer::endlessBytesSent() const { return impl_->endlessSent.load(); }
+
+int DevServer::endlessAnswersInFlight() const { return impl_->endlessInFlight.load(); }
 
 std::vector<Request> DevServer::requests() const {
     std::lock_guard<std::mutex> lock(impl_->mutex);

@@ -26,9 +26,12 @@ struct Answer {
     double delaySeconds = 0.0;  // real seconds before answering
     bool never = false;         // hold the request until the server stops (time-out tests)
     std::vector<std::pair<std::string, std::string>> headers = {};  // further headers (a redirect's Location)
-    double bytesPerSecond = 0;  // > 0: the body is sent in pieces at about this rate (real time)
+    double bytesPerSecond = 0;  // > 0: the body is sent in pieces at about this rate (real time);
+                                // an endless body waits after each repetition
     long long cutAfter = -1;    // >= 0: the whole body's length is announced, but the connection
                                 // closes after this many bytes of it (a transfer cut short)
+    bool endless = false;       // the body is sent chunked, without a length, over and over with no
+                                // end (until the client goes or the server stops)
 
     static Answer json(std::string body, int status = 200) { return Answer{status, std::move(body), "application/json"}; }
     static Answer text(std::string body, std::string type = "text/html", int status = 200) {
@@ -114,6 +117,11 @@ public:
 
     // Appends one JSON line per request: {"method","path","query":{...},"form":{...}}.
     void setLogFile(const std::string& path);
+
+    // The body bytes that endless answers have sent so far (all of them together), and how many of
+    // them are still sending.
+    long long endlessBytesSent() const;
+    int endlessAnswersInFlight() const;
 
     std::vector<Request> requests() const;
     std::vector<Request> requestsTo(const std::string& path) const;

@@ -1,15 +1,20 @@
 // lanqu-devserver: the local content server on 127.0.0.1.
 //   lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] [--hostile-pictures MODE]
+//                   [--hostile-streams MODE]
 // --chaos SEED spoils every answer in a way the seed chooses (hostile-answer testing).
 // --hostile-pictures answers the gallery page and the attraction list with hostile pictures
 // (HostilePictures.h): "huge" gives the gallery twenty 5600 × 5600 PNGs and the list ten rows with
 // such pictures, "rows" gives the list 2,400 rows with a distinct 640 × 400 picture each; the other
 // modes give both forty (or ten) pictures of one hostile kind (`hostile::pagesForMode`).
+// --hostile-streams answers with bodies and clips built to exhaust memory (HostileStreams.h):
+// "endless" gives the gallery pictures whose bodies never end, "clip" the video list a clip of
+// 16000 × 16000 frames.
 // Port 0 (the default) takes a free port. Prints "PORT <n>" once it listens, then serves until
 // SIGINT or SIGTERM.
 
 #include "devserver/DevServer.h"
 #include "devserver/HostilePictures.h"
+#include "devserver/HostileStreams.h"
 #include "devserver/MemberServices.h"
 
 #include <QGuiApplication>
@@ -27,7 +32,8 @@ int usage() {
     std::fprintf(stderr,
                  "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] "
                  "[--hostile-pictures huge|rows|png16|png16-wall|png16-interlaced|png-interlaced|"
-                 "jpeg-progressive|bmp-rle|gif|svgz|png16-within|jpeg-scans|png-text|jpeg-comments|png-chunks]\n");
+                 "jpeg-progressive|bmp-rle|gif|svgz|png16-within|jpeg-scans|png-text|jpeg-comments|png-chunks] "
+                 "[--hostile-streams endless|clip]\n");
     return 2;
 }
 
@@ -39,6 +45,7 @@ int main(int argc, char** argv) {
     std::string logFile;
     std::optional<uint64_t> chaos;
     std::optional<devserver::hostile::Pages> hostile;
+    std::string hostileStreams;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -61,6 +68,9 @@ int main(int argc, char** argv) {
             devserver::hostile::Pages pages;
             if (!devserver::hostile::pagesForMode(value, &pages)) return usage();
             hostile = pages;
+        } else if (arg == "--hostile-streams") {
+            if (value != "endless" && value != "clip") return usage();
+            hostileStreams = value;
         } else {
             return usage();
         }
@@ -89,6 +99,7 @@ int main(int argc, char** argv) {
     }
     server.setChaos(chaos);
     if (hostile) devserver::hostile::mountPages(server, *hostile);
+    if (!hostileStreams.empty()) devserver::hostile::mountStreams(server, hostileStreams);
     const int bound = server.start(port);
     if (bound < 0) {
         std::fprintf(stderr, "lanqu-devserver: cannot listen on 127.0.0.1:%d\n", port);

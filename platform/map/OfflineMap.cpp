@@ -527,6 +527,7 @@ bool OfflineMapService::start(int cityID) {
     URLRequest request;
     request.url = c->second.package;
     request.timeoutInterval = 30;
+    request.maximumBodyBytes = maximumPackageBytes;
     const int id = cityID;
     a.task = HttpClient().download(
         request, stagingPath(cityID),

@@ -92,6 +92,9 @@ public:
     std::optional<OfflineUpdateElement> getUpdateInfo(int cityID) const;
     std::vector<OfflineUpdateElement> getAllUpdateInfo() const;
 
+    // The largest package taken: a download that passes it fails as it arrives.
+    static constexpr qint64 maximumPackageBytes = 1LL << 30;
+
     // The folder of the packages.
     static QString packageFolder();
     // Forgets every download and the cached list (tests starting clean); files stay.

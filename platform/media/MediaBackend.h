@@ -15,6 +15,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
 
 namespace pf::media {
@@ -38,6 +39,27 @@ public:
     virtual void stop() = 0;
 };
 
+// The largest clip frames played: a clip whose frames pass either bound (as its file says, or as a
+// frame arrives) is refused as a clip that cannot play, before its frames are converted.
+inline constexpr int maximumFrameSide = 4096;
+inline constexpr qint64 maximumFramePixels = 4096LL * 2160;
+
+[[nodiscard]] inline bool isFrameTooLarge(QSize size) {
+    return size.width() > maximumFrameSide || size.height() > maximumFrameSide ||
+           static_cast<qint64>(size.width()) * size.height() > maximumFramePixels;
+}
+
+// The size a frame of `frame` pixels is shown at most, for a display of `box` pixels in either
+// orientation (its longer side along the frame's longer side): scaled down to fit, never up.
+[[nodiscard]] inline QSize displaySize(QSize frame, QSize box) {
+    if (frame.isEmpty() || box.isEmpty()) return frame;
+    const bool wide = frame.width() >= frame.height();
+    const int longBox = std::max(box.width(), box.height()), shortBox = std::min(box.width(), box.height());
+    const QSize fit = wide ? QSize(longBox, shortBox) : QSize(shortBox, longBox);
+    if (frame.width() <= fit.width() && frame.height() <= fit.height()) return frame;
+    return frame.scaled(fit, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
 // What an opened clip reports to its owner.
 class ClipClient {
 public:
@@ -45,7 +67,9 @@ public:
     // Loaded: the duration (0 when unknown) and the picture's size from the file's metadata.
     virtual void clipReady(qint64 durationMs, QSize resolution) = 0;
     virtual void clipFailed(const QString& error) = 0;
-    // A new picture, as an RGB32 image.
+    // A new picture, as an RGB32 image, at most the display size the clip was opened for (brought
+    // there off the main thread, one frame at a time: of the frames that arrive while one is on its
+    // way, only the latest follows it).
     virtual void clipFrame(const QImage& frame) = 0;
     // The decoder reached the end of the clip.
     virtual void clipEnded() = 0;
@@ -83,7 +107,8 @@ public:
     virtual ~Engines() = default;
     // Each client outlives what it opened. Reports may come from inside the call already.
     virtual std::unique_ptr<Sound> openSound(const QString& path, bool silent, SoundClient& client) = 0;
-    virtual std::unique_ptr<Clip> openClip(const QString& path, ClipClient& client) = 0;
+    // `displayBox`: the largest the clip is shown, in pixels (see displaySize).
+    virtual std::unique_ptr<Clip> openClip(const QString& path, QSize displayBox, ClipClient& client) = 0;
     // The machine's first camera; null when it has none.
     virtual std::unique_ptr<Camera> openCamera() = 0;
 };

@@ -1,11 +1,14 @@
 // The video engine on Qt Multimedia: the media engines module (MediaBackend.h) decodes the clip
-// and hands over its frames; the latest frame is kept as an image for the renderer. No sound.
+// and hands over its frames, brought to the screen's size off the main thread; the latest frame is
+// kept as an image for the renderer. A clip whose frames are beyond the module's cap fails as a
+// clip that cannot play. No sound.
 
 #include "platform/media/VideoPlayer.h"
 
 #include "platform/foundation/Delivery.h"
 #include "platform/media/MediaBackend.h"
 #include "platform/media/MediaFile.h"
+#include "platform/ui/Screen.h"
 
 #include <QTemporaryFile>
 
@@ -25,7 +28,9 @@ public:
             media::Engines* engines = media::loadedEngines();
             if (!engines) return clipFailed(QStringLiteral("the media engine is not available"));
             file_ = std::move(file.download);
-            clip_ = engines->openClip(file.path, *this);
+            // Frames come at most at the screen's size in pixels, the largest a clip is shown.
+            const Size screen = Screen::main().currentModeSize();
+            clip_ = engines->openClip(file.path, QSize(static_cast<int>(screen.width), static_cast<int>(screen.height)), *this);
         });
     }
 

@@ -41,9 +41,6 @@ QNetworkAccessManager& manager() {
 
 using namespace reply_checks;
 
-// How far a download's transfer may read ahead of its file.
-constexpr qint64 kDownloadBufferBytes = 512 * 1024;
-
 // One transfer in flight: finished by its reply or by its time-out, whichever comes first.
 struct Transfer {
     HttpClient::Completion completion;
@@ -53,6 +50,8 @@ struct Transfer {
     QByteArray method;
     qint64 limit = URLRequest::defaultMaximumBodyBytes;
     QPointer<QNetworkReply> reply;
+    std::shared_ptr<BodyReader> reader;
+    QByteArray body;  // what the reader has taken
     Timer timeout;
     std::unique_ptr<runloop::BusyToken> busy = std::make_unique<runloop::BusyToken>();
     bool done = false;
@@ -61,11 +60,7 @@ struct Transfer {
         if (done) return;
         done = true;
         timeout.cancel();
-        if (reply) {
-            // Deleting a reply that still runs aborts its transfer.
-            reply->disconnect();
-            reply->deleteLater();
-        }
+        if (reply) letGo(reply);
         HttpClient::Completion c = std::move(completion);
         if (c) c(response);
         busy.reset();
@@ -78,15 +73,12 @@ struct Transfer {
         timeout.cancel();
         completion = nullptr;
         busy.reset();
-        if (reply) {
-            // Deleting a reply that still runs aborts its transfer.
-            reply->disconnect();
-            reply->deleteLater();
-        }
+        if (reply) letGo(reply);
     }
 
-    HttpResponse responseFromReply() const {
-        HttpResponse r = responseOf(reply, method, url);
+    HttpResponse responseFromReply() {
+        const qint64 bytes = body.size();
+        HttpResponse r = responseOf(reply, method, url, std::move(body), bytes);
         if (r.failed()) return r;
         if (r.body.size() > limit) {
             r.error = tooLarge(limit);
@@ -141,6 +133,7 @@ struct Download : DownloadTask {
     QByteArray method;
     QString dest;
     QPointer<QNetworkReply> reply;
+    std::shared_ptr<BodyReader> reader;
     std::unique_ptr<QSaveFile> file;
     Timer timeout;
     double timeoutInterval = 0;
@@ -178,11 +171,7 @@ struct Download : DownloadTask {
         rateCheck.cancel();
         completion = nullptr;
         progress = nullptr;
-        if (reply) {
-            // Deleting a reply that still runs aborts its transfer.
-            reply->disconnect();
-            reply->deleteLater();
-        }
+        if (reply) letGo(reply);
         if (file) {
             file->cancelWriting();
             file.reset();  // removes the temporary file
@@ -235,20 +224,15 @@ struct Download : DownloadTask {
         }, window);
     }
 
-    // Writes what has arrived; answers false when the download ended.
-    bool take(const std::shared_ptr<Download>& self) {
+    // Writes a piece of the body (the reader keeps what passes the limit from it); answers false
+    // when the download ended.
+    bool take(const std::shared_ptr<Download>& self, const QByteArray& data) {
         if (done || !reply) return false;
         if (expected < 0) {
             const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
             if (length.isValid()) expected = length.toLongLong();
         }
-        const QByteArray data = reply->readAll();
         if (data.isEmpty()) return true;
-        // Nothing beyond the limit reaches the file, whatever the watch on the reply has seen.
-        if (limit && received + data.size() > *limit) {
-            failTooLarge();
-            return false;
-        }
         if (firstBytes.size() < HttpClient::bodyCheckBytes) {
             firstBytes += data.left(HttpClient::bodyCheckBytes - firstBytes.size());
         }
@@ -267,8 +251,8 @@ struct Download : DownloadTask {
         return !done;
     }
 
-    void finished(const std::shared_ptr<Download>& self) {
-        if (!take(self)) return;
+    void finished() {
+        if (done || !reply || !reader->readAvailable() || done) return;
         const int s = status();
         if (s == 0) {
             fail(HttpError::Kind::Network, reply->errorString());
@@ -411,22 +395,23 @@ std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, co
     QNetworkRequest qr = networkRequest(request);
     qr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     qr.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    // A plain GET goes through Qt's own GET: only there does the read buffer below hold the
-    // transfer back (a custom request reads the whole body ahead into memory).
-    QNetworkReply* reply = d->method == "GET" && request.httpBody.isEmpty()
-                               ? manager().get(qr)
-                               : manager().sendCustomRequest(qr, d->method, request.httpBody);
-    // The body goes to the file as it comes: Qt reads no further ahead of the file than this.
-    reply->setReadBufferSize(kDownloadBufferBytes);
+    QNetworkReply* reply = reply_checks::send(manager(), qr, d->method, request.httpBody);
     d->reply = reply;
-    // The connections keep the download alive while it runs; its end disconnects them.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [d] { d->take(d); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [d] { d->finished(d); });
-    if (d->limit) {
-        watchBodySize(reply, reply, *d->limit, [d] {
-            if (!d->done) d->failTooLarge();
+    // The body goes to the file piece by piece as it comes, and not past the limit. The
+    // connections keep the download alive while it runs; its end disconnects them. (The reader's
+    // callbacks hold it weakly: the download holds its reader.)
+    const std::weak_ptr<Download> weak = d;
+    d->reader = BodyReader::start(
+        reply, d->limit,
+        [weak](const QByteArray& piece) {
+            const std::shared_ptr<Download> self = weak.lock();
+            return self && self->take(self, piece);
+        },
+        [weak] {
+            const std::shared_ptr<Download> self = weak.lock();
+            if (self && !self->done) self->failTooLarge();
         });
-    }
+    QObject::connect(reply, &QNetworkReply::finished, reply, [d] { d->finished(); });
     d->armTimeout(d);
     return d;
 }
@@ -457,21 +442,33 @@ void HttpClient::start(const URLRequest& request, std::optional<QSet<QString>> a
     }
 
     const QNetworkRequest qr = networkRequest(request);
-    QNetworkReply* reply = manager().sendCustomRequest(qr, request.httpMethod.toUtf8(), request.httpBody);
+    QNetworkReply* reply = reply_checks::send(manager(), qr, request.httpMethod.toUtf8(), request.httpBody);
     transfer->reply = reply;
+    // The body is taken piece by piece as it comes; one over the limit ends the transfer as soon
+    // as it is announced or has arrived.
+    // (The reader's callbacks hold the transfer weakly: the transfer holds its reader.)
+    const std::weak_ptr<Transfer> weak = transfer;
+    transfer->reader = BodyReader::start(
+        reply, transfer->limit,
+        [weak](const QByteArray& piece) {
+            const std::shared_ptr<Transfer> t = weak.lock();
+            if (!t || t->done) return false;
+            t->body.append(piece);
+            return true;
+        },
+        [weak] {
+            const std::shared_ptr<Transfer> t = weak.lock();
+            if (!t || t->done || !t->reply) return;
+            HttpResponse r;
+            r.url = t->url;
+            const QVariant status = t->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            r.statusCode = status.isValid() ? status.toInt() : 0;
+            r.error = tooLarge(t->limit);
+            t->finish(r);
+        });
     QObject::connect(reply, &QNetworkReply::finished, reply, [transfer] {
-        if (transfer->done || !transfer->reply) return;
+        if (transfer->done || !transfer->reply || !transfer->reader->readAvailable() || transfer->done) return;
         transfer->finish(transfer->responseFromReply());
-    });
-    // A body over the limit ends the transfer as soon as it is announced or has arrived.
-    watchBodySize(reply, reply, transfer->limit, [transfer] {
-        if (transfer->done || !transfer->reply) return;
-        HttpResponse r;
-        r.url = transfer->url;
-        const QVariant status = transfer->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        r.statusCode = status.isValid() ? status.toInt() : 0;
-        r.error = tooLarge(transfer->limit);
-        transfer->finish(r);
     });
     if (request.timeoutInterval > 0) {
         transfer->timeout.start(request.timeoutInterval, [transfer] {

@@ -56,23 +56,64 @@ QNetworkRequest networkRequest(const URLRequest& request) {
     return qr;
 }
 
-void watchBodySize(QNetworkReply* reply, const QObject* context, qint64 limit, std::function<void()> over) {
-    auto said = std::make_shared<bool>(false);
-    auto check = [said, limit, over = std::move(over)](qint64 bytes) {
-        if (bytes <= limit || *said) return;
-        *said = true;
-        if (over) over();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, context, [reply, check] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid()) check(length.toLongLong());
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, context, [check](qint64 received, qint64) {
-        check(received);
-    });
+QNetworkReply* send(QNetworkAccessManager& manager, const QNetworkRequest& qr, const QByteArray& method,
+                    const QByteArray& body) {
+    if (method.toUpper() == "GET" && body.isEmpty()) return manager.get(qr);
+    return manager.sendCustomRequest(qr, method, body);
 }
 
-HttpResponse responseOf(QNetworkReply* reply, const QByteArray& method, const QUrl& url) {
+std::shared_ptr<BodyReader> BodyReader::start(QNetworkReply* reply, std::optional<qint64> limit, Take take,
+                                              std::function<void()> over) {
+    std::shared_ptr<BodyReader> reader(new BodyReader);
+    reader->reply_ = reply;
+    reader->limit_ = limit;
+    reader->take_ = std::move(take);
+    reader->overFn_ = std::move(over);
+    // Qt holds back what its reader has not taken. Its transfer thread learns of the read buffer
+    // only once the transfer has started: a GET has started (see `send`), a request with a body to
+    // send starts on the reply's next turn, where the buffer is set again. Until Qt has it, a
+    // server could be read ahead; that takes a thread starved at this very instant, and the reader
+    // still cuts the body at its cap.
+    reply->setReadBufferSize(pieceBytes);
+    QMetaObject::invokeMethod(reply, [reply] { reply->setReadBufferSize(pieceBytes); }, Qt::QueuedConnection);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reader] {
+        if (reader->stopped_ || !reader->limit_) return;
+        const QVariant length = reader->reply_->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > *reader->limit_) reader->cut();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reader] { reader->readAvailable(); });
+    return reader;
+}
+
+bool BodyReader::readAvailable() {
+    while (!stopped_ && reply_->bytesAvailable() > 0) {
+        const QByteArray piece = reply_->read(pieceBytes);
+        if (piece.isEmpty()) break;
+        if (limit_ && read_ + piece.size() > *limit_) {
+            cut();
+            break;
+        }
+        read_ += piece.size();
+        if (take_ && !take_(piece)) stopped_ = true;
+    }
+    return !stopped_;
+}
+
+void BodyReader::cut() {
+    if (stopped_) return;
+    stopped_ = true;
+    // What `over` does (it may end the transfer and let the reply go) comes last.
+    if (std::function<void()> fn = std::move(overFn_)) fn();
+}
+
+void letGo(QNetworkReply* reply) {
+    QObject::disconnect(reply, nullptr, reply, nullptr);
+    reply->abort();
+    reply->deleteLater();
+}
+
+HttpResponse responseOf(QNetworkReply* reply, const QByteArray& method, const QUrl& url, QByteArray body,
+                        qint64 bodyBytes) {
     HttpResponse r;
     r.url = url;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -83,9 +124,9 @@ HttpResponse responseOf(QNetworkReply* reply, const QByteArray& method, const QU
     r.statusCode = status.toInt();
     r.headers = reply->rawHeaderPairs();
     r.mimeType = mimeTypeOf(reply->rawHeader("Content-Type"));
-    r.body = reply->readAll();
+    r.body = std::move(body);
     // A body is whole only when the transfer ended cleanly and it has its announced length.
-    if (const std::optional<HttpError> cut = cutShort(reply, method, r.statusCode, r.body.size())) r.error = *cut;
+    if (const std::optional<HttpError> cut = cutShort(reply, method, r.statusCode, bodyBytes)) r.error = *cut;
     return r;
 }
 

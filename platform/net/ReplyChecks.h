@@ -1,15 +1,17 @@
 #pragma once
 // The checks of an answer, shared by the transfer kinds of this folder (the client's transfers and
-// downloads, the blocking transfer): which addresses are sent, how a request becomes Qt's, the
-// watch on a body's size, and what tells a whole answer from a cut one.
+// downloads, the blocking transfer): which addresses are sent, how a request becomes Qt's, how a
+// body is read and cut at its cap as it arrives, and what tells a whole answer from a cut one.
 
 #include "platform/net/HttpResponse.h"
 #include "platform/net/URLRequest.h"
 
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace pf::reply_checks {
@@ -42,12 +44,57 @@ QString mimeTypeOf(const QByteArray& contentType);
 // runs on pf::Clock.
 QNetworkRequest networkRequest(const URLRequest& request);
 
-// Watches the body's size while it arrives: `over` runs (at most once) as soon as the announced
-// length or the bytes received pass `limit`. The watch lives as long as `context`.
-void watchBodySize(QNetworkReply* reply, const QObject* context, qint64 limit, std::function<void()> over);
+// Sends the request with the manager: a GET without a body through Qt's own GET, which starts the
+// transfer at once (a request with a body to send starts on the reply's next turn). Either way the
+// reader started on the reply right after (BodyReader::start) reaches the transfer before its
+// answer can in all but a starved thread.
+QNetworkReply* send(QNetworkAccessManager& manager, const QNetworkRequest& qr, const QByteArray& method,
+                    const QByteArray& body);
 
-// The answer that a finished reply holds: status, headers, MIME type and body. No status is a
+// How far Qt reads a body ahead of its reader: a transfer holds at most this much of its body
+// that its reader has not taken yet.
+inline constexpr qint64 pieceBytes = 256 * 1024;
+
+// Reads a reply's body as it arrives, whatever the server says or does not say about its length:
+// Qt reads no more than `pieceBytes` ahead (the reply's read buffer), and each piece goes to
+// `take` as soon as it is there. The body is cut as soon as its announced length or the bytes
+// arrived would pass `limit` (no value: no limit): `over` runs, once, and nothing more is taken, so
+// a transfer holds no more than its limit and one piece (see `send` for when Qt learns of it). `take` answers false when it ended the
+// transfer (nothing more is read then). Everything runs on the reply's thread: the reply is the
+// context of the reader's connections, which go with it.
+class BodyReader {
+public:
+    using Take = std::function<bool(const QByteArray& piece)>;
+
+    [[nodiscard]] static std::shared_ptr<BodyReader> start(QNetworkReply* reply, std::optional<qint64> limit, Take take,
+                                                           std::function<void()> over);
+
+    // Takes what has arrived and is not taken yet (a transfer calls it once more as it finishes);
+    // false once the body is over its limit or `take` has refused a piece.
+    bool readAvailable();
+    qint64 bytesRead() const { return read_; }
+
+private:
+    BodyReader() = default;
+    void cut();
+
+    QNetworkReply* reply_ = nullptr;  // lives as long as the reader's connections
+    std::optional<qint64> limit_;
+    Take take_;
+    std::function<void()> overFn_;
+    qint64 read_ = 0;
+    bool stopped_ = false;
+};
+
+// Ends a reply for good, on its thread: the connections whose context is the reply (a reader's, a
+// transfer's) go, a transfer still running is aborted (Qt's own links to the transfer stay, so the
+// abort reaches the connection, which closes), and the reply is deleted on a later turn.
+void letGo(QNetworkReply* reply);
+
+// The answer that a finished reply holds: status, headers, MIME type and `body` (what its reader
+// kept of the `bodyBytes` it took: all of them, or none when they went elsewhere). No status is a
 // Network error; a body that is not whole (cutShort) is Incomplete.
-HttpResponse responseOf(QNetworkReply* reply, const QByteArray& method, const QUrl& url);
+HttpResponse responseOf(QNetworkReply* reply, const QByteArray& method, const QUrl& url, QByteArray body,
+                        qint64 bodyBytes);
 
 }  // namespace pf::reply_checks

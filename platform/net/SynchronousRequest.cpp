@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QIODevice>
 #include <QNetworkRequest>
 
 #include <memory>
@@ -84,7 +85,7 @@ Q_COREAPP_STARTUP_FUNCTION(synchronousRequestStartup)
 
 namespace pf {
 
-HttpResponse sendSynchronousRequest(const URLRequest& request) {
+HttpResponse sendSynchronousRequest(const URLRequest& request, QIODevice* into) {
     HttpResponse response;
     response.url = request.url;
     if (const std::optional<HttpError> refusal = reply_checks::refused(request)) {
@@ -93,17 +94,37 @@ HttpResponse sendSynchronousRequest(const URLRequest& request) {
     }
     const qint64 limit = request.maximumBodyBytes.value_or(URLRequest::defaultMaximumBodyBytes);
 
+    // The manager, the reply, its reader and the loop are made here and used only here, on the
+    // calling thread: every connection below has the reply or the loop as its context, and all of
+    // them go with the reply before this returns. Other threads reach the transfer only through
+    // the guard (the time-out and a drain, which ask the reply's own thread to abort it).
     QNetworkAccessManager manager;
     QEventLoop loop;
     QNetworkReply* reply =
-        manager.sendCustomRequest(reply_checks::networkRequest(request), request.httpMethod.toUtf8(), request.httpBody);
+        reply_checks::send(manager, reply_checks::networkRequest(request), request.httpMethod.toUtf8(), request.httpBody);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // A body over the limit ends the transfer as soon as it is announced or has arrived.
+    // The body is taken piece by piece as it arrives; past the limit the transfer ends at once.
+    QByteArray body;
     bool overLimit = false;
-    reply_checks::watchBodySize(reply, &loop, limit, [&] {
-        overLimit = true;
-        reply->abort();
-    });
+    bool writeFailed = false;
+    QString writeError;
+    const std::shared_ptr<reply_checks::BodyReader> reader = reply_checks::BodyReader::start(
+        reply, limit,
+        [&body, &writeFailed, &writeError, into, reply](const QByteArray& piece) {
+            if (!into) {
+                body.append(piece);
+                return true;
+            }
+            if (into->write(piece) == piece.size()) return true;
+            writeFailed = true;
+            writeError = into->errorString();
+            reply->abort();
+            return false;
+        },
+        [&overLimit, reply] {
+            overLimit = true;
+            reply->abort();
+        });
     auto guard = std::make_shared<Guard>();
     guard->reply = reply;
     {
@@ -130,6 +151,8 @@ HttpResponse sendSynchronousRequest(const URLRequest& request) {
     }
     if (timer) runloop::postMain([timer] { Clock::cancel(timer); });
 
+    // What arrived with the end of the transfer.
+    if (!timedOut && !aborted) reader->readAvailable();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (timedOut) {
         response.error = {HttpError::Kind::TimedOut, QStringLiteral("The request timed out.")};
@@ -138,10 +161,14 @@ HttpResponse sendSynchronousRequest(const URLRequest& request) {
     } else if (overLimit) {
         response.statusCode = status.isValid() ? status.toInt() : 0;
         response.error = reply_checks::tooLarge(limit);
+    } else if (writeFailed) {
+        response.statusCode = status.isValid() ? status.toInt() : 0;
+        response.error = {HttpError::Kind::File, QStringLiteral("Cannot write the answer: ") + writeError};
     } else {
-        response = reply_checks::responseOf(reply, request.httpMethod.toUtf8(), request.url);
+        response = reply_checks::responseOf(reply, request.httpMethod.toUtf8(), request.url, std::move(body),
+                                            reader->bytesRead());
     }
-    delete reply;
+    delete reply;  // with it every connection above
     return response;
 }
 

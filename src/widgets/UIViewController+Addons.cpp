@@ -250,8 +250,9 @@ QString filterHTML(const QString& text) {
 }
 
 // A copy under Documents that is not a whole picture is dropped and fetched again; a new copy is
-// kept only when its transfer ended whole and it is a picture the decoder takes, and it is written
-// under a temporary name and renamed into place.
+// kept only when its transfer ended whole and it is a picture the decoder takes. The body goes
+// into a temporary file beside the copy as it arrives (never held whole in memory), which is
+// renamed into place once whole.
 QString saveImage(const QString& address) {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
@@ -270,13 +271,15 @@ QString saveImage(const QString& address) {
     request.url = url;
     request.timeoutInterval = kPictureSeconds;
     request.maximumBodyBytes = pf::picture::maximumFileBytes;
-    const pf::HttpResponse response = pf::sendSynchronousRequest(request);
-    if (response.failed() || response.statusCode < 200 || response.statusCode > 299) return {};
-    // Only a picture is kept: an error page or a cut-off file is no download.
-    if (!pf::picture::isDecodable(pf::picture::inspect(response.body))) return {};
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return {};
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(response.body) != response.body.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    const pf::HttpResponse response = pf::sendSynchronousRequest(request, &file);
+    // A failed transfer leaves nothing: the temporary file goes with `file`.
+    if (response.failed() || response.statusCode < 200 || response.statusCode > 299 || !file.commit()) return {};
+    // Only a picture is kept: an error page or a cut-off file is no download.
+    if (!pf::picture::isDecodable(pf::picture::inspectFile(path))) {
+        QFile::remove(path);
         return {};
     }
     return path;

@@ -7,7 +7,7 @@
 // always give the same files. scripts/make-video runs this program for every demo clip.
 
 #include "tools/demo-art/Scenes.h"
-#include "tools/demo-video/AviWriter.h"
+#include "devserver/AviWriter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < count; ++i) frames.push_back(frame(scene, i, count));
     QByteArray bytes;
     for (int quality = 70; quality >= 20; quality -= 5) {
-        demovideo::AviWriter writer(width, height, fps);
+        devserver::AviWriter writer(width, height, fps);
         for (const QImage& f : frames) writer.addFrame(jpeg(f, quality));
         bytes = writer.bytes();
         if (bytes.size() <= budget) break;

@@ -1,6 +1,7 @@
 // The media engines on Qt Multimedia (a module of its own, loaded by the media kit with the first
 // sound, clip or camera): QMediaPlayer decodes sound files and clips (frames through a
-// QVideoSink), QCamera gives the machine's camera. Everything here runs on the main thread.
+// QVideoSink), QCamera gives the machine's camera. Everything here runs on the main thread but a
+// clip's frames, which are converted and scaled on a worker of the clip's own (FrameFlow).
 
 #include "platform/media/MediaBackend.h"
 
@@ -13,9 +14,14 @@
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QObject>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+
+#include <functional>
+#include <mutex>
+#include <optional>
 
 namespace pf::media {
 
@@ -65,28 +71,102 @@ private:
     QMediaPlayer player_;  // last member: it goes first
 };
 
+// A clip's frames on their way to the main thread. The sink hands each frame over on the thread
+// that decoded it; the frame is converted and brought to display size on the clip's own worker,
+// one at a time: while a frame is being scaled (or its picture waits for the main thread), the
+// latest frame that came meanwhile waits its turn, and a newer one takes its place (the one that
+// waited is dropped), so nothing queues up and the last frame of a seek is never lost. Shared with
+// the sink's handler and the worker's jobs; every field is read and written under the mutex.
+struct FrameFlow {
+    std::mutex mutex;
+    QThreadPool* worker = nullptr;  // the clip's; null once the clip closes
+    QObject* receiver = nullptr;    // a main-thread object of the clip; null once it closes
+    std::function<void(QImage)> deliver;   // called on the main thread, through the receiver
+    std::function<void(QSize)> refuse;     // likewise
+    QSize displayBox;
+    bool busy = false;     // a frame is being scaled or its picture waits for the main thread
+    std::optional<QVideoFrame> waiting;  // the latest frame that came meanwhile
+    bool refused = false;  // the clip's frames are too large
+
+    // On the decoder's thread (or any other).
+    static void offer(const std::shared_ptr<FrameFlow>& flow, const QVideoFrame& frame) {
+        if (!frame.isValid()) return;
+        std::lock_guard lock(flow->mutex);
+        if (!flow->worker || flow->refused) return;
+        if (isFrameTooLarge(frame.size())) {
+            flow->refused = true;
+            flow->waiting.reset();
+            const QSize size = frame.size();
+            QMetaObject::invokeMethod(flow->receiver, [flow, size] { flow->refuse(size); }, Qt::QueuedConnection);
+            return;
+        }
+        if (flow->busy) {
+            flow->waiting = frame;
+            return;
+        }
+        scale(flow, frame);
+    }
+
+private:
+    // Under the mutex: the frame goes to the worker, its picture then to the main thread.
+    static void scale(const std::shared_ptr<FrameFlow>& flow, const QVideoFrame& frame) {
+        flow->busy = true;
+        const QSize box = flow->displayBox;
+        flow->worker->start([flow, frame, box] {
+            QImage image = QVideoFrame(frame).toImage();
+            if (!image.isNull()) {
+                const QSize size = displaySize(image.size(), box);
+                if (size != image.size()) image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                image = image.convertToFormat(QImage::Format_RGB32);
+            }
+            std::lock_guard inner(flow->mutex);
+            if (!flow->receiver) return;
+            QMetaObject::invokeMethod(flow->receiver, [flow, image] { handBack(flow, image); }, Qt::QueuedConnection);
+        });
+    }
+
+    // On the main thread: the frame that waited goes to the worker, the picture to the clip.
+    static void handBack(const std::shared_ptr<FrameFlow>& flow, const QImage& image) {
+        {
+            std::lock_guard lock(flow->mutex);
+            flow->busy = false;
+            std::optional<QVideoFrame> next = std::move(flow->waiting);
+            flow->waiting.reset();
+            if (next && flow->worker && !flow->refused) scale(flow, *next);
+        }
+        if (!image.isNull()) flow->deliver(image);
+    }
+};
+
 class QtClip final : public Clip {
 public:
-    QtClip(const QString& path, ClipClient& client) {
+    QtClip(const QString& path, QSize displayBox, ClipClient& client) : flow_(std::make_shared<FrameFlow>()) {
+        worker_.setMaxThreadCount(1);
+        flow_->worker = &worker_;
+        flow_->receiver = &receiver_;
+        flow_->displayBox = displayBox;
+        flow_->deliver = [&client](const QImage& image) { client.clipFrame(image); };
+        flow_->refuse = [this, &client](QSize size) { refuse(size, client); };
         player_.setVideoSink(&sink_);
         QMediaPlayer* player = &player_;
-        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [player, &client](QMediaPlayer::MediaStatus status) {
+        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this, player, &client](QMediaPlayer::MediaStatus status) {
+            if (refused_) return;
             if (status == QMediaPlayer::InvalidMedia) return client.clipFailed(player->errorString());
-            if (status == QMediaPlayer::LoadedMedia)
-                client.clipReady(player->duration(), player->metaData().value(QMediaMetaData::Resolution).toSize());
+            if (status == QMediaPlayer::LoadedMedia) {
+                // Refused by what the file says, before a frame is shown.
+                const QSize size = player->metaData().value(QMediaMetaData::Resolution).toSize();
+                if (isFrameTooLarge(size)) return refuse(size, client);
+                client.clipReady(player->duration(), size);
+            }
             if (status == QMediaPlayer::EndOfMedia) client.clipEnded();
         });
-        QObject::connect(player, &QMediaPlayer::errorOccurred, player, [&client](QMediaPlayer::Error, const QString& text) {
-            client.clipFailed(text);
+        QObject::connect(player, &QMediaPlayer::errorOccurred, player, [this, &client](QMediaPlayer::Error, const QString& text) {
+            if (!refused_) client.clipFailed(text);
         });
-        // Frames may come from the decoder's thread: the sink (a main-thread object) as the
-        // context queues them onto the main run loop.
-        QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &sink_, [&client](const QVideoFrame& frame) {
-            if (!frame.isValid()) return;
-            const QImage image = frame.toImage();
-            if (image.isNull()) return;
-            client.clipFrame(image.convertToFormat(QImage::Format_RGB32));
-        });
+        // Frames are taken where the decoder hands them over and go their way without the main
+        // thread until they are ready to show.
+        const std::shared_ptr<FrameFlow> flow = flow_;
+        QObject::connect(&sink_, &QVideoSink::videoFrameChanged, [flow](const QVideoFrame& frame) { FrameFlow::offer(flow, frame); });
         player_.setSource(QUrl::fromLocalFile(path));
     }
 
@@ -94,16 +174,48 @@ public:
         QObject::disconnect(&player_, nullptr, nullptr, nullptr);
         QObject::disconnect(&sink_, nullptr, nullptr, nullptr);
         player_.stop();
+        {
+            std::lock_guard lock(flow_->mutex);
+            flow_->worker = nullptr;
+            flow_->receiver = nullptr;
+            flow_->waiting.reset();
+        }
+        // A frame still being scaled ends here; what it would hand over goes with the receiver.
+        worker_.waitForDone();
     }
 
     void play(qint64 fromMs) override {
+        if (refused_) return;
         player_.setPosition(fromMs);
         player_.play();
     }
-    void pause() override { player_.pause(); }
-    void seek(qint64 ms) override { player_.setPosition(ms); }
+    void pause() override {
+        if (!refused_) player_.pause();
+    }
+    void seek(qint64 ms) override {
+        if (!refused_) player_.setPosition(ms);
+    }
 
 private:
+    // A clip whose frames are too large cannot play: it stops and says so, once.
+    void refuse(QSize size, ClipClient& client) {
+        if (refused_) return;
+        refused_ = true;
+        {
+            std::lock_guard lock(flow_->mutex);
+            flow_->refused = true;
+            flow_->waiting.reset();
+        }
+        player_.stop();
+        client.clipFailed(QStringLiteral("frames of %1 x %2 pixels are larger than a clip may have")
+                              .arg(size.width())
+                              .arg(size.height()));
+    }
+
+    std::shared_ptr<FrameFlow> flow_;
+    bool refused_ = false;
+    QThreadPool worker_;
+    QObject receiver_;
     QVideoSink sink_;
     QMediaPlayer player_;  // goes before the sink it draws into
 };
@@ -147,8 +259,8 @@ public:
     std::unique_ptr<Sound> openSound(const QString& path, bool silent, SoundClient& client) override {
         return std::make_unique<QtSound>(path, silent, client);
     }
-    std::unique_ptr<Clip> openClip(const QString& path, ClipClient& client) override {
-        return std::make_unique<QtClip>(path, client);
+    std::unique_ptr<Clip> openClip(const QString& path, QSize displayBox, ClipClient& client) override {
+        return std::make_unique<QtClip>(path, displayBox, client);
     }
     std::unique_ptr<Camera> openCamera() override {
         const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();

@@ -76,6 +76,9 @@ TEST_F(MediaFileTest, AClipFromTheWebIsStreamedToAFileWholeOrNotAtAll) {
     server.answer("GET", "/video/whole.avi", Answer::text(clip, "video/avi"));
     server.answer("GET", "/video/cut.avi", cut);
     server.answer("GET", "/video/page.avi", Answer::text("<html><body>log in first</body></html>", "text/html"));
+    Answer endless = Answer::text(clip, "video/avi");
+    endless.endless = true;  // chunked, without a length, never ending
+    server.answer("GET", "/video/endless.avi", endless);
     struct Case {
         const char* name;
         const char* path;
@@ -86,6 +89,7 @@ TEST_F(MediaFileTest, AClipFromTheWebIsStreamedToAFileWholeOrNotAtAll) {
         {"a clip cut at a third", "/video/cut.avi", pf::media::maximumVideoBytes, false},
         {"a web page in its place", "/video/page.avi", pf::media::maximumVideoBytes, false},
         {"a clip over the cap", "/video/whole.avi", 100000, false},
+        {"a clip without end", "/video/endless.avi", 1000000, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,8 +5,12 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/controls/Button.h"
 
+#include "devserver/HostileStreams.h"
+#include "platform/foundation/AppHome.h"
 #include "tests/support/WindowFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <cmath>
@@ -249,3 +253,72 @@ TEST_F(QtVideoEngineTest, DecodesADemoClipToItsEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip file of the app (under its home) with the bytes.
+QUrl clipFile(const std::string& bytes, const QString& name) {
+    QDir().mkpath(pf::home::caches());
+    const QString path = pf::home::caches() + QStringLiteral("/") + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return QUrl::fromLocalFile(path);
+}
+
+// The engine's reports of one clip, in order.
+struct Reports {
+    QStringList events;
+    pf::VideoEngine::Callbacks callbacks() {
+        pf::VideoEngine::Callbacks cb;
+        cb.ready = [this](pf::MediaTime, pf::Size s) { events << QStringLiteral("ready %1x%2").arg(s.width).arg(s.height); };
+        cb.failed = [this](const QString&) { events << QStringLiteral("failed"); };
+        cb.frame = [this] { ++frames; };
+        cb.ended = [this] { events << QStringLiteral("ended"); };
+        return cb;
+    }
+    bool settled() const { return events.contains("failed") || events.contains("ended"); }
+    int frames = 0;
+};
+
+// A clip whose frames are beyond the frame-size cap cannot play: the real engine refuses it, by
+// what its file says or by its frames, before a frame reaches the screen. A large clip within the
+// cap plays, its frames brought down to the screen's size.
+TEST_F(QtVideoEngineTest, FramesBeyondTheCapAreRefusedAndLargeFramesComeAtTheScreensSize) {
+    pf::PlayerItem::setEngineFactory(nullptr);
+    struct Case {
+        const char* name;
+        std::string clip;
+        bool plays;
+    };
+    const Case cases[] = {
+        {"frames of 16000 x 16000", devserver::hostile::flatClip(16000, 16000, 2), false},
+        {"frames of 5000 x 2000", devserver::hostile::flatClip(5000, 2000, 2), false},
+        {"frames larger than the headers say", devserver::hostile::flatClip(5000, 2000, 2, 8, 320, 180), false},
+        {"frames of 2400 x 1350", devserver::hostile::flatClip(2400, 1350, 4), true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = pf::makeQtVideoEngine();
+        Reports reports;
+        engine->load(clipFile(c.clip, QStringLiteral("clip-%1.avi").arg(++n)), reports.callbacks());
+        ASSERT_TRUE(pf::runloop::runUntil([&] { return !reports.events.isEmpty(); }, 30000));
+        if (!c.plays) {
+            EXPECT_EQ(reports.events, QStringList{"failed"});
+            EXPECT_EQ(reports.frames, 0);
+            EXPECT_TRUE(engine->currentFrame().isNull());
+            continue;
+        }
+        EXPECT_EQ(reports.events, QStringList{"ready 2400x1350"});
+        engine->play(0);
+        ASSERT_TRUE(pf::runloop::runUntil([&] { return reports.settled(); }, 30000));
+        EXPECT_EQ(reports.events.last(), "ended");
+        EXPECT_GE(reports.frames, 1);
+        // The screen is 640 x 1136 pixels: in landscape a frame is shown 1136 wide at most.
+        EXPECT_EQ(engine->currentFrame().size(), QSize(1136, 639));
+    }
+}
+
+}  // namespace
+

@@ -6,6 +6,7 @@
 // picture with the tapped one's index.
 #include "devserver/HostilePictures.h"
 #include "platform/foundation/AppHome.h"
+#include "platform/ui/PictureDecoder.h"
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/lists/InfiniteScrollingTrigger.h"
 #include "src/app/MainStoryboard.h"
@@ -516,6 +517,29 @@ TEST_F(GalleryScreenTest, ACutPictureShowsMissingAndACutCopyUnderDocumentsIsFetc
     EXPECT_TRUE(screen->arrayImage()[0]->thumbUrl.isEmpty());
     EXPECT_EQ(screen->arrayImage()[1]->width, 600);
     EXPECT_EQ(screen->arrayImage()[1]->height, 400);
+}
+
+// A picture whose body never ends (sent chunked, without a length) is cut at the picture cap as it
+// arrives: its tile shows missing, nothing of it is kept, and the pictures beside it come.
+TEST_F(GalleryScreenTest, APictureWithoutEndShowsMissingAndThePicturesBesideItCome) {
+    servePicture("/g/a.png", 400, 300);
+    servePicture("/g/c.png", 300, 300);
+    Answer endless = Answer::text(png(400, 300).toStdString() + std::string(256 * 1024, '\0'), "image/png");
+    endless.endless = true;  // the picture's bytes and more, over and over
+    endless.bytesPerSecond = 128.0 * 1024 * 1024;
+    server.answer("GET", "/g/endless.png", endless);
+    answerPages({{{"1", ""}, page({{"/g/a.png", "甲", "t"}, {"/g/endless.png", "无尽", "t"}, {"/g/c.png", "丙", "t"}}, 1, 1, true)}});
+    auto screen = show(std::make_shared<BeautyDiagramRootViewController>());
+    ASSERT_TRUE(answered(kGallery));
+    ASSERT_TRUE(ready(*screen));
+    ASSERT_TRUE(waitFor([&] { return server.endlessAnswersInFlight() == 0; }));
+
+    EXPECT_EQ(tileNames(*screen), (QStringList{"甲", "无尽", "丙"}));
+    EXPECT_EQ(missingTiles(*screen), (std::vector<bool>{false, true, false}));
+    const QDir kept(QDir(pf::home::documents()).filePath(QStringLiteral("127.0.0.1/g")));
+    EXPECT_EQ(kept.entryList(QDir::Files | QDir::Hidden), (QStringList{"a.png", "c.png"}));
+    // No more than the cap and what the sockets hold was ever sent (and so read).
+    EXPECT_LT(server.endlessBytesSent(), pf::picture::maximumFileBytes + (48LL << 20));
 }
 
 TEST_F(GalleryScreenTest, APageThatArrivesLateIsAppendedOnce) {

@@ -3,6 +3,7 @@
 // the video screen plays it on the player stand-in (clock-driven): spinner until ready, time text
 // and slider every second, seeking, the bottom bar's auto-hide, the zoom to landscape and back, and
 // leaving the screen stops playback.
+#include "devserver/HostileStreams.h"
 #include "platform/media/StandInVideoEngine.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Application.h"
@@ -399,3 +400,24 @@ TEST_F(VideoTest, AClipThatCannotLoadStopsItsSpinnerShowsPlayAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip whose frames are beyond the frame-size cap fails on the real engine as any clip that
+// cannot play: the spinner stops, the play icon shows and the screen says so.
+TEST_F(VideoTest, AClipOfHugeFramesFailsOnTheRealEngineAsAClipThatCannotPlay) {
+    pf::PlayerItem::setEngineFactory(nullptr);
+    server.answer("GET", "/video/huge.avi", Answer::text(devserver::hostile::flatClip(16000, 16000, 3), "video/avi"));
+    auto screen = openClip(origin() + "/video/huge.avi");
+    JZVideoPlayerView* p = screen->player();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(waitFor([&] { return p->loadView()->isHidden(); }, 30000));
+    EXPECT_EQ(p->player()->currentItem()->status(), pf::PlayerItem::Status::Failed);
+    EXPECT_FALSE(p->playBtn()->isSelected());
+    pf::ProgressHUD* toast = pf::ProgressHUD::HUDForView(screen->view());
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->labelText(), "网络异常，请稍后再试");
+}
+
+}  // namespace
+

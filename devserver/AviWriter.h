@@ -1,13 +1,14 @@
 #pragma once
 // A Motion-JPEG film in an AVI file: one video stream of JPEG frames at a fixed rate, with the
-// index that players use to seek. Enough for short clips; no sound.
+// index that players use to seek. Enough for short clips; no sound. The demo clips
+// (tools/demo-video) and the hostile clips (HostileStreams.h) are written with it.
 
 #include <QByteArray>
 #include <QString>
 
 #include <vector>
 
-namespace demovideo {
+namespace devserver {
 
 class AviWriter {
 public:
@@ -24,4 +25,4 @@ private:
     std::vector<QByteArray> frames_;
 };
 
-}  // namespace demovideo
+}  // namespace devserver

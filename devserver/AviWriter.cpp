@@ -1,10 +1,10 @@
-#include "tools/demo-video/AviWriter.h"
+#include "devserver/AviWriter.h"
 
 #include <QFile>
 
 #include <algorithm>
 
-namespace demovideo {
+namespace devserver {
 
 namespace {
 
@@ -116,4 +116,4 @@ bool AviWriter::write(const QString& path) const {
     return file.write(data) == data.size();
 }
 
-}  // namespace demovideo
+}  // namespace devserver
