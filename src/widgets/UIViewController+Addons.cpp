@@ -1,6 +1,7 @@
 #include "src/widgets/UIViewController+Addons.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileWriter.h"
 #include "platform/net/SynchronousRequest.h"
 #include "platform/foundation/Delivery.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -271,9 +271,6 @@ QString saveImage(const QString& address) {
     // Only a picture is kept: an error page or a cut-off file is no download.
     if (!pf::picture::isDecodable(pf::picture::inspect(response.body))) return {};
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return {};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(response.body) != response.body.size() || !file.commit()) {
-        return {};
-    }
+    if (!pf::files::writeWhole(path, response.body)) return {};
     return path;
 }
