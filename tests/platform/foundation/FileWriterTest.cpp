@@ -83,7 +83,6 @@ TEST_F(FileWriterTest, AWriterThatGoesBeforeItsCommitLeavesNothingAndKeepDoesNot
         pf::FileWriter writer(file("a.txt"));
         ASSERT_TRUE(writer.open());
         ASSERT_TRUE(writer.write("half"));
-        EXPECT_EQ(names().size(), 1u);
     }
     EXPECT_TRUE(names().isEmpty());
 
@@ -99,8 +98,8 @@ TEST_F(FileWriterTest, AWriterThatGoesBeforeItsCommitLeavesNothingAndKeepDoesNot
     EXPECT_EQ(contents(file("IMG_0002.PNG")), "second");
 }
 
-// What a process that ended mid-write left goes when the same file is written again, but not a
-// file that a writer of this process still holds, nor another file's.
+// What a process that ended mid-write left goes when the same file is written again, but not what
+// a writer of this process still writes, nor another file's.
 TEST_F(FileWriterTest, LeftoversOfAnEndedProcessGoButNotThoseOfALiveWriter) {
     ASSERT_TRUE(plainWrite(file("12.mp3.partial-AbC123"), "cut"));
     ASSERT_TRUE(plainWrite(file("13.mp3.partial-AbC123"), "another guide's"));
@@ -108,11 +107,7 @@ TEST_F(FileWriterTest, LeftoversOfAnEndedProcessGoButNotThoseOfALiveWriter) {
     pf::FileWriter live(file("12.mp3"));
     ASSERT_TRUE(live.open());
     pf::FileWriter::removeLeftovers(file("12.mp3"));
-    QStringList left = names();
-    EXPECT_EQ(left.size(), 3);
-    EXPECT_FALSE(left.contains("12.mp3.partial-AbC123"));
-    EXPECT_TRUE(left.contains("13.mp3.partial-AbC123"));
-    EXPECT_TRUE(left.contains("12.mp3.partial-notmine"));
+    EXPECT_EQ(names(), QStringList({"12.mp3.partial-notmine", "13.mp3.partial-AbC123"}));
     ASSERT_TRUE(live.write("whole") && live.commit());
     EXPECT_EQ(contents(file("12.mp3")), "whole");
 }

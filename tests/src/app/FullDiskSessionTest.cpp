@@ -77,8 +77,8 @@ protected:
 TEST_F(FullDiskSessionTest, OnAFullFileSystemNothingCutIsKeptNoDownloadIsDoneAndTheLoginStays) {
     if (const QString why = mountSmallFileSystem(home("")); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
 
-    // A logged-in home that has shown the gallery.
-    const auto first = sandbox->walk(QByteArray("settle\n") + kGallery + kBack + kLogin + "idle\n");
+    // A logged-in home.
+    const auto first = sandbox->walk(QByteArray("settle\n") + kLogin + "idle\n");
     ASSERT_TRUE(sandbox->endedCleanly(first));
 
     // The disk left with 40 KB.

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 
@@ -37,6 +38,17 @@ protected:
     QStringList files(const QString& folder) const {
         return QDir(home(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
+    // Whether the process has a file open in the folder (named or not yet named).
+    bool writesInto(qint64 pid, const QString& folder) const {
+        const QString canonical = QDir(home(folder)).canonicalPath();
+        if (canonical.isEmpty()) return false;
+        const QString prefix = canonical + "/";
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(fds.filePath(fd)).symLinkTarget().startsWith(prefix)) return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(KilledDownloadTest, AfterAKillMidDownloadNeitherTheGuideNorTheMapReadsAsDoneAndBothDownloadAgain) {
@@ -53,11 +65,11 @@ TEST_F(KilledDownloadTest, AfterAKillMidDownloadNeitherTheGuideNorTheMapReadsAsD
     std::unique_ptr<QProcess> app = sandbox->start(QByteArray(kOpenDownloads) + kCityButton + "wait 1\n" + kGuidesPane +
                                                    "wait 1\n" + kFirstGuideButton + "wait 600\n");
     ASSERT_TRUE(app && app->waitForStarted());
-    // Killed once both downloads have begun to write.
+    // Killed once both downloads write their files.
     const bool arriving = waitFor(
         [&] {
             return !server.requestsTo("/offline/audio/2001.mp3").empty() && !server.requestsTo("/map/offline/1.mbtiles").empty() &&
-                   !files(audio).isEmpty() && files(maps).size() >= 1;
+                   writesInto(app->processId(), audio) && writesInto(app->processId(), maps);
         },
         60000);
     app->kill();
