@@ -102,6 +102,19 @@ bool FileWriter::open() {
     if (fd_ >= 0 || !temporary_.isEmpty()) return false;
     error_.clear();
     written_ = 0;
+    // An unnamed file in the destination's folder where the file system has them: a process that
+    // ends before the commit leaves nothing behind.
+    const QByteArray folder = QFile::encodeName(QFileInfo(destination_).absolutePath());
+    const int unnamed = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        fd_ = unnamed;
+        return true;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        const int error = errno;
+        error_ = QStringLiteral("Cannot create a file beside %1: %2").arg(destination_, QString::fromLocal8Bit(std::strerror(error)));
+        return false;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = destination_ + kPartial + randomSuffix();
         const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -118,6 +131,34 @@ bool FileWriter::open() {
         }
     }
     error_ = QStringLiteral("Cannot create a file beside %1: no free name").arg(destination_);
+    return false;
+}
+
+// Gives an unnamed file its name: the destination itself when a file there is kept (a name that
+// is taken fails), else a temporary name beside it, to be renamed over the destination.
+bool FileWriter::nameUnnamed(bool* inPlace) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+    if (existing_ == Existing::Keep) {
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(destination_).constData(), AT_SYMLINK_FOLLOW) != 0) {
+            fail(QStringLiteral("put in place"), errno);
+            return false;
+        }
+        *inPlace = true;
+        return true;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = destination_ + kPartial + randomSuffix();
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary_ = candidate;
+            hold(temporary_);
+            return true;
+        }
+        if (errno != EEXIST) {
+            fail(QStringLiteral("name"), errno);
+            return false;
+        }
+    }
+    fail(QStringLiteral("name"), EEXIST);
     return false;
 }
 
@@ -152,12 +193,17 @@ bool FileWriter::commit() {
         fail(QStringLiteral("flush"), errno);
         return false;
     }
+    bool inPlace = false;
+    if (temporary_.isEmpty() && !nameUnnamed(&inPlace)) return false;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && errno != EINTR) {
-        fail(QStringLiteral("close"), errno);
+        const int error = errno;
+        if (inPlace) ::unlink(QFile::encodeName(destination_).constData());
+        fail(QStringLiteral("close"), error);
         return false;
     }
+    if (inPlace) return true;
     const QByteArray from = QFile::encodeName(temporary_);
     const QByteArray to = QFile::encodeName(destination_);
     if (existing_ == Existing::Replace) {

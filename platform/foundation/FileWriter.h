@@ -4,12 +4,14 @@
 // so does the object store's SQLite (platform/data), so a test can make the disk fail for all of
 // them in one place (`pf::disk`).
 //
-// A FileWriter writes one file whole or not at all: the bytes go into a temporary file beside the
-// destination ("NAME.partial-XXXXXX"), every write is checked (a short write is an error, not a
-// retry of the rest at another time), and `commit` flushes the file to the disk, closes it and
-// renames it over the destination, each step checked. A write, flush, close or rename that fails
-// removes the temporary file and leaves whatever was at the destination whole; so does a writer
-// that goes before its commit. Any thread; a writer is used by one thread at a time; blocks.
+// A FileWriter writes one file whole or not at all: the bytes go into a temporary file in the
+// destination's folder (an unnamed one where the file system has them, so a process that ends
+// before the commit leaves nothing; else "NAME.partial-XXXXXX"), every write is checked (a short
+// write is an error, not a retry of the rest at another time), and `commit` flushes the file to
+// the disk, closes it and renames it over the destination, each step checked. A write, flush,
+// close or rename that fails removes the temporary file and leaves whatever was at the destination
+// whole; so does a writer that goes before its commit. Any thread; a writer is used by one thread
+// at a time; blocks.
 
 #include <QByteArray>
 #include <QString>
@@ -46,13 +48,14 @@ public:
     // Why the last step failed, in words for a log.
     const QString& errorString() const { return error_; }
 
-    // Removes what writers of `destination` left when the process ended before their commit
-    // (its "NAME.partial-*" files) unless a writer of this process still holds it. Blocks on the
-    // folder's listing: for a download's start, not for every small write.
+    // Removes what writers of `destination` with named temporary files left when the process ended
+    // before their commit ("NAME.partial-*") unless a writer of this process still holds it.
+    // Blocks on the folder's listing: for a download's start, not for every small write.
     static void removeLeftovers(const QString& destination);
 
 private:
     void fail(const QString& step, int error);
+    [[nodiscard]] bool nameUnnamed(bool* inPlace);
 
     QString destination_;
     Existing existing_;
