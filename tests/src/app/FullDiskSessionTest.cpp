@@ -48,6 +48,7 @@ protected:
         // A guide larger than the room left.
         server.answer("GET", "/offline/audio/2001.mp3", devserver::Answer::text("ID3" + std::string(200000, '\x55'), "audio/mpeg"));
         ASSERT_GT(server.start(), 0);
+        ASSERT_TRUE(lqtest::packOfflineMap(server));
         openSandbox(QString::fromStdString(server.origin()));
     }
     void TearDown() override {

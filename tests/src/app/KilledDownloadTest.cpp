@@ -32,6 +32,7 @@ protected:
         std::string error;
         ASSERT_TRUE(lqtest::serveDemoData(server, &error)) << error;
         ASSERT_GT(server.start(), 0);
+        ASSERT_TRUE(lqtest::packOfflineMap(server));
         openSandbox(QString::fromStdString(server.origin()));
     }
     QString home(const QString& rel) const { return sandbox->path("app/" + rel); }
@@ -65,16 +66,20 @@ TEST_F(KilledDownloadTest, AfterAKillMidDownloadNeitherTheGuideNorTheMapReadsAsD
     std::unique_ptr<QProcess> app = sandbox->start(QByteArray(kOpenDownloads) + kCityButton + "wait 1\n" + kGuidesPane +
                                                    "wait 1\n" + kFirstGuideButton + "wait 600\n");
     ASSERT_TRUE(app && app->waitForStarted());
-    // Killed once both downloads write their files.
+    // Killed once both downloads write their files (a loaded machine takes its time to get there).
+    auto asked = [&](const char* path) { return !server.requestsTo(path).empty(); };
     const bool arriving = waitFor(
         [&] {
-            return !server.requestsTo("/offline/audio/2001.mp3").empty() && !server.requestsTo("/map/offline/1.mbtiles").empty() &&
-                   writesInto(app->processId(), audio) && writesInto(app->processId(), maps);
+            return asked("/offline/audio/2001.mp3") && asked("/map/offline/1.mbtiles") && writesInto(app->processId(), audio) &&
+                   writesInto(app->processId(), maps);
         },
-        60000);
+        100000);
+    const bool guideWriting = writesInto(app->processId(), audio), mapWriting = writesInto(app->processId(), maps);
     app->kill();
     app->waitForFinished();
-    ASSERT_TRUE(arriving) << "the downloads did not begin: " << app->readAllStandardError().toStdString();
+    ASSERT_TRUE(arriving) << "guide asked " << asked("/offline/audio/2001.mp3") << ", written " << guideWriting << "; map asked "
+                          << asked("/map/offline/1.mbtiles") << ", written " << mapWriting << "\n"
+                          << app->readAllStandardError().toStdString();
     ASSERT_FALSE(files(audio).contains("2001.mp3"));
 
     // Started again on the same home, with a server that answers in full.
