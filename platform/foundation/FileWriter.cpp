@@ -102,15 +102,16 @@ bool FileWriter::open() {
     if (fd_ >= 0 || !temporary_.isEmpty()) return false;
     error_.clear();
     written_ = 0;
-    // An unnamed file in the destination's folder where the file system has them: a process that
-    // ends before the commit leaves nothing behind.
+    // An unnamed file in the destination's folder where the file system has them (and it can be
+    // named later, through /proc): a process that ends before the commit leaves nothing behind.
+    static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
     const QByteArray folder = QFile::encodeName(QFileInfo(destination_).absolutePath());
-    const int unnamed = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int unnamed = canName ? ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     if (unnamed >= 0) {
         fd_ = unnamed;
         return true;
     }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    if (canName && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         const int error = errno;
         error_ = QStringLiteral("Cannot create a file beside %1: %2").arg(destination_, QString::fromLocal8Bit(std::strerror(error)));
         return false;
