@@ -33,7 +33,7 @@ void ObjectContext::deleteObject(const std::shared_ptr<Record>& record) {
     if (kind_ == Kind::Main) {
         if (record->pending_) pending_.erase(std::remove(pending_.begin(), pending_.end(), record), pending_.end());
         if (record->row_ != 0) {
-            deletions_.emplace_back(record->entityPointer(), record->row_);
+            deletions_.push_back({record->entityPointer(), record->row_, unsaved_.insertedRecords.count(record.get()) > 0});
             forget(*record);
         }
     }
@@ -68,9 +68,19 @@ void ObjectContext::forget(const Record& record) {
 
 bool ObjectContext::flush() {
     if (!store_) return false;
+    // A transaction that SQLite ended by itself took what was written into it along.
+    if (!store_->inTransaction() && unsaved_.holdsAny()) restoreUnsaved();
     if (pending_.empty() && deletions_.empty()) return true;
-    bool ok = store_->begin();
-    for (const auto& [entity, row] : deletions_) ok = store_->deleteRow(*entity, row) && ok;
+    // Nothing is written outside a transaction: a save is whole or not at all. Once a write fails
+    // (SQLite may have rolled the transaction back by itself), nothing more is written, the
+    // transaction is rolled back, and everything written since the last save waits for the next.
+    if (!store_->begin()) return false;
+    bool ok = true;
+    auto writable = [&] { return ok && store_->inTransaction(); };
+    for (const auto& deletion : deletions_) {
+        if (writable()) ok = store_->deleteRow(*deletion.entity, deletion.row);
+        unsaved_.deletions.push_back(deletion);
+    }
     deletions_.clear();
     Records pending;
     pending.swap(pending_);
@@ -78,15 +88,50 @@ bool ObjectContext::flush() {
         record->pending_ = false;
         if (record->deleted_ || record->context().get() != this) continue;
         if (record->row_ != 0) {
-            ok = store_->updateRow(record->entity(), record->row_, record->values_) && ok;
-        } else if (auto row = store_->insertRow(record->entity(), record->values_)) {
-            record->row_ = *row;
-            remember(record);
-        } else {
-            ok = false;
+            if (writable()) ok = store_->updateRow(record->entity(), record->row_, record->values_);
+            unsaved_.updated.push_back(record);
+            continue;
         }
+        if (writable()) {
+            if (auto row = store_->insertRow(record->entity(), record->values_)) {
+                record->row_ = *row;
+                remember(record);
+                unsaved_.insertedRecords.insert(record.get());
+            } else {
+                ok = false;
+            }
+        }
+        unsaved_.inserted.push_back(record);
     }
-    return ok;
+    if (writable()) return true;
+    store_->rollback();
+    restoreUnsaved();
+    return false;
+}
+
+void ObjectContext::requeue(const std::shared_ptr<Record>& record) {
+    if (record->deleted_ || record->pending_ || record->context().get() != this) return;
+    record->pending_ = true;
+    pending_.push_back(record);
+}
+
+// After a rollback: the rows written since the last save are gone from the file, so their records
+// are written again with the next save, as new rows where they were new.
+void ObjectContext::restoreUnsaved() {
+    Unsaved unsaved = std::move(unsaved_);
+    unsaved_ = Unsaved();
+    for (const auto& record : unsaved.inserted) {
+        if (record->row_ == 0) continue;
+        forget(*record);
+        record->row_ = 0;
+    }
+    // A deletion of a row that the rollback took away would hit whatever row takes its number next.
+    std::erase_if(deletions_, [](const Deletion& d) { return d.ofUnsavedRow; });
+    for (const auto& deletion : unsaved.deletions) {
+        if (!deletion.ofUnsavedRow) deletions_.push_back(deletion);
+    }
+    for (const auto& record : unsaved.inserted) requeue(record);
+    for (const auto& record : unsaved.updated) requeue(record);
 }
 
 std::optional<ObjectContext::Records> ObjectContext::executeFetch(const FetchRequest& request) {
@@ -172,8 +217,16 @@ bool ObjectContext::hasChanges() const {
 
 bool ObjectContext::save() {
     if (kind_ != Kind::Main || !store_) return false;
-    const bool written = flush();
-    return store_->commit() && written;
+    if (!flush()) return false;
+    if (store_->commit()) {
+        unsaved_ = Unsaved();
+        return true;
+    }
+    // A save that cannot be written whole (a full disk) leaves the file as the last save left it;
+    // its changes wait for the next save.
+    store_->rollback();
+    restoreUnsaved();
+    return false;
 }
 
 }  // namespace pf

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +46,10 @@ public:
     // deleted, or -1 on failure. Not saved.
     [[nodiscard]] int deleteAll(const QString& entityName);
     bool hasChanges() const;
-    // Writes every change to the file; false when that failed or there is no store.
+    // Writes every change to the file, all of them or none; false when that failed or there is no
+    // store. After a failed save the file holds what the last save left in it, and the changes
+    // since then are written with the next save (records deleted with `deleteAll` stay deleted
+    // here, though their rows are back in the file).
     [[nodiscard]] bool save();
 
     explicit ObjectContext(Kind kind, std::shared_ptr<ObjectStore> store);
@@ -56,14 +60,29 @@ private:
     bool flush();
     void remember(const std::shared_ptr<Record>& record);
     void forget(const Record& record);
+    void requeue(const std::shared_ptr<Record>& record);
+    void restoreUnsaved();
 
     Kind kind_;
     std::shared_ptr<ObjectStore> store_;
     Records pending_;  // inserted or changed since the last write
-    std::vector<std::pair<std::shared_ptr<const Entity>, int64_t>> deletions_;
+    struct Deletion {
+        std::shared_ptr<const Entity> entity;
+        int64_t row = 0;
+        bool ofUnsavedRow = false;  // the row was inserted since the last save
+    };
+    std::vector<Deletion> deletions_;
     // Live records by entity and row: a query hands back the record that someone already holds.
     std::unordered_map<const Entity*, std::unordered_map<int64_t, std::weak_ptr<Record>>> live_;
     size_t rememberedSinceSweep_ = 0;
+    // What the store's open transaction holds since the last save, to write again after a rollback.
+    struct Unsaved {
+        Records inserted, updated;
+        std::vector<Deletion> deletions;
+        std::set<const Record*> insertedRecords;  // those that got their row since the last save
+        bool holdsAny() const { return !inserted.empty() || !updated.empty() || !deletions.empty(); }
+    };
+    Unsaved unsaved_;
 };
 
 }  // namespace pf

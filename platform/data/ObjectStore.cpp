@@ -1,5 +1,7 @@
 #include "platform/data/ObjectStore.h"
 
+#include "platform/data/DiskVfs.h"
+
 #include <QFile>
 #include <QStringList>
 
@@ -118,7 +120,7 @@ ObjectStore::~ObjectStore() {
 int ObjectStore::connect() {
     if (path_.isEmpty()) return SQLITE_CANTOPEN;
     const QByteArray file = path_.toUtf8();
-    int code = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, data::diskVfsName());
     if (code != SQLITE_OK) return code;
     sqlite3_extended_result_codes(db_, 0);
     code = exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -207,7 +209,17 @@ bool ObjectStore::inTransaction() const { return sqlite3_get_autocommit(db_) == 
 
 bool ObjectStore::begin() { return inTransaction() || exec(QStringLiteral("BEGIN")) == SQLITE_OK; }
 
-bool ObjectStore::commit() { return !inTransaction() || exec(QStringLiteral("COMMIT")) == SQLITE_OK; }
+bool ObjectStore::commit() {
+    if (!inTransaction()) return true;
+    if (exec(QStringLiteral("COMMIT")) == SQLITE_OK) return true;
+    // A commit that failed (a full disk) leaves the file as the last commit left it.
+    rollback();
+    return false;
+}
+
+void ObjectStore::rollback() {
+    if (inTransaction()) exec(QStringLiteral("ROLLBACK"));
+}
 
 ObjectStore::EntitySql& ObjectStore::sqlFor(const Entity& entity) {
     auto it = entitySql_.find(entity.name());

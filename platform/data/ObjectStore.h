@@ -35,10 +35,14 @@ public:
     const std::shared_ptr<const ObjectModel>& model() const { return model_; }
 
     // The write transaction: rows written since `begin` reach the file on `commit`, and are lost
-    // when the store closes before.
+    // when the store closes before. A commit that fails (the disk is full, say) rolls the
+    // transaction back: the file keeps what the last commit left in it. Writes go to the disk
+    // through `pf::disk` (DiskVfs.h), so a test can make them fail.
     bool inTransaction() const;
     bool begin();
-    bool commit();
+    [[nodiscard]] bool commit();
+    // Drops the rows written since `begin`.
+    void rollback();
 
     struct Row {
         int64_t id = 0;

@@ -1,8 +1,9 @@
 #include "platform/foundation/PropertyList.h"
 
-#include <QFile>
+#include "platform/foundation/FileWriter.h"
+#include "platform/foundation/FilesAtRest.h"
+
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <plist/plist.h>
 
@@ -363,16 +364,23 @@ void freeDeep(plist_t root) {
 
 }  // namespace
 
-std::optional<Value> parse(const QByteArray& data) {
-    if (data.isEmpty() || data.size() > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    if (data.startsWith("bplist") && !binaryWithinDepth(data)) return std::nullopt;
-    if (data.startsWith("bplist") ? binaryHasNulInText(data) : xmlNamesNul(data)) return std::nullopt;
+std::optional<Value> parse(const QByteArray& data, QString* problem) {
+    auto refuse = [problem](const QString& why) {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    const QString notAList = QStringLiteral("is not a property list");
+    const QString tooDeep = QStringLiteral("nests deeper than %1 levels").arg(maxNestingDepth);
+    if (data.isEmpty()) return refuse(QStringLiteral("is empty"));
+    if (data.size() > std::numeric_limits<uint32_t>::max()) return refuse(QStringLiteral("is too large"));
+    if (data.startsWith("bplist") && !binaryWithinDepth(data)) return refuse(notAList + QStringLiteral(" that can be read, or ") + tooDeep);
+    if (data.startsWith("bplist") ? binaryHasNulInText(data) : xmlNamesNul(data)) return refuse(QStringLiteral("holds a NUL character"));
     plist_t root = nullptr;
     plist_from_memory(data.constData(), static_cast<uint32_t>(data.size()), &root);
-    if (!root) return std::nullopt;
+    if (!root) return refuse(notAList);
     if (!treeWithinDepth(root)) {
         freeDeep(root);
-        return std::nullopt;
+        return refuse(tooDeep);
     }
     std::optional<Value> v;
     try {
@@ -380,13 +388,27 @@ std::optional<Value> parse(const QByteArray& data) {
     } catch (const Malformed&) {
     }
     plist_free(root);
+    if (!v) return refuse(notAList);
     return v;
 }
 
-std::optional<Value> readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    return parse(f.readAll());
+std::optional<Value> readFile(const QString& path, QString* problem) {
+    if (problem) problem->clear();
+    const files::WholeFile file = files::readWhole(path, maximumFileBytes);
+    if (!file.read()) {
+        if (problem) *problem = file.problem;
+        return std::nullopt;
+    }
+    return parse(file.data, problem);
+}
+
+std::optional<Dictionary> readOwnDictionary(const QString& path, const QString& what) {
+    QString problem;
+    const std::optional<Value> root = readFile(path, &problem);
+    if (root && root->isDictionary()) return root->toDictionary();
+    if (root) problem = QStringLiteral("is a property list but not a dictionary");
+    if (!problem.isEmpty()) files::setAside(path, what, problem);
+    return std::nullopt;
 }
 
 QByteArray toXml(const Value& value) {
@@ -403,11 +425,8 @@ QByteArray toXml(const Value& value) {
 
 bool writeFile(const Value& value, const QString& path) {
     const QByteArray xml = toXml(value);
-    if (xml.isEmpty()) return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(xml);
-    return f.commit();
+    if (xml.isEmpty() || xml.size() > maximumFileBytes) return false;
+    return files::writeWhole(path, xml);
 }
 
 }  // namespace pf::plist

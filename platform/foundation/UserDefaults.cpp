@@ -29,7 +29,9 @@ void UserDefaults::reload() {
     registered_ = Dictionary();
     unsaved_ = false;
     loadedFrom_ = filePath();
-    if (auto v = plist::readFile(loadedFrom_); v && v->isDictionary()) values_ = v->toDictionary();
+    // A file that cannot be read as a dictionary is set aside (the start goes on with fresh values);
+    // it is never written over unseen.
+    if (auto v = plist::readOwnDictionary(loadedFrom_, QStringLiteral("User defaults"))) values_ = std::move(*v);
 }
 
 Value UserDefaults::objectForKey(const QString& key) const {

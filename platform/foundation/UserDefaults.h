@@ -3,6 +3,10 @@
 // (Library/Preferences/defaults.plist), written to disk at once on every set that changes them, so
 // they survive a restart (a set of the value already stored writes nothing, unless the last write
 // failed). Registered defaults answer for keys that were never set and are not written.
+// A write that fails leaves the file as it was (and the change is written with the next set or
+// synchronize); a file at rest that cannot be read as a dictionary (damaged, too large, not a
+// regular file) is set aside beside it as "defaults.plist.damaged" with the reason in the log, and
+// the values start fresh. Main thread only.
 
 #include "platform/foundation/Value.h"
 

@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FileWriter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ReplyChecks.h"
 
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -123,8 +123,9 @@ void track(const std::shared_ptr<Transfer>& transfer) {
     list.push_back(transfer);
 }
 
-// One download in flight: the body goes into a temporary file beside the destination (QSaveFile),
-// which is renamed into place only when the whole body has arrived with an accepted answer.
+// One download in flight: the body goes into a temporary file beside the destination (FileWriter),
+// which is renamed into place only when the whole body has arrived with an accepted answer and
+// every write of it reached the disk.
 struct Download : DownloadTask {
     HttpClient::Completion completion;
     HttpClient::Progress progress;
@@ -134,7 +135,7 @@ struct Download : DownloadTask {
     QString dest;
     QPointer<QNetworkReply> reply;
     std::shared_ptr<BodyReader> reader;
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<FileWriter> file;
     Timer timeout;
     double timeoutInterval = 0;
     Timer rateCheck;
@@ -172,10 +173,7 @@ struct Download : DownloadTask {
         completion = nullptr;
         progress = nullptr;
         if (reply) letGo(reply);
-        if (file) {
-            file->cancelWriting();
-            file.reset();  // removes the temporary file
-        }
+        file.reset();  // removes the temporary file
         busy.reset();
     }
 
@@ -236,7 +234,7 @@ struct Download : DownloadTask {
         if (firstBytes.size() < HttpClient::bodyCheckBytes) {
             firstBytes += data.left(HttpClient::bodyCheckBytes - firstBytes.size());
         }
-        if (file->write(data) != data.size()) {
+        if (!file->write(data)) {
             fail(HttpError::Kind::File, QStringLiteral("Cannot write the download: ") + file->errorString());
             return false;
         }
@@ -285,8 +283,9 @@ struct Download : DownloadTask {
             return;
         }
         if (!file->commit()) {
+            const QString why = file->errorString();
             file.reset();
-            fail(HttpError::Kind::File, QStringLiteral("Cannot put the download in place."), s);
+            fail(HttpError::Kind::File, QStringLiteral("Cannot put the download in place: ") + why, s);
             return;
         }
         file.reset();
@@ -384,9 +383,10 @@ std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, co
     if (destination.isEmpty() || target.isDir() || !target.absoluteDir().exists()) {
         return failLater(HttpError::Kind::File, QStringLiteral("No folder for the download: ") + destination);
     }
-    d->file = std::make_unique<QSaveFile>(target.absoluteFilePath());
-    d->file->setDirectWriteFallback(false);
-    if (!d->file->open(QIODevice::WriteOnly)) {
+    // What an earlier download of the same file left when the process ended goes first.
+    FileWriter::removeLeftovers(target.absoluteFilePath());
+    d->file = std::make_unique<FileWriter>(target.absoluteFilePath());
+    if (!d->file->open()) {
         const QString why = d->file->errorString();
         d->file.reset();
         return failLater(HttpError::Kind::File, QStringLiteral("Cannot write the download: ") + why);

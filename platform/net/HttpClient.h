@@ -73,8 +73,10 @@ public:
     // Downloads the answer's body into the file `destination`. The body is written to a temporary
     // file beside it, which is renamed into place only when the whole body has arrived with a 2xx
     // status, an accepted content type and a first part that the body check (when set) accepts;
-    // a failed, cut short, timed-out, too large, too slow or cancelled download leaves nothing at
-    // the destination (a file that was there before stays untouched). The request's time-out
+    // a failed, cut short, timed-out, too large, too slow or cancelled download, and one that could
+    // not be written whole (a full disk: File), leaves nothing at the destination (a file that was
+    // there before stays untouched), nor does a process that ends before it completes (the next
+    // download of the same destination removes what such a one left). The request's time-out
     // counts from the last data that arrived, and fewer bytes than its minimum rate within a rate
     // window fail it too. `progress` runs on the main run loop each time data arrives, with the
     // bytes so far and the expected size (-1: unknown); `completion` runs once, on the main run

@@ -1,6 +1,7 @@
 #include "platform/net/RemoteImageLoader.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileWriter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/foundation/Delivery.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -29,10 +29,11 @@ bool shuttingDown() { return QCoreApplication::instance() == nullptr; }
 
 qsizetype costOf(const Image& image) { return std::max<qsizetype>(1, image.bitmap().sizeInBytes()); }
 
+// Writes a picture into the disk cache whole or not at all: a failed write (a full disk) keeps
+// nothing under its name, so the picture is fetched again next time.
 void writeFile(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size()) file.commit();
+    static_cast<void>(files::writeWhole(path, data));
 }
 
 // The disk cache holds at most this many bytes of files, the oldest going first. It is trimmed on

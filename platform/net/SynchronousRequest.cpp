@@ -1,6 +1,7 @@
 #include "platform/net/SynchronousRequest.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FileWriter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ReplyChecks.h"
 
@@ -85,7 +86,7 @@ Q_COREAPP_STARTUP_FUNCTION(synchronousRequestStartup)
 
 namespace pf {
 
-HttpResponse sendSynchronousRequest(const URLRequest& request, QIODevice* into) {
+HttpResponse sendSynchronousRequest(const URLRequest& request, FileWriter* into) {
     HttpResponse response;
     response.url = request.url;
     if (const std::optional<HttpError> refusal = reply_checks::refused(request)) {
@@ -115,7 +116,7 @@ HttpResponse sendSynchronousRequest(const URLRequest& request, QIODevice* into) 
                 body.append(piece);
                 return true;
             }
-            if (into->write(piece) == piece.size()) return true;
+            if (into->write(piece)) return true;
             writeFailed = true;
             writeError = into->errorString();
             reply->abort();

@@ -9,18 +9,17 @@
 #include "platform/net/HttpResponse.h"
 #include "platform/net/URLRequest.h"
 
-class QIODevice;
-
 namespace pf {
+
+class FileWriter;
 
 // Sends the request and answers what came back. Any status is an answer (the caller judges it);
 // `error` tells of transport failures, time-outs, addresses that are invalid or not http(s),
 // bodies cut short (an error ended the transfer, or the body is not as long as Content-Length
-// said: Incomplete) and bodies over the request's limit (TooLarge). With `into` (an open device
-// of the calling thread, a file say), the body is written there piece by piece as it arrives
-// instead of being kept in the answer, whose body stays empty; a write that fails ends the
-// transfer (File). Whatever the outcome, what was written stays in the device for the caller
-// to keep or throw away.
-HttpResponse sendSynchronousRequest(const URLRequest& request, QIODevice* into = nullptr);
+// said: Incomplete) and bodies over the request's limit (TooLarge). With `into` (an open
+// writer), the body is written there piece by piece as it arrives instead of being kept in the
+// answer, whose body stays empty; a write that fails ends the transfer (File). Whatever the
+// outcome, the caller commits the writer or lets it go.
+HttpResponse sendSynchronousRequest(const URLRequest& request, FileWriter* into = nullptr);
 
 }  // namespace pf

@@ -1,12 +1,12 @@
 #include "platform/ui/PhotoAlbum.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileWriter.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -58,9 +58,9 @@ void PhotoAlbum::saveImage(const Image& image, std::function<void(bool saved)> c
         do {
             path = QDir(folder()).filePath(QStringLiteral("IMG_%1.PNG").arg(number++, 4, 10, QChar('0')));
         } while (QFileInfo::exists(path));
-        QSaveFile file(path);
-        saved = file.open(QIODevice::WriteOnly) && file.write(png) == png.size() && !QFileInfo::exists(path) &&
-                file.commit();
+        // Written whole or not at all, and never over a picture that took the name meanwhile.
+        FileWriter file(path, FileWriter::Existing::Keep);
+        saved = file.open() && file.write(png) && file.commit();
     }
     if (completion) runloop::postMain([completion = std::move(completion), saved] { completion(saved); });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The photo album: pictures saved by the app land as PNG files in a folder under the app home
 // ("Media/DCIM"), "IMG_0001.PNG", "IMG_0002.PNG", ..., numbered in the order they were saved (by
-// number: IMG_10000 follows IMG_9999). A saved picture is never overwritten.
+// number: IMG_10000 follows IMG_9999). A saved picture is never overwritten, and a picture is in
+// the album only once it is written whole (a full disk leaves nothing of it).
 
 #include "platform/ui/Image.h"
 

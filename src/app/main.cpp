@@ -9,6 +9,7 @@
 
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FilesAtRest.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/camera/CameraSource.h"
@@ -54,9 +55,11 @@ QString configurationProblem(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return QStringLiteral("the configuration file does not exist");
     if (info.isDir()) return QStringLiteral("the configuration file is a folder");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("the configuration file cannot be read");
-    const QByteArray data = file.readAll();
+    // A regular file under the bound only: a FIFO would hold the start up, a huge file fill memory.
+    const pf::files::WholeFile file = pf::files::readWhole(path, pf::plist::maximumFileBytes);
+    if (file.unusable()) return QStringLiteral("the configuration file ") + file.problem;
+    if (!file.read()) return QStringLiteral("the configuration file does not exist");
+    const QByteArray data = file.data;
     if (data.trimmed().isEmpty()) return QStringLiteral("the configuration file is empty");
     const std::optional<pf::Value> root = pf::plist::parse(data);
     if (!root) return QStringLiteral("the configuration file is not a property list");

@@ -1,6 +1,7 @@
 #include "src/config/CommonTools.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileWriter.h"
 #include "platform/foundation/UrlOpener.h"
 #include "src/config/SysConfig.h"
 
@@ -8,7 +9,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <exception>
@@ -68,10 +68,7 @@ void CommonTools::setExceptionHandler() { std::set_terminate(terminateHandler); 
 CommonTools::ExceptionHandler CommonTools::getExceptionHandler() { return std::get_terminate(); }
 
 void CommonTools::saveAsText(const QString& text) {
-    QSaveFile f(QDir(pf::home::documents()).filePath(QStringLiteral("Exception.txt")));
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(text.toUtf8());
-    f.commit();
+    static_cast<void>(pf::files::writeWhole(QDir(pf::home::documents()).filePath(QStringLiteral("Exception.txt")), text.toUtf8()));
 }
 
 void CommonTools::sendEmail(const QString& text) {

@@ -6,9 +6,11 @@
 #include <QDir>
 
 pf::Value TagAccessor::tagFetchedByJD(const QString& name) {
-    const auto root = pf::plist::readFile(QDir(pf::home::documents()).filePath(QStringLiteral("%1.plist").arg(name)));
-    if (!root || !root->isDictionary()) return pf::Value();
-    return *root;
+    // A damaged file is set aside (the home page writes the next answer in its place).
+    auto root = pf::plist::readOwnDictionary(QDir(pf::home::documents()).filePath(QStringLiteral("%1.plist").arg(name)),
+                                             QStringLiteral("Tag file"));
+    if (!root) return pf::Value();
+    return pf::Value(std::move(*root));
 }
 
 BaseDao::Records TagAccessor::tagFetchedByTagTypeId(int tagTypeId) {

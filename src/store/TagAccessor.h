@@ -11,7 +11,8 @@
 class TagAccessor {
 public:
     // The dictionary of the Documents folder's file "<name>.plist", or nothing when the file is
-    // missing or not a property-list dictionary.
+    // missing or not a property-list dictionary (such a file is set aside, with the reason in the
+    // log).
     static pf::Value tagFetchedByJD(const QString& name);
     // The `Tag` records of that tag type.
     static BaseDao::Records tagFetchedByTagTypeId(int tagTypeId);

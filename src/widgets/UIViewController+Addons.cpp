@@ -1,6 +1,7 @@
 #include "src/widgets/UIViewController+Addons.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileWriter.h"
 #include "platform/net/SynchronousRequest.h"
 #include "platform/foundation/Delivery.h"
 #include "platform/ui/controls/ActivityIndicatorView.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -272,8 +272,8 @@ QString saveImage(const QString& address) {
     request.timeoutInterval = kPictureSeconds;
     request.maximumBodyBytes = pf::picture::maximumFileBytes;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return {};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
+    pf::FileWriter file(path);
+    if (!file.open()) return {};
     const pf::HttpResponse response = pf::sendSynchronousRequest(request, &file);
     // A failed transfer leaves nothing: the temporary file goes with `file`.
     if (response.failed() || response.statusCode < 200 || response.statusCode > 299 || !file.commit()) return {};

@@ -67,6 +67,19 @@ public:
         return run;
     }
 
+    // Starts the app headless with the script (as `walk` does) and leaves it running; the caller
+    // ends it (a kill, for a test of what a killed app leaves).
+    std::unique_ptr<QProcess> start(const QByteArray& script) const {
+        QFile file(path("walk.txt"));
+        if (!file.open(QIODevice::WriteOnly)) return nullptr;
+        file.write(script);
+        file.close();
+        auto p = std::make_unique<QProcess>();
+        prepare(*p, "offscreen");
+        p->start(QStringLiteral(LQ_APP_BIN), {"--home", path("app"), "--config", path("Info.plist"), "--script", path("walk.txt")});
+        return p;
+    }
+
     // Starts the app in its desktop window on the X display `display` (":N"), with `args` besides;
     // the caller ends it.
     std::unique_ptr<QProcess> launchWindow(const QString& display, const QStringList& args = {}) const {

@@ -1,10 +1,13 @@
 #include "tests/support/Fixture.h"
 
+#include "platform/foundation/FileWriter.h"
+
 #include <QDir>
 
 namespace lqtest {
 
 void Fixture::SetUp() {
+    pf::disk::reset();
     pf::Clock::useVirtual(true);
     pf::home::useTemporary();
     pf::UserDefaults::standard().reload();
@@ -21,6 +24,7 @@ void Fixture::TearDown() {
     // Background work and transfers of this test end here; their hand-backs are dropped.
     pf::runloop::drain();
     pf::Clock::reset();
+    pf::disk::reset();
 }
 
 QString sourcePath(const QString& relative) { return QDir(QStringLiteral(LQ_SOURCE_DIR)).filePath(relative); }

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every test: a fresh temporary app home, the virtual clock at 0, empty user
-// defaults and notification observers, recorded URL opening and captured logs.
+// defaults and notification observers, recorded URL opening, captured logs and a disk with room
+// (`pf::disk`, which a test may fill).
 
 #include <gtest/gtest.h>
 

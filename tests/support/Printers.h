@@ -5,6 +5,7 @@
 // each of its files (tests/CMakeLists.txt), so one type prints one way everywhere.
 // Header-only: the types printed here need no library beyond platform_foundation.
 
+#include "platform/foundation/FilesAtRest.h"
 #include "platform/foundation/Value.h"
 #include "platform/location/Location.h"
 #include "platform/ui/lists/IndexPath.h"
@@ -63,5 +64,15 @@ inline void PrintTo(const LocationCoordinate2D& c, std::ostream* os) {
     *os << '(' << QString::number(c.latitude, 'g', 12).toStdString() << ", "
         << QString::number(c.longitude, 'g', 12).toStdString() << ')';
 }
+
+namespace files {
+inline void PrintTo(WholeFile::Outcome o, std::ostream* os) {
+    switch (o) {
+    case WholeFile::Outcome::Read: *os << "Read"; break;
+    case WholeFile::Outcome::Missing: *os << "Missing"; break;
+    case WholeFile::Outcome::Unusable: *os << "Unusable"; break;
+    }
+}
+}  // namespace files
 
 }  // namespace pf

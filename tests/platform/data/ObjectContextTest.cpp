@@ -1,4 +1,7 @@
 #include "tests/platform/data/StoreFixture.h"
+#include "platform/foundation/FileWriter.h"
+
+#include <QFile>
 
 class ObjectContextTest : public StoreFixture {
 protected:
@@ -99,3 +102,53 @@ TEST_F(ObjectContextTest, SortAndLimit) {
         EXPECT_EQ(titles(request), c.expected) << "limit " << c.limit;
     }
 }
+
+namespace {
+
+// A save that meets a full disk, whether it fills at the journal, at the first page of the file
+// or deep inside the transaction: the file keeps the last save's records whole (as a new process
+// reads them), and once the disk has room the same changes land with the next save.
+TEST_F(ObjectContextTest, ASaveThatMeetsAFullDiskLeavesTheLastSaveAndLandsOnceThereIsRoom) {
+    for (const qint64 room : {0LL, 600LL, 5000LL, 40000LL}) {
+        SCOPED_TRACE(room);
+        QFile::remove(path);
+        reopen();
+        ASSERT_TRUE(store);
+        auto kept = add("kept", 1);
+        auto changed = add("before", 2);
+        auto removed = add("removed", 3);
+        ASSERT_TRUE(context->save());
+
+        changed->setValue("title", "after");
+        context->deleteObject(removed);
+        // Enough new rows that they need more of the file than the disk has.
+        for (int i = 0; i < 200; ++i) add(QStringLiteral("new %1 ").arg(i) + QString(100, QChar(u'岚')), i);
+        pf::disk::setSpaceLeft(room);
+        titles();  // a query writes the changes into the open transaction first
+        EXPECT_FALSE(context->save());
+        pf::disk::reset();
+
+        // What the file holds is the last save's.
+        {
+            auto other = pf::ObjectContext::makeMain(pf::ObjectStore::open(path, model));
+            auto rows = other->executeFetch({"Item", pf::Predicate(), {{"count", true}}});
+            ASSERT_TRUE(rows);
+            QStringList inFile;
+            for (const auto& r : *rows) inFile << r->value("title").toString();
+            EXPECT_EQ(inFile, QStringList({"kept", "before", "removed"}));
+        }
+        // The changes wait for the next save, which now has room.
+        ASSERT_TRUE(context->save());
+        kept.reset();
+        changed.reset();
+        removed.reset();
+        reopen();
+        EXPECT_EQ(titles("title == 'kept'"), QStringList({"kept"}));
+        EXPECT_EQ(titles("title == 'after'"), QStringList({"after"}));
+        EXPECT_EQ(titles("title == 'before'"), QStringList());
+        EXPECT_EQ(titles("title == 'removed'"), QStringList());
+        EXPECT_EQ(titles("title BEGINSWITH 'new '").size(), 200);
+    }
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/FileWriter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
@@ -6,11 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <qplatformdefs.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 class DefaultsTest : public lqtest::Fixture {};
 
@@ -161,3 +165,93 @@ TEST_F(DefaultsTest, NotificationsReachObserversUntilRemoved) {
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
 }
+
+namespace {
+
+void writeRaw(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(data), data.size());
+}
+
+QByteArray readRaw(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+// A defaults file that a start cannot read as a dictionary is set aside beside it, bytes and all,
+// with the reason in the log; the start goes on with fresh values (and does not wait on a FIFO nor
+// read a huge file), and the next set writes a new file.
+TEST_F(DefaultsTest, DefaultsAtRestThatCannotBeReadAreSetAsideWithTheirReason) {
+    auto& d = pf::UserDefaults::standard();
+    const QString path = d.filePath();
+    const QString aside = path + ".damaged";
+    const QByteArray deep = "<plist><dict><key>memberId</key>" + QByteArray("<array>").repeated(600) +
+                            QByteArray("</array>").repeated(600) + "</dict></plist>";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        QByteArray kept;  // what is found set aside (none: not a file)
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", [&] { writeRaw(path, "\x01\x02memberId=42 garbage"); }, "\x01\x02memberId=42 garbage", "is not a property list"},
+        {"empty", [&] { writeRaw(path, ""); }, "", "is empty"},
+        {"nested too deep", [&] { writeRaw(path, deep); }, deep, "nests deeper than 512 levels"},
+        {"an array", [&] { writeRaw(path, pf::plist::toXml(pf::Value(pf::Array{pf::Value("memberId")}))); },
+         pf::plist::toXml(pf::Value(pf::Array{pf::Value("memberId")})), "is a property list but not a dictionary"},
+        {"500 MB",
+         [&] {
+             writeRaw(path, "");
+             ASSERT_TRUE(QFile(path).resize(500LL * 1024 * 1024));
+         },
+         {}, "is 524288000 bytes, more than the 4194304 it may have"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }, {}, "is a FIFO"},
+        {"a folder", [&] { ASSERT_TRUE(QDir().mkpath(path)); }, {}, "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(path).absolutePath()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        c.make();
+        pf::logging::clearCaptured();
+        d.reload();
+        EXPECT_TRUE(d.objectForKey("memberId").isNothing());
+        EXPECT_EQ(pf::logging::captured(),
+                  QStringList{QStringLiteral("User defaults: defaults.plist set aside as defaults.plist.damaged: it %1").arg(c.reason)});
+        EXPECT_FALSE(QFileInfo::exists(path));
+        if (!c.kept.isNull()) {
+            EXPECT_EQ(readRaw(aside), c.kept);
+        }
+        EXPECT_TRUE(QFileInfo::exists(aside) || QFileInfo(aside).isSymLink());
+        d.setObject(QStringLiteral("lin"), "userName");
+        d.reload();
+        EXPECT_EQ(d.objectForKey("userName").toString(), "lin");
+    }
+}
+
+// A defaults write that the disk has no room for leaves the file as it was (the login kept in it),
+// and what was set is written once there is room.
+TEST_F(DefaultsTest, AFailedWriteLeavesTheDefaultsFileAsItWas) {
+    auto& d = pf::UserDefaults::standard();
+    d.setObject(42, "memberId");
+    d.setObject(QStringLiteral("lin"), "userName");
+    const QByteArray before = readRaw(d.filePath());
+    for (const qint64 room : {0LL, 100LL}) {
+        SCOPED_TRACE(room);
+        pf::disk::setSpaceLeft(room);
+        d.setObject(30.25, "currentLocationLat");
+        EXPECT_FALSE(d.synchronize());
+        EXPECT_EQ(d.objectForKey("currentLocationLat").toDouble(), 30.25);  // kept in memory meanwhile
+        EXPECT_EQ(readRaw(d.filePath()), before);
+        EXPECT_EQ(QDir(QFileInfo(d.filePath()).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"defaults.plist"});
+        pf::disk::reset();
+    }
+    EXPECT_TRUE(d.synchronize());
+    d.reload();
+    EXPECT_EQ(d.objectForKey("memberId").toInt(), 42);
+    EXPECT_EQ(d.objectForKey("currentLocationLat").toDouble(), 30.25);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // length: a body that never ends (chunked, without a length) fails as too large, the server can
 // send no more than the cap and what the sockets between them hold, and nothing of the body is
 // kept. A large body within the cap still arrives whole.
+#include "platform/foundation/FileWriter.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/RemoteImageLoader.h"
 #include "platform/net/SynchronousRequest.h"
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -114,8 +114,8 @@ TEST_F(BodyCapTest, ABodyThatNeverEndsFailsAtTheCapOfEveryTransferKind) {
              const pf::URLRequest r = request("GET", "/endless");
              const QString path = folder() + QStringLiteral("/b.bin");
              return inBackground([r, path] {
-                 QSaveFile file(path);
-                 file.open(QIODevice::WriteOnly);
+                 pf::FileWriter file(path);
+                 if (!file.open()) return pf::HttpResponse{};
                  return pf::sendSynchronousRequest(r, &file);
              });
          }},

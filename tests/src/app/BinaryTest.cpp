@@ -5,10 +5,13 @@
 #include "tests/support/MappedFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QImage>
 #include <QProcess>
 #include <QTcpServer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -139,9 +142,17 @@ TEST_F(BinaryTest, AConfigurationThatIsNoPropertyListDictionaryOrHasABadMapCentr
         bool folder;
         const char* problem;
     };
+    // A FIFO would hold the start up for a writer, a huge file fill memory: neither is read.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(dir).filePath("fifo.plist")).constData(), 0600), 0);
+    {
+        QFile huge(QDir(dir).filePath("huge.plist"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(500LL * 1024 * 1024));
+    }
     const Case cases[] = {
         {"missing.plist", QByteArray(), false, "does not exist"},
         {"folder.plist", QByteArray(), true, "is a folder"},
+        {"fifo.plist", QByteArray(), false, "is a FIFO"},
+        {"huge.plist", QByteArray(), false, "is 524288000 bytes, more than the 4194304 it may have"},
         {"empty.plist", QByteArray(""), false, "is empty"},
         {"text.plist", QByteArray("WebAPI = http://127.0.0.1/api/\n"), false, "is not a property list"},
         {"json.plist", QByteArray(R"({"WebAPI": "http://127.0.0.1:1/api/"})"), false, "is not a property list"},
@@ -164,7 +175,7 @@ TEST_F(BinaryTest, AConfigurationThatIsNoPropertyListDictionaryOrHasABadMapCentr
         const QString path = QDir(dir).filePath(QString::fromUtf8(c.name));
         if (c.folder) {
             ASSERT_TRUE(QDir().mkpath(path));
-        } else if (QByteArray(c.name) != "missing.plist") {
+        } else if (!c.content.isNull()) {
             ASSERT_TRUE(writeFile(path, c.content));
         }
         config = path;
@@ -197,4 +208,44 @@ TEST_F(BinaryTest, AnswersNestedAHundredThousandDeepLeaveTheStartScreenEmptyButA
     EXPECT_EQ(server.requestsTo("/api/raiders/ad/list.jspx").size(), 1u);
     EXPECT_EQ(server.requestsTo("/api/dandt/list.jspx").size(), 2u);
     server.stop();
+}
+
+// User defaults at rest that a start cannot read (a FIFO at their path, damaged bytes) neither hold
+// the start up nor are written over: they are set aside beside the new ones, the log says why, and
+// the app starts with fresh values.
+TEST_F(BinaryTest, UserDefaultsThatCannotBeReadAreSetAsideAndTheAppStarts) {
+    const QString prefs = QDir(pf::home::path()).filePath("app/Library/Preferences");
+    const QString defaults = prefs + "/defaults.plist";
+    const QByteArray damaged = "<plist><dict><key>memberId</key><string>42</string><key>userName";
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {{"a FIFO", "is a FIFO"}, {"damaged", "is not a property list"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(prefs).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(prefs));
+        if (QByteArray(c.name) == "a FIFO") {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(defaults).constData(), 0600), 0);
+        } else {
+            ASSERT_TRUE(writeFile(defaults, damaged));
+        }
+        const QString file = QDir(pf::home::path()).filePath("start.png");
+        QFile::remove(file);
+        QString err;
+        EXPECT_EQ(runApp({"--screenshot", file}, &err), 0);
+        EXPECT_FALSE(QImage(file).isNull());
+        EXPECT_TRUE(err.contains(QStringLiteral("User defaults: defaults.plist set aside as defaults.plist.damaged: it %1\n").arg(c.reason)))
+            << err.toStdString();
+        const QFileInfo aside(defaults + ".damaged");
+        EXPECT_TRUE(aside.exists());
+        if (aside.isFile()) {
+            QFile kept(aside.filePath());
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), damaged);
+        }
+        // The new defaults are a property list of their own.
+        EXPECT_TRUE(pf::plist::readFile(defaults).has_value());
+    }
 }

@@ -5,6 +5,7 @@
 #include "devserver/MemberServices.h"
 #include "platform/foundation/AppHome.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileWriter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/share/ShareKit.h"
 #include "platform/ui/PhotoAlbum.h"
@@ -261,6 +262,33 @@ TEST_F(PhotoViewerTest, SaveStoresThePictureOnScreenAndSaysSoOnlyOnceTheAlbumHas
     v.savePic();
     ASSERT_TRUE(waitFor([&] { return pf::AlertView::topAlert() != nullptr; }));
     EXPECT_EQ(alertTitle(), QStringLiteral("存储照片失败"));
+}
+
+// The save button on a disk that fills while the picture is written: the album keeps nothing of it
+// (no empty or cut picture), the viewer says the save failed, and with room the same tap saves it.
+TEST_F(PhotoViewerTest, ASaveThatTheDiskCannotHoldKeepsNothingAndSaysSo) {
+    PhotoViewController& v = open(2, 0);
+    window->tap({160, 300});
+    advance(1);
+    ASSERT_EQ(v.toolView()->frame().y, 568 - 44);
+    const pf::Point save = v.saveButton()->convertPoint({40, 22}, nullptr);
+    const QDir album(pf::PhotoAlbum::folder());
+    for (const qint64 room : {0LL, 300LL}) {
+        SCOPED_TRACE(room);
+        pf::disk::setSpaceLeft(room);
+        window->tap(save);
+        ASSERT_TRUE(waitFor([&] { return pf::AlertView::topAlert() != nullptr; }));
+        EXPECT_EQ(alertTitle(), QStringLiteral("存储照片失败"));
+        EXPECT_TRUE(album.entryList(QDir::Files | QDir::Hidden).isEmpty()) << album.entryList(QDir::Files | QDir::Hidden).join(",").toStdString();
+        pf::AlertView::dismissAll();
+        advance(1);
+    }
+    pf::disk::reset();
+    window->tap(save);
+    ASSERT_TRUE(waitFor([&] { return pf::AlertView::topAlert() != nullptr; }));
+    EXPECT_EQ(alertTitle(), QStringLiteral("存储照片成功"));
+    ASSERT_EQ(pf::PhotoAlbum::photos().size(), 1);
+    EXPECT_EQ(QImage(pf::PhotoAlbum::photos()[0]).size(), QSize(400, 300));
 }
 
 TEST_F(PhotoViewerTest, SaveOfAPictureThatCannotBeReadFails) {

@@ -7,6 +7,7 @@
 #include "devserver/MapData.h"
 #include "devserver/MapService.h"
 #include "devserver/OfflinePackage.h"
+#include "platform/foundation/FileWriter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/map/MapServices.h"
 #include "platform/media/StandInAudioEngine.h"
@@ -14,6 +15,7 @@
 #include "src/map/OfflineMapViewController.h"
 #include "src/member/DownloadCell.h"
 #include "src/member/DownloadViewController.h"
+#include "src/member/LoginViewController.h"
 #include "src/member/SoundDownloadView.h"
 
 #include <QDir>
@@ -499,6 +501,105 @@ TEST_F(DownloadsTest, ABrokenPackageDownloadedOrAtRestIsSaidAndNotUsed) {
         EXPECT_TRUE(QDir(pf::OfflineMapService::packageFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
         EXPECT_EQ(QDir(pf::OfflineMapService::packageFolder() + "/SetAside").entryList(QDir::Files).size(), atRest ? 1 : 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that fills while a guide or the city's map arrives: the download is not done, nothing of
+// it is kept, the screen says so with its failure text, and once there is room it downloads again.
+TEST_F(DownloadsTest, ADownloadThatTheDiskCannotHoldIsNotDoneIsSaidAndCanBeDownloadedAgain) {
+    for (const bool map : {false, true}) {
+        for (const double share : {0.0, 0.5}) {
+            SCOPED_TRACE(std::string(map ? "map" : "guide") + (share > 0 ? ", room for half of it" : ", a full disk"));
+            window.reset();
+            nav.reset();
+            pf::OfflineMapService::reset();
+            DownloadViewController* screen = open();
+            const auto city = screen->offlineMap()->getUpdateInfo(1);
+            ASSERT_TRUE(city && city->serversize > 0);
+            const qint64 size = map ? city->serversize : static_cast<qint64>(mp3.size());
+            pf::disk::setSpaceLeft(static_cast<qint64>(share * static_cast<double>(size)));
+            if (map) {
+                tapCentre(cityRow(screen)->downBtn());
+                ASSERT_TRUE(waitFor([&] { return toasts().contains("离线地图无法使用"); }));
+                pf::runloop::processEvents();
+                EXPECT_EQ(DownloadViewController::storedRatio(), 0);
+                DownloadCell* row = cityRow(screen);
+                EXPECT_TRUE(row->downBtn()->isEnabled());
+                EXPECT_EQ(row->downBtn()->currentTitle(), "下载");
+                EXPECT_TRUE(QDir(pf::OfflineMapService::packageFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+            } else {
+                tapCentre(screen->soundBtn());
+                SoundDownloadView* row = screen->soundRows()[0];
+                tapCentre(row->downBtn());
+                ASSERT_TRUE(waitFor([&] { return !row->downBtn()->isSelected(); }));
+                pf::runloop::processEvents();
+                EXPECT_EQ(toasts(), QStringList{"网络异常，请稍后再试"});
+                EXPECT_TRUE(row->downBtn()->isEnabled());
+                EXPECT_EQ(row->downBtn()->currentTitle(), "下载");
+                EXPECT_TRUE(row->percentage()->isHidden());
+                EXPECT_FALSE(row->showBtn()->isUserInteractionEnabled());
+                EXPECT_TRUE(audioFolder().isEmpty()) << audioFolder().join(",").toStdString();
+            }
+            advance(2);
+
+            // With room again, the same tap downloads it.
+            pf::disk::reset();
+            if (map) {
+                tapCentre(cityRow(screen)->downBtn());
+                ASSERT_TRUE(waitFor([&] { return DownloadViewController::storedRatio() == 100; }));
+                EXPECT_EQ(QDir(pf::OfflineMapService::packageFolder()).entryList(QDir::Files), QStringList{"1.mbtiles"});
+                ASSERT_TRUE(screen->offlineMap()->remove(1));
+                pf::UserDefaults::standard().setObject(pf::Value(0), "ratio");
+            } else {
+                SoundDownloadView* row = screen->soundRows()[0];
+                tapCentre(row->downBtn());
+                ASSERT_TRUE(waitFor([&] { return row->downBtn()->title(pf::ControlStateDisabled) == "下载完成"; }));
+                EXPECT_EQ(audioFolder(), QStringList{"12.mp3"});
+                QFile::remove(guideFile());
+            }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A member logged in through the login screen stays logged in across a restart after the disk has
+// filled: the downloads screen's own writes of the user defaults fail, and the defaults file keeps
+// the login it had.
+TEST_F(DownloadsTest, ALoginSurvivesTheFailedWritesOfAFullDisk) {
+    services.members->addAccount("lin", "s3cret");
+    auto* centre = showAsRoot<MemberCenterViewController>().get();
+    tapItem(centre->navigationItem()->rightBarButtonItem());
+    advance(1);
+    auto* login = presentedTop<LoginViewController>();
+    ASSERT_NE(login, nullptr);
+    typeInto(login->phoneTf(), "lin");
+    typeInto(login->pwdTf(), "s3cret");
+    tapCentre(login->loginButton());
+    ASSERT_TRUE(answered());
+    ASSERT_EQ(rightItemTitle(*centre), "注销");
+    advance(2);
+
+    pf::disk::setSpaceLeft(0);
+    DownloadViewController* screen = open();
+    tapCentre(cityRow(screen)->downBtn());
+    ASSERT_TRUE(waitFor([&] { return toasts().contains("离线地图无法使用"); }));
+    advance(2);
+
+    // A new run on the same home.
+    window.reset();
+    nav.reset();
+    pf::OfflineMapService::reset();
+    pf::UserDefaults::standard().reload();
+    centre = showAsRoot<MemberCenterViewController>().get();
+    advance(1);
+    EXPECT_EQ(rightItemTitle(*centre), "注销");
+    EXPECT_EQ(pf::UserDefaults::standard().objectForKey("userName").toString(), "lin");
 }
 
 }  // namespace

@@ -14,8 +14,11 @@ protected:
     static QString tagFile(const QString& name) { return QDir(pf::home::documents()).filePath(name + ".plist"); }
 };
 
+// A tag file that is there but cannot be read as a dictionary is set aside with the reason in the
+// log (the home page's next answer writes a new one); a missing one is no news.
 TEST_F(TagAccessorTest, TagFilesAreReadOnlyWhenTheyHoldADictionary) {
     EXPECT_TRUE(TagAccessor::tagFetchedByJD("JDTags").isNothing());  // the home page has not written it yet
+    EXPECT_TRUE(pf::logging::captured().isEmpty());
 
     ASSERT_TRUE(pf::plist::writeFile(pf::Value(pf::Array{pf::Value("areaList")}), tagFile("ZHTags")));
     EXPECT_TRUE(TagAccessor::tagFetchedByJD("ZHTags").isNothing());
@@ -25,6 +28,13 @@ TEST_F(TagAccessorTest, TagFilesAreReadOnlyWhenTheyHoldADictionary) {
     broken.write("<plist><dict><key>areaList");
     broken.close();
     EXPECT_TRUE(TagAccessor::tagFetchedByJD("Broken").isNothing());
+    EXPECT_EQ(pf::logging::captured(),
+              QStringList({"Tag file: ZHTags.plist set aside as ZHTags.plist.damaged: it is a property list but not a dictionary",
+                           "Tag file: Broken.plist set aside as Broken.plist.damaged: it is not a property list"}));
+    EXPECT_FALSE(QFile::exists(tagFile("Broken")));
+    QFile aside(tagFile("Broken") + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), "<plist><dict><key>areaList");
 
     const pf::Value tags(pf::Dictionary{{"areaList", pf::Value(pf::Array{pf::Value(pf::Dictionary{{"name", "East"}})})},
                                         {"feaList", pf::Value(pf::Array{})},
