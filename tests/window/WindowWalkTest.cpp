@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QProcess>
-#include <QThread>
 
 #include <cmath>
 #include <memory>
@@ -178,7 +177,9 @@ protected:
                     return true;
                 }
             }
-            QThread::msleep(100);
+            // A pause in which QProcess also learns that the app has ended (it learns nothing while
+            // the test sleeps).
+            app->waitForFinished(100);
         }
         return false;
     }
@@ -193,7 +194,7 @@ protected:
             last = x.screenPicture().copy(windowRect);
             d = lqtest::comparePictures(masked(last, allowed), want, kTolerance);
             if (d.within(kTolerance)) return d;
-            QThread::msleep(150);
+            app->waitForFinished(150);  // a pause that notices the app ending
         } while (!deadline.hasExpired() && app->state() == QProcess::Running);
         return d;
     }
