@@ -31,7 +31,8 @@ namespace {
 
 constexpr double kPixelsPerPoint = 2.0;
 // A step's bound: far beyond what a step takes on a loaded machine; only a window that never shows
-// the step's screen reaches it.
+// the step's screen reaches it. Bounds of real time are stretched in the sanitizer builds
+// (lqtest::realTimeBoundMs).
 constexpr int kStepBoundMs = 45000;
 const lqtest::PictureTolerance kTolerance{24, 0.005};
 
@@ -169,7 +170,7 @@ protected:
 
     // The app's window among the server's viewable top-level windows, once it shows.
     bool findWindow(const lqtest::XDisplay& x) {
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(lqtest::realTimeBoundMs(60000));
         while (!deadline.hasExpired() && app->state() == QProcess::Running) {
             for (const auto& w : x.viewableTopLevels()) {
                 if (w.name == QLatin1String("\"Lanqu Guide\"")) {
@@ -188,7 +189,7 @@ protected:
     // last comparison, and leaves the last picture in `last`.
     lqtest::PictureDifference awaitPicture(const lqtest::XDisplay& x, const QImage& expected, const std::vector<QRectF>& allowed) {
         const QImage want = masked(expected, allowed);
-        QDeadlineTimer deadline(kStepBoundMs);
+        QDeadlineTimer deadline(lqtest::realTimeBoundMs(kStepBoundMs));
         lqtest::PictureDifference d;
         do {
             last = x.screenPicture().copy(windowRect);
