@@ -117,9 +117,14 @@ void appendChunk(std::string& png, const char* type, const std::string& data) {
     appendBigEndian(png, crc32(reinterpret_cast<const unsigned char*>(png.data()) + at, data.size() + 4));
 }
 
+// The column of the drawing's diagonal on row `y` (none, -1, in a picture one pixel wide).
+int diagonalColumn(int y, int width, int height) {
+    return width > 1 ? static_cast<int>(static_cast<long long>(y) * (width - 1) / std::max(1, height - 1)) : -1;
+}
+
 // The drawing's colour at a pixel: `rgb`, or its inverse on every 40th row and the diagonal.
 unsigned colourAt(int x, int y, int width, int height, unsigned rgb) {
-    const bool line = y % 40 == 0 || (width > 1 && x == static_cast<int>(static_cast<long long>(y) * (width - 1) / std::max(1, height - 1)));
+    const bool line = y % 40 == 0 || x == diagonalColumn(y, width, height);
     return line ? (~rgb & 0xffffff) : rgb;
 }
 
@@ -344,25 +349,54 @@ std::string pngRows(int width, int height, int bitDepth, bool interlaced, unsign
                                                                     {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
                                                 : std::vector<Pass>{{0, 0, 1, 1}};
     // Each row filtered by its left neighbour ("Sub"): runs of one colour become runs of zeros,
-    // which run-length deflating packs fast and small.
+    // which run-length deflating packs fast and small. A row of a pass is one of two kinds (all
+    // `rgb`, or all the inverse on every 40th row) with at most one pixel of the diagonal in it,
+    // so each is a copy of its kind's filtered row with the bytes of two pixels put right: a
+    // picture of 5600 × 5600 is made in a copy a row, not byte by byte.
     const size_t pixelBytes = 4 * static_cast<size_t>(sampleBytes);
+    const unsigned inverse = ~rgb & 0xffffffu;
+    auto samples = [&](unsigned c) {
+        std::string out;
+        for (const unsigned sample : {(c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu, 0xFFu}) {
+            out.append(static_cast<size_t>(sampleBytes), static_cast<char>(sample));
+        }
+        return out;
+    };
+    const std::string plainPixel = samples(rgb), linePixel = samples(inverse);
+    // The filtered bytes of a pixel of colour `pixel` after one of colour `left` (none first).
+    auto filtered = [&](const std::string& pixel, const std::string* left) {
+        std::string out(pixel);
+        for (size_t i = 0; left && i < pixelBytes; ++i) out[i] = static_cast<char>(pixel[i] - (*left)[i]);
+        return out;
+    };
+    auto filteredRow = [&](const std::string& pixel, size_t columns) {
+        std::string out(1, '\1');
+        if (columns == 0) return out;
+        out += filtered(pixel, nullptr);
+        out.append((columns - 1) * pixelBytes, '\0');
+        return out;
+    };
     Deflater deflater(false, Z_RLE);
-    std::string raw, row;
+    std::string row;
     for (const Pass& pass : passes) {
         if (pass.x >= width || pass.y >= height) continue;
+        const size_t columns = static_cast<size_t>((width - pass.x + pass.dx - 1) / pass.dx);
+        const std::string plain = filteredRow(plainPixel, columns), line = filteredRow(linePixel, columns);
         for (int y = pass.y; y < height; y += pass.dy) {
-            raw.clear();
-            for (int x = pass.x; x < width; x += pass.dx) {
-                const unsigned c = colourAt(x, y, width, height, rgb);
-                for (const unsigned sample : {(c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu, 0xFFu}) {
-                    raw.push_back(static_cast<char>(sample));
-                    if (sampleBytes == 2) raw.push_back(static_cast<char>(sample));
-                }
+            if (y % 40 == 0) {
+                deflater.add(line);
+                continue;
             }
-            row.assign(1, '\1');
-            for (size_t i = 0; i < raw.size(); ++i) {
-                row.push_back(static_cast<char>(raw[i] - (i >= pixelBytes ? raw[i - pixelBytes] : 0)));
+            const int d = diagonalColumn(y, width, height);
+            if (d < pass.x || (d - pass.x) % pass.dx != 0) {
+                deflater.add(plain);
+                continue;
             }
+            // The diagonal's pixel, and the pixel after it, which is filtered against it.
+            const size_t k = static_cast<size_t>((d - pass.x) / pass.dx);
+            row = plain;
+            row.replace(1 + k * pixelBytes, pixelBytes, filtered(linePixel, k > 0 ? &plainPixel : nullptr));
+            if (k + 1 < columns) row.replace(1 + (k + 1) * pixelBytes, pixelBytes, filtered(plainPixel, &linePixel));
             deflater.add(row);
         }
     }

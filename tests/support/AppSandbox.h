@@ -45,7 +45,7 @@ public:
     QString path(const QString& rel) const { return QDir(folder_).filePath(rel); }
 
     // Runs the app with the script (the shell's commands, one a line) and `args` besides; a run
-    // still going after `guardMs` is a hang, and is ended.
+    // still going after `guardMs` (times the sanitizer builds' factor) is a hang, and is ended.
     Run walk(const QByteArray& script, int guardMs = 120000, const QStringList& args = {}) const {
         QFile file(path("walk.txt"));
         if (!file.open(QIODevice::WriteOnly)) return {};
@@ -56,7 +56,7 @@ public:
         p.start(QStringLiteral(LQ_APP_BIN),
                 QStringList{"--home", path("app"), "--config", path("Info.plist"), "--script", path("walk.txt")} + args);
         Run run;
-        run.finished = p.waitForFinished(guardMs);
+        run.finished = p.waitForFinished(realTimeBoundMs(guardMs));
         if (!run.finished) {
             p.kill();
             p.waitForFinished();

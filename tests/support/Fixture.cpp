@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace lqtest {
 
 void Fixture::SetUp() {
@@ -28,5 +30,14 @@ void Fixture::TearDown() {
 }
 
 QString sourcePath(const QString& relative) { return QDir(QStringLiteral(LQ_SOURCE_DIR)).filePath(relative); }
+
+int realTimeBoundMs(int ms) {
+    static const double factor = [] {
+        bool ok = false;
+        const double f = qEnvironmentVariable("LQ_TIME_FACTOR").toDouble(&ok);
+        return ok && f > 1.0 ? std::min(f, 100.0) : 1.0;  // at most 100, so a bound stays an int
+    }();
+    return static_cast<int>(ms * factor);
+}
 
 }  // namespace lqtest

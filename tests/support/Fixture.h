@@ -30,4 +30,9 @@ protected:
 // The source tree (for resources in tests).
 QString sourcePath(const QString& relative);
 
+// A bound of real time on a run of the app's own process (a walk, a window's step): `ms` times the
+// factor in LQ_TIME_FACTOR, which the sanitizer scripts set to how much slower their builds run
+// (1 when it is unset or not a number above 1). Only a run that never ends reaches such a bound.
+int realTimeBoundMs(int ms);
+
 }  // namespace lqtest

@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QProcess>
-#include <QThread>
 
 #include <cmath>
 #include <functional>
@@ -38,7 +37,8 @@ namespace {
 
 constexpr double kPixelsPerPoint = 2.0;
 // A step's bound: far beyond what a step takes on a loaded machine; only a window that never shows
-// the step's screen reaches it.
+// the step's screen reaches it. Bounds of real time are stretched in the sanitizer builds
+// (lqtest::realTimeBoundMs).
 constexpr int kStepBoundMs = 45000;
 const lqtest::PictureTolerance kTolerance{24, 0.005};
 
@@ -372,7 +372,7 @@ protected:
     // The app's window among the server's viewable top-level windows, once it shows (of `size`,
     // when given: the window turns with the screen).
     bool findWindow(const lqtest::XDisplay& x, std::optional<QSize> size = std::nullopt) {
-        QDeadlineTimer deadline(60000);
+        QDeadlineTimer deadline(lqtest::realTimeBoundMs(60000));
         while (!deadline.hasExpired() && app->state() == QProcess::Running) {
             for (const auto& w : x.viewableTopLevels()) {
                 if (w.name == QLatin1String("\"Lanqu Guide\"") && (!size || w.rect.size() == *size)) {
@@ -380,7 +380,9 @@ protected:
                     return true;
                 }
             }
-            QThread::msleep(100);
+            // A pause in which QProcess also learns that the app has ended (it learns nothing while
+            // the test sleeps).
+            app->waitForFinished(100);
         }
         return false;
     }
@@ -389,13 +391,13 @@ protected:
     // last comparison, and leaves the last picture in `last`.
     lqtest::PictureDifference awaitPicture(const lqtest::XDisplay& x, const QImage& expected, const std::vector<QRectF>& allowed) {
         const QImage want = masked(expected, allowed);
-        QDeadlineTimer deadline(kStepBoundMs);
+        QDeadlineTimer deadline(lqtest::realTimeBoundMs(kStepBoundMs));
         lqtest::PictureDifference d;
         do {
             last = x.screenPicture().copy(windowRect);
             d = lqtest::comparePictures(masked(last, allowed), want, kTolerance);
             if (d.within(kTolerance)) return d;
-            QThread::msleep(150);
+            app->waitForFinished(150);  // a pause that notices the app ending
         } while (!deadline.hasExpired() && app->state() == QProcess::Running);
         return d;
     }
