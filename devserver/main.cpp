@@ -1,10 +1,14 @@
 // lanqu-devserver: the local content server on 127.0.0.1.
 //   lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] [--hostile-pictures MODE]
+//                   [--downloads paced|held]
 // --chaos SEED spoils every answer in a way the seed chooses (hostile-answer testing).
 // --hostile-pictures answers the gallery page and the attraction list with hostile pictures
 // (HostilePictures.h): "huge" gives the gallery twenty 5600 × 5600 PNGs and the list ten rows with
 // such pictures, "rows" gives the list 2,400 rows with a distinct 640 × 400 picture each; the other
 // modes give both forty pictures of one hostile kind (`hostile::pagesForMode`).
+// --downloads held stops each of the demo data's paced downloads at its hold point until it is asked
+// for again (a picture taken while it arrives; DevServer::setHeldDownloads); "paced", the default,
+// sends them at their rate.
 // Port 0 (the default) takes a free port. Prints "PORT <n>" once it listens, then serves until
 // SIGINT or SIGTERM.
 
@@ -27,7 +31,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] "
                  "[--hostile-pictures huge|rows|png16|png16-wall|png16-interlaced|png-interlaced|"
-                 "jpeg-progressive|bmp-rle|gif|svgz|png16-within]\n");
+                 "jpeg-progressive|bmp-rle|gif|svgz|png16-within] [--downloads paced|held]\n");
     return 2;
 }
 
@@ -39,6 +43,7 @@ int main(int argc, char** argv) {
     std::string logFile;
     std::optional<uint64_t> chaos;
     std::optional<devserver::hostile::Pages> hostile;
+    bool heldDownloads = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -61,6 +66,9 @@ int main(int argc, char** argv) {
             devserver::hostile::Pages pages;
             if (!devserver::hostile::pagesForMode(value, &pages)) return usage();
             hostile = pages;
+        } else if (arg == "--downloads") {
+            if (value != "paced" && value != "held") return usage();
+            heldDownloads = value == "held";
         } else {
             return usage();
         }
@@ -88,6 +96,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     server.setChaos(chaos);
+    server.setHeldDownloads(heldDownloads);
     if (hostile) devserver::hostile::mountPages(server, *hostile);
     const int bound = server.start(port);
     if (bound < 0) {
