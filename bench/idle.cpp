@@ -112,18 +112,18 @@ void stop(pid_t pid) {
     waitpid(pid, &status, 0);
 }
 
-// The demo content server and a home for the app, with the bundle configuration's loopback
-// addresses on the server's port.
+// The demo content server and a home for the app, with the bundled configuration's addresses on
+// the server.
 struct DemoSetup {
     devserver::DevServer server;
     QTemporaryDir dir;
-    QString config;
+    std::string origin;
     DemoSetup() {
         server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
-        config = bench::writeConfig(dir.path(), server.start());
+        origin = bench::serverOrigin(server.start());
     }
     std::vector<std::string> appArgs() const {
-        return {LQ_APP_BIN, "--home", dir.filePath(QStringLiteral("home")).toStdString(), "--config", config.toStdString()};
+        return {LQ_APP_BIN, "--home", dir.filePath(QStringLiteral("home")).toStdString(), "--server", origin};
     }
 };
 

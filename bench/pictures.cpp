@@ -140,8 +140,8 @@ void measure(benchmark::State& state, const devserver::hostile::Pages& pages, co
     Server hostile(&pages);
     if (more) more(hostile.server);
     Server reference(nullptr);
-    const QString hostileConfig = bench::writeConfig(dir.path(), hostile.server.port(), QStringLiteral("hostile.plist"));
-    const QString referenceConfig = bench::writeConfig(dir.path(), reference.server.port(), QStringLiteral("reference.plist"));
+    const std::string hostileOrigin = bench::serverOrigin(hostile.server.port());
+    const std::string referenceOrigin = bench::serverOrigin(reference.server.port());
     const std::string script = writeScript(dir, QStringLiteral("session.txt"), session).toStdString();
 
     double peak = 0, referencePeak = 0, seconds = 0;
@@ -153,9 +153,9 @@ void measure(benchmark::State& state, const devserver::hostile::Pages& pages, co
         const std::string home = dir.filePath(QStringLiteral("home-%1").arg(n)).toStdString();
         if (hostilePackage) writeHostilePackage(QString::fromStdString(home), hugeTile);
         const std::string referenceHome = dir.filePath(QStringLiteral("reference-home-%1").arg(n)).toStdString();
-        const bench::ProgramRun app = bench::runProgram({appBinary(), "--home", home, "--config", hostileConfig.toStdString(), "--script", script});
+        const bench::ProgramRun app = bench::runProgram({appBinary(), "--home", home, "--server", hostileOrigin, "--script", script});
         const bench::ProgramRun ref =
-            bench::runProgram({appBinary(), "--home", referenceHome, "--config", referenceConfig.toStdString(), "--script", script});
+            bench::runProgram({appBinary(), "--home", referenceHome, "--server", referenceOrigin, "--script", script});
         if (!app.ok || !ref.ok) {
             state.SkipWithError("the app failed");
             break;

@@ -35,8 +35,8 @@ void BM_ColdStart(benchmark::State& state) {
     server.setDataDir(LQ_SOURCE_DIR "/resources/demo");
     const int port = server.start();
     QTemporaryDir dir;
-    // The bundle configuration with its loopback addresses on this server's port.
-    const QString config = bench::writeConfig(dir.path(), port);
+    // The bundled configuration's addresses on this server.
+    const std::string origin = bench::serverOrigin(port);
     const std::string shot = dir.filePath(QStringLiteral("home.png")).toStdString();
 
     double appTotal = 0, bareTotal = 0, homeTotal = 0, appCpu = 0, bareCpu = 0, homeCpu = 0, peak = 0;
@@ -49,7 +49,7 @@ void BM_ColdStart(benchmark::State& state) {
         bench::ProgramRun runs[3];
         for (int k = 0; k < 3; ++k) {
             const int which = (n + k) % 3;  // each program first in a third of the rounds
-            if (which == 0) runs[0] = bench::runProgram({LQ_APP_BIN, "--home", home, "--config", config.toStdString(), "--screenshot", shot});
+            if (which == 0) runs[0] = bench::runProgram({LQ_APP_BIN, "--home", home, "--server", origin, "--screenshot", shot});
             if (which == 1) runs[1] = bench::runProgram({LQ_BARE_BIN, shot});
             if (which == 2) runs[2] = bench::runProgram({LQ_BARE_HOME_BIN, LQ_SOURCE_DIR "/resources/demo/static/upload/ad/901.jpg", shot});
         }

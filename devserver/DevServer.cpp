@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +193,8 @@ struct DevServer::Impl {
     std::map<std::string, uint64_t> chaosCounts;  // requests so far by method and path
     std::atomic<long long> endlessSent{0};
     std::atomic<int> endlessInFlight{0};
+    bool heldDownloads = false;
+    std::map<std::string, bool> heldPaths;  // the paths held once, and whether asked again since
 
     // The answer spoiled, when the chaos mode is on.
     Answer spoiled(const Request& r, Answer a) {
@@ -374,6 +377,7 @@ struct DevServer::Impl {
                     }
                     a.status = route.value("status", 200);
                     a.bytesPerSecond = route.value("bytesPerSecond", 0.0);
+                    a.holdAt = route.value("holdAt", 0.0);
                     a.contentType = route.value("contentType", std::string("application/json"));
                     if (route.contains("body")) {
                         a.body = route["body"].is_string() ? route["body"].get<std::string>() : route["body"].dump();
@@ -427,7 +431,8 @@ struct DevServer::Impl {
 
     void serve(Request r, httplib::Response& res) {
         record(r);
-        const Answer a = spoiled(r, answerFor(r));
+        Answer a = spoiled(r, answerFor(r));
+        const long long holdAfter = held(r.path, a);
         if (a.never || a.delaySeconds > 0) {
             if (!wait(a.delaySeconds, a.never)) {
                 res.status = 503;
@@ -441,25 +446,57 @@ struct DevServer::Impl {
             endlessBody(a, res);
             return;
         }
-        if (a.bytesPerSecond > 0 || a.cutAfter >= 0) {
-            streamBody(a, res);
+        if (a.bytesPerSecond > 0 || a.cutAfter >= 0 || holdAfter >= 0) {
+            streamBody(a, res, r.path, holdAfter);
             return;
         }
         res.set_content(a.body, a.contentType.c_str());
         if (a.contentType.empty()) res.headers.erase("Content-Type");
     }
 
-    // Sends the body in pieces: at the answer's rate, and only up to its cut.
-    void streamBody(const Answer& a, httplib::Response& res) {
+    // With held downloads, an answer with a hold point: the bytes sent before the hold on the first
+    // request of the path (-1 for every later one, which releases a hold waiting on the path), and
+    // no rate. Otherwise -1.
+    long long held(const std::string& path, Answer& a) {
+        if (a.holdAt <= 0 || a.holdAt >= 1 || a.body.empty()) return -1;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!heldDownloads) return -1;
+        a.bytesPerSecond = 0;
+        const auto [it, first] = heldPaths.emplace(path, false);
+        if (!first) {
+            it->second = true;
+            wake.notify_all();
+            return -1;
+        }
+        // The fewest bytes that make up the share (56% of 200,000 is 112,000, not one more).
+        return static_cast<long long>(std::ceil(a.holdAt * static_cast<double>(a.body.size()) - 1e-6));
+    }
+
+    // Waits until the held path is asked again, or the server stops; answers false when stopping.
+    bool waitForRelease(const std::string& path) {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return stopping || heldPaths[path]; });
+        return !stopping;
+    }
+
+    // Sends the body in pieces: at the answer's rate, only up to its cut, and with a hold after
+    // `holdAfter` bytes (>= 0) until `path` is asked again.
+    void streamBody(const Answer& a, httplib::Response& res, const std::string& path, long long holdAfter) {
         auto body = std::make_shared<std::string>(a.body);
         const size_t piece = a.bytesPerSecond > 0 ? std::max<size_t>(1024, static_cast<size_t>(a.bytesPerSecond / 20)) : 16384;
         const double rate = a.bytesPerSecond;
         const long long cut = a.cutAfter;
+        auto holding = std::make_shared<bool>(holdAfter >= 0);
         res.set_content_provider(body->size(), a.contentType.empty() ? "application/octet-stream" : a.contentType,
-                                 [this, body, piece, rate, cut](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 [this, body, piece, rate, cut, path, holdAfter, holding](size_t offset, size_t length, httplib::DataSink& sink) {
             if (cut >= 0 && static_cast<long long>(offset) >= cut) return false;  // closes the connection
+            if (*holding && static_cast<long long>(offset) >= holdAfter) {
+                if (!waitForRelease(path)) return false;
+                *holding = false;
+            }
             size_t n = std::min(piece, length);
             if (cut >= 0) n = std::min(n, static_cast<size_t>(cut - static_cast<long long>(offset)));
+            if (*holding) n = std::min(n, static_cast<size_t>(holdAfter - static_cast<long long>(offset)));
             if (rate > 0 && offset > 0 && !wait(static_cast<double>(n) / rate, false)) return false;
             return sink.write(body->data() + offset, n);
         });
@@ -642,6 +679,14 @@ void DevServer::setChaos(std::optional<uint64_t> seed) {
     impl_->chaos.reset();
     if (seed) impl_->chaos.emplace(*seed);
     impl_->chaosCounts.clear();
+}
+
+void DevServer::setHeldDownloads(bool held) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->heldDownloads = held;
+    // A download waiting at its hold goes on; a path once held is not held again.
+    for (auto& [path, askedAgain] : impl_->heldPaths) askedAgain = true;
+    impl_->wake.notify_all();
 }
 
 void DevServer::setLogFile(const std::string& path) {

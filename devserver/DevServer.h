@@ -32,6 +32,7 @@ struct Answer {
                                 // closes after this many bytes of it (a transfer cut short)
     bool endless = false;       // the body is sent chunked, without a length, over and over with no
                                 // end (until the client goes or the server stops)
+    double holdAt = 0;          // in (0, 1): where a held download stops (setHeldDownloads)
 
     static Answer json(std::string body, int status = 200) { return Answer{status, std::move(body), "application/json"}; }
     static Answer text(std::string body, std::string type = "text/html", int status = 200) {
@@ -114,6 +115,13 @@ public:
 
     // Spoils every answer from here on (see Chaos.h); no value switches it off.
     void setChaos(std::optional<uint64_t> seed);
+
+    // Held downloads (off by default), for a picture taken while a download arrives: an answer
+    // with a hold point (`Answer::holdAt`: the demo data's paced downloads) is sent at once up to
+    // that share of its body on the first request of its path, and the rest waits until the path
+    // is asked again (the app's cancel and download again) or the server stops; a request after
+    // the first gets the whole body at once. Without them such an answer goes at its rate.
+    void setHeldDownloads(bool held);
 
     // Appends one JSON line per request: {"method","path","query":{...},"form":{...}}.
     void setLogFile(const std::string& path);

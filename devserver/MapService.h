@@ -12,6 +12,8 @@
 // and the conversion of the request path "/kavrent/temp/geoconv/v1/", and the map vendor's mobile
 // line-search page "/mobile/webapp/place/linesearch/.../end=word%3D{place}". Step instructions and names
 // are Chinese. Called on the server's threads; everything but the tile cache is read-only.
+// One file a role: MapService.cpp (mounting, the paths, tiles), MapConversion.cpp, MapRoutes.cpp,
+// MapPlans.cpp, MapAddresses.cpp and MapWebPages.cpp; what they share is in MapAnswers.h.
 
 #include "devserver/DevServer.h"
 #include "devserver/MapData.h"
@@ -47,6 +49,8 @@ public:
     Answer tile(const std::string& rest) const;
     Answer navigation(const Request& request) const;
     Answer lineSearchPage(const std::string& rest) const;
+    // The coordinate conversion services' answer, or no value for any other path.
+    std::optional<Answer> convert(const Request& request) const;
     const MapData& data() const { return *data_; }
     // Serves the offline city map with these settings.
     void setOfflineSettings(const OfflineSettings& settings);

@@ -45,6 +45,7 @@ OfflineSettings readOfflineSettings(const std::string& dataDir) {
     s.minZoom = j.value("minZoom", s.minZoom);
     s.maxZoom = j.value("maxZoom", s.maxZoom);
     s.bytesPerSecond = j.value("bytesPerSecond", s.bytesPerSecond);
+    s.holdAt = j.value("holdAt", s.holdAt);
     return s;
 }
 
@@ -150,6 +151,7 @@ std::optional<Answer> OfflinePackages::answer(const Request& r) {
         Answer a = Answer::text(package(), "application/vnd.sqlite3");
         if (a.body.empty()) return Answer::text("cannot pack the offline map\n", "text/plain", 500);
         a.bytesPerSecond = settings_.bytesPerSecond;
+        a.holdAt = settings_.holdAt;
         return a;
     }
     return Answer::text("no such offline city\n", "text/plain", 404);

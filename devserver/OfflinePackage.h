@@ -5,7 +5,8 @@
 //   cities.json       {"cities": [{"id", "name", "size", "centre": [lat, lng], "package"}]}
 //   {id}.mbtiles      the package (application/vnd.sqlite3)
 // The settings come from the data folder's "map/offline.json" ({"id", "name", "minZoom",
-// "maxZoom", "bytesPerSecond"}); without it the city is id 1 at zooms 10–15, sent at full speed.
+// "maxZoom", "bytesPerSecond", "holdAt"}); without it the city is id 1 at zooms 10–15, sent at full
+// speed.
 // The package is packed on its first request and kept.
 
 #include "devserver/DevServer.h"
@@ -26,6 +27,7 @@ struct OfflineSettings {
     int minZoom = 10;
     int maxZoom = 15;
     double bytesPerSecond = 0;  // > 0: the package is sent at about this rate
+    double holdAt = 0;          // where the package stops when downloads are held (DevServer.h)
 };
 
 // Reads "map/offline.json" of the data folder (defaults where it is absent or a key is missing).

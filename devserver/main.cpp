@@ -1,6 +1,6 @@
 // lanqu-devserver: the local content server on 127.0.0.1.
 //   lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] [--hostile-pictures MODE]
-//                   [--hostile-streams MODE]
+//                   [--hostile-streams MODE] [--downloads paced|held]
 // --chaos SEED spoils every answer in a way the seed chooses (hostile-answer testing).
 // --hostile-pictures answers the gallery page and the attraction list with hostile pictures
 // (HostilePictures.h): "huge" gives the gallery twenty 5600 × 5600 PNGs and the list ten rows with
@@ -9,6 +9,9 @@
 // --hostile-streams answers with bodies and clips built to exhaust memory (HostileStreams.h):
 // "endless" gives the gallery pictures whose bodies never end, "clip" the video list a clip of
 // 16000 × 16000 frames.
+// --downloads held stops each of the demo data's paced downloads at its hold point until it is asked
+// for again (a picture taken while it arrives; DevServer::setHeldDownloads); "paced", the default,
+// sends them at their rate.
 // Port 0 (the default) takes a free port. Prints "PORT <n>" once it listens, then serves until
 // SIGINT or SIGTERM.
 
@@ -33,7 +36,7 @@ int usage() {
                  "usage: lanqu-devserver [--port N] [--data DIR] [--log FILE] [--chaos SEED] "
                  "[--hostile-pictures huge|rows|png16|png16-wall|png16-interlaced|png-interlaced|"
                  "jpeg-progressive|bmp-rle|gif|svgz|png16-within|jpeg-scans|png-text|jpeg-comments|png-chunks] "
-                 "[--hostile-streams endless|clip]\n");
+                 "[--hostile-streams endless|clip] [--downloads paced|held]\n");
     return 2;
 }
 
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     std::optional<uint64_t> chaos;
     std::optional<devserver::hostile::Pages> hostile;
     std::string hostileStreams;
+    bool heldDownloads = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -71,6 +75,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--hostile-streams") {
             if (value != "endless" && value != "clip") return usage();
             hostileStreams = value;
+        } else if (arg == "--downloads") {
+            if (value != "paced" && value != "held") return usage();
+            heldDownloads = value == "held";
         } else {
             return usage();
         }
@@ -98,6 +105,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     server.setChaos(chaos);
+    server.setHeldDownloads(heldDownloads);
     if (hostile) devserver::hostile::mountPages(server, *hostile);
     if (!hostileStreams.empty()) devserver::hostile::mountStreams(server, hostileStreams);
     const int bound = server.start(port);

@@ -1,13 +1,9 @@
 #pragma once
 // What the benchmarks that run the app as its own process share: running a program to its end
-// with its times and peak memory, and the bundle configuration pointed at a local server.
-// Header-only; needs LQ_SOURCE_DIR.
+// with its times and peak memory, and the app pointed at a local server.
+// Header-only.
 
-#include <QByteArray>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QString>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -79,18 +75,8 @@ inline ProgramRun runProgram(const std::vector<std::string>& args) {
     return r;
 }
 
-// The bundle configuration with its loopback addresses on the server's port, written as `name`
-// in the folder; answers its path.
-inline QString writeConfig(const QString& folder, int port, const QString& name = QStringLiteral("Info.plist")) {
-    QFile in(QStringLiteral(LQ_SOURCE_DIR "/resources/Info.plist"));
-    in.open(QIODevice::ReadOnly);
-    QByteArray plist = in.readAll();
-    plist.replace("http://127.0.0.1:8790/", QByteArray("http://127.0.0.1:") + QByteArray::number(port) + "/");
-    const QString path = QDir(folder).filePath(name);
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(plist);
-    return path;
-}
+// The app's --server value for a local server on `port`: the bundled configuration's addresses
+// pointed at it.
+inline std::string serverOrigin(int port) { return "http://127.0.0.1:" + std::to_string(port); }
 
 }  // namespace bench

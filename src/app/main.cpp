@@ -1,6 +1,8 @@
 // lanqu-guide: the app as a phone-sized desktop window, or headless for screenshots and scripts.
 //   --home DIR         the app's home folder (Documents, Library/Caches)
 //   --config FILE      a bundle configuration in place of resources/Info.plist
+//   --server ORIGIN    the configuration's addresses on its "Server Origin" (the devserver's fixed
+//                      address) pointed at ORIGIN instead ("http://127.0.0.1:PORT")
 //   --screenshot FILE  render the first screen once start-up has settled, write a PNG, exit
 //   --script FILE      drive the window headless (tap, drag, type, settle, wait, shot, open, idle), then exit
 //   --shots DIR        where the script's pictures go: a relative `shot PATH` writes DIR/<file name of
@@ -38,13 +40,14 @@
 namespace {
 
 struct Options {
-    QString home, config, screenshot, script, shots;
+    QString home, config, server, screenshot, script, shots;
     bool fourInch = true;
 };
 
 int usage(const char* why) {
     std::fprintf(stderr,
-                 "lanqu-guide: %s\nusage: lanqu-guide [--home DIR] [--config FILE] [--screenshot FILE | --script FILE [--shots DIR]] "
+                 "lanqu-guide: %s\nusage: lanqu-guide [--home DIR] [--config FILE] [--server ORIGIN] "
+                 "[--screenshot FILE | --script FILE [--shots DIR]] "
                  "[--screen 3.5|4]\n",
                  why);
     return 2;
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
         bool ok = true;
         if (!std::strcmp(a, "--home")) ok = next(opt.home);
         else if (!std::strcmp(a, "--config")) ok = next(opt.config);
+        else if (!std::strcmp(a, "--server")) ok = next(opt.server) && SysConfig::isServerOrigin(opt.server);
         else if (!std::strcmp(a, "--screenshot")) ok = next(opt.screenshot);
         else if (!std::strcmp(a, "--script")) ok = next(opt.script);
         else if (!std::strcmp(a, "--shots")) ok = next(opt.shots) && !opt.shots.isEmpty();
@@ -102,6 +106,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         pf::bundle::setInfoPlistPath(QFileInfo(opt.config).absoluteFilePath());
+    }
+    if (!opt.server.isEmpty()) {
+        // Only a configuration that says which origin its addresses are written for can be moved.
+        if (!SysConfig::isServerOrigin(SysConfig::getValue(QStringLiteral("Server Origin")).toString())) {
+            std::fprintf(stderr, "lanqu-guide: %s: no \"Server Origin\" (http://HOST:PORT) to point at %s\n",
+                         pf::bundle::infoPlistPath().toLocal8Bit().constData(), opt.server.toLocal8Bit().constData());
+            return 2;
+        }
+        SysConfig::setServerOrigin(opt.server);
     }
     const bool headless = !opt.screenshot.isEmpty() || !opt.script.isEmpty();
     if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

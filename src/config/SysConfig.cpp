@@ -22,6 +22,33 @@ std::optional<pf::Dictionary>& loaded() {
     return config;
 }
 
+QString& serverOrigin() {
+    static QString origin;
+    return origin;
+}
+
+// `text` is an address on `origin`: it starts with it, followed by a path, a query or nothing
+// (so "http://127.0.0.1:8790" is not the start of "http://127.0.0.1:87901/").
+bool onOrigin(const QString& text, const QString& origin) {
+    if (!text.startsWith(origin)) return false;
+    if (text.size() == origin.size()) return true;
+    const QChar next = text.at(origin.size());
+    return next == QLatin1Char('/') || next == QLatin1Char('?') || next == QLatin1Char('#');
+}
+
+// The configuration with its addresses on its "Server Origin" moved to the server origin set.
+pf::Dictionary pointedAtServer(pf::Dictionary config) {
+    const QString written = config.value(QStringLiteral("Server Origin")).toString();
+    if (serverOrigin().isEmpty() || written.isEmpty()) return config;
+    for (const QString& key : config.keys()) {
+        const pf::Value& value = config.value(key);
+        if (value.isString() && onOrigin(value.toString(), written)) {
+            config.set(key, serverOrigin() + value.toString().mid(written.size()));
+        }
+    }
+    return config;
+}
+
 QString cachesDocuments() { return QDir(pf::home::caches()).filePath(QStringLiteral("Documents")); }
 
 bool missing(const pf::Value& v) { return v.isNothing() || v.isNull(); }
@@ -39,12 +66,24 @@ pf::Value SysConfig::getValue(const QString& key) {
     if (!loaded()) {
         auto root = pf::plist::readFile(pf::bundle::infoPlistPath());
         if (!root || !root->isDictionary()) return pf::Value();
-        loaded() = root->toDictionary();
+        loaded() = pointedAtServer(root->toDictionary());
     }
     return loaded()->value(key);
 }
 
 void SysConfig::reset() { loaded().reset(); }
+
+void SysConfig::setServerOrigin(const QString& origin) {
+    serverOrigin() = origin.endsWith(QLatin1Char('/')) ? origin.chopped(1) : origin;
+    reset();
+}
+
+bool SysConfig::isServerOrigin(const QString& origin) {
+    const QUrl url(origin, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           !url.host().isEmpty() && (url.path().isEmpty() || url.path() == QLatin1String("/")) && !url.hasQuery() &&
+           !url.hasFragment() && url.userInfo().isEmpty();
+}
 
 QString SysConfig::getAPI() { return getValue(QStringLiteral("WebAPI")).toString(); }
 QString SysConfig::getWebAPI() { return getValue(QStringLiteral("Web API")).toString(); }

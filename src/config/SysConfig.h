@@ -12,6 +12,14 @@ public:
     static pf::Value getValue(const QString& key);
     // Forgets the loaded configuration (a test switching files, or --config).
     static void reset();
+    // Points the configuration's addresses at another server (`lanqu-guide --server ORIGIN`): every
+    // text value that starts with the configuration's "Server Origin" (followed by "/", "?" or
+    // nothing) is read with `origin` in its place. Empty (the default): the addresses as written.
+    // Forgets the loaded configuration, so the next read applies it.
+    static void setServerOrigin(const QString& origin);
+    // Whether `origin` can stand for a server: "http://HOST[:PORT]" or "https://…", with no path,
+    // query or fragment (a trailing "/" is allowed and dropped).
+    static bool isServerOrigin(const QString& origin);
 
     static QString getAPI();
     static QString getWebAPI();

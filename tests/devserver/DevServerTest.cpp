@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -186,6 +187,67 @@ TEST_F(DevServerTest, StopReleasesARequestThatIsNeverAnswered) {
     caller.join();
     EXPECT_FALSE(answered);
     EXPECT_EQ(server.port(), -1);
+}
+
+// A picture taken while a download arrives shows the same progress every time: with held
+// downloads, the first request of a path with a hold point gets that share of the body and no byte
+// more until the path is asked again; the second asking gets the whole body, and the first the
+// rest. Without them the hold point changes nothing; stopping the server ends a held download.
+TEST_F(DevServerTest, AHeldDownloadStopsAtItsHoldPointUntilItsPathIsAskedAgain) {
+    std::string body(200000, ' ');
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
+    Answer guide = Answer::text(body, "audio/mpeg");
+    guide.holdAt = 0.56;
+    server.answer("GET", "/guide.mp3", guide);
+    server.answer("GET", "/city.mbtiles", guide);
+    const size_t hold = 112000;  // 56% of the body
+
+    auto unheld = client().Get("/guide.mp3");
+    ASSERT_TRUE(unheld);
+    EXPECT_EQ(unheld->body, body);
+
+    server.setHeldDownloads(true);
+    struct Receiver {
+        std::atomic<size_t> received{0};
+        std::atomic<bool> askedAgain{false};
+        std::atomic<bool> pastTheHoldTooSoon{false};
+        std::string body;
+        bool whole = false;
+    };
+    auto download = [port = server.port()](const char* path, Receiver& r) {
+        return std::thread([&r, path, port] {
+            httplib::Client c("127.0.0.1", port);
+            c.set_read_timeout(120);
+            auto res = c.Get(path, [&r](const char* data, size_t n) {
+                if (r.received + n > hold && !r.askedAgain) r.pastTheHoldTooSoon = true;
+                r.body.append(data, n);
+                r.received += n;
+                return true;
+            });
+            r.whole = res && res->status == 200 && r.body.size() == res->get_header_value<uint64_t>("Content-Length");
+        });
+    };
+    Receiver first;
+    std::thread caller = download("/guide.mp3", first);
+    ASSERT_TRUE(waitFor([&] { return first.received >= hold; }));
+    first.askedAgain = true;
+    auto again = client().Get("/guide.mp3");
+    caller.join();
+    EXPECT_FALSE(first.pastTheHoldTooSoon) << "bytes past the hold point came before the path was asked again";
+    EXPECT_TRUE(first.whole);
+    EXPECT_EQ(first.body, body);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->body, body);
+    EXPECT_EQ(server.requestsTo("/guide.mp3").size(), 3u);
+
+    Receiver stopped;
+    caller = download("/city.mbtiles", stopped);
+    ASSERT_TRUE(waitFor([&] { return stopped.received >= hold; }));
+    server.stop();
+    caller.join();
+    EXPECT_FALSE(stopped.pastTheHoldTooSoon);
+    EXPECT_EQ(stopped.received, hold);
+    EXPECT_FALSE(stopped.whole);
 }
 
 TEST(DevServerProgram, PrintsItsPortServesTheDemoFolderAndStopsOnSigterm) {

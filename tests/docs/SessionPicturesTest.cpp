@@ -39,11 +39,14 @@ namespace {
 //   no-server           every address of the configuration leads where nothing listens
 //   hostile-pictures=K  the demo server with the hostile pages of mode K (huge, rows or a kind:
 //                       the devserver's --hostile-pictures modes)
+//   held-downloads      the demo server holds each download at its hold point until it is asked
+//                       for again (the devserver's --downloads held)
 //   after=FILE          in the home that the session docs/FILE left (that session runs first)
 //   screen=3.5          the 3.5-inch screen
 struct Session {
     QString file;  // under docs/
     bool noServer = false;
+    bool heldDownloads = false;
     QString hostilePictures;
     QString after;
     QString screen;
@@ -71,6 +74,7 @@ Session readSession(const QString& file) {
         for (const QString& word : line.mid(9).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString key = word.section(QLatin1Char('='), 0, 0), value = word.section(QLatin1Char('='), 1);
             if (word == QLatin1String("no-server")) s.noServer = true;
+            else if (word == QLatin1String("held-downloads")) s.heldDownloads = true;
             else if (devserver::hostile::Pages pages; key == QLatin1String("hostile-pictures") &&
                                                       devserver::hostile::pagesForMode(value.toStdString(), &pages)) {
                 s.hostilePictures = value;
@@ -193,6 +197,7 @@ protected:
                 ADD_FAILURE() << error;
                 return {};
             }
+            server.setHeldDownloads(s.heldDownloads);
             if (!s.hostilePictures.isEmpty()) {
                 devserver::hostile::Pages pages;
                 (void)devserver::hostile::pagesForMode(s.hostilePictures.toStdString(), &pages);

@@ -19,6 +19,7 @@ protected:
     void TearDown() override {
         BaseDao::reset();
         pf::bundle::setInfoPlistPath(QString());
+        SysConfig::setServerOrigin(QString());
         SysConfig::reset();
         Fixture::TearDown();
     }

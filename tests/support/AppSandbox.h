@@ -2,8 +2,8 @@
 // Runs the app as its own process in a sandbox, for walks through its screens: the app's home in
 // "app", and everything else a program might write to (its working folder, the user's home and
 // caches, temporary files) in folders of the sandbox, so a test can tell that the app wrote
-// nothing outside its home. The bundle configuration is the source tree's, with every loopback
-// address of the demo set-up pointed at a given origin. Header-only; needs LQ_APP_BIN.
+// nothing outside its home. The bundle configuration is the source tree's, its addresses pointed
+// at a given origin (the app's --server). Header-only; needs LQ_APP_BIN.
 
 #include "devserver/DevServer.h"
 #include "tests/support/Fixture.h"
@@ -30,15 +30,10 @@ public:
     };
 
     // In `folder` (a fresh one), with the configuration's addresses pointed at `origin`.
-    AppSandbox(const QString& folder, const QString& origin) : folder_(folder) {
-        for (const char* dir : {"app", "user", "tmp", "cwd", "runtime"}) QDir(folder_).mkpath(QString::fromLatin1(dir));
+    AppSandbox(const QString& folder, const QString& origin) : folder_(folder), origin_(origin) {
+        ready_ = true;
+        for (const char* dir : {"app", "user", "tmp", "cwd", "runtime"}) ready_ = QDir(folder_).mkpath(QString::fromLatin1(dir)) && ready_;
         QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QFile bundled(sourcePath("resources/Info.plist"));
-        if (!bundled.open(QIODevice::ReadOnly)) return;
-        QByteArray config = bundled.readAll();
-        config.replace("http://127.0.0.1:8790", origin.toUtf8());
-        QFile out(path("Info.plist"));
-        ready_ = out.open(QIODevice::WriteOnly) && out.write(config) == config.size();
     }
 
     bool ready() const { return ready_; }
@@ -54,7 +49,7 @@ public:
         QProcess p;
         prepare(p, "offscreen");
         p.start(QStringLiteral(LQ_APP_BIN),
-                QStringList{"--home", path("app"), "--config", path("Info.plist"), "--script", path("walk.txt")} + args);
+                QStringList{"--home", path("app"), "--server", origin_, "--script", path("walk.txt")} + args);
         Run run;
         run.finished = p.waitForFinished(realTimeBoundMs(guardMs));
         if (!run.finished) {
@@ -76,7 +71,7 @@ public:
         file.close();
         auto p = std::make_unique<QProcess>();
         prepare(*p, "offscreen");
-        p->start(QStringLiteral(LQ_APP_BIN), {"--home", path("app"), "--config", path("Info.plist"), "--script", path("walk.txt")});
+        p->start(QStringLiteral(LQ_APP_BIN), {"--home", path("app"), "--server", origin_, "--script", path("walk.txt")});
         return p;
     }
 
@@ -89,7 +84,7 @@ public:
         env.insert("DISPLAY", display);
         env.remove("WAYLAND_DISPLAY");
         p->setProcessEnvironment(env);
-        p->start(QStringLiteral(LQ_APP_BIN), QStringList{"--home", path("app"), "--config", path("Info.plist")} + args);
+        p->start(QStringLiteral(LQ_APP_BIN), QStringList{"--home", path("app"), "--server", origin_} + args);
         return p;
     }
 
@@ -98,7 +93,7 @@ public:
     // camera keep their own caches in the user's cache folder: not the app's writes); empty when
     // nothing.
     QStringList writtenOutsideTheHome() const {
-        return snapshot(folder_, {"app/", "shots/", "Info.plist", "walk.txt", "user/.cache/fontconfig/", "user/.cache/gstreamer-1.0/"});
+        return snapshot(folder_, {"app/", "shots/", "walk.txt", "user/.cache/fontconfig/", "user/.cache/gstreamer-1.0/"});
     }
 
     // A walk's run ended as it must: it finished (the app did not hang), the app exited normally
@@ -147,6 +142,7 @@ private:
     }
 
     QString folder_;
+    QString origin_;
     bool ready_ = false;
 };
 

@@ -1,16 +1,20 @@
 #pragma once
 // A screen of the app in a test window against the loopback content server: the screen on a
-// navigation stack of a new key window, waits for the server's answers, the fields of what was
-// sent, and answers held back until `release` (a late answer, without any timing). An area's
-// fixture sets up its configuration and services on top.
+// navigation stack of a new key window (or the whole app, `showApp`), waits for the server's
+// answers, the fields of what was sent, and answers held back until `release` (a late answer,
+// without any timing). An area's fixture sets up its configuration and services on top.
+// Header-only: include it only from test programs that link the app.
 
 #include "devserver/DevServer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/overlays/AlertView.h"
-#include "tests/src/net/NetFixture.h"
+#include "src/app/MainStoryboard.h"
+#include "src/app/XJTabBarController.h"
+#include "tests/support/NetFixture.h"
 #include "tests/support/UntilIdle.h"
 
 #include <condition_variable>
@@ -40,6 +44,7 @@ protected:
         pf::AlertView::dismissAll();
         window.reset();
         nav.reset();
+        tabs = nullptr;
     }
 
     // The screen pushed onto a navigation stack (over a blank root) in a new key window, laid out.
@@ -56,6 +61,25 @@ protected:
         openWindow(screen);
         window->layoutIfNeeded();
         return screen;
+    }
+    // The whole app in a new key window, as it starts: the tab bar of the storyboard "Main" with
+    // its five tabs, the home tab chosen, laid out; `nav` is the home tab's stack. Answers the tab
+    // bar (also in `tabs`). Screens an area registers for the app come first.
+    XJTabBarController* showApp() {
+        MainStoryboard::registerScenes();
+        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
+        window->setRootViewController(pf::Storyboard::named("Main")->instantiateInitialViewController());
+        window->makeKeyAndVisible();
+        tabs = dynamic_cast<XJTabBarController*>(window->rootViewController());
+        EXPECT_NE(tabs, nullptr) << "the storyboard's first screen is not the tab bar";
+        nav = tabs ? tabStack(0) : nullptr;
+        window->layoutIfNeeded();
+        return tabs;
+    }
+    // The navigation stack of a tab of the app (0 首页, 1 专题, 2 周边, 3 工具, 4 我的).
+    std::shared_ptr<pf::NavigationController> tabStack(size_t index) const {
+        if (!tabs || index >= tabs->viewControllers().size()) return nullptr;
+        return std::dynamic_pointer_cast<pf::NavigationController>(tabs->viewControllers()[index]);
     }
     pf::ViewController* top() const { return nav ? nav->topViewController() : nullptr; }
     template <class Screen>
@@ -124,6 +148,7 @@ protected:
 
     std::shared_ptr<pf::Window> window;
     std::shared_ptr<pf::NavigationController> nav;
+    XJTabBarController* tabs = nullptr;  // set by showApp
 
 private:
     void openWindow(std::shared_ptr<pf::ViewController> root) {

@@ -34,7 +34,7 @@
 #include "src/tours/ToursViewController.h"
 #include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/NetFixture.h"
 
 #include <functional>
 #include <memory>

@@ -186,6 +186,44 @@ TEST_F(BinaryTest, AConfigurationThatIsNoPropertyListDictionaryOrHasABadMapCentr
     }
 }
 
+// `--server ORIGIN` moves the addresses written on the configuration's "Server Origin" (the
+// devserver's fixed address in the bundled one) to the server of a run: the start screen's
+// requests reach it.
+TEST_F(BinaryTest, TheServerOptionPointsTheConfiguredAddressesAtTheServerOfTheRun) {
+    devserver::DevServer server;
+    ASSERT_GT(server.start(), 0);
+    ASSERT_TRUE(pf::plist::writeFile(pf::Value(pf::Dictionary{{"Server Origin", "http://127.0.0.1:1"},
+                                                              {"WebAPI", "http://127.0.0.1:1/api/"},
+                                                              {"Reachability Host", "127.0.0.1"},
+                                                              {"Data File", "App.sqlite"}}),
+                                     config));
+    const QString file = QDir(pf::home::path()).filePath("home.png");
+    EXPECT_EQ(runApp({"--server", QString::fromStdString(server.origin()), "--screenshot", file}), 0);
+    EXPECT_FALSE(QImage(file).isNull());
+    EXPECT_EQ(server.requestsTo("/api/raiders/ad/list.jspx").size(), 1u);
+    server.stop();
+
+    // An origin that is not one, and a configuration that names none, are refused in one line.
+    struct Case {
+        const char* origin;
+        bool configured;  // the configuration names its "Server Origin"
+        const char* said;
+    } cases[] = {
+        {"http://127.0.0.1:2/api/", true, "lanqu-guide: missing or bad value\n"},
+        {"127.0.0.1:2", true, "lanqu-guide: missing or bad value\n"},
+        {"http://127.0.0.1:2", false, "no \"Server Origin\" (http://HOST:PORT) to point at http://127.0.0.1:2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.origin);
+        pf::Dictionary d{{"WebAPI", "http://127.0.0.1:1/api/"}, {"Data File", "App.sqlite"}};
+        if (c.configured) d.set("Server Origin", pf::Value("http://127.0.0.1:1"));
+        ASSERT_TRUE(pf::plist::writeFile(pf::Value(d), config));
+        QString err;
+        EXPECT_EQ(runApp({"--server", c.origin, "--screenshot", file}, &err), 2);
+        EXPECT_TRUE(err.startsWith("lanqu-guide: ") && err.contains(c.said)) << err.toStdString();
+    }
+}
+
 TEST_F(BinaryTest, AnswersNestedAHundredThousandDeepLeaveTheStartScreenEmptyButAlive) {
     devserver::DevServer server;
     ASSERT_GT(server.start(), 0);

@@ -12,7 +12,7 @@
 #include "src/app/AppServices.h"
 #include "src/app/XJTabBarController.h"
 #include "src/store/TagsService.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/NetFixture.h"
 
 namespace {
 

@@ -2,10 +2,7 @@
 // pictures and distances, paging on scrolling, a filter by area, a keyword search, hotel stars.
 #include "HotSpotListFixture.h"
 
-#include "platform/ui/controllers/Storyboard.h"
-#include "src/app/MainStoryboard.h"
 #include "src/app/AppServices.h"
-#include "src/app/XJTabBarController.h"
 #include "src/attractions/AttractionScreens.h"
 #include "src/attractions/GoWhereViewController.h"
 #include "src/attractions/LiveWhereViewController.h"
@@ -30,13 +27,7 @@ protected:
                    {"Data File", "Net.sqlite"}});
         installRequestPaths();
         registerAttractionScreens();
-        MainStoryboard::registerScenes();
-        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-        window->setRootViewController(pf::Storyboard::named("Main")->instantiateInitialViewController());
-        window->makeKeyAndVisible();
-        auto* tabs = dynamic_cast<XJTabBarController*>(window->rootViewController());
-        home = dynamic_cast<pf::NavigationController*>(tabs->viewControllers().front().get());
-        window->layoutIfNeeded();
+        ASSERT_NE(showApp(), nullptr);
         const QString tags = QDir(SysConfig::getSandboxStoragePath()).filePath("ZHTags.plist");
         ASSERT_TRUE(waitFor([&] { return QFile::exists(tags) && pf::runloop::busyCount() == 0; }));
     }
@@ -56,7 +47,7 @@ protected:
     Screen* open(pf::Point tile) {
         window->tap(tile);
         settleAll();
-        return dynamic_cast<Screen*>(home->topViewController());
+        return topAs<Screen>();
     }
     // The rows on screen: name, distance and whether the picture has arrived.
     std::vector<ImageTitleContentCell*> visibleRows(BaseHotSpotViewController& screen) {
@@ -66,8 +57,6 @@ protected:
         }
         return out;
     }
-
-    pf::NavigationController* home = nullptr;
 };
 
 TEST_F(AttractionFlowTest, AttractionsFromTheHomePagePageFilterAndSearch) {
@@ -120,7 +109,7 @@ TEST_F(AttractionFlowTest, HotelsFromTheHomePageShowTheirStars) {
     }
     tapCentre(screen->navigationItem()->leftBarButtonItem()->customView().get());
     settleAll();
-    EXPECT_EQ(home->viewControllers().size(), 1u);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 }  // namespace

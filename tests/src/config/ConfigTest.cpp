@@ -23,6 +23,7 @@ protected:
     }
     void TearDown() override {
         pf::bundle::setInfoPlistPath(QString());
+        SysConfig::setServerOrigin(QString());
         SysConfig::reset();
         Fixture::TearDown();
     }
@@ -38,6 +39,58 @@ TEST_F(ConfigTest, ReadsOnceAndRetriesWhileUnreadable) {
     writeConfig({{"WebAPI", "http://other/"}});
     EXPECT_EQ(SysConfig::getAPI(), "http://127.0.0.1:1/kavrent/");
     EXPECT_TRUE(SysConfig::getDataFile().endsWith("Library/Caches/Documents/db.sqlite"));
+}
+
+// The devserver's address is written once in the configuration ("Server Origin"); a run on
+// another port moves every address on it, whatever follows the port, and nothing else.
+TEST_F(ConfigTest, AServerOriginMovesEveryAddressOnTheConfiguredOriginAndNothingElse) {
+    writeConfig({{"Server Origin", "http://127.0.0.1:8790"},
+                 {"WebAPI", "http://127.0.0.1:8790/api/"},
+                 {"Admin Server", "http://127.0.0.1:8790"},
+                 {"Query", "http://127.0.0.1:8790?page=1"},
+                 {"Longer Port", "http://127.0.0.1:87901/api/"},
+                 {"Inside", "http://lanqu.example/go?to=http://127.0.0.1:8790/"},
+                 {"Reachability Host", "127.0.0.1"},
+                 {"Port", 8790}});
+    struct Case {
+        const char* key;
+        pf::Value moved;  // with --server http://127.0.0.1:4321/
+    };
+    const Case cases[] = {
+        {"Server Origin", pf::Value("http://127.0.0.1:4321")},
+        {"WebAPI", pf::Value("http://127.0.0.1:4321/api/")},
+        {"Admin Server", pf::Value("http://127.0.0.1:4321")},
+        {"Query", pf::Value("http://127.0.0.1:4321?page=1")},
+        {"Longer Port", pf::Value("http://127.0.0.1:87901/api/")},
+        {"Inside", pf::Value("http://lanqu.example/go?to=http://127.0.0.1:8790/")},
+        {"Reachability Host", pf::Value("127.0.0.1")},
+        {"Port", pf::Value(8790)},
+    };
+    const pf::Value asWritten = SysConfig::getValue("WebAPI");
+    SysConfig::setServerOrigin("http://127.0.0.1:4321/");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(SysConfig::getValue(c.key), c.moved);
+    }
+    EXPECT_EQ(SysConfig::getAPI(), "http://127.0.0.1:4321/api/");
+    SysConfig::setServerOrigin(QString());
+    EXPECT_EQ(SysConfig::getValue("WebAPI"), asWritten);
+    EXPECT_EQ(SysConfig::getValue("Admin Server"), pf::Value("http://127.0.0.1:8790"));
+
+    // A configuration that names no origin keeps its addresses.
+    writeConfig({{"WebAPI", "http://127.0.0.1:8790/api/"}});
+    SysConfig::setServerOrigin("http://127.0.0.1:4321");
+    EXPECT_EQ(SysConfig::getAPI(), "http://127.0.0.1:8790/api/");
+}
+
+TEST_F(ConfigTest, AServerOriginIsASchemeAndAHostWithNothingAfterThem) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://127.0.0.1:8790", true},   {"http://127.0.0.1:8790/", true}, {"https://lanqu.example", true},
+        {"http://127.0.0.1:8790/api/", false}, {"http://127.0.0.1:8790?x=1", false}, {"ftp://127.0.0.1:21", false},
+        {"127.0.0.1:8790", false},         {"http://", false},               {"", false},
+        {"http://user@127.0.0.1:8790", false},
+    };
+    for (const auto& [origin, ok] : cases) EXPECT_EQ(SysConfig::isServerOrigin(origin), ok) << origin;
 }
 
 TEST_F(ConfigTest, PathHelpers) {

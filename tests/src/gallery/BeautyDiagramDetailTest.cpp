@@ -3,8 +3,6 @@
 
 #include "devserver/MemberServices.h"
 #include "platform/foundation/AppHome.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/share/ShareKit.h"
 #include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -13,9 +11,8 @@
 #include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "src/app/MainStoryboard.h"
-#include "src/config/SysConfig.h"
 #include "src/gallery/BeautyDiagramDetailViewController.h"
-#include "tests/support/WindowFixture.h"
+#include "tests/support/ScreenStackFixture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,60 +21,45 @@
 
 namespace {
 
-class BeautyDiagramDetailTest : public lqtest::WindowFixture {
+class BeautyDiagramDetailTest : public lqtest::ScreenStackFixture {
 protected:
     void SetUp() override {
-        WindowFixture::SetUp();
-        ASSERT_GT(server.start(), 0);
+        ScreenStackFixture::SetUp();
+        pf::Screen::main().setFourInch(true);
         ASSERT_TRUE(devserver::installMemberServices(server, "", &services));
-        const QString origin = QString::fromStdString(server.origin());
         QImage bitmap(600, 300, QImage::Format_RGB32);
         bitmap.fill(Qt::darkCyan);
         QByteArray png;
         QBuffer buffer(&png);
         bitmap.save(&buffer, "PNG");
         server.answer("GET", "/upload/jd/lake.png", devserver::Answer{200, png.toStdString(), "image/png"});
-        pf::Dictionary config{{"Authority Site", pf::Value(origin + "/")},
-                              {"Gallery Detail Picture", pf::Value(origin + "/upload/jd/lake.png")},
-                              {"Gallery Detail Name", pf::Value(QStringLiteral("渠湖风景区"))}};
-        const QString plist = QDir(pf::home::path()).filePath("Info.plist");
-        ASSERT_TRUE(pf::plist::writeFile(pf::Value(config), plist));
-        pf::bundle::setInfoPlistPath(plist);
-        SysConfig::reset();
+        configure({{"Authority Site", pf::Value(origin() + "/")},
+                   {"Gallery Detail Picture", pf::Value(origin() + "/upload/jd/lake.png")},
+                   {"Gallery Detail Name", pf::Value(QStringLiteral("渠湖风景区"))}});
         pf::ShareKit::reset();
-        pf::ShareKit::connectSinaWeibo("3000", "weibo-secret", origin + "/weibo/callback");
+        pf::ShareKit::connectSinaWeibo("3000", "weibo-secret", origin() + "/weibo/callback");
         pf::ShareKit::connectQZone("100200", "qzone-secret");
-        pf::ShareKit::setServiceAddress(origin + "/share/");
+        pf::ShareKit::setServiceAddress(origin() + "/share/");
     }
     void TearDown() override {
-        pf::AlertView::dismissAll();
         pf::ActionSheet::dismissAll();
-        nav.reset();
+        closeWindow();
         pf::ShareKit::reset();
         pf::Storyboard::unregisterStoryboard("Main");
-        pf::bundle::setInfoPlistPath(QString());
-        SysConfig::reset();
-        server.stop();
-        WindowFixture::TearDown();
+        ScreenStackFixture::TearDown();
     }
 
     // The screen of the scene, pushed on a navigation stack, with its picture loaded.
     BeautyDiagramDetailViewController& openScene() {
         MainStoryboard::registerScenes();
-        auto screen = pf::Storyboard::named("Main")->instantiateViewController("BeautyDiagramDetailViewController");
-        nav = std::make_shared<pf::NavigationController>();
-        nav->setViewControllers({std::make_shared<pf::ViewController>(), screen}, false);
-        window->setRootViewController(nav);
-        window->layoutIfNeeded();
-        auto* detail = dynamic_cast<BeautyDiagramDetailViewController*>(screen.get());
+        auto* detail = dynamic_cast<BeautyDiagramDetailViewController*>(
+            show(pf::Storyboard::named("Main")->instantiateViewController("BeautyDiagramDetailViewController")).get());
         EXPECT_NE(detail, nullptr);
         EXPECT_TRUE(waitFor([&] { return detail->imageV()->image() != nullptr; }));
         return *detail;
     }
 
-    devserver::DevServer server;
     devserver::MemberServices services;
-    std::shared_ptr<pf::NavigationController> nav;
 };
 
 TEST_F(BeautyDiagramDetailTest, TheSceneShowsTheConfiguredPictureAcrossTheWidthAndSavesIt) {

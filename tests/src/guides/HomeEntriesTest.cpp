@@ -1,8 +1,5 @@
 // The home page's ways into the editorial screens: "攻略" pushes the guide menu, "旅游资讯" the
 // news, and the search item presents the search in its own modal stack, whose back item closes it.
-#include "platform/ui/controllers/Storyboard.h"
-#include "src/app/MainStoryboard.h"
-#include "src/app/XJTabBarController.h"
 #include "src/guides/RaidersRootViewController.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/news/NewsViewController.h"
@@ -18,16 +15,10 @@ class HomeEntriesTest : public EditorialFixture {};
 
 TEST_F(HomeEntriesTest, TheHomeButtonsOpenTheGuidesTheNewsAndTheSearch) {
     server.setDataDir(std::string(LQ_SOURCE_DIR) + "/resources/demo");
-    MainStoryboard::registerScenes();
-    window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-    window->setRootViewController(pf::Storyboard::named("Main")->instantiateInitialViewController());
-    window->makeKeyAndVisible();
-    auto* tabs = dynamic_cast<XJTabBarController*>(window->rootViewController());
-    ASSERT_NE(tabs, nullptr);
-    auto* stack = dynamic_cast<pf::NavigationController*>(tabs->viewControllers().front().get());
-    auto* home = dynamic_cast<HomeRootViewController*>(stack->topViewController());
+    ASSERT_NE(showApp(), nullptr);
+    pf::NavigationController* stack = nav.get();
+    auto* home = topAs<HomeRootViewController>();
     ASSERT_NE(home, nullptr);
-    window->layoutIfNeeded();
 
     home->raudersButtonClicked();
     advance(1);

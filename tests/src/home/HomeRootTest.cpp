@@ -3,15 +3,13 @@
 #include "platform/map/CoordinateConverter.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/Window.h"
-#include "src/app/MainStoryboard.h"
 #include "src/app/AppServices.h"
 #include "src/app/XJTabBarController.h"
 #include "src/config/AppCache.h"
 #include "src/home/ContentModelRouting.h"
 #include "src/home/HomeRootViewController.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/ScreenStackFixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -35,10 +33,10 @@ public:
 };
 
 // The app's tab shell with the home page in a window, against the loopback content server.
-class HomeTest : public NetFixture {
+class HomeTest : public lqtest::ScreenStackFixture {
 protected:
     void SetUp() override {
-        NetFixture::SetUp();
+        ScreenStackFixture::SetUp();
         pf::LocationSource::shared().reset();
         server.answer("POST", "/api/raiders/ad/list.jspx", devserver::Answer::json(kSlides));
         server.answer("POST", "/api/dandt/list.jspx", devserver::Answer::json(R"({"areaList":[{"id":101,"name":"湖滨区"}],"feaList":[],"tagList":[]})"));
@@ -51,31 +49,23 @@ protected:
         }
     }
     void TearDown() override {
-        window.reset();
+        closeWindow();
         pf::LocationSource::shared().reset();
         pf::Screen::main().setFourInch(true);
-        NetFixture::TearDown();
+        ScreenStackFixture::TearDown();
     }
 
     void show(bool fourInch = true) {
         pf::Screen::main().setFourInch(fourInch);
-        MainStoryboard::registerScenes();
-        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-        window->setRootViewController(pf::Storyboard::named("Main")->instantiateInitialViewController());
-        window->makeKeyAndVisible();
-        tabs = dynamic_cast<XJTabBarController*>(window->rootViewController());
-        auto* nav = dynamic_cast<pf::NavigationController*>(tabs->viewControllers().front().get());
-        home = dynamic_cast<HomeRootViewController*>(nav->topViewController());
+        ASSERT_NE(showApp(), nullptr);
+        home = topAs<HomeRootViewController>();
         ASSERT_NE(home, nullptr);
-        window->layoutIfNeeded();
     }
     bool slidesArrived() {
         return waitFor([&] { return home->slideshow() != nullptr && pf::runloop::busyCount() == 0; });
     }
     QString documents(const char* name) { return QDir(pf::home::documents()).filePath(name); }
 
-    std::shared_ptr<pf::Window> window;
-    XJTabBarController* tabs = nullptr;
     HomeRootViewController* home = nullptr;
 };
 
@@ -191,7 +181,7 @@ TEST_F(HomeTest, TagFilesAreWrittenAsPropertyListsAndKeptOnFailure) {
         return r.formValue("type") == "2" ? devserver::Answer::text("<html>busy</html>", "text/html", 500)
                                           : devserver::Answer::json(R"({"areaList":null})");
     });
-    window.reset();
+    closeWindow();
     show();
     ASSERT_TRUE(settle(3));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

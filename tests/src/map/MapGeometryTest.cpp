@@ -9,7 +9,7 @@
 #include "src/map/MapPointRules.h"
 #include "src/map/MapView+ZoomLevel.h"
 #include "src/map/RouteAnnotation+Addons.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/NetFixture.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
 // Answers nested far deeper than JSON is allowed to go: each request path treats them as the
 // undecodable answers they are, on the main run loop, without running out of stack.
 #include "src/net/HttpTool.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/NetFixture.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include "src/net/HttpTool.h"
 #include "src/net/RequestCore.h"
 #include "src/net/WebHttpService.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/NetFixture.h"
 #include "tests/support/FailureKinds.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 
 #include "platform/data/Predicate.h"
 #include "src/store/BaseDao.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/NetFixture.h"
 
 #include <QStringList>
 

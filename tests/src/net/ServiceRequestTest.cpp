@@ -2,7 +2,7 @@
 // shape the service reads reaches its handler; any other shape is a failure, told once and later. Sent for a caller that
 // does not wait, the same request hands its handler every answer as it came.
 #include "src/net/ServiceRequest.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/NetFixture.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "src/net/HttpTool.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/NetFixture.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/NetFixture.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 #include "src/net/LCHTTPRequestSerializer.h"
 #include "src/net/RequestCore.h"
 #include "src/store/DomainClass.h"
-#include "tests/src/net/NetFixture.h"
+#include "tests/support/NetFixture.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/controllers/NavigationItem.h"
-#include "platform/ui/controllers/Storyboard.h"
-#include "src/app/MainStoryboard.h"
 #include "src/app/XJTabBarController.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/tools/QRCodeText.h"
@@ -291,19 +289,12 @@ TEST_F(ScanTest, LeavingTheScreenStopsTheLineAndTheReader) {
 
 TEST_F(ScanTest, TheHomePagesScanButtonOpensTheScannerOverTheLivePicture) {
     pf::CameraSource::shared().usePictures({picture("qr-1-web.png")});
-    MainStoryboard::registerScenes();
-    window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-    window->setRootViewController(pf::Storyboard::named("Main")->instantiateInitialViewController());
-    window->makeKeyAndVisible();
-    auto* tabs = dynamic_cast<XJTabBarController*>(window->rootViewController());
-    ASSERT_NE(tabs, nullptr);
-    auto* homeNav = dynamic_cast<pf::NavigationController*>(tabs->viewControllers().front().get());
-    auto* home = dynamic_cast<HomeRootViewController*>(homeNav->topViewController());
+    ASSERT_NE(showApp(), nullptr);
+    auto* home = topAs<HomeRootViewController>();
     ASSERT_NE(home, nullptr);
-    window->layoutIfNeeded();
     home->scanfButtonClicked();
     advance(1);
-    auto* scanner = dynamic_cast<ScanfViewController*>(homeNav->topViewController());
+    auto* scanner = topAs<ScanfViewController>();
     ASSERT_NE(scanner, nullptr);
     EXPECT_TRUE(tabs->isXJTabBarHidden());
     ASSERT_TRUE(waitFor([&] {

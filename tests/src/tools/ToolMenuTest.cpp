@@ -2,10 +2,8 @@
 // the small pages that belong to it (the directory, the coach stations, the official pages).
 #include "platform/foundation/UrlOpener.h"
 #include "platform/ui/controllers/NavigationItem.h"
-#include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/PhotoAlbum.h"
-#include "src/app/MainStoryboard.h"
 #include "src/app/XJTabBarController.h"
 #include "src/tools/BusStationViewController.h"
 #include "src/tools/EnterpriseCell.h"
@@ -33,13 +31,7 @@ class ToolMenuTest : public ToolsFixture {
 protected:
     // The tab shell of the app with tab "工具" chosen.
     void showToolTab() {
-        MainStoryboard::registerScenes();
-        window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-        window->setRootViewController(pf::Storyboard::named("Main")->instantiateInitialViewController());
-        window->makeKeyAndVisible();
-        tabs = dynamic_cast<XJTabBarController*>(window->rootViewController());
-        ASSERT_NE(tabs, nullptr);
-        window->layoutIfNeeded();
+        ASSERT_NE(showApp(), nullptr);
         tabs->xjTabBar()->setSelectedIndex(3);
         window->layoutIfNeeded();
         toolNav = dynamic_cast<pf::NavigationController*>(tabs->selectedViewController());
@@ -58,7 +50,6 @@ protected:
         return out;
     }
 
-    XJTabBarController* tabs = nullptr;
     pf::NavigationController* toolNav = nullptr;
     ToolViewController* menu = nullptr;
 };

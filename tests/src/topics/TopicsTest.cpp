@@ -3,8 +3,6 @@
 // earlier request,
 // and each item opens its detail screen by its model;
 // a topic's text fills the page template with its description, short name and the fixed date.
-#include "platform/ui/controllers/Storyboard.h"
-#include "src/app/MainStoryboard.h"
 #include "src/app/XJTabBarController.h"
 #include "src/attractions/GoWhereDetailViewController.h"
 #include "src/attractions/LiveWhereDetailViewController.h"
@@ -45,13 +43,7 @@ TEST_F(TopicsTest, TheTopicTabListsTheTopicsAndItsBackItemSelectsHome) {
     server.answer("POST", kTopics, Answer::json(R"({"list":[
         {"id":"5001","name":"春到渠湖","shortName":"s","titleImg":")" + server.origin() + R"(/none.jpg"},
         {"id":"5002","name":"老城慢时光"}]})"));
-    MainStoryboard::registerScenes();
-    window = std::make_shared<pf::Window>(pf::Screen::main().bounds());
-    window->setRootViewController(pf::Storyboard::named("Main")->instantiateInitialViewController());
-    window->makeKeyAndVisible();
-    auto* tabs = dynamic_cast<XJTabBarController*>(window->rootViewController());
-    ASSERT_NE(tabs, nullptr);
-    window->layoutIfNeeded();
+    ASSERT_NE(showApp(), nullptr);
     tabs->xjTabBar()->setSelectedIndex(1);
     window->layoutIfNeeded();
     auto* stack = dynamic_cast<pf::NavigationController*>(tabs->selectedViewController());
