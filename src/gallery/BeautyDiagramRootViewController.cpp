@@ -1,5 +1,6 @@
 #include "src/gallery/BeautyDiagramRootViewController.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Delivery.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -66,12 +67,6 @@ void BeautyDiagramRootViewController::viewDidLoad() {
     scenicNumber_ = 1;
 
     requestwait::overlay(page_, *this);
-    // The wall's paging spinner, which the user's pull past its end starts, ends with the page it
-    // waits on, whatever becomes of it.
-    page_.addBusyHandler(pf::deliveryTo(this, [](BeautyDiagramRootViewController& self, bool busy) {
-        if (busy || !self.waterView_) return;
-        if (auto* trigger = pf::InfiniteScrollingTrigger::triggerOf(self.waterView_.get())) trigger->stopAnimating();
-    }));
 
     apptabbar::hide(*this);
 
@@ -212,8 +207,12 @@ void BeautyDiagramRootViewController::showWaterView() {
     const pf::Rect frame{5, kBarsHeight, 310, pf::Screen::main().isFourInch() ? 568.0 : 480.0};
     if (waterView_) waterView_->removeFromSuperview();
     waterView_ = std::make_shared<ImageWaterView>(arrayImage_, frame);
-    pf::InfiniteScrollingTrigger::attach(waterView_.get(), pf::deliveryTo(this, [](BeautyDiagramRootViewController& self) {
+    auto stopTrigger = pf::deliveryTo(waterView_.get(), [](ImageWaterView& wall) {
+        if (auto* trigger = pf::InfiniteScrollingTrigger::triggerOf(&wall)) trigger->stopAnimating();
+    });
+    pf::InfiniteScrollingTrigger::attach(waterView_.get(), pf::deliveryTo(this, [stopTrigger](BeautyDiagramRootViewController& self) {
         self.reloadData();
+        pf::Clock::schedule(kTriggerStopSeconds, stopTrigger);
     }));
     waterView_->setImageDelegate(this);
     view()->insertSubview(waterView_, 0);

@@ -13,8 +13,7 @@
 // first one still builds the filter and the wall); an answer empty as a whole shows "暂无数据" and
 // leaves the page to be asked again. Each mode (the whole gallery, one spot) has its own page
 // counter; choosing a spot starts a new result set: answers and downloads of the older set are
-// dropped. One page is asked at a time; the overlay "正在加载..." and the spinner at the wall's end
-// (turning from the user's pull) follow the page on its way until it ends, whatever ends it.
+// dropped. One page is asked at a time.
 
 #include "platform/foundation/Value.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -46,6 +45,9 @@ public:
         pf::Array regional;
         int pageIndex = -1;
     };
+    // The seconds after which the wall's infinite-scrolling indicator stops.
+    static constexpr double kTriggerStopSeconds = 1.0;
+
     BeautyDiagramRootViewController();
     ~BeautyDiagramRootViewController() override;
 

@@ -552,21 +552,15 @@ TEST_F(GalleryScreenTest, APageThatArrivesLateIsAppendedOnce) {
     ASSERT_TRUE(heldWaiting());
     ASSERT_NE(screen->hud(), nullptr);
     EXPECT_EQ(screen->hud()->labelText(), "正在加载...");
-    // The trigger's indicator turns while the page is on its way, however long it takes; the user
-    // reaches the end again and again.
-    pf::InfiniteScrollingTrigger* trigger = pf::InfiniteScrollingTrigger::triggerOf(wall);
-    ASSERT_NE(trigger, nullptr);
-    EXPECT_TRUE(trigger->isAnimating());
+    // The trigger's indicator stops after a second; the user reaches the end again and again.
     advance(1);
     scrollToEnd(*wall);
     advance(1);
     scrollToEnd(*wall);
     screen->reloadData();
-    EXPECT_TRUE(trigger->isAnimating()) << "the page is still on its way";
     release();
     ASSERT_TRUE(answered(kGallery, 2));
     ASSERT_TRUE(ready(*screen));
-    EXPECT_FALSE(trigger->isAnimating()) << "the page has come";
     EXPECT_EQ(pagesAsked(), (std::vector<std::pair<std::string, std::string>>{{"1", ""}, {"2", ""}}));
     EXPECT_EQ(screen->waterView(), wall);
     EXPECT_EQ(tileNames(*screen), (QStringList{"甲", "乙", "丙", "丁", "戊"}));
