@@ -16,6 +16,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Weak.h"
 
+#include <concepts>
 #include <memory>
 #include <utility>
 
@@ -52,10 +53,15 @@ Held<T> hold(const Weak<T>& weak) {
     return Held<T>(object, std::move(keep));
 }
 
+// The delivery is callable with exactly the arguments that `fn` takes after its receiver, so it
+// passes straight to an operation overloaded by its callback's arguments (a failure callback with
+// the error or without).
 template <class T, class Fn>
 auto deliveryTo(T* receiver, Fn fn) {
-    return [weak = Weak<T>(receiver), fn = std::move(fn)](auto&&... args) mutable {
-        if (Held<T> held = hold(weak)) fn(*held, std::forward<decltype(args)>(args)...);
+    return [weak = Weak<T>(receiver), fn = std::move(fn)]<class... Args>(Args&&... args) mutable
+        requires std::invocable<Fn&, T&, Args...>
+    {
+        if (Held<T> held = hold(weak)) fn(*held, std::forward<Args>(args)...);
     };
 }
 

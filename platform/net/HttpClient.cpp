@@ -85,14 +85,8 @@ struct Transfer {
             return r;
         }
         if (!checkStatus) return r;
-        if (r.statusCode < 200 || r.statusCode > 299) {
-            r.error = {HttpError::Kind::BadStatus,
-                       QStringLiteral("Request failed: %1 (%2)")
-                           .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
-                           .arg(r.statusCode)};
-        } else if (acceptable && !acceptable->contains(r.mimeType)) {
-            r.error = {HttpError::Kind::UnacceptableContentType,
-                       QStringLiteral("Request failed: unacceptable content-type: ") + r.mimeType};
+        if (const std::optional<HttpError> refusal = refusedAnswer(reply, r.statusCode, r.mimeType, acceptable)) {
+            r.error = *refusal;
         }
         return r;
     }
@@ -256,22 +250,13 @@ struct Download : DownloadTask {
             fail(HttpError::Kind::Network, reply->errorString());
             return;
         }
-        if (s < 200 || s > 299) {
-            fail(HttpError::Kind::BadStatus,
-                 QStringLiteral("Request failed: %1 (%2)")
-                     .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
-                     .arg(s),
-                 s);
-            return;
-        }
         HttpResponse r;
         r.url = url;
         r.statusCode = s;
         r.headers = reply->rawHeaderPairs();
         r.mimeType = mimeTypeOf(reply->rawHeader("Content-Type"));
-        if (acceptable && !acceptable->contains(r.mimeType)) {
-            fail(HttpError::Kind::UnacceptableContentType,
-                 QStringLiteral("Request failed: unacceptable content-type: ") + r.mimeType, s);
+        if (const std::optional<HttpError> refusal = refusedAnswer(reply, s, r.mimeType, acceptable)) {
+            fail(refusal->kind, refusal->text, s);
             return;
         }
         if (const std::optional<HttpError> cut = cutShort(reply, method, s, received)) {

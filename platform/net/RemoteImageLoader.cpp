@@ -76,8 +76,12 @@ struct RemoteImageLoader::Source {
 RemoteImageLoader::RemoteImageLoader() {
     memory_.setMaxCost(memoryLimitBytes);
     // A drain drops the hand-backs of the loads in flight, so their waiting lists would never be
-    // answered and later loads of the same addresses would wait behind them for ever.
-    runloop::addDrainHook([this] { loading_.clear(); });
+    // answered and later loads of the same addresses would wait behind them for ever; what they
+    // had loaded again goes with them, or a later load of the address could never load again.
+    runloop::addDrainHook([this] {
+        loading_.clear();
+        decodedAgain_.clear();
+    });
 }
 
 RemoteImageLoader& RemoteImageLoader::shared() {
@@ -239,10 +243,7 @@ void RemoteImageLoader::finish(const QString& key, const std::shared_ptr<Source>
                                const std::shared_ptr<Image>& image) {
     if (image) remember(key, image);
     const std::vector<Waiter> waiting = loading_.take(key);
-    // Loads of a key decoded again for a larger box (main thread only): once is enough, whatever
-    // the decoder gave.
-    static QHash<QString, int> decodedAgain;
-    const bool mayLoadAgain = decodedAgain.value(key) == 0;
+    const bool mayLoadAgain = !decodedAgain_.contains(key);
     std::vector<Waiter> again;
     for (const Waiter& w : waiting) {
         if (image && mayLoadAgain && !picture::covers(*image, w.box, w.fit)) {
@@ -252,14 +253,14 @@ void RemoteImageLoader::finish(const QString& key, const std::shared_ptr<Source>
         if (w.completion) w.completion(image);
     }
     if (again.empty()) {
-        decodedAgain.remove(key);
+        decodedAgain_.remove(key);
         return;
     }
     // Those that came while a smaller decoding was under way load again, for their own box.
-    decodedAgain[key] = 1;
+    decodedAgain_.insert(key);
     for (Waiter& w : again) load(key, source, w.box, w.fit, std::move(w.completion));
     // All answered from the memory cache: nothing of this round is left in flight.
-    if (!loading_.contains(key)) decodedAgain.remove(key);
+    if (!loading_.contains(key)) decodedAgain_.remove(key);
 }
 
 void RemoteImageLoader::prefetch(const QString& url) { loadImage(url, {}); }

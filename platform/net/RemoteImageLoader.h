@@ -18,6 +18,7 @@
 
 #include <QCache>
 #include <QHash>
+#include <QSet>
 #include <QSize>
 #include <QString>
 
@@ -87,6 +88,9 @@ private:
 
     QCache<QString, std::shared_ptr<Image>> memory_;
     QHash<QString, std::vector<Waiter>> loading_;
+    // Keys of loads on their way that were decoded again for a larger box: once is enough,
+    // whatever the decoder gave.
+    QSet<QString> decodedAgain_;
 };
 
 // Shows the placeholder (when there is one) and then the image at the address once it has loaded,

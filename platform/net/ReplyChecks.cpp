@@ -24,6 +24,21 @@ std::optional<HttpError> cutShort(QNetworkReply* reply, const QByteArray& method
                                                       .arg(reply->errorString())};
 }
 
+std::optional<HttpError> refusedAnswer(QNetworkReply* reply, int status, const QString& mimeType,
+                                       const std::optional<QSet<QString>>& acceptable) {
+    if (status < 200 || status > 299) {
+        return HttpError{HttpError::Kind::BadStatus,
+                         QStringLiteral("Request failed: %1 (%2)")
+                             .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+                             .arg(status)};
+    }
+    if (acceptable && !acceptable->contains(mimeType)) {
+        return HttpError{HttpError::Kind::UnacceptableContentType,
+                         QStringLiteral("Request failed: unacceptable content-type: ") + mimeType};
+    }
+    return std::nullopt;
+}
+
 HttpError tooLarge(qint64 limit) {
     return {HttpError::Kind::TooLarge, QStringLiteral("The answer is larger than %1 bytes.").arg(limit)};
 }

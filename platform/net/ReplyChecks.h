@@ -1,7 +1,8 @@
 #pragma once
 // The checks of an answer, shared by the transfer kinds of this folder (the client's transfers and
 // downloads, the blocking transfer): which addresses are sent, how a request becomes Qt's, how a
-// body is read and cut at its cap as it arrives, and what tells a whole answer from a cut one.
+// body is read and cut at its cap as it arrives, what tells a whole answer from a cut one, and
+// which answers are taken (a 2xx status, an accepted type).
 
 #include "platform/net/HttpResponse.h"
 #include "platform/net/URLRequest.h"
@@ -9,6 +10,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -29,6 +32,11 @@ std::optional<qint64> announcedLength(QNetworkReply* reply, const QByteArray& me
 
 // Incomplete when an error ended the transfer or the body is not as long as announced.
 std::optional<HttpError> cutShort(QNetworkReply* reply, const QByteArray& method, int status, qint64 bodySize);
+
+// Why an answer that came is not taken: a status outside 2xx (BadStatus), or a MIME type outside
+// `acceptable` (UnacceptableContentType; no value takes every type).
+std::optional<HttpError> refusedAnswer(QNetworkReply* reply, int status, const QString& mimeType,
+                                       const std::optional<QSet<QString>>& acceptable);
 
 HttpError tooLarge(qint64 limit);
 HttpError notWeb();

@@ -4,17 +4,16 @@
 #include "platform/foundation/Log.h"
 #include "platform/net/Reachability.h"
 #include "platform/share/ShareKit.h"
-#include "platform/foundation/Json.h"
-#include "platform/net/HttpClient.h"
-#include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/config/SysConfig.h"
+#include "src/net/BaseService.h"
 #include "src/net/RequestCore.h"
 #include "src/store/Area.h"
 #include "src/store/BaseDao.h"
 #include "src/store/HomeIcon.h"
 #include "src/store/Tag.h"
+#include "src/widgets/RequestWait.h"
 
 namespace {
 
@@ -69,36 +68,29 @@ unsigned AppDelegate::applicationSupportedInterfaceOrientationsForWindow(pf::App
 }
 
 void AppDelegate::initIcon() {
-    pf::Window* window = this->window.get();
-    std::shared_ptr<pf::ProgressHUD> hud;
-    if (window) {
-        hud = pf::ProgressHUD::showHUDAddedTo(window, true);
-        hud->setLabelText(QStringLiteral("正在加载..."));
-    }
+    // The overlay "正在加载..." on the window follows the sync until it ends, whatever ends it: the
+    // answer, a failed post, an answer of another kind, or no network (nothing is sent then).
+    auto wait = std::make_shared<requestwait::Wait>();
+    if (window) requestwait::overlay(*wait, *window);
+    wait->begin();
     // The signed values belong to the deployment: they come from the configuration.
-    const QString url = QStringLiteral("%1data!sync.action?syncDate=%2&appId=%3&timestamp=%4&signature=%5")
-                            .arg(SysConfig::getWebAPI(), config("Sync Date"), config("App Id"),
-                                 config("Signature Timestamp"), config("Signature"));
-    pf::HttpClient client;
-    client.setAcceptableContentTypes(QSet<QString>{QStringLiteral("text/html")});
-    client.POST(url, pf::Dictionary(), [hud](const pf::HttpResponse& response) {
-        // The overlay ends with the request, whatever it answered.
-        if (hud) {
-            hud->setRemoveFromSuperViewOnHide(true);
-            hud->hide(true);
-        }
-        if (response.failed()) return;
-        auto answer = pf::json::decode(response.body);
-        if (!answer || (*answer)["result"].toString() != QLatin1String("success")) return;
-        const pf::Value& root = (*answer)["data"]["root"];
-        const pf::Value& channels = root["channel"];
-        const pf::Value& tags = root["tag"];
-        if (!isNotEmpty(channels) || !isNotEmpty(tags)) return;
-        for (const pf::Value& c : channels.toArray()) BaseDao::addOrUpdateEntity(HomeIcon::initWithDictionary(c));
-        for (const pf::Value& t : tags.toArray()) BaseDao::addOrUpdateEntity(Tag::initWithDictionary(t));
-        for (const pf::Value& a : root["area"].toArray()) BaseDao::addOrUpdateEntity(Area::initWithDictionary(a));
-        BaseDao::save();
-    });
+    const QString path = QStringLiteral("data!sync.action?syncDate=%1&appId=%2&timestamp=%3&signature=%4")
+                             .arg(config("Sync Date"), config("App Id"), config("Signature Timestamp"), config("Signature"));
+    BaseService::postTarget(
+        nullptr, path, pf::Dictionary(), nullptr, false,
+        [wait](const pf::Value& answer) {
+            wait->end();
+            if (answer["result"].toString() != QLatin1String("success")) return;
+            const pf::Value& root = answer["data"]["root"];
+            const pf::Value& channels = root["channel"];
+            const pf::Value& tags = root["tag"];
+            if (!isNotEmpty(channels) || !isNotEmpty(tags)) return;
+            for (const pf::Value& c : channels.toArray()) BaseDao::addOrUpdateEntity(HomeIcon::initWithDictionary(c));
+            for (const pf::Value& t : tags.toArray()) BaseDao::addOrUpdateEntity(Tag::initWithDictionary(t));
+            for (const pf::Value& a : root["area"].toArray()) BaseDao::addOrUpdateEntity(Area::initWithDictionary(a));
+            BaseDao::save();
+        },
+        [wait](const pf::HttpResponse&, const pf::HttpError&) { wait->end(); });
 }
 
 AppDelegate* AppDelegate::shared() { return dynamic_cast<AppDelegate*>(pf::Application::shared().delegate()); }

@@ -23,7 +23,8 @@ public:
     void applicationDidBecomeActive(pf::Application&) override {}
     void applicationWillTerminate(pf::Application&) override {}
 
-    // The start-up data sync (channels, tags and areas into the store); nothing calls it.
+    // The start-up data sync (channels, tags and areas into the store), posted on the ".action"
+    // interface with the overlay "正在加载..." on the window until it ends; nothing calls it.
     void initIcon();
 
     // The app's delegate, or null.

@@ -324,10 +324,7 @@ void AttractionMediaPanel::popAudioView() {
     pf::View* voice = screen ? screen->voiceView() : nullptr;
     if (!voice) return;
     const double rise = pf::Screen::main().isFourInch() ? kFourInchRise : kOtherRise;
-    pf::Weak<pf::View> panel(voice);
-    pf::View::animate(audioSlideSeconds, [panel, rise] {
-        if (pf::View* p = panel.get()) p->setTransform(pf::AffineTransform::translation(0, -rise));
-    });
+    pf::View::animate(audioSlideSeconds, [voice, rise] { voice->setTransform(pf::AffineTransform::translation(0, -rise)); });
 }
 
 void AttractionMediaPanel::closeBtnView() {
@@ -338,10 +335,7 @@ void AttractionMediaPanel::closeBtnView() {
     GoWhereDetailViewController* screen = screen_.get();
     pf::View* voice = screen ? screen->voiceView() : nullptr;
     if (!voice) return;
-    pf::Weak<pf::View> panel(voice);
-    pf::View::animate(audioSlideSeconds, [panel] {
-        if (pf::View* p = panel.get()) p->setTransform(pf::AffineTransform::identity());
-    });
+    pf::View::animate(audioSlideSeconds, [voice] { voice->setTransform(pf::AffineTransform::identity()); });
 }
 
 // Selected means playing.

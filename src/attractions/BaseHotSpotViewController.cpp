@@ -227,9 +227,9 @@ void BaseHotSpotViewController::footerRereshing() {
             self.responseWithData(answer["list"]);
         }),
         // The list keeps its rows; the next pull asks the same page again.
-        RequestFailed(pf::deliveryTo(this, [page = *page](BaseHotSpotViewController& self, const pf::HttpError&) {
+        pf::deliveryTo(this, [page = *page](BaseHotSpotViewController& self, const pf::HttpError&) {
             if (self.paging_.fail(page)) requestwait::showFailure(self);
-        })));
+        }));
 }
 
 void BaseHotSpotViewController::responseWithData(const pf::Value& list) {

@@ -240,11 +240,9 @@ void PhotoViewController::changeTitleViewAndToolStatus() {
     if (!titleView_ || !toolView_) return;
     if (tagName_) tagName_->setText(getImageTitle(currentPag_));
     const bool show = titleView_->frame().y < 0;
-    pf::Weak<pf::View> title = titleView_;
-    pf::Weak<pf::View> tool = toolView_;
-    pf::View::animate(barsDuration, [title, tool, show] {
-        if (auto* t = title.get()) t->setTransform(pf::AffineTransform::translation(0, show ? titleBarHeight : -titleBarHeight));
-        if (auto* t = tool.get()) t->setTransform(pf::AffineTransform::translation(0, show ? -60 : 60));
+    pf::View::animate(barsDuration, [title = titleView_.get(), tool = toolView_.get(), show] {
+        title->setTransform(pf::AffineTransform::translation(0, show ? titleBarHeight : -titleBarHeight));
+        tool->setTransform(pf::AffineTransform::translation(0, show ? -60 : 60));
     });
 }
 

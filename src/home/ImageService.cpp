@@ -1,14 +1,19 @@
 #include "src/home/ImageService.h"
 
-#include "src/net/WebHttpService.h"
+#include "src/net/ServiceRequest.h"
+
+namespace {
+
+ServiceRequest slides() {
+    return {QStringLiteral("raiders/ad/list.jspx"), {{QStringLiteral("type"), 2}}, ServiceRequest::Expect::list()};
+}
+
+ServiceRequest slideshow() { return {QStringLiteral("home/slideshow.jspx"), pf::Dictionary()}; }
+
+}  // namespace
 
 void ImageService::requestWithAdvertisingAndsuccess(Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("raiders/ad/list.jspx"), {{QStringLiteral("type"), 2}},
-                                [success](const pf::Value& answer) {
-                                    if (success) success(answer["list"]);
-                                });
+    slides().send(ServiceRequest::listOf(std::move(success)));
 }
 
-void ImageService::requestByImage(const pf::Value&, Completion success) {
-    WebHttpService::postWithUrl(QStringLiteral("home/slideshow.jspx"), pf::Dictionary(), std::move(success));
-}
+void ImageService::requestByImage(const pf::Value&, Completion success) { slideshow().send(std::move(success)); }

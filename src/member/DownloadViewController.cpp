@@ -14,6 +14,7 @@
 #include "src/member/MemberStyle.h"
 #include "src/member/SoundDownloadView.h"
 #include "src/member/SoundService.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/ScreenLayout.h"
 #include "src/widgets/UIViewController+Addons.h"
 
@@ -162,8 +163,6 @@ void DownloadViewController::viewWillDisappear(bool animated) {
     if (offlineMap_) offlineMap_->setDelegate(nullptr);
 }
 
-void DownloadViewController::toast(const QString& message) { showAlertWIthMessage(*this, message, QString()); }
-
 // ---- panes ----------------------------------------------------------------------------------
 
 void DownloadViewController::btnClick(pf::Control* sender) {
@@ -191,7 +190,7 @@ void DownloadViewController::loadSoundData() {
             self.addSoundSubViews(answer);
         }),
         pf::deliveryTo(this, [](DownloadViewController& self, const pf::HttpError&) {
-            self.toast(requestfailure::text());
+            requestwait::showFailure(self);
         }));
 }
 
@@ -255,7 +254,7 @@ void DownloadViewController::startDownload(int index, pf::Button&) {
     const pf::Value& guide = soundArray_.toArray()[index];
     const std::optional<QString> file = audioFileForId(guide[QStringLiteral("id")]);
     if (!file) {
-        toast(QStringLiteral("该语音无法下载"));
+        showAlertWIthMessage(*this, QStringLiteral("该语音无法下载"), QString());
         return;
     }
     row->percentage()->setHidden(false);
@@ -271,13 +270,12 @@ void DownloadViewController::startDownload(int index, pf::Button&) {
     pf::Weak<SoundDownloadView> weakRow(row);
     downloads_[index] = client.download(
         request, *file,
-        [weakRow](qint64 received, qint64 expected) {
-            SoundDownloadView* r = weakRow.get();
-            if (!r || expected <= 0) return;
+        pf::deliveryTo(row, [](SoundDownloadView& r, qint64 received, qint64 expected) {
+            if (expected <= 0) return;
             const double fraction = static_cast<double>(received) / static_cast<double>(expected);
-            r->progressBar()->setProgress(fraction);
-            r->percentage()->setText(QString::asprintf("%.f", fraction * 100) + QStringLiteral("%"));
-        },
+            r.progressBar()->setProgress(fraction);
+            r.percentage()->setText(QString::asprintf("%.f", fraction * 100) + QStringLiteral("%"));
+        }),
         pf::deliveryTo(this, [weakRow, index](DownloadViewController& self, const pf::HttpResponse& response) {
             self.downloads_.erase(index);
             pf::Held<SoundDownloadView> r = pf::hold(weakRow);
@@ -289,7 +287,7 @@ void DownloadViewController::startDownload(int index, pf::Button&) {
                 r->progressBar()->setProgress(0);
                 r->percentage()->setHidden(true);
                 shade(r->downBtn());
-                if (response.error.kind != pf::HttpError::Kind::Cancelled) self.toast(requestfailure::text());
+                if (response.error.kind != pf::HttpError::Kind::Cancelled) requestwait::showFailure(self);
                 return;
             }
             r->downBtn()->setEnabled(false);
@@ -340,10 +338,7 @@ void DownloadViewController::guidePlayerDidFail() {
 
 void DownloadViewController::popAudioView() {
     const double h = voiceView_->frame().height;
-    pf::Weak<pf::View> panel(voiceView_.get());
-    pf::View::animate(0.2, [panel, h] {
-        if (pf::View* v = panel.get()) v->setTransform(pf::AffineTransform::translation(0, -h));
-    });
+    pf::View::animate(0.2, [panel = voiceView_.get(), h] { panel->setTransform(pf::AffineTransform::translation(0, -h)); });
     // The progress is followed while the panel is up (and only then, so the screen can settle).
     if (!timer_.isActive()) {
         timer_.start(0.1, pf::deliveryTo(this, [](DownloadViewController& self) {
@@ -377,10 +372,8 @@ void DownloadViewController::closeBtnView() {
     if (pf::Button* play = voicePlayBtn()) play->setSelected(false);
     if (player_) player_->stop();
     timer_.cancel();
-    pf::Weak<pf::View> panel(voiceView_.get());
-    pf::View::animate(0.2, [panel] {
-        if (pf::View* v = panel.get()) v->setTransform(pf::AffineTransform::identity());
-    });
+    if (!voiceView_) return;
+    pf::View::animate(0.2, [panel = voiceView_.get()] { panel->setTransform(pf::AffineTransform::identity()); });
 }
 
 // ---- the offline map ------------------------------------------------------------------------
@@ -425,7 +418,7 @@ void DownloadViewController::download(pf::Control* sender) {
     const bool done = button->isSelected() ? offlineMap_->pause(cityId_) : offlineMap_->start(cityId_);
     if (!done) {
         button->setSelected(mapIsDownloading());
-        toast(requestfailure::text());
+        requestwait::showFailure(*this);
         return;
     }
     button->setSelected(!button->isSelected());
@@ -442,13 +435,13 @@ void DownloadViewController::onGetOfflineMapState(int type, int state) {
     }
     case pf::OfflineStateError:
         // A download that failed, or a package in place that failed its check and was set aside.
-        toast(QStringLiteral("离线地图无法使用"));
+        requestwait::showFailure(*this, QStringLiteral("离线地图无法使用"));
         break;
     case pf::OfflineStateNewVersion:
         (void)offlineMap_->getUpdateInfo(state);
         break;
     case pf::OfflineStateImported:
-        toast(QStringLiteral("已导入"));
+        showAlertWIthMessage(*this, QStringLiteral("已导入"), QString());
         break;
     default:
         break;
@@ -521,6 +514,6 @@ void DownloadViewController::deletePackage() {
     offlineMap_->remove(cityId_);
     pf::UserDefaults::standard().setObject(pf::Value(0), QString::fromLatin1(ratioKey));
     mask_->removeFromSuperview();
-    toast(QStringLiteral("删除成功"));
+    showAlertWIthMessage(*this, QStringLiteral("删除成功"), QString());
     if (pf::TableView* table = tableView()) table->reloadData();
 }

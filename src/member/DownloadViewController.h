@@ -106,7 +106,6 @@ public:
     void guidePlayerDidFinishPlaying(bool successfully) override;
 
 private:
-    void toast(const QString& message);
     // Makes the stored "ratio" agree with the package's real state.
     void reconcileStoredRatio();
     // Whether the kit downloads the city package now.

@@ -1,6 +1,6 @@
 #include "src/member/FavouriteToggle.h"
 
-#include "platform/foundation/Weak.h"
+#include "platform/foundation/Delivery.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "src/member/LoginState.h"
@@ -27,20 +27,17 @@ void FavouriteToggle::toggle(pf::ViewController& screen, pf::Button& button, con
     auto wait = std::make_shared<requestwait::Wait>();
     requestwait::overlay(*wait, screen);
     wait->begin();
-    pf::Weak<pf::ViewController> weakScreen(&screen);
-    pf::Weak<pf::Button> weakButton(&button);
+    // The button flips only while it lives; what is said, only while the screen lives.
+    auto flip = pf::deliveryTo(&button, [](pf::Button& b, bool selected) { b.setSelected(selected); });
     UserCollectionService::requestAddCollectionWithTargetId(
         pf::Value(static_cast<int64_t>(contentId.toInt())), pf::Value(adding ? 1 : 0), LoginState::memberId(),
-        [wait, weakScreen, weakButton, adding](const pf::Value& result) {
+        pf::deliveryTo(&screen, [wait, flip, adding](pf::ViewController& s, const pf::Value& result) mutable {
             wait->end();
-            pf::ViewController* s = weakScreen.get();
-            pf::Button* b = weakButton.get();
-            if (!s || !b) return;
             if (!UserCollectionService::succeeded(result)) {
-                showAlertWithMessage(*s, adding ? QStringLiteral("收藏失败") : QStringLiteral("取消收藏失败"), kAlertTitle);
+                showAlertWithMessage(s, adding ? QStringLiteral("收藏失败") : QStringLiteral("取消收藏失败"), kAlertTitle);
                 return;
             }
-            b->setSelected(adding);
-            showAlertWithMessage(*s, adding ? QStringLiteral("收藏成功") : QStringLiteral("取消收藏成功"), kAlertTitle);
-        });
+            flip(adding);
+            showAlertWithMessage(s, adding ? QStringLiteral("收藏成功") : QStringLiteral("取消收藏成功"), kAlertTitle);
+        }));
 }

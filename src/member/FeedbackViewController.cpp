@@ -85,11 +85,10 @@ void FeedbackViewController::viewDidLoad() {
 pf::ProgressHUD* FeedbackViewController::hud() { return requestwait::shownOverlay(*this); }
 
 void FeedbackViewController::slide(double up) {
-    pf::Weak<pf::View> form(mainView());
+    pf::View* form = mainView();
+    if (!form) return;
     pf::View::animate(0.3, [form, up] {
-        if (pf::View* v = form.get()) {
-            v->setTransform(up == 0 ? pf::AffineTransform::identity() : pf::AffineTransform::translation(0, -up));
-        }
+        form->setTransform(up == 0 ? pf::AffineTransform::identity() : pf::AffineTransform::translation(0, -up));
     });
 }
 

@@ -160,7 +160,7 @@ void LoginViewController::loginButtonClicked() {
     auto failed = pf::deliveryTo(this, [ticket = *ticket](LoginViewController& self, const pf::HttpError&) {
         if (!self.sending_.finish(ticket)) return;
         self.view()->endEditing(true);
-        showAlertWIthMessage(self, requestfailure::text(), QString());
+        requestwait::showFailure(self);
     });
     LoginService::requestLoginWithPwd(password, userName, pf::deliveryTo(this, [userName, ticket = *ticket](LoginViewController& self, const pf::Value& answer) {
         if (!self.sending_.finish(ticket)) return;
@@ -170,7 +170,7 @@ void LoginViewController::loginButtonClicked() {
             self.closeStack();
             LoginState::postLoginSuccess();
         } else {
-            showAlertWIthMessage(self, LoginService::messageOf(answer, requestfailure::text()), QString());
+            requestwait::showFailure(self, LoginService::messageOf(answer, requestfailure::text()));
         }
     }), failed);
 }

@@ -89,10 +89,9 @@ void ModifyPwdViewController::textFieldDidBeginEditing(pf::TextField& field) {
     const bool fourInch = pf::Screen::main().isFourInch();
     const bool slide = (&field == newPwdTextField() && !fourInch) || &field == comPwdTextField();
     if (!slide) return;
-    pf::Weak<pf::View> form(changePwdView());
-    pf::View::animate(0.3, [form] {
-        if (pf::View* v = form.get()) v->setTransform(pf::AffineTransform::translation(0, -kSlide));
-    });
+    pf::View* form = changePwdView();
+    if (!form) return;
+    pf::View::animate(0.3, [form] { form->setTransform(pf::AffineTransform::translation(0, -kSlide)); });
 }
 
 bool ModifyPwdViewController::textFieldShouldReturn(pf::TextField& field) {
@@ -107,14 +106,11 @@ bool ModifyPwdViewController::textFieldShouldReturn(pf::TextField& field) {
 void ModifyPwdViewController::touchesBegan(const pf::Touch&) { slideBack(); }
 
 void ModifyPwdViewController::slideBack() {
-    pf::Weak<pf::View> form(changePwdView());
-    pf::View::animate(0.3, [form] {
-        if (pf::View* v = form.get()) v->setTransform(pf::AffineTransform::identity());
-    });
+    if (pf::View* form = changePwdView()) {
+        pf::View::animate(0.3, [form] { form->setTransform(pf::AffineTransform::identity()); });
+    }
     view()->endEditing(true);
 }
-
-void ModifyPwdViewController::toast(const QString& message) { showAlertWIthMessage(*this, message, QString()); }
 
 void ModifyPwdViewController::changePwdBtnClicked() {
     const QString oldPwd = oldPwdTextField() ? oldPwdTextField()->text() : QString();
@@ -122,7 +118,7 @@ void ModifyPwdViewController::changePwdBtnClicked() {
     const QString comPwd = comPwdTextField() ? comPwdTextField()->text() : QString();
     // A refused form is left as the answer leaves it: editing ended, the form back in place.
     auto refuse = [this](const QString& message) {
-        toast(message);
+        showAlertWIthMessage(*this, message, QString());
         slideBack();
     };
     if (!LoginState::isMemberId(memberId_)) return refuse(QStringLiteral("未登录"));
@@ -135,17 +131,17 @@ void ModifyPwdViewController::changePwdBtnClicked() {
     if (!ticket) return;  // the change is on its way already
     auto failed = pf::deliveryTo(this, [ticket = *ticket](ModifyPwdViewController& self, const pf::HttpError&) {
         if (!self.sending_.finish(ticket)) return;
-        self.toast(requestfailure::text());
+        requestwait::showFailure(self);
         self.slideBack();
     });
     ChangePwdService::requestWithChangePasswordWithMemberId(memberId_, oldPwd, newPwd, pf::deliveryTo(this, [ticket = *ticket](ModifyPwdViewController& self, const pf::Value& answer) {
         if (!self.sending_.finish(ticket)) return;
         const pf::Value& flag = answer[QStringLiteral("flag")];
         if (isNotNull(flag)) {
-            self.toast(QStringLiteral("密码修改成功"));
+            showAlertWIthMessage(self, QStringLiteral("密码修改成功"), QString());
         } else {
             const pf::Value& msg = answer[QStringLiteral("msg")];
-            self.toast(msg.isString() ? msg.toString() : QString());
+            showAlertWIthMessage(self, msg.isString() ? msg.toString() : QString(), QString());
         }
         self.slideBack();
     }), failed);

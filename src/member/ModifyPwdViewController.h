@@ -44,7 +44,6 @@ public:
 
 private:
     void slideBack();
-    void toast(const QString& message);
 
     pf::Weak<pf::TextField> oldPwdTextField_, newPwdTextField_, comPwdTextField_;
     pf::Weak<pf::View> changePwdView_;

@@ -13,13 +13,8 @@
 #include "src/widgets/AppTabBar.h"
 #include "src/widgets/CustomNavigationButton.h"
 #include "src/widgets/CustomNavigationTitleView.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
-
-namespace {
-
-void toast(pf::ViewController& screen, const QString& message) { showAlertWIthMessage(screen, message, QString()); }
-
-}  // namespace
 
 // The three fields in `allView` and the button below them.
 void RegisterViewController::loadView() {
@@ -117,10 +112,10 @@ void RegisterViewController::registerationButtonClicked() {
     const QString userName = userText() ? userText()->text() : QString();
     const QString password = pwdText() ? pwdText()->text() : QString();
     const QString repeat = repeatPwdText() ? repeatPwdText()->text() : QString();
-    if (userName.isEmpty()) return toast(*this, QStringLiteral("用户名不能为空"));
-    if (password.isEmpty()) return toast(*this, QStringLiteral("密码不能为空"));
-    if (repeat.isEmpty()) return toast(*this, QStringLiteral("重复密码不能为空"));
-    if (password != repeat) return toast(*this, QStringLiteral("密码不一致"));
+    if (userName.isEmpty()) return showAlertWIthMessage(*this, QStringLiteral("用户名不能为空"), QString());
+    if (password.isEmpty()) return showAlertWIthMessage(*this, QStringLiteral("密码不能为空"), QString());
+    if (repeat.isEmpty()) return showAlertWIthMessage(*this, QStringLiteral("重复密码不能为空"), QString());
+    if (password != repeat) return showAlertWIthMessage(*this, QStringLiteral("密码不一致"), QString());
     // One registration at a time: taps while one (with its login) is on its way send nothing.
     const std::optional<RequestToken::Ticket> ticket = sending_.startUnlessBusy();
     if (!ticket) return;
@@ -132,7 +127,7 @@ void RegisterViewController::registerationButtonClicked() {
         pf::deliveryTo(this, [ticket = *ticket](RegisterViewController& self, const pf::HttpError&) {
             if (!self.sending_.finish(ticket)) return;
             self.restoreForm();
-            toast(self, requestfailure::text());
+            requestwait::showFailure(self);
         }));
 }
 
@@ -143,16 +138,16 @@ void RegisterViewController::registered(const pf::Value& answer, const QString& 
     view()->endEditing(true);
     if (!isNotEmpty(answer["result"])) {
         (void)sending_.finish(ticket);
-        toast(*this, LoginService::messageOf(answer, requestfailure::text()));
+        requestwait::showFailure(*this, LoginService::messageOf(answer, requestfailure::text()));
         return;
     }
     auto failed = pf::deliveryTo(this, [ticket](RegisterViewController& self, const pf::HttpError&) {
-        if (self.sending_.finish(ticket)) toast(self, requestfailure::text());
+        if (self.sending_.finish(ticket)) requestwait::showFailure(self);
     });
     LoginService::requestLoginWithPwd(password, userName, pf::deliveryTo(this, [userName, ticket](RegisterViewController& self, const pf::Value& login) {
         if (!self.sending_.finish(ticket)) return;
         if (!isNotEmpty(login["result"])) {
-            toast(self, LoginService::messageOf(login, requestfailure::text()));
+            requestwait::showFailure(self, LoginService::messageOf(login, requestfailure::text()));
             return;
         }
         LoginState::store(userName, login["memberId"]);

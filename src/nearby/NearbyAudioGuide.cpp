@@ -1,5 +1,6 @@
 #include "src/nearby/NearbyAudioGuide.h"
 
+#include "platform/foundation/Delivery.h"
 #include "src/nearby/NearbyItem.h"
 #include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
@@ -43,10 +44,9 @@ void NearbyAudioGuide::resetControls() {
 
 void NearbyAudioGuide::slidePanel(bool up) {
     if (!panel_) return;
-    pf::Weak<pf::View> panel(panel_.get());
     const double h = panel_->frame().height;
-    pf::View::animate(slideSeconds, [panel, h, up] {
-        if (pf::View* p = panel.get()) p->setTransform(up ? pf::AffineTransform::translation(0, -h) : pf::AffineTransform::identity());
+    pf::View::animate(slideSeconds, [panel = panel_.get(), h, up] {
+        panel->setTransform(up ? pf::AffineTransform::translation(0, -h) : pf::AffineTransform::identity());
     });
 }
 
@@ -138,5 +138,6 @@ void NearbyAudioGuide::followPlayer() {
         updateProgress();
         return;
     }
-    progressTimer_.start(progressIntervalSeconds, [this] { updateProgress(); }, progressIntervalSeconds);
+    progressTimer_.start(progressIntervalSeconds, pf::deliveryTo(this, [](NearbyAudioGuide& guide) { guide.updateProgress(); }),
+                         progressIntervalSeconds);
 }

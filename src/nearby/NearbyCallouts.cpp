@@ -8,10 +8,10 @@
 #include "src/config/NSObject+NotNull.h"
 #include "src/home/ContentModelRouting.h"
 #include "src/nearby/NearbyItem.h"
-#include "src/nearby/NearbyRequests.h"
 #include "src/routes/MapPointController.h"
 #include "src/store/BaseDao.h"
 #include "src/store/BaseDomain.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 
 #include <QStringList>
@@ -120,11 +120,11 @@ void NearbyCallouts::detailCilckPaopaoView(CustomPaopaoView&, const QString& sid
                 self.toast(QStringLiteral("暂无详情"));
             }
         }),
-        HotspotService::Failure(pf::deliveryTo(this, [ticket](NearbyCallouts& self) {
+        pf::deliveryTo(this, [ticket](NearbyCallouts& self) {
             if (self.detailLoading_.finish(ticket)) {
-                showAlertWIthMessage(self.calloutScreen(), NearbyRequests::failureText(), QString());
+                requestwait::showFailure(self.calloutScreen());
             }
-        })));
+        }));
 }
 
 void NearbyCallouts::detailWithHotelPopView(HotelPopView&, const QString& sid) {

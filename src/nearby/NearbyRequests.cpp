@@ -118,9 +118,9 @@ void NearbyRequests::list(int type, const pf::Dictionary& parameters, Answer don
             if (!self.finish(ticket)) return;
             if (done) done(answer);
         }),
-        RequestFailed(pf::deliveryTo(this, [ticket](NearbyRequests& self, const pf::HttpError&) {
+        pf::deliveryTo(this, [ticket](NearbyRequests& self, const pf::HttpError&) {
             if (self.finish(ticket)) self.fail();
-        })));
+        }));
 }
 
 void NearbyRequests::contentPages(int type, int pages, Items page) {

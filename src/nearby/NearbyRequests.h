@@ -30,9 +30,6 @@ public:
     using Items = std::function<void(const pf::Array& items)>;
     using Answer = std::function<void(const pf::Value& answer)>;
 
-    // How the nearby screens say that a request failed.
-    static QString failureText() { return QStringLiteral("网络异常，请稍后再试"); }
-
     // The spinner that turns while the current set waits (held weakly); set before the first set.
     void setSpinner(pf::ActivityIndicatorView* spinner);
     // What runs when a request of the current set fails.

@@ -16,6 +16,7 @@
 #include "src/store/BaseDao.h"
 #include "src/store/TagAccessor.h"
 #include "src/widgets/AppTabBar.h"
+#include "src/widgets/RequestWait.h"
 #include "src/widgets/ScreenLayout.h"
 #include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
@@ -26,6 +27,7 @@ namespace {
 
 const QString kHotspotPic = QStringLiteral("HotspotPic");
 const QString kNoData = QStringLiteral("暂无数据");
+const QString kNoLocation = QStringLiteral("暂无当前位置信息");
 constexpr double kPanelSlideSeconds = 0.5;
 constexpr double kPanelWidth = 320;
 constexpr unsigned kItemZoomLevel = 14;
@@ -95,7 +97,7 @@ void SurroundingViewController::viewDidLoad() {
     mask_->setCenter(bounds.center());
     view()->insertSubviewAbove(mask_, mapView_.get());
     requests_.setSpinner(mask_.get());
-    requests_.setFailureHandler([this] { toast(NearbyRequests::failureText()); });
+    requests_.setFailureHandler(pf::deliveryTo(this, [](SurroundingViewController& self) { requestwait::showFailure(self); }));
 
     locService_ = std::make_unique<pf::LocationService>();
     locService_->userLocation().setTitle(QStringLiteral("当前位置"));
@@ -150,8 +152,6 @@ void SurroundingViewController::attachServices() {
 void SurroundingViewController::detachServices() {
     if (locService_) locService_->setDelegate(nullptr);
 }
-
-void SurroundingViewController::toast(const QString& message) { showAlertWIthMessage(*this, message, QString()); }
 
 // ---- bars, panels and buttons -----------------------------------------------------------------
 
@@ -239,9 +239,9 @@ void SurroundingViewController::filter() {
     const bool show = isShow_;
     isShow_ = !isShow_;
     if (!panel) return;
-    pf::View::animate(kPanelSlideSeconds, pf::deliveryTo(panel, [show](pf::View& p) {
-        p.setTransform(pf::AffineTransform::translation(show ? -kPanelWidth : 0, 0));
-    }));
+    pf::View::animate(kPanelSlideSeconds, [panel, show] {
+        panel->setTransform(pf::AffineTransform::translation(show ? -kPanelWidth : 0, 0));
+    });
 }
 
 void SurroundingViewController::back() {
@@ -260,20 +260,20 @@ void SurroundingViewController::loadData() { requestList(NearbyRequests::wholeCi
 
 // Places replace the items; an answer without places leaves the pins.
 void SurroundingViewController::requestList(const pf::Dictionary& parameters) {
-    requests_.places(parameters, [this](const pf::Array& places) {
+    requests_.places(parameters, pf::deliveryTo(this, [](SurroundingViewController& self, const pf::Array& places) {
         if (places.empty()) return;
-        array_ = places;
-        addAnnotationsWithListData();
-    });
+        self.array_ = places;
+        self.addAnnotationsWithListData();
+    }));
 }
 
 // Each page's records join the items in page order and are drawn as they come.
 void SurroundingViewController::requestListData(int type) {
-    requests_.contentPages(type, contentListPages, [this](const pf::Array& records) {
+    requests_.contentPages(type, contentListPages, pf::deliveryTo(this, [](SurroundingViewController& self, const pf::Array& records) {
         if (records.empty()) return;
-        for (const pf::Value& item : records) array_.push_back(item);
-        addAnnotationsWithListData();
-    });
+        for (const pf::Value& item : records) self.array_.push_back(item);
+        self.addAnnotationsWithListData();
+    }));
 }
 
 void SurroundingViewController::deleteStoredPictures() {
@@ -318,15 +318,15 @@ void SurroundingViewController::filterSelected(const pf::IndexPath& indexPath, b
 }
 
 void SurroundingViewController::reloadData(const pf::Dictionary& parameters) {
-    requests_.list(distinguishIndex_, parameters, [this](const pf::Value& answer) {
+    requests_.list(distinguishIndex_, parameters, pf::deliveryTo(this, [](SurroundingViewController& self, const pf::Value& answer) {
         const pf::Value& list = answer["list"];
         if (list.count() == 0) {
-            toast(kNoData);
+            showAlertWIthMessage(self, kNoData, QString());
             return;
         }
-        array_ = list.toArray();
-        addAnnotationsWithListData();
-    });
+        self.array_ = list.toArray();
+        self.addAnnotationsWithListData();
+    }));
 }
 
 // From an attraction or hotel list the search asks that list; elsewhere it looks for places.
@@ -350,33 +350,33 @@ void SurroundingViewController::searchList(const QString& text) {
         pageparm_ = 1;
     }
     parameters.set(QStringLiteral("pageNo"), pageparm_);
-    requests_.list(distinguishIndex_, parameters, [this](const pf::Value& answer) {
-        dataArray_ = answer["list"].toArray();
-        ++pageparm_;
-        if (dataArray_.empty()) {
-            toast(kNoData);
+    requests_.list(distinguishIndex_, parameters, pf::deliveryTo(this, [](SurroundingViewController& self, const pf::Value& answer) {
+        self.dataArray_ = answer["list"].toArray();
+        ++self.pageparm_;
+        if (self.dataArray_.empty()) {
+            showAlertWIthMessage(self, kNoData, QString());
             return;
         }
-        pins_.addSearchResults(dataArray_);
-    });
+        self.pins_.addSearchResults(self.dataArray_);
+    }));
 }
 
 // The places of the city whose names hold the keyword (every place for none) become the items,
 // drawn so that the map shows them all.
 void SurroundingViewController::searchPlaces(const QString& keyword) {
-    requests_.places(NearbyRequests::cityPlaces(), [this, keyword](const pf::Array& places) {
+    requests_.places(NearbyRequests::cityPlaces(), pf::deliveryTo(this, [keyword](SurroundingViewController& self, const pf::Array& places) {
         pf::Array found;
         for (const pf::Value& place : places) {
             if (NearbyItem::of(place).title.contains(keyword, Qt::CaseInsensitive)) found.push_back(place);
         }
-        dataArray_ = found;
+        self.dataArray_ = found;
         if (found.empty()) {
-            toast(kNoData);
+            showAlertWIthMessage(self, kNoData, QString());
             return;
         }
-        array_ = found;
-        pins_.drawItems(array_, NearbyPins::Framing::AllInView);
-    });
+        self.array_ = found;
+        self.pins_.drawItems(self.array_, NearbyPins::Framing::AllInView);
+    }));
 }
 
 // ---- pins ---------------------------------------------------------------------------------------
@@ -412,7 +412,7 @@ void SurroundingViewController::didUpdateUserHeading(pf::LocationService&, const
 }
 
 void SurroundingViewController::mapViewDidFailToLocateUserWithError(pf::MapView&, const pf::LocationError&) {
-    toast(QStringLiteral("暂无当前位置信息"));
+    showAlertWIthMessage(*this, kNoLocation, QString());
 }
 
 // Before the first fix the stored last location stands in; with neither there is nowhere to go.
@@ -422,7 +422,7 @@ void SurroundingViewController::loctionChick() {
         const pf::Value lat = AppCache::getCurrentLocationLat();
         const pf::Value lng = AppCache::getCurrentLocationLng();
         if (!isNotEmpty(lat) || !isNotEmpty(lng)) {
-            toast(QStringLiteral("暂无当前位置信息"));
+            showAlertWIthMessage(*this, kNoLocation, QString());
             return;
         }
         target = {lat.toDouble(), lng.toDouble()};

@@ -160,7 +160,6 @@ private:
     void deleteStoredPictures();
     void attachServices();
     void detachServices();
-    void toast(const QString& message);
     void filterSelected(const pf::IndexPath& indexPath, bool selected);
     bool isFourInch() const;
 

@@ -26,11 +26,6 @@ bool RequestToken::finish(Ticket ticket) {
     return true;
 }
 
-void RequestToken::setBusyHandler(std::function<void(bool busy)> handler) {
-    busyHandlers_.clear();
-    addBusyHandler(std::move(handler));
-}
-
 void RequestToken::addBusyHandler(std::function<void(bool busy)> handler) {
     if (handler) busyHandlers_.push_back(std::move(handler));
 }
@@ -38,7 +33,7 @@ void RequestToken::addBusyHandler(std::function<void(bool busy)> handler) {
 void RequestToken::setBusy(bool busy) {
     if (busy == busy_) return;
     busy_ = busy;
-    // A copy: a handler may replace the handlers.
+    // A copy: a handler may add handlers.
     const auto handlers = busyHandlers_;
     for (const auto& handler : handlers) handler(busy);
 }

@@ -10,9 +10,13 @@
 //
 //     RequestToken loading_;
 //
+//     void Screen::viewDidLoad() {
+//         ...
+//         requestwait::spin(loading_, spinner_.get());          // once: turns while a request is on its way
+//     }
+//
 //     void Screen::reload() {
 //         const RequestToken::Ticket ticket = loading_.start();   // older answers now drop
-//         requestwait::spin(loading_, spinner_);                 // turns until the ticket ends
 //         Service::request(parameters, pf::deliveryTo(this, [ticket](Screen& self, const pf::Value& answer) {
 //             if (!self.loading_.finish(ticket)) return;         // an older set's answer
 //             ...
@@ -27,10 +31,9 @@
 //         ...
 //     }
 //
-// What shows the wait (a spinner, the overlay "正在加载...", a footer, a disabled button) is tied to
-// the token with `setBusyHandler`, so it follows the token and not the screen's memory of it:
-//
-//     loading_.setBusyHandler([this](bool busy) { busy ? spinner_->startAnimating() : spinner_->stopAnimating(); });
+// What shows the wait (a spinner, the overlay "正在加载...", a disabled button) follows the token
+// through requestwait (src/widgets/RequestWait.h), never the screen's memory of it: the screen
+// says once what shows it, and starts and stops nothing by hand.
 //
 // Main run loop only; a token is a plain value of its screen and never fails.
 
@@ -60,9 +63,8 @@ public:
 
     // Called with true when a request starts while none is on its way, and with false when the one
     // waited on ends (its answer or failure through `finish`, or `cancel`); a start that replaces
-    // a request on its way keeps the wait shown. `setBusyHandler` replaces every handler,
-    // `addBusyHandler` adds one (a spinner and a disabled button on one token).
-    void setBusyHandler(std::function<void(bool busy)> handler);
+    // a request on its way keeps the wait shown. Each call adds a handler (a spinner and a disabled
+    // button on one token); none is ever replaced.
     void addBusyHandler(std::function<void(bool busy)> handler);
 
 private:

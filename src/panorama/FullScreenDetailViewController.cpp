@@ -214,10 +214,7 @@ double FullScreenDetailViewController::slideDistance() const {
 void FullScreenDetailViewController::animationDidWithTags() {
     if (!tagView_) return;
     const double d = isXuanZeSelected_ ? -slideDistance() : slideDistance();
-    pf::Weak<FullScreenTagView> panel(tagView_.get());
-    pf::View::animate(kSlideSeconds, [panel, d] {
-        if (FullScreenTagView* p = panel.get()) p->setCenter({p->center().x, p->center().y + d});
-    });
+    pf::View::animate(kSlideSeconds, [panel = tagView_.get(), d] { panel->setCenter({panel->center().x, panel->center().y + d}); });
 }
 
 void FullScreenDetailViewController::didSelected(FullScreenTagView&, int index, const QString&) {

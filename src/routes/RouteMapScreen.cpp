@@ -12,6 +12,7 @@
 namespace {
 
 const QString kNoRoute = QStringLiteral("暂无线路查询结果");
+const QString kNoLocation = QStringLiteral("暂无当前位置信息");
 const QString kReuse = QStringLiteral("waypoint_node");
 
 }  // namespace
@@ -136,14 +137,12 @@ void RouteMapScreen::viewDidDisappear(bool) {
     routing_.end();
 }
 
-void RouteMapScreen::toast(const QString& message) { showAlertWIthMessage(*this, message, QString()); }
-
 void RouteMapScreen::didUpdateUserHeading(pf::LocationService&, const pf::UserLocation& location) {
     mapView_->updateLocationData(location);
 }
 
 void RouteMapScreen::mapViewDidFailToLocateUserWithError(pf::MapView&, const pf::LocationError&) {
-    toast(QStringLiteral("暂无当前位置信息"));
+    showAlertWIthMessage(*this, kNoLocation, QString());
 }
 
 // ---- searches -------------------------------------------------------------------------------
@@ -219,7 +218,7 @@ void RouteMapScreen::startSearch(pf::RouteMode mode, bool accepted) {
     // A refused search gets no answer: nothing keeps spinning for it.
     searching_.reset();
     routing_.end();
-    toast(kNoRoute);
+    requestwait::showFailure(*this, kNoRoute);
 }
 
 void RouteMapScreen::onGetDrivingRouteResult(pf::RouteSearch&, const pf::RouteResult* result, int errorCode) {
@@ -248,7 +247,7 @@ void RouteMapScreen::routeResult(pf::RouteMode mode, const pf::RouteResult* resu
     mapView_->removeAnnotations(mapView_->annotations());
     mapView_->removeOverlays(mapView_->overlays());
     if (errorCode != pf::SearchNoError || !result || result->routes.empty()) {
-        toast(kNoRoute);
+        requestwait::showFailure(*this, kNoRoute);
         return;
     }
     const pf::RouteLine& route = result->routes.front();

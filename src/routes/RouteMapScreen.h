@@ -125,7 +125,6 @@ protected:
     // The points, end and line of `route`, and the map moved to show its steps.
     void drawRoute(const pf::RouteLine& route, pf::RouteMode mode);
     void setRouteTexts(QString spendTime, QString distance);
-    void toast(const QString& message);
 
     static bool isFourInch();
 

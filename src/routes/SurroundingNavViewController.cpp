@@ -10,6 +10,7 @@
 #include "src/widgets/ToolNavigationController.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIImage+WB.h"
+#include "src/widgets/UIViewController+Addons.h"
 
 SurroundingNavViewController::SurroundingNavViewController(const QString& nibName) : RouteMapScreen(nibName) {}
 
@@ -71,7 +72,7 @@ void SurroundingNavViewController::viewDidLoad() {
     } else {
         // No stored location: nothing to search from.
         locService()->stopUserLocationService();
-        toast(QStringLiteral("暂无当前位置信息"));
+        showAlertWIthMessage(*this, QStringLiteral("暂无当前位置信息"), QString());
     }
 }
 
@@ -112,7 +113,7 @@ void SurroundingNavViewController::popoverViewDidSelectItemAtIndex(PopoverView&,
     screening_->setTitle(typeArray_[index], pf::ControlStateSelected);
     if (fiterPopview_) fiterPopview_->dismiss(true);
     if (!hasStart()) {
-        toast(QStringLiteral("暂无当前位置信息"));
+        showAlertWIthMessage(*this, QStringLiteral("暂无当前位置信息"), QString());
         return;
     }
     switch (index) {

@@ -101,10 +101,7 @@ void FlightViewController::touchesBegan(const pf::Touch& touch) {
 void FlightViewController::textFieldDidBeginEditing(pf::TextField& field) {
     if (&field != timeInput()) return;
     if (!pf::Screen::main().isFourInch() && mainView()) {
-        pf::Weak<pf::View> main(mainView());
-        pf::View::animate(0.3, [main] {
-            if (pf::View* v = main.get()) v->setTransform(pf::AffineTransform::translation(0, -80));
-        });
+        pf::View::animate(0.3, [main = mainView()] { main->setTransform(pf::AffineTransform::translation(0, -80)); });
     }
     const double width = view()->bounds().width;
     datePicker_ = std::make_shared<pf::DatePicker>(pf::Rect{0, 0, width, 162});

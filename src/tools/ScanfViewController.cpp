@@ -1,5 +1,6 @@
 #include "src/tools/ScanfViewController.h"
 
+#include "platform/foundation/Delivery.h"
 #include "platform/foundation/UrlOpener.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -51,7 +52,7 @@ void ScanfViewController::scanAction() {
     line_->setImage(pf::Image::named(QStringLiteral("line.png")));
     view()->addSubview(line_);
 
-    timer_.start(0.02, [this] { animation1(); }, 0.02);
+    timer_.start(0.02, pf::deliveryTo(this, [](ScanfViewController& self) { self.animation1(); }), 0.02);
     readerView_->start();
 }
 

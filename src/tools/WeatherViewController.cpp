@@ -187,12 +187,11 @@ void WeatherViewController::butClick(pf::Button* button) {
     if (!screeningView_) return;
     screeningView_->setHidden(!screeningView_->isHidden());
     const bool hidden = screeningView_->isHidden();
-    pf::Weak<pf::TableView> table(tableView());
+    pf::TableView* table = tableView();
+    if (!table) return;
     pf::View::animate(0.5, [table, hidden] {
-        pf::TableView* t = table.get();
-        if (!t) return;
-        const pf::Rect f = t->frame();
-        t->setFrame({f.x, hidden ? kHeaderTop : kHeaderTop + kHeaderHeight, f.width, f.height});
+        const pf::Rect f = table->frame();
+        table->setFrame({f.x, hidden ? kHeaderTop : kHeaderTop + kHeaderHeight, f.width, f.height});
     });
 }
 

@@ -31,6 +31,24 @@ void stop(pf::ActivityIndicatorView& spinner, AtEnd atEnd) {
     }
 }
 
+// The overlay follows the token on the view that `host` names when a wait begins (none: it is not
+// shown); each wait's overlay goes when it ends.
+void overlayOn(RequestToken& token, std::function<pf::View*()> host, const QString& text) {
+    auto hud = std::make_shared<pf::Weak<pf::ProgressHUD>>();
+    follow(token, [host = std::move(host), hud, text](bool busy) {
+        if (pf::ProgressHUD* shown = hud->get()) {
+            shown->hide(true);
+            *hud = pf::Weak<pf::ProgressHUD>();
+        }
+        pf::View* view = busy ? host() : nullptr;
+        if (!view) return;
+        auto made = pf::ProgressHUD::showHUDAddedTo(view, true);
+        made->setLabelText(text);
+        made->setRemoveFromSuperViewOnHide(true);
+        *hud = pf::Weak<pf::ProgressHUD>(made.get());
+    });
+}
+
 }  // namespace
 
 void spin(RequestToken& token, pf::ActivityIndicatorView* indicator, AtEnd atEnd) {
@@ -40,20 +58,14 @@ void spin(RequestToken& token, pf::ActivityIndicatorView* indicator, AtEnd atEnd
 }
 
 void overlay(RequestToken& token, pf::ViewController& screen, const QString& text) {
-    pf::Weak<pf::ViewController> weakScreen(&screen);
-    auto hud = std::make_shared<pf::Weak<pf::ProgressHUD>>();
-    follow(token, [weakScreen, hud, text](bool busy) {
-        if (pf::ProgressHUD* shown = hud->get()) {
-            shown->hide(true);
-            *hud = pf::Weak<pf::ProgressHUD>();
-        }
+    overlayOn(token, [weakScreen = pf::Weak<pf::ViewController>(&screen)]() -> pf::View* {
         pf::ViewController* owner = weakScreen.get();
-        if (!busy || !owner) return;
-        auto made = pf::ProgressHUD::showHUDAddedTo(owner->view(), true);
-        made->setLabelText(text);
-        made->setRemoveFromSuperViewOnHide(true);
-        *hud = pf::Weak<pf::ProgressHUD>(made.get());
-    });
+        return owner ? owner->view() : nullptr;
+    }, text);
+}
+
+void overlay(Wait& wait, pf::View& host, const QString& text) {
+    overlayOn(wait.token(), [weakHost = pf::Weak<pf::View>(&host)] { return weakHost.get(); }, text);
 }
 
 pf::ProgressHUD* shownOverlay(pf::ViewController& screen) {

@@ -16,6 +16,7 @@ namespace pf {
 class ActivityIndicatorView;
 class Control;
 class ProgressHUD;
+class View;
 class ViewController;
 }  // namespace pf
 
@@ -59,6 +60,8 @@ void overlay(RequestToken& token, pf::ViewController& screen, const QString& tex
 inline void overlay(Wait& wait, pf::ViewController& screen, const QString& text = QStringLiteral("正在加载...")) {
     overlay(wait.token(), screen, text);
 }
+// The same on a view that belongs to no screen (the window, for work of the whole app); held weakly.
+void overlay(Wait& wait, pf::View& host, const QString& text = QStringLiteral("正在加载..."));
 // The overlay of a wait while it shows on the screen's view, the topmost if several do; null when
 // none does (a toast is not a wait).
 pf::ProgressHUD* shownOverlay(pf::ViewController& screen);

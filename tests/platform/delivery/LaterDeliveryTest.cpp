@@ -236,4 +236,30 @@ TEST_F(LaterDeliveryTest, AScreenPoppedWhileItHandlesADeliveryLivesUntilItsHandl
     }
 }
 
+// An operation overloaded by its callback's arguments, as the services' failure callbacks are (with
+// the error, or without): a delivery passes straight to the form whose arguments its function takes.
+struct Overloaded {
+    std::function<void()> bare;
+    std::function<void(const HttpError&)> withError;
+    int take(std::function<void()> failed) {
+        bare = std::move(failed);
+        return 0;
+    }
+    int take(std::function<void(const HttpError&)> failed) {
+        withError = std::move(failed);
+        return 1;
+    }
+};
+
+TEST_F(LaterDeliveryTest, ADeliveryPassesStraightToTheFormWhoseArgumentsItsFunctionTakes) {
+    auto record = std::make_shared<Record>();
+    auto screen = pushScreen(record);
+    Overloaded service;
+    EXPECT_EQ(service.take(deliveryTo(screen.get(), [](Receiver& r) { r.heard(); })), 0);
+    EXPECT_EQ(service.take(deliveryTo(screen.get(), [](Receiver& r, const HttpError&) { r.heard(); })), 1);
+    service.bare();
+    service.withError(HttpError{HttpError::Kind::Network, QStringLiteral("offline")});
+    EXPECT_EQ(record->heard, 2);
+}
+
 }  // namespace

@@ -214,6 +214,58 @@ TEST_F(RemoteImageLoaderTest, ALoadDroppedByADrainDoesNotHoldUpTheNextLoadOfItsA
     EXPECT_FALSE(firstAnswered);
 }
 
+// A picture that a small box and then a larger one ask for at once is decoded for the small box,
+// then again for the larger. A drain while that second decode is on its way (the end of a test,
+// the app's exit) does not leave the address unable to load again: in the next pair of loads the
+// larger one still gets a picture of its own size.
+TEST_F(RemoteImageLoaderTest, ASecondDecodeDroppedByADrainLeavesTheNextLargerLoadItsOwnSize) {
+    server.answer("GET", "/img/twice.png", Answer::text(devserver::hostile::png(2400, 1600), "image/png"));
+    const QString address = url("/img/twice.png");
+    const QString cached = pf::RemoteImageLoader::diskCachePath(address);
+    const QSize small(100, 80), large(1200, 800);
+    bool fetched = false;
+    loader().loadImage(address, [&](std::shared_ptr<pf::Image>) { fetched = true; });
+    ASSERT_TRUE(waitFor([&] { return fetched; }));
+    ASSERT_TRUE(settled());
+    QFile file(cached);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray picture = file.readAll();
+    file.close();
+    for (const bool drained : {true, false}) {
+        SCOPED_TRACE(drained ? "the loads a drain cuts short" : "the next loads");
+        // Both pairs start from the picture on disk, none in memory (a decode that the drain
+        // stopped may have dropped the file: it is put back as it was).
+        if (!QFileInfo::exists(cached)) {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(picture), picture.size());
+            file.close();
+        }
+        loader().clearMemory();
+        std::shared_ptr<pf::Image> smallImage, largeImage;
+        bool smallIn = false, largeIn = false;
+        loader().loadImage(address, small, pf::PictureFit::Fit, [&](std::shared_ptr<pf::Image> image) {
+            smallIn = true;
+            smallImage = std::move(image);
+        });
+        loader().loadImage(address, large, pf::PictureFit::Fit, [&](std::shared_ptr<pf::Image> image) {
+            largeIn = true;
+            largeImage = std::move(image);
+        });
+        ASSERT_TRUE(waitFor([&] { return smallIn; }));
+        ASSERT_NE(smallImage, nullptr);
+        ASSERT_FALSE(pf::picture::covers(*smallImage, large, pf::PictureFit::Fit));
+        if (drained) {
+            EXPECT_FALSE(largeIn);  // decoded again, on its way
+            pf::runloop::drain();
+            ASSERT_TRUE(settled());
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return largeIn; }));
+        ASSERT_NE(largeImage, nullptr);
+        EXPECT_TRUE(pf::picture::covers(*largeImage, large, pf::PictureFit::Fit));
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -2,6 +2,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/share/ShareKit.h"
 #include "platform/ui/overlays/AlertView.h"
+#include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -13,6 +14,7 @@
 #include "src/app/XJTabBarController.h"
 #include "src/store/TagsService.h"
 #include "tests/support/NetFixture.h"
+#include "tests/support/UntilIdle.h"
 
 namespace {
 
@@ -172,7 +174,8 @@ TEST_F(LaunchTest, AFormPostReachesTheServerAndTheTagsServiceIsWired) {
 
 TEST_F(LaunchTest, StartupSyncStoresChannelsTagsAndAreas) {
     configure({{"Web API", origin() + "/kavrent/api/v1/"}, {"Data File", "Sync.sqlite"}, {"Sync Date", "20140101010101"},
-               {"App Id", "133"}, {"Signature Timestamp", "1400000000"}, {"Signature", "abc"}});
+               {"App Id", "133"}, {"Signature Timestamp", "1400000000"}, {"Signature", "abc"},
+               {"WebAPI", api()}, {"Reachability Host", "127.0.0.1"}});
     server.answer("POST", "/kavrent/api/v1/data!sync.action",
                   devserver::Answer::text(R"({"result":"success","data":{"root":{
                       "channel":[{"id":1,"channelName":"美图"}],
@@ -190,4 +193,54 @@ TEST_F(LaunchTest, StartupSyncStoresChannelsTagsAndAreas) {
     auto areas = BaseDao::selectByName("Area");
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0]->value("descript").toString(), QStringLiteral("湖边"));
+}
+
+// The sync's overlay "正在加载..." on the window is up while the sync is on its way and goes with its
+// end, whatever ends it; with no network nothing is sent (and the overlay still goes).
+TEST_F(LaunchTest, TheSyncOverlayEndsWithTheSyncAndNoNetworkSendsNothing) {
+    configure({{"Web API", origin() + "/kavrent/api/v1/"}, {"Data File", "Sync.sqlite"}, {"Sync Date", "20140101010101"},
+               {"App Id", "133"}, {"Signature Timestamp", "1400000000"}, {"Signature", "abc"},
+               {"WebAPI", api()}, {"Reachability Host", "127.0.0.1"}});
+    const std::string path = "/kavrent/api/v1/data!sync.action";
+    const std::string synced = R"({"result":"success","data":{"root":{"channel":[{"id":1,"channelName":"美图"}],
+                                  "tag":[{"id":5,"name":"古迹","tagTypeId":2}],"area":[]}}})";
+    struct Case {
+        const char* name;
+        devserver::Answer answer;
+        bool network;
+        size_t sent;
+        size_t icons;  // HomeIcon records after it
+    };
+    const std::vector<Case> cases = {
+        {"a synced answer", devserver::Answer::text(synced), true, 1, 1},
+        {"a refusal", devserver::Answer::text(R"({"result":"fail"})"), true, 1, 0},
+        {"a server error", devserver::Answer::text("<html>忙</html>", "text/html", 500), true, 1, 0},
+        {"an empty answer", devserver::Answer::text(""), true, 1, 0},
+        {"no network", devserver::Answer::text(synced), false, 0, 0},
+    };
+    auto delegate = launch();
+    ASSERT_TRUE(settle(3));  // the home page's requests
+    pf::Window& window = *delegate->window;
+    auto overlay = [&]() -> pf::ProgressHUD* {
+        for (const auto& v : window.subviews()) {
+            if (auto* hud = dynamic_cast<pf::ProgressHUD*>(v.get()); hud && hud->isShowing()) return hud;
+        }
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseDao::deleteEntityByName(QStringLiteral("HomeIcon"));
+        server.answer("POST", path, c.answer);
+        pf::Reachability::setForcedStatus(c.network ? std::nullopt
+                                                    : std::optional(pf::Reachability::Status::NotReachable));
+        const size_t before = server.requestsTo(path).size();
+        delegate->initIcon();
+        pf::ProgressHUD* shown = overlay();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->labelText(), QStringLiteral("正在加载..."));
+        ASSERT_TRUE(waitFor([&] { return pf::runloop::busyCount() == 0 && overlay() == nullptr; }));
+        ASSERT_TRUE(lqtest::untilIdle());
+        EXPECT_EQ(server.requestsTo(path).size() - before, c.sent);
+        EXPECT_EQ(BaseDao::selectByName("HomeIcon").size(), c.icons);
+    }
 }

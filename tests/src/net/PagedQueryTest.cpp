@@ -222,7 +222,7 @@ TEST(PagedQueryTest, AWaitOnTheTokenEndsWithThePageWhateverBecomesOfIt) {
         SCOPED_TRACE(c.name);
         PagedQuery query;
         bool shown = false;
-        query.token().setBusyHandler([&](bool busy) { shown = busy; });
+        query.token().addBusyHandler([&](bool busy) { shown = busy; });
         play(query, c.steps);
         EXPECT_EQ(shown, c.busyAfter);
         EXPECT_EQ(query.isLoading(), c.busyAfter);

@@ -65,7 +65,7 @@ TEST(RequestTokenTest, TheWaitShownFollowsTheRequestWhateverEndsIt) {
         SCOPED_TRACE(c.name);
         RequestToken token;
         std::vector<bool> shown;
-        token.setBusyHandler([&](bool busy) { shown.push_back(busy); });
+        token.addBusyHandler([&](bool busy) { shown.push_back(busy); });
         std::vector<RequestToken::Ticket> tickets;
         for (const std::string step : c.steps) {
             if (step == "start") tickets.push_back(token.start());
