@@ -20,6 +20,7 @@
 #include "platform/ui/lists/TableViewCell.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -89,8 +91,13 @@ void pressKey(Window& window, const QKeyEvent& e) {
 }
 
 // The phone screen on the desktop. A frame is made only when a view of the window asks for one
-// (at most one per frame interval, on the clock), and it paints only what changed into the picture
-// kept between frames; the widget then shows the changed part. Nothing changes, nothing runs.
+// (at most one per frame interval, on the clock), and it changes only what changed. The window's
+// backing store keeps the picture between frames: a frame moves the pixels of a scrolled list
+// there (QWidget::scroll: in place, or by the X server) and paints what it must straight into it,
+// so each changed pixel is written once and the window presents only those. Where a widget unit
+// is not one pixel (a dense display), the compositor keeps its own canvas at the display's pixels
+// and the frame copies the changed part of it, opaque, into the backing store. Nothing changes,
+// nothing runs.
 class PhoneWidget : public QWidget {
 public:
     explicit PhoneWidget(Window& window) : window_(window) {
@@ -123,11 +130,37 @@ protected:
         const double wait = std::max(0.0, lastFrame_ + kFrameInterval - Clock::now());
         frameTimer_.start(wait, [this] { frame(); });
     }
+    // A widget unit is a pixel of the backing store: the compositor's frames go straight into it.
+    bool inPlace() const { return devicePixelRatioF() == 1.0; }
     void frame() {
         lastFrame_ = Clock::now();
         fitToWindow();  // the screen turns with the interface
         // The window's own device pixel ratio keeps the picture sharp on dense displays.
         compositor_.setScale(zoom_ * devicePixelRatioF());
+        if (inPlace() != inPlace_) {
+            inPlace_ = inPlace();
+            compositor_.invalidate();
+        }
+        if (!inPlace_) return frameOnCanvas();
+        inFrame_ = true;
+        const Compositor::Frame f = compositor_.prepare(window_);
+        inFrame_ = false;
+        if (f.isEmpty()) return;
+        // The backing store's pixels move in place, each piece as a scroll of the rectangle that
+        // holds its pixels before and after (what that leaves behind is painted below).
+        for (const Compositor::Frame::Move& m : f.moves) scroll(m.delta.x(), m.delta.y(), m.to | m.to.translated(-m.delta));
+        // Painted at once, while the window is as the frame found it. (A frame that only moves
+        // pixels is presented with the strip its scroll leaves behind, on the next turn.)
+        planned_ = !f.paint.isEmpty();
+        if (planned_) repaint(f.paint);
+        if (planned_) {
+            // Not painted (the window is not shown): its picture is made whole when it shows.
+            planned_ = false;
+            compositor_.invalidate();
+            update();
+        }
+    }
+    void frameOnCanvas() {
         inFrame_ = true;
         const QRegion changed = compositor_.render(window_);
         inFrame_ = false;
@@ -142,15 +175,32 @@ protected:
     }
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        const QImage& picture = compositor_.image();
-        if (picture.isNull()) {
-            p.fillRect(e->rect(), Qt::black);
+        if (!inPlace_) {
+            const QImage& picture = compositor_.image();
+            if (picture.isNull()) {
+                p.fillRect(e->rect(), Qt::black);
+                return;
+            }
+            // The canvas is opaque: its pixels are copied, not blended.
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            const double k = compositor_.scale() / zoom_;  // canvas pixels per widget unit
+            for (const QRect& r : e->region()) {
+                p.drawImage(QRectF(r), picture, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
+            }
             return;
         }
-        const double k = compositor_.scale() / zoom_;  // canvas pixels per widget unit
-        for (const QRect& r : e->region()) {
-            p.drawImage(QRectF(r), picture, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
+        if (planned_) {
+            // The frame's own paint: the window is as the frame found it.
+            planned_ = false;
+            compositor_.paint(window_, p, e->region());
+            return;
         }
+        // A paint that no frame asked for (the window shown or uncovered, a grab): the window as
+        // it is now. When a frame is on its way, the backing store's pixels there may no longer
+        // be the last frame's picture.
+        const bool intoStore = backingStore() && p.paintEngine()->paintDevice() == backingStore()->paintDevice();
+        Compositor::paintAfresh(window_, p, compositor_.scale(), e->region());
+        if (intoStore && frameTimer_.isActive()) compositor_.invalidate(e->region());
     }
     Point toPoint(const QPointF& pos) const { return {pos.x() / zoom_, pos.y() / zoom_}; }
     // The right button is a two-finger touch.
@@ -190,6 +240,8 @@ private:
     Timer frameTimer_;
     double lastFrame_ = -1;
     bool inFrame_ = false;
+    bool inPlace_ = true;   // frames go straight into the backing store
+    bool planned_ = false;  // a frame's paint is on its way
 };
 
 bool parseNumbers(const QStringList& parts, int count, double* out) {
