@@ -36,7 +36,7 @@ bool sameTransform(const QTransform& a, const QTransform& b) {
            b.type() <= QTransform::TxScale;
 }
 
-// Past this many rectangles a damaged region is painted as its bounding rectangle.
+// Past this many rectangles a region to paint becomes its bounding rectangle.
 constexpr int kMostRectangles = 12;
 
 // Pixels past its bounds beyond which a view's own painting is taken not to reach.
@@ -206,6 +206,10 @@ QRegion Compositor::Frame::changed() const {
     return all;
 }
 
+QRegion Compositor::fewRectangles(const QRegion& area) {
+    return area.rectCount() > kMostRectangles ? QRegion(area.boundingRect()) : area;
+}
+
 void Compositor::invalidate(const QRegion& area) {
     for (const QRect& r : area) stale_.push_back(r);
 }
@@ -223,7 +227,7 @@ QRegion Compositor::render(Window& window) {
     for (const Frame::Move& piece : frame.moves) moveContent(piece);
     if (!frame.paint.isEmpty()) {
         QPainter p(&canvas_);
-        paint(window, p, frame.paint);
+        paint(window, p, fewRectangles(frame.paint));
     }
     return frame.changed();
 }
@@ -326,8 +330,7 @@ void Compositor::paint(const Window& window, QPainter& p, const QRegion& area) {
             return true;
         }
     } filter(drawn_, &counters_.viewsPainted);
-    const QRegion parts = area.rectCount() > kMostRectangles ? QRegion(area.boundingRect()) : area;
-    for (const QRect& r : parts) {
+    for (const QRect& r : area) {
         filter.area = r;
         p.save();
         p.setClipRect(r);
@@ -338,8 +341,7 @@ void Compositor::paint(const Window& window, QPainter& p, const QRegion& area) {
 }
 
 void Compositor::paintAfresh(const Window& window, QPainter& p, double scale, const QRegion& area) {
-    const QRegion parts = area.rectCount() > kMostRectangles ? QRegion(area.boundingRect()) : area;
-    for (const QRect& r : parts) {
+    for (const QRect& r : area) {
         p.save();
         p.setClipRect(r);
         painting::paintWindow(p, window, scale);

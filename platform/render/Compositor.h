@@ -69,12 +69,16 @@ public:
     // frame's picture on the target into this one. The caller moves the pieces, then has paint()
     // paint `paint`, before anything changes the window.
     [[nodiscard]] Frame prepare(Window& window);
-    // Paints `area` (canvas pixels) of the window as the last prepare() found it, through a
-    // painter whose device is in canvas pixels, leaving out the views that cannot reach it.
+    // Paints each rectangle of `area` (canvas pixels) of the window as the last prepare() found
+    // it, through a painter whose device is in canvas pixels, leaving out the views that cannot
+    // reach it. Under a clip of one rectangle each pixel gets the value a full repaint gives it
+    // (under a clip of several, the painter edges antialiased shapes a little differently).
     void paint(const Window& window, QPainter& painter, const QRegion& area);
-    // Paints `area` of the window as it is now, every view that shows (for pixels painted
-    // outside the frames, such as a window shown again).
+    // Paints each rectangle of `area` of the window as it is now, every view that shows (for
+    // pixels painted outside the frames, such as a window shown again).
     static void paintAfresh(const Window& window, QPainter& painter, double scale, const QRegion& area);
+    // `area`, or its bounding rectangle when it has too many rectangles to paint one by one.
+    static QRegion fewRectangles(const QRegion& area);
 
     // The next frame paints everything.
     void invalidate() { valid_ = false; }

@@ -152,7 +152,7 @@ protected:
         // Painted at once, while the window is as the frame found it. (A frame that only moves
         // pixels is presented with the strip its scroll leaves behind, on the next turn.)
         planned_ = !f.paint.isEmpty();
-        if (planned_) repaint(f.paint);
+        if (planned_) repaint(Compositor::fewRectangles(f.paint));
         if (planned_) {
             // Not painted (the window is not shown): its picture is made whole when it shows.
             planned_ = false;
@@ -189,17 +189,32 @@ protected:
             }
             return;
         }
+        // Into the backing store's pixels themselves, rectangle by rectangle: under the paint
+        // event's clip of several rectangles the painter would edge antialiased shapes a little
+        // differently from a full repaint.
+        QPaintDevice* store = backingStore() ? backingStore()->paintDevice() : nullptr;
+        const bool intoStore = store && p.paintEngine()->paintDevice() == store;
+        QImage* image = intoStore && store->devType() == QInternal::Image ? static_cast<QImage*>(store) : nullptr;
+        std::optional<QImage> pixels;
+        std::optional<QPainter> direct;
+        if (image && image->devicePixelRatio() == 1.0 && image->rect().contains(e->region().boundingRect())) {
+            p.end();
+            pixels.emplace(image->bits(), image->width(), image->height(), image->bytesPerLine(), image->format());
+            pixels->setDotsPerMeterX(2835);  // 72 dpi, as the renderer's canvases: a point is a unit
+            pixels->setDotsPerMeterY(2835);
+            direct.emplace(&*pixels);
+        }
+        QPainter& into = direct ? *direct : p;
         if (planned_) {
             // The frame's own paint: the window is as the frame found it.
             planned_ = false;
-            compositor_.paint(window_, p, e->region());
+            compositor_.paint(window_, into, e->region());
             return;
         }
         // A paint that no frame asked for (the window shown or uncovered, a grab): the window as
         // it is now. When a frame is on its way, the backing store's pixels there may no longer
         // be the last frame's picture.
-        const bool intoStore = backingStore() && p.paintEngine()->paintDevice() == backingStore()->paintDevice();
-        Compositor::paintAfresh(window_, p, compositor_.scale(), e->region());
+        Compositor::paintAfresh(window_, into, compositor_.scale(), e->region());
         if (intoStore && frameTimer_.isActive()) compositor_.invalidate(e->region());
     }
     Point toPoint(const QPointF& pos) const { return {pos.x() / zoom_, pos.y() / zoom_}; }
