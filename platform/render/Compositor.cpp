@@ -104,17 +104,24 @@ QRect Compositor::visit(const View& v, const QTransform& parentDevice, const QRe
     if (!painting::shows(v) || clip.isEmpty()) return {};
     const QTransform device = painting::placement(v) * parentDevice;
     const double opacity = parentOpacity * v.alpha();
-    // What the view paints (asked only of views near the clip: a label lays its text out to
-    // answer).
-    const QRectF place = device.mapRect(boundsRect(v));
-    const QRect own = place.adjusted(-kFar, -kFar, kFar, kFar).intersects(clip)
-                          ? covering(device, painting::paintedBounds(v)) & clip
-                          : QRect();
-    QRect childClip = clip;
-    if (v.clipsToBounds()) childClip &= place.toAlignedRect();
-
     auto [it, fresh] = drawn_.try_emplace(&v);
     Drawn& d = it->second;  // stays valid while the map grows (its nodes do not move)
+    // What the view paints (asked only of views near the clip: a label lays its text out to
+    // answer), asked again only when the view was marked or its bounds changed.
+    const QRectF place = device.mapRect(boundsRect(v));
+    QRect own;
+    if (place.adjusted(-kFar, -kFar, kFar, kFar).intersects(clip)) {
+        const Rect b = v.bounds();
+        if (!d.paintedKnown || d.paintedGeneration != v.displayGeneration() || !(d.paintedFor == b)) {
+            d.painted = painting::paintedBounds(v);
+            d.paintedGeneration = v.displayGeneration();
+            d.paintedFor = b;
+            d.paintedKnown = true;
+        }
+        own = covering(device, d.painted) & clip;
+    }
+    QRect childClip = clip;
+    if (v.clipsToBounds()) childClip &= place.toAlignedRect();
     Move move;
     bool moves = false;
     if (fresh) {

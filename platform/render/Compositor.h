@@ -112,6 +112,12 @@ private:
         bool border = false;   // paints a border over its subviews
         bool changed = false;  // damaged in this frame (or new)
         QRect solid;           // pixels its own painting covers with an opaque colour
+        // What its own painting may reach (painting::paintedBounds), as it was when it had the
+        // display generation and bounds given.
+        QRectF painted;
+        uint64_t paintedGeneration = 0;
+        Rect paintedFor;
+        bool paintedKnown = false;
     };
     // Pixels of a scroll view moved by `delta` within `area` (the destination).
     struct Move {

@@ -174,48 +174,69 @@ protected:
         update(area);
     }
     void paintEvent(QPaintEvent* e) override {
-        QPainter p(this);
-        if (!inPlace_) {
-            const QImage& picture = compositor_.image();
-            if (picture.isNull()) {
-                p.fillRect(e->rect(), Qt::black);
-                return;
-            }
-            // The canvas is opaque: its pixels are copied, not blended.
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            const double k = compositor_.scale() / zoom_;  // canvas pixels per widget unit
-            for (const QRect& r : e->region()) {
-                p.drawImage(QRectF(r), picture, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
-            }
-            return;
-        }
+        if (!inPlace_) return copyCanvas(*e);
         // Into the backing store's pixels themselves, rectangle by rectangle: under the paint
         // event's clip of several rectangles the painter would edge antialiased shapes a little
         // differently from a full repaint.
         QPaintDevice* store = backingStore() ? backingStore()->paintDevice() : nullptr;
-        const bool intoStore = store && p.paintEngine()->paintDevice() == store;
-        QImage* image = intoStore && store->devType() == QInternal::Image ? static_cast<QImage*>(store) : nullptr;
-        std::optional<QImage> pixels;
-        std::optional<QPainter> direct;
-        if (image && image->devicePixelRatio() == 1.0 && image->rect().contains(e->region().boundingRect())) {
-            p.end();
-            pixels.emplace(image->bits(), image->width(), image->height(), image->bytesPerLine(), image->format());
-            pixels->setDotsPerMeterX(2835);  // 72 dpi, as the renderer's canvases: a point is a unit
-            pixels->setDotsPerMeterY(2835);
-            direct.emplace(&*pixels);
-        }
-        QPainter& into = direct ? *direct : p;
+        QImage* pixels = store ? storePixels(*store) : nullptr;
+        if (pixels && !pixels->rect().contains(e->region().boundingRect())) pixels = nullptr;
         if (planned_) {
-            // The frame's own paint: the window is as the frame found it.
+            // The frame's own paint, into the backing store: the window is as the frame found it.
             planned_ = false;
-            compositor_.paint(window_, into, e->region());
+            if (pixels) {
+                QPainter into(pixels);
+                compositor_.paint(window_, into, e->region());
+            } else {
+                QPainter p(this);
+                compositor_.paint(window_, p, e->region());
+            }
             return;
         }
         // A paint that no frame asked for (the window shown or uncovered, a grab): the window as
         // it is now. When a frame is on its way, the backing store's pixels there may no longer
         // be the last frame's picture.
-        Compositor::paintAfresh(window_, into, compositor_.scale(), e->region());
+        QPainter p(this);
+        const bool intoStore = store && p.paintEngine()->paintDevice() == store;
+        if (intoStore && pixels) {
+            p.end();
+            QPainter into(pixels);
+            Compositor::paintAfresh(window_, into, compositor_.scale(), e->region());
+        } else {
+            Compositor::paintAfresh(window_, p, compositor_.scale(), e->region());
+        }
         if (intoStore && frameTimer_.isActive()) compositor_.invalidate(e->region());
+    }
+    // The compositor's canvas, opaque: its pixels are copied, not blended.
+    void copyCanvas(const QPaintEvent& e) {
+        QPainter p(this);
+        const QImage& picture = compositor_.image();
+        if (picture.isNull()) {
+            p.fillRect(e.rect(), Qt::black);
+            return;
+        }
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        const double k = compositor_.scale() / zoom_;  // canvas pixels per widget unit
+        for (const QRect& r : e.region()) {
+            p.drawImage(QRectF(r), picture, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
+        }
+    }
+    // The pixels of the backing store `store` as an image of their own (kept while the store
+    // keeps them, with its painter's engine), at 72 dpi as the renderer's canvases; null when the
+    // store is no image of device pixels.
+    QImage* storePixels(QPaintDevice& store) {
+        if (store.devType() != QInternal::Image) return nullptr;
+        QImage& image = static_cast<QImage&>(store);
+        if (image.devicePixelRatio() != 1.0) return nullptr;
+        uchar* bits = image.bits();
+        if (storeBits_ != bits || storePixels_.size() != image.size() || storePixels_.format() != image.format() ||
+            storePixels_.bytesPerLine() != image.bytesPerLine()) {
+            storePixels_ = QImage(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
+            storePixels_.setDotsPerMeterX(2835);  // a point is a unit
+            storePixels_.setDotsPerMeterY(2835);
+            storeBits_ = bits;
+        }
+        return &storePixels_;
     }
     Point toPoint(const QPointF& pos) const { return {pos.x() / zoom_, pos.y() / zoom_}; }
     // The right button is a two-finger touch.
@@ -257,6 +278,8 @@ private:
     bool inFrame_ = false;
     bool inPlace_ = true;   // frames go straight into the backing store
     bool planned_ = false;  // a frame's paint is on its way
+    QImage storePixels_;    // the backing store's pixels (see storePixels)
+    const uchar* storeBits_ = nullptr;
 };
 
 bool parseNumbers(const QStringList& parts, int count, double* out) {
