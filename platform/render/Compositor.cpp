@@ -320,11 +320,24 @@ Compositor::Frame Compositor::prepare(Window& window) {
     return frame;
 }
 
+namespace {
+
+// Paints the window within `r` of the painter's device, under a clip of that rectangle. (Under a
+// clip of several rectangles the painter rounds the edges of antialiased shapes a little
+// differently; a rectangle that covers the whole device is painted without a clip, as a
+// screenshot is, since clipped, a rounded shape's edge can come out a level apart.)
+void paintWithin(QPainter& p, const QRect& r, const View& window, double scale, const painting::Filter* filter) {
+    p.save();
+    const QPaintDevice* device = p.device();
+    if (!r.contains(QRect(0, 0, device->width(), device->height()))) p.setClipRect(r);
+    painting::paintWindow(p, window, scale, filter);
+    p.restore();
+}
+
+}  // namespace
+
 void Compositor::paint(const Window& window, QPainter& p, const QRegion& area) {
     if (area.isEmpty()) return;
-    // Rectangle by rectangle: under a plain rectangle clip the painter gives each pixel the value
-    // a full repaint gives it (a clip region of several rectangles rounds the edges of
-    // antialiased shapes a little differently).
     struct Damaged : painting::Filter {
         const std::unordered_map<const View*, Drawn>& drawn;
         QRect area;
@@ -339,21 +352,13 @@ void Compositor::paint(const Window& window, QPainter& p, const QRegion& area) {
     } filter(drawn_, &counters_.viewsPainted);
     for (const QRect& r : area) {
         filter.area = r;
-        p.save();
-        p.setClipRect(r);
-        painting::paintWindow(p, window, scale_, &filter);
-        p.restore();
+        paintWithin(p, r, window, scale_, &filter);
         counters_.pixelsPainted += static_cast<uint64_t>(r.width()) * static_cast<uint64_t>(r.height());
     }
 }
 
 void Compositor::paintAfresh(const Window& window, QPainter& p, double scale, const QRegion& area) {
-    for (const QRect& r : area) {
-        p.save();
-        p.setClipRect(r);
-        painting::paintWindow(p, window, scale);
-        p.restore();
-    }
+    for (const QRect& r : area) paintWithin(p, r, window, scale, nullptr);
 }
 
 }  // namespace pf

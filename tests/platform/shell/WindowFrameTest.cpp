@@ -1,6 +1,7 @@
-// The desktop window's frames, as the window presents them: a list under a navigation bar, with a
-// badge floating over it, dragged with the mouse through the window's widget while the clock runs
-// (a frame each sixtieth of a second). After every step the screen's picture of the window equals
+// The desktop window's frames, as the window presents them: a list under a navigation bar and a
+// row of rounded filter buttons (as the site search has), with a badge floating over it, dragged
+// with the mouse through the window's widget while the clock runs (a frame each sixtieth of a
+// second). After every step the screen's picture of the window equals
 // the window painted afresh, pixel for pixel, also after paints that no frame asked for (a grab,
 // the window hidden and shown again while a frame is on its way); and a drag's frames paint only
 // what comes into view, the list's pixels moving in the window's own picture.
@@ -11,6 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewCell.h"
@@ -73,8 +75,21 @@ protected:
         window->setRootViewController(nav);
         window->makeKeyAndVisible();
         list->setTitle(QStringLiteral("去哪玩"));
-        list->view()->setBackgroundColor(Color::white());
-        table = std::make_shared<TableView>(list->view()->bounds());
+        list->view()->setBackgroundColor(Color::rgb(242, 242, 238));
+        auto filters = std::make_shared<View>(Rect{10, 70, 300, 30});
+        for (int i = 0; i < 5; ++i) {
+            auto button = std::make_shared<Button>(Rect{61.0 * i, 0, 56, 30});
+            button->setTitle(QStringLiteral("筛选%1").arg(i + 1));
+            button->setTitleColor(Color::black());
+            button->setBackgroundColor(Color::white());
+            button->setClipsToBounds(true);
+            button->layer().borderColor = Color::rgb(211, 211, 211);
+            button->layer().borderWidth = 0.1;
+            button->layer().cornerRadius = 4;
+            filters->addSubview(button);
+        }
+        list->view()->addSubview(filters);
+        table = std::make_shared<TableView>(Rect{0, 108, 320, 460});
         table->setBackgroundColor(Color::white());
         table->setDataSource(&rows);
         table->setDelegate(&rows);
@@ -121,7 +136,7 @@ public:  // what the steps act on
     }
     // An opaque search row over the top of the list, with a caption in it.
     void addSearchRow() {
-        auto row = std::make_shared<View>(Rect{0, 64, 320, 44});
+        auto row = std::make_shared<View>(Rect{0, 108, 320, 44});
         row->setBackgroundColor(Color::white());
         caption = std::make_shared<Label>(Rect{222, 7, 90, 30});
         caption->setText(QStringLiteral("搜索"));
