@@ -223,9 +223,10 @@ protected:
     }
     // The pixels of the backing store `store` as an image of their own (kept while the store
     // keeps them, with its painter's engine), at 72 dpi as the renderer's canvases; null when the
-    // store is no image of device pixels.
+    // store is no image of device pixels, or when the widget is placed inside another window
+    // (its pixels are then not at the store's origin).
     QImage* storePixels(QPaintDevice& store) {
-        if (store.devType() != QInternal::Image) return nullptr;
+        if (!isWindow() || store.devType() != QInternal::Image) return nullptr;
         QImage& image = static_cast<QImage&>(store);
         if (image.devicePixelRatio() != 1.0) return nullptr;
         uchar* bits = image.bits();

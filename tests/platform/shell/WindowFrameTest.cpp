@@ -3,7 +3,8 @@
 // with the mouse through the window's widget while the clock runs (a frame each sixtieth of a
 // second). After every step the screen's picture of the window equals
 // the window painted afresh, pixel for pixel, also after paints that no frame asked for (a grab,
-// the window hidden and shown again while a frame is on its way); and a drag's frames paint only
+// the window hidden and shown again while a frame is on its way), also with the phone screen
+// placed inside another window; and a drag's frames paint only
 // what comes into view, the list's pixels moving in the window's own picture.
 #include "platform/render/Renderer.h"
 #include "platform/shell/Shell.h"
@@ -146,9 +147,13 @@ public:  // what the steps act on
         list->view()->addSubview(row);
     }
 
-    // The pixels where the screen's picture of the window differs from the window painted afresh.
+    // The pixels where the screen's picture of the window differs from the window painted afresh
+    // (the widget's part of the picture of the window it is in).
     int differingPixels() const {
-        const QImage shown = widget->screen()->grabWindow(widget->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QWidget* top = widget->window();
+        const QRect at(widget->mapTo(top, QPoint(0, 0)), widget->size());
+        const QImage shown =
+            top->screen()->grabWindow(top->winId()).toImage().copy(at).convertToFormat(QImage::Format_RGB32);
         const QImage fresh = Renderer::renderWindow(*window, zoom()).convertToFormat(QImage::Format_RGB32);
         if (shown.size() != fresh.size()) return shown.width() * shown.height();
         int n = 0;
@@ -245,6 +250,25 @@ TEST_F(WindowFrameTest, ShowsThePictureOfAFullRepaintAfterEveryStep) {
         advance(0.1);
         EXPECT_EQ(differingPixels(), 0);
     }
+}
+
+TEST_F(WindowFrameTest, ShowsTheSamePictureInsideAnotherWindow) {
+    // The phone screen placed in a window of its own with a margin around it.
+    QWidget host;
+    host.resize(widget->width() + 60, widget->height() + 80);
+    widget->setParent(&host);
+    widget->move(30, 40);
+    widget->show();
+    host.show();
+    advance(0.1);
+    EXPECT_EQ(differingPixels(), 0);
+    drag({160, 450}, {160, 250}, 3);
+    advance(0.1);
+    EXPECT_EQ(differingPixels(), 0);
+    badge->setText(QStringLiteral("新消息 3"));
+    advance(0.1);
+    EXPECT_EQ(differingPixels(), 0);
+    widget->setParent(nullptr);
 }
 
 TEST_F(WindowFrameTest, ADragPaintsOnlyWhatComesIntoView) {
