@@ -1,17 +1,19 @@
 #pragma once
 // The bare references of the drawing benchmarks: what each visible view of a tree shows (its
 // background colour, its picture, its text), painted with plain QPainter calls, with no layout or
-// caching of our own; and an honest scroller built on it, which keeps its canvas between frames.
+// caching of our own; and an honest scroller built on it, a widget that keeps its picture in its
+// backing store between frames.
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QWidget>
 
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 
 namespace bench {
@@ -36,7 +38,10 @@ inline void paintBare(QPainter& p, const pf::View& v, const QRect* area = nullpt
         const pf::Rect r = pf::ImageView::placeContent(image->contentMode(), image->image()->size(), b);
         p.drawImage(QRectF(r.x, r.y, r.width, r.height), image->image()->bitmap());
     } else if (const auto* label = dynamic_cast<const pf::Label*>(&v); label && !label->text().isEmpty()) {
-        p.setFont(label->font().qfont());
+        // The label's size in points of the canvas (72 to the inch) on any device.
+        QFont font = label->font().qfont();
+        font.setPointSizeF(font.pointSizeF() * 72.0 / p.device()->logicalDpiY());
+        p.setFont(font);
         p.setPen(label->currentTextColor().toQColor());
         p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, label->text());
     }
@@ -44,9 +49,9 @@ inline void paintBare(QPainter& p, const pf::View& v, const QRect* area = nullpt
     p.restore();
 }
 
-// The window on a canvas of its size at 2 pixels per point (within `area` only, when given).
-inline void paintBareWindow(QImage& canvas, const pf::View& window, const QRect* area = nullptr) {
-    QPainter p(&canvas);
+// The window at 2 pixels per point through a painter on a device of its size in pixels (within
+// `area` only, when given).
+inline void paintBareWindow(QPainter& p, const pf::View& window, const QRect* area = nullptr) {
     if (area) p.setClipRect(*area);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -55,17 +60,29 @@ inline void paintBareWindow(QImage& canvas, const pf::View& window, const QRect*
     paintBare(p, window, area);
 }
 
-// How a hand-written scroller draws a window whose one scroll view is being dragged: it keeps its
-// canvas, moves the pixels of the scroll view that no opaque view above it covers, and paints the
-// strip that comes into view, what floats above the scroll view without covering it, and the
-// scroll view's subviews that did not move with its content (their old and new place). Anything
-// else (a first frame, a sideways or partial-pixel move) paints the whole window.
-class BareScroller {
-public:
-    explicit BareScroller(const pf::View& scroller) : scroller_(scroller) {}
+// The window on a canvas of its size at 2 pixels per point.
+inline void paintBareWindow(QImage& canvas, const pf::View& window) {
+    QPainter p(&canvas);
+    paintBareWindow(p, window);
+}
 
-    void frame(QImage& canvas, const pf::View& window) {
-        const QRect all = canvas.rect();
+// An honest hand-written scroller: a plain Qt widget that shows a window whose one scroll view is
+// being dragged and draws it into its own backing store. A frame scrolls the pixels of the scroll
+// view that no opaque view above it covers (QWidget::scroll, in the backing store or by the X
+// server) and paints, with the plain QPainter calls above, the strip that comes into view, what
+// floats above the scroll view without covering it, and the scroll view's subviews that did not
+// move with its content (their old and new place); Qt then presents what changed. Anything else
+// (a first frame, a sideways or partial-pixel move) paints the whole window.
+class BareScroller : public QWidget {
+public:
+    BareScroller(const pf::View& scroller, const pf::View& window) : scroller_(scroller), window_(window) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFixedSize(static_cast<int>(window.bounds().width * 2), static_cast<int>(window.bounds().height * 2));
+    }
+
+    // One frame, painted and presented before it returns.
+    void frame() {
+        const QRect all = rect();
         const QRect table = pixels(scroller_.convertRect(scroller_.bounds(), nullptr)) & all;
         const pf::Point offset = scroller_.bounds().origin();
         const double dy = (offset_.y - offset.y) * 2;
@@ -74,19 +91,27 @@ public:
         offset_ = offset;
         drawn_ = true;
         if (whole) {
-            paintBareWindow(canvas, window);
             remember();
-            pixelsPainted += static_cast<uint64_t>(all.width()) * static_cast<uint64_t>(all.height());
+            repaint();
             return;
         }
         const int delta = static_cast<int>(std::round(dy));
         // What lies above the scroll view: opaque views cover it, the others float over it.
         QRegion cover, floating;
         bool passed = false;
-        above(window, passed, table, cover, floating);
+        above(window_, passed, table, cover, floating);
         const QRegion shown = QRegion(table).subtracted(cover);
         const QRegion moved = shown.intersected(shown.translated(0, delta));
-        move(canvas, moved, delta);
+        // Band by band, in the order that never overwrites a band still to be read.
+        if (delta != 0) {
+            const int count = moved.rectCount();
+            const QRect* bands = moved.begin();
+            for (int k = 0; k < count; ++k) {
+                const QRect& to = bands[delta > 0 ? count - 1 - k : k];
+                scroll(0, delta, to | to.translated(0, -delta));
+                pixelsMoved += static_cast<uint64_t>(to.width()) * static_cast<uint64_t>(to.height());
+            }
+        }
         QRegion dirty = shown.subtracted(moved) + floating.intersected(table);
         // Subviews that did not move with the content (or came and went).
         std::unordered_map<const pf::View*, QRect> now;
@@ -103,15 +128,23 @@ public:
         }
         placed_ = std::move(now);
         dirty &= shown;
-        const QRegion parts = dirty.rectCount() > 12 ? QRegion(dirty.boundingRect()) : dirty;
-        for (const QRect& r : parts) {
-            paintBareWindow(canvas, window, &r);
-            pixelsPainted += static_cast<uint64_t>(r.width()) * static_cast<uint64_t>(r.height());
-        }
+        if (!dirty.isEmpty()) repaint(dirty);
     }
 
     uint64_t pixelsMoved = 0;
     uint64_t pixelsPainted = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        const QRegion parts = e->region().rectCount() > 12 ? QRegion(e->region().boundingRect()) : e->region();
+        for (const QRect& r : parts) {
+            p.save();
+            paintBareWindow(p, window_, &r);
+            p.restore();
+            pixelsPainted += static_cast<uint64_t>(r.width()) * static_cast<uint64_t>(r.height());
+        }
+    }
 
 private:
     static QRect pixels(const pf::Rect& r) { return QRectF(r.x * 2, r.y * 2, r.width * 2, r.height * 2).toAlignedRect(); }
@@ -159,24 +192,8 @@ private:
         }
     }
 
-    // Moves the pixels of `to` (the destination) by `delta` rows, in the order that never
-    // overwrites a row still to be read.
-    void move(QImage& canvas, const QRegion& to, int delta) {
-        if (delta == 0) return;
-        const int first = delta > 0 ? to.rectCount() - 1 : 0, step = delta > 0 ? -1 : 1;
-        const QRect* rects = to.begin();
-        for (int k = first; k >= 0 && k < to.rectCount(); k += step) {
-            const QRect& r = rects[k];
-            for (int i = 0; i < r.height(); ++i) {
-                const int row = delta > 0 ? r.bottom() - i : r.top() + i;
-                std::memmove(canvas.scanLine(row) + r.left() * 4, canvas.constScanLine(row - delta) + r.left() * 4,
-                             static_cast<size_t>(r.width()) * 4);
-            }
-            pixelsMoved += static_cast<uint64_t>(r.width()) * static_cast<uint64_t>(r.height());
-        }
-    }
-
     const pf::View& scroller_;
+    const pf::View& window_;
     bool drawn_ = false;
     pf::Point offset_;
     std::unordered_map<const pf::View*, QRect> placed_;

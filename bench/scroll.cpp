@@ -1,14 +1,19 @@
-// Scrolling the real lists: the attraction list (去哪玩) and the site search (搜索), loaded from the
-// local server with 200, 2,000 or 20,000 rows of picture, title and texts, dragged through the
-// touch path (a finger moving 3 points a frame, lifted and put down again) and drawn by the
-// compositor as the desktop window draws it. Each frame is timed beside an honest hand-written
-// scroller of the same window (bench::BareScroller: it keeps its canvas, moves the pixels of the
-// list that nothing opaque covers and paints with plain QPainter calls only the strip that comes
-// in and what floats above the list), alternating frame by frame in one run, by CPU time of the
-// thread. Reported: our frame (the touch, the table's layout and the compositor's frame), the
-// scroller's and their ratio (goal: at most 1.0, and our frame as cheap at 20,000 rows as at 200),
-// the compositor's frame alone and its ratio, the pixels each moved and painted a frame, and the pixels
-// where the scroller's last frame differs from the window painted afresh (0: it is honest).
+// Scrolling the real lists in the desktop window: the attraction list (去哪玩) and the site search
+// (搜索), loaded from the local server with 200, 2,000 or 20,000 rows of picture, title and texts,
+// shown in the app's desktop window on an X server of the benchmark's own (Xvfb, 2 pixels per
+// point) and dragged through the touch path (a finger moving 3 points a frame, lifted and put down
+// again). A frame is measured as the window presents it: the touch, the run loop's turn, the
+// table's layout, the compositor's frame into the window's backing store and its flush to the X
+// server. Each frame is timed beside an honest hand-written scroller in a window of its own beside
+// it (bench::BareScroller: a plain Qt widget that scrolls its backing store and paints, with plain
+// QPainter calls, only the strip that comes in and what floats above the list, then presents),
+// alternating frame by frame in one run, by CPU time of the thread (the X server's share, moving
+// the pixels and taking the painted ones, is left out: both windows ask it for the same). Each
+// side's frame includes a turn of the event loop. Reported: our frame,
+// the scroller's and their ratio (goal: at most 1.2, and our frame as cheap at 20,000 rows as at
+// 200), the pixels each painted a frame, and the pixels where the X server's picture of either
+// window differs from the window painted afresh at the end (0: both show what they should).
+// Without an X server (no Xvfb) both windows are offscreen, where Qt moves the pixels itself.
 #include "BarePainting.h"
 #include "devserver/DevServer.h"
 #include "platform/foundation/AppHome.h"
@@ -18,8 +23,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/location/LocationSource.h"
 #include "platform/net/RemoteImageLoader.h"
-#include "platform/render/Compositor.h"
 #include "platform/render/Renderer.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -29,17 +34,26 @@
 #include "src/config/AppCache.h"
 #include "src/config/SysConfig.h"
 #include "src/search/SearchViewController.h"
+#include "tests/support/XDisplay.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -54,8 +68,10 @@ qint64 threadCpuNanoseconds() {
     return static_cast<qint64>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// Pixels where two canvases differ.
-int differingPixels(const QImage& a, const QImage& b) {
+// Pixels where two pictures differ in colour (all of them when their sizes differ).
+int differingPixels(const QImage& picture, const QImage& expected) {
+    if (picture.size() != expected.size()) return expected.width() * expected.height();
+    const QImage a = picture.convertToFormat(QImage::Format_RGB32), b = expected.convertToFormat(QImage::Format_RGB32);
     int n = 0;
     for (int y = 0; y < a.height(); ++y) {
         const auto* ra = reinterpret_cast<const QRgb*>(a.constScanLine(y));
@@ -64,6 +80,37 @@ int differingPixels(const QImage& a, const QImage& b) {
     }
     return n;
 }
+
+// The X display the windows are on (empty: offscreen).
+QString& displayName() {
+    static QString name;
+    return name;
+}
+
+// What a window shows: the X server's picture of its rectangle, or offscreen, the screen's.
+QImage shownPicture(QWidget& widget) {
+    if (displayName().isEmpty()) return widget.screen()->grabWindow(widget.winId()).toImage();
+    QProcess xwd;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), displayName());
+    xwd.setProcessEnvironment(env);
+    xwd.start(QStringLiteral("xwd"), {"-root", "-silent"});
+    if (!xwd.waitForFinished(20000)) return {};
+    const QRect at(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    return lqtest::decodeXwd(xwd.readAllStandardOutput()).copy(at);
+}
+
+// Counts the pixels of a widget's paint events.
+class PaintCounter : public QObject {
+public:
+    uint64_t pixels = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) pixels += uint64_t(r.width()) * uint64_t(r.height());
+        }
+        return false;
+    }
+};
 
 // One page holding every row: title, address, telephone, place and one of the demo pictures.
 std::string pageOf(int rows, const std::string& origin) {
@@ -89,14 +136,33 @@ struct Scene {
     pf::TableView* table = nullptr;
 };
 
-// Our frame and the honest scroller's, frame by frame, over `frames` frames of dragging.
+// Until both windows show on the screen and have painted.
+bool exposed(QWidget& a, QWidget& b) {
+    return pf::runloop::runUntil(
+        [&] {
+            pf::Clock::advance(1.0 / 60);
+            return a.windowHandle() && a.windowHandle()->isExposed() && b.windowHandle() && b.windowHandle()->isExposed();
+        },
+        kBoundMs);
+}
+
+// Our frame in the app's window and the honest scroller's in its own, frame by frame, over
+// `frames` frames of dragging.
 void dragAndTime(benchmark::State& state, Scene& scene, int frames) {
     pf::Window& window = *scene.window;
-    pf::Compositor compositor(2.0);
-    compositor.render(window);
-    QImage bare = pf::Renderer::makeCanvas(window.bounds().size(), 2.0);
-    bench::BareScroller scroller(*scene.table);
-    scroller.frame(bare, window);
+    std::unique_ptr<QWidget> ours = pf::shell::desktopWidget(window);
+    bench::BareScroller bare(*scene.table, window);
+    ours->move(0, 0);
+    bare.move(ours->width(), 0);
+    ours->show();
+    bare.show();
+    PaintCounter oursPainted;
+    ours->installEventFilter(&oursPainted);
+    if (ours->width() != bare.width() || !exposed(*ours, bare)) {
+        state.SkipWithError("the windows did not show at 2 pixels per point");
+        return;
+    }
+    bare.frame();
     const double top = 150, bottom = top + kStepPoints * kStrokeFrames;
     double y = bottom;
     bool down = false;
@@ -125,45 +191,46 @@ void dragAndTime(benchmark::State& state, Scene& scene, int frames) {
         touch();
         pf::Clock::advance(1.0 / 60);
         pf::runloop::runUntil([] { return pf::runloop::busyCount() == 0; }, kBoundMs);
-        compositor.render(window);
-        scroller.frame(bare, window);
+        pf::Clock::advance(1.0 / 60);
+        QCoreApplication::processEvents();
+        bare.frame();
     }
-    const uint64_t barePaintedBefore = scroller.pixelsPainted;
-    const uint64_t bareMovedBefore = scroller.pixelsMoved;
-    const pf::Compositor::Counters before = compositor.counters();
-    qint64 ours = 0, frameOnly = 0, reference = 0, start = 0;
+    const uint64_t barePaintedBefore = bare.pixelsPainted;
+    const uint64_t oursPaintedBefore = oursPainted.pixels;
+    qint64 oursNs = 0, reference = 0, start = 0;
     int count = 0;
     for (auto _ : state) {
         for (int i = 0; i < frames; ++i) {
+            // The touch, then the run loop's turn in which the frame falls due (the layout, the
+            // compositor's frame into the window), and the window's own update, presented.
             start = threadCpuNanoseconds();
             touch();
-            pf::Clock::advance(1.0 / 60);  // the run loop's turn: posted layout, timers due
-            const qint64 rendering = threadCpuNanoseconds();
-            compositor.render(window);
-            const qint64 end = threadCpuNanoseconds();
-            ours += end - start;
-            frameOnly += end - rendering;
+            pf::Clock::advance(1.0 / 60);
+            QCoreApplication::processEvents();
+            oursNs += threadCpuNanoseconds() - start;
 
+            // The scroller's turn of the event loop and its frame.
             start = threadCpuNanoseconds();
-            scroller.frame(bare, window);
+            QCoreApplication::processEvents();
+            bare.frame();
             reference += threadCpuNanoseconds() - start;
-            benchmark::DoNotOptimize(bare.constBits());
             ++count;
         }
     }
-    QImage fresh = pf::Renderer::makeCanvas(window.bounds().size(), 2.0);
-    bench::paintBareWindow(fresh, window);
-    state.counters["ours_ms"] = ours / 1e6 / count;
+    state.counters["ours_ms"] = oursNs / 1e6 / count;
     state.counters["bare_ms"] = reference / 1e6 / count;
-    state.counters["ratio"] = reference > 0 ? double(ours) / double(reference) : 0;
-    // The compositor's frame alone (without the touch, the scroll view and the table's layout).
-    state.counters["frame_ms"] = frameOnly / 1e6 / count;
-    state.counters["frame_ratio"] = reference > 0 ? double(frameOnly) / double(reference) : 0;
-    state.counters["moved_px_per_frame"] = double(compositor.counters().pixelsMoved - before.pixelsMoved) / count;
-    state.counters["painted_px_per_frame"] = double(compositor.counters().pixelsPainted - before.pixelsPainted) / count;
-    state.counters["bare_moved_px_per_frame"] = double(scroller.pixelsMoved - bareMovedBefore) / count;
-    state.counters["bare_painted_px_per_frame"] = double(scroller.pixelsPainted - barePaintedBefore) / count;
-    state.counters["bare_differs_px"] = differingPixels(bare, fresh);
+    state.counters["ratio"] = reference > 0 ? double(oursNs) / double(reference) : 0;
+    state.counters["painted_px_per_frame"] = double(oursPainted.pixels - oursPaintedBefore) / count;
+    state.counters["bare_painted_px_per_frame"] = double(bare.pixelsPainted - barePaintedBefore) / count;
+    // What each window shows once the list has come to rest.
+    pf::Clock::advance(2);
+    QCoreApplication::processEvents();
+    bare.frame();
+    pf::runloop::runUntil([] { return false; }, 300);  // the X server has taken every request
+    state.counters["differs_px"] = differingPixels(shownPicture(*ours), pf::Renderer::renderWindow(window, 2.0));
+    QImage bareFresh = pf::Renderer::makeCanvas(window.bounds().size(), 2.0);
+    bench::paintBareWindow(bareFresh, window);
+    state.counters["bare_differs_px"] = differingPixels(shownPicture(bare), bareFresh);
 }
 
 // The server, the configuration and the app's services, once per process.
@@ -259,11 +326,35 @@ BENCHMARK(BM_SiteSearch)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMill
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows on an X server of the benchmark's own, wide enough for both side by side and
+    // tall enough for the window at 2 pixels per point; offscreen when there is none.
+    std::unique_ptr<lqtest::XDisplay> x;
+    if (qEnvironmentVariable("LQ_BENCH_PLATFORM") != QLatin1String("offscreen")) {
+        x = std::make_unique<lqtest::XDisplay>(QSize(1280, 1400));
+        if (!x->running()) {
+            std::fprintf(stderr, "bench_scroll: no X server (%s), the windows are offscreen\n", x->error().toLocal8Bit().constData());
+            x.reset();
+        }
+    }
+    // Offscreen, a screen of the same size.
+    const std::string screenFile = "/tmp/lanqu-bench-scroll-screen-" + std::to_string(getpid()) + ".json";
+    if (x) {
+        displayName() = x->name();
+        qputenv("DISPLAY", x->name().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        if (FILE* f = std::fopen(screenFile.c_str(), "w")) {
+            std::fputs(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1280, "height": 1400, "dpr": 1}]})", f);
+            std::fclose(f);
+        }
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screenFile.c_str());
+    }
     QApplication app(argc, argv);
+    if (!x) std::remove(screenFile.c_str());
     pf::home::useTemporary();
     pf::bundle::setResourcePath(QStringLiteral(LQ_SOURCE_DIR "/resources"));
     pf::LocationSource::shared().reset();
+    benchmark::AddCustomContext("windows", x ? "xcb on Xvfb " + x->name().toStdString() : "offscreen");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -36,7 +36,7 @@ bool sameTransform(const QTransform& a, const QTransform& b) {
            b.type() <= QTransform::TxScale;
 }
 
-// Past this many rectangles a damaged region is painted as its bounding rectangle.
+// Past this many rectangles a region to paint becomes its bounding rectangle.
 constexpr int kMostRectangles = 12;
 
 // Pixels past its bounds beyond which a view's own painting is taken not to reach.
@@ -104,17 +104,24 @@ QRect Compositor::visit(const View& v, const QTransform& parentDevice, const QRe
     if (!painting::shows(v) || clip.isEmpty()) return {};
     const QTransform device = painting::placement(v) * parentDevice;
     const double opacity = parentOpacity * v.alpha();
-    // What the view paints (asked only of views near the clip: a label lays its text out to
-    // answer).
-    const QRectF place = device.mapRect(boundsRect(v));
-    const QRect own = place.adjusted(-kFar, -kFar, kFar, kFar).intersects(clip)
-                          ? covering(device, painting::paintedBounds(v)) & clip
-                          : QRect();
-    QRect childClip = clip;
-    if (v.clipsToBounds()) childClip &= place.toAlignedRect();
-
     auto [it, fresh] = drawn_.try_emplace(&v);
     Drawn& d = it->second;  // stays valid while the map grows (its nodes do not move)
+    // What the view paints (asked only of views near the clip: a label lays its text out to
+    // answer), asked again only when the view was marked or its bounds changed.
+    const QRectF place = device.mapRect(boundsRect(v));
+    QRect own;
+    if (place.adjusted(-kFar, -kFar, kFar, kFar).intersects(clip)) {
+        const Rect b = v.bounds();
+        if (!d.paintedKnown || d.paintedGeneration != v.displayGeneration() || !(d.paintedFor == b)) {
+            d.painted = painting::paintedBounds(v);
+            d.paintedGeneration = v.displayGeneration();
+            d.paintedFor = b;
+            d.paintedKnown = true;
+        }
+        own = covering(device, d.painted) & clip;
+    }
+    QRect childClip = clip;
+    if (v.clipsToBounds()) childClip &= place.toAlignedRect();
     Move move;
     bool moves = false;
     if (fresh) {
@@ -186,34 +193,61 @@ void Compositor::coverMove(Move& m) const {
     m.moved = moved;
 }
 
-void Compositor::moveContent(const Move& m) {
-    // Pieces and their rows in the order that never overwrites a row still to be read.
-    const int count = m.moved.rectCount();
-    const QRect* pieces = m.moved.begin();
-    for (int k = 0; k < count; ++k) {
-        const QRect& to = pieces[m.delta.y() > 0 ? count - 1 - k : k];
-        const QRect from = to.translated(-m.delta);
-        const int bytes = to.width() * 4;
-        const int rows = to.height();
-        for (int i = 0; i < rows; ++i) {
-            const int row = m.delta.y() > 0 ? rows - 1 - i : i;
-            uchar* dst = canvas_.scanLine(to.top() + row) + to.left() * 4;
-            const uchar* src = canvas_.constScanLine(from.top() + row) + from.left() * 4;
-            std::memmove(dst, src, static_cast<size_t>(bytes));
-        }
-        counters_.pixelsMoved += static_cast<uint64_t>(to.width()) * static_cast<uint64_t>(to.height());
+void Compositor::moveContent(const Frame::Move& piece) {
+    // Rows in the order that never overwrites a row still to be read.
+    const QRect& to = piece.to;
+    const QRect from = to.translated(-piece.delta);
+    const int bytes = to.width() * 4;
+    const int rows = to.height();
+    for (int i = 0; i < rows; ++i) {
+        const int row = piece.delta.y() > 0 ? rows - 1 - i : i;
+        uchar* dst = canvas_.scanLine(to.top() + row) + to.left() * 4;
+        const uchar* src = canvas_.constScanLine(from.top() + row) + from.left() * 4;
+        std::memmove(dst, src, static_cast<size_t>(bytes));
     }
 }
 
+QRegion Compositor::Frame::changed() const {
+    QRegion all = paint;
+    for (const Move& m : moves) all += m.to;
+    return all;
+}
+
+QRegion Compositor::fewRectangles(const QRegion& area) {
+    return area.rectCount() > kMostRectangles ? QRegion(area.boundingRect()) : area;
+}
+
+void Compositor::invalidate(const QRegion& area) {
+    for (const QRect& r : area) stale_.push_back(r);
+}
+
 QRegion Compositor::render(Window& window) {
+    const Size points = window.bounds().size();
+    const QSize size(std::max(1, static_cast<int>(std::lround(points.width * scale_))),
+                     std::max(1, static_cast<int>(std::lround(points.height * scale_))));
+    if (canvas_.size() != size) {
+        canvas_ = Renderer::makeCanvas(points, scale_);
+        valid_ = false;
+    }
+    const Frame frame = prepare(window);
+    if (frame.isEmpty()) return {};
+    for (const Frame::Move& piece : frame.moves) moveContent(piece);
+    if (!frame.paint.isEmpty()) {
+        QPainter p(&canvas_);
+        paint(window, p, fewRectangles(frame.paint));
+    }
+    return frame.changed();
+}
+
+Compositor::Frame Compositor::prepare(Window& window) {
     window.layoutIfNeeded();
     ++counters_.frames;
     ++frame_;
     const Size points = window.bounds().size();
     const QSize size(std::max(1, static_cast<int>(std::lround(points.width * scale_))),
                      std::max(1, static_cast<int>(std::lround(points.height * scale_))));
-    if (canvas_.size() != size) {
-        canvas_ = Renderer::makeCanvas(points, scale_);
+    if (size != size_) {
+        size_ = size;
         valid_ = false;
     }
     const bool full = !valid_;
@@ -232,6 +266,9 @@ QRegion Compositor::render(Window& window) {
             ++it;
         }
     }
+    // Pixels of the target painted from another state: as if something had gone from them.
+    for (const QRect& r : stale_) damageOld(r);
+    stale_.clear();
     if (full) {
         moves_.clear();
         damage_ = all;
@@ -265,42 +302,63 @@ QRegion Compositor::render(Window& window) {
         }
         damage_ &= all;
     }
-    if (damage_.isEmpty() && moves_.empty()) return {};
-
-    for (const Move& m : moves_) moveContent(m);
-    QRegion changed = damage_;
-    for (const Move& m : moves_) changed += m.moved;
-    if (!damage_.isEmpty()) {
-        // Rectangle by rectangle: under a plain rectangle clip the painter gives each pixel the
-        // value a full repaint gives it (a clip region of several rectangles rounds the edges
-        // of antialiased shapes a little differently).
-        struct Damaged : painting::Filter {
-            const std::unordered_map<const View*, Drawn>& drawn;
-            QRect area;
-            uint64_t* painted;
-            Damaged(const std::unordered_map<const View*, Drawn>& d, uint64_t* n) : drawn(d), painted(n) {}
-            bool paints(const View& v) const override {
-                const auto it = drawn.find(&v);
-                if (it == drawn.end() || !area.intersects(it->second.tree)) return false;
-                ++*painted;
-                return true;
-            }
-        } filter(drawn_, &counters_.viewsPainted);
-        const QRegion parts = damage_.rectCount() > kMostRectangles ? QRegion(damage_.boundingRect()) : damage_;
-        QPainter p(&canvas_);
-        for (const QRect& r : parts) {
-            filter.area = r;
-            p.save();
-            p.setClipRect(r);
-            painting::paintWindow(p, window, scale_, &filter);
-            p.restore();
-            counters_.pixelsPainted += static_cast<uint64_t>(r.width()) * static_cast<uint64_t>(r.height());
-        }
-        p.end();
-    }
-    ++counters_.paintedFrames;
     valid_ = true;
-    return changed;
+    Frame frame;
+    if (damage_.isEmpty() && moves_.empty()) return frame;
+    for (const Move& m : moves_) {
+        // Pieces in the order that never overwrites a piece still to be read.
+        const int count = m.moved.rectCount();
+        const QRect* pieces = m.moved.begin();
+        for (int k = 0; k < count; ++k) {
+            const QRect& to = pieces[m.delta.y() > 0 ? count - 1 - k : k];
+            frame.moves.push_back({to, m.delta});
+            counters_.pixelsMoved += static_cast<uint64_t>(to.width()) * static_cast<uint64_t>(to.height());
+        }
+    }
+    frame.paint = damage_;
+    ++counters_.paintedFrames;
+    return frame;
+}
+
+namespace {
+
+// Paints the window within `r` of the painter's device, under a clip of that rectangle. (Under a
+// clip of several rectangles the painter rounds the edges of antialiased shapes a little
+// differently; a rectangle that covers the whole device is painted without a clip, as a
+// screenshot is, since clipped, a rounded shape's edge can come out a level apart.)
+void paintWithin(QPainter& p, const QRect& r, const View& window, double scale, const painting::Filter* filter) {
+    p.save();
+    const QPaintDevice* device = p.device();
+    if (!r.contains(QRect(0, 0, device->width(), device->height()))) p.setClipRect(r);
+    painting::paintWindow(p, window, scale, filter);
+    p.restore();
+}
+
+}  // namespace
+
+void Compositor::paint(const Window& window, QPainter& p, const QRegion& area) {
+    if (area.isEmpty()) return;
+    struct Damaged : painting::Filter {
+        const std::unordered_map<const View*, Drawn>& drawn;
+        QRect area;
+        uint64_t* painted;
+        Damaged(const std::unordered_map<const View*, Drawn>& d, uint64_t* n) : drawn(d), painted(n) {}
+        bool paints(const View& v) const override {
+            const auto it = drawn.find(&v);
+            if (it == drawn.end() || !area.intersects(it->second.tree)) return false;
+            ++*painted;
+            return true;
+        }
+    } filter(drawn_, &counters_.viewsPainted);
+    for (const QRect& r : area) {
+        filter.area = r;
+        paintWithin(p, r, window, scale_, &filter);
+        counters_.pixelsPainted += static_cast<uint64_t>(r.width()) * static_cast<uint64_t>(r.height());
+    }
+}
+
+void Compositor::paintAfresh(const Window& window, QPainter& p, double scale, const QRegion& area) {
+    for (const QRect& r : area) paintWithin(p, r, window, scale, nullptr);
 }
 
 }  // namespace pf

@@ -20,6 +20,7 @@
 #include "platform/ui/lists/TableViewCell.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -89,8 +91,13 @@ void pressKey(Window& window, const QKeyEvent& e) {
 }
 
 // The phone screen on the desktop. A frame is made only when a view of the window asks for one
-// (at most one per frame interval, on the clock), and it paints only what changed into the picture
-// kept between frames; the widget then shows the changed part. Nothing changes, nothing runs.
+// (at most one per frame interval, on the clock), and it changes only what changed. The window's
+// backing store keeps the picture between frames: a frame moves the pixels of a scrolled list
+// there (QWidget::scroll: in place, or by the X server) and paints what it must straight into it,
+// so each changed pixel is written once and the window presents only those. Where a widget unit
+// is not one pixel (a dense display), the compositor keeps its own canvas at the display's pixels
+// and the frame copies the changed part of it, opaque, into the backing store. Nothing changes,
+// nothing runs.
 class PhoneWidget : public QWidget {
 public:
     explicit PhoneWidget(Window& window) : window_(window) {
@@ -123,11 +130,37 @@ protected:
         const double wait = std::max(0.0, lastFrame_ + kFrameInterval - Clock::now());
         frameTimer_.start(wait, [this] { frame(); });
     }
+    // A widget unit is a pixel of the backing store: the compositor's frames go straight into it.
+    bool inPlace() const { return devicePixelRatioF() == 1.0; }
     void frame() {
         lastFrame_ = Clock::now();
         fitToWindow();  // the screen turns with the interface
         // The window's own device pixel ratio keeps the picture sharp on dense displays.
         compositor_.setScale(zoom_ * devicePixelRatioF());
+        if (inPlace() != inPlace_) {
+            inPlace_ = inPlace();
+            compositor_.invalidate();
+        }
+        if (!inPlace_) return frameOnCanvas();
+        inFrame_ = true;
+        const Compositor::Frame f = compositor_.prepare(window_);
+        inFrame_ = false;
+        if (f.isEmpty()) return;
+        // The backing store's pixels move in place, each piece as a scroll of the rectangle that
+        // holds its pixels before and after (what that leaves behind is painted below).
+        for (const Compositor::Frame::Move& m : f.moves) scroll(m.delta.x(), m.delta.y(), m.to | m.to.translated(-m.delta));
+        // Painted at once, while the window is as the frame found it. (A frame that only moves
+        // pixels is presented with the strip its scroll leaves behind, on the next turn.)
+        planned_ = !f.paint.isEmpty();
+        if (planned_) repaint(Compositor::fewRectangles(f.paint));
+        if (planned_) {
+            // Not painted (the window is not shown): its picture is made whole when it shows.
+            planned_ = false;
+            compositor_.invalidate();
+            update();
+        }
+    }
+    void frameOnCanvas() {
         inFrame_ = true;
         const QRegion changed = compositor_.render(window_);
         inFrame_ = false;
@@ -141,16 +174,70 @@ protected:
         update(area);
     }
     void paintEvent(QPaintEvent* e) override {
+        if (!inPlace_) return copyCanvas(*e);
+        // Into the backing store's pixels themselves, rectangle by rectangle: under the paint
+        // event's clip of several rectangles the painter would edge antialiased shapes a little
+        // differently from a full repaint.
+        QPaintDevice* store = backingStore() ? backingStore()->paintDevice() : nullptr;
+        QImage* pixels = store ? storePixels(*store) : nullptr;
+        if (pixels && !pixels->rect().contains(e->region().boundingRect())) pixels = nullptr;
+        if (planned_) {
+            // The frame's own paint, into the backing store: the window is as the frame found it.
+            planned_ = false;
+            if (pixels) {
+                QPainter into(pixels);
+                compositor_.paint(window_, into, e->region());
+            } else {
+                QPainter p(this);
+                compositor_.paint(window_, p, e->region());
+            }
+            return;
+        }
+        // A paint that no frame asked for (the window shown or uncovered, a grab): the window as
+        // it is now. When a frame is on its way, the backing store's pixels there may no longer
+        // be the last frame's picture.
+        QPainter p(this);
+        const bool intoStore = store && p.paintEngine()->paintDevice() == store;
+        if (intoStore && pixels) {
+            p.end();
+            QPainter into(pixels);
+            Compositor::paintAfresh(window_, into, compositor_.scale(), e->region());
+        } else {
+            Compositor::paintAfresh(window_, p, compositor_.scale(), e->region());
+        }
+        if (intoStore && frameTimer_.isActive()) compositor_.invalidate(e->region());
+    }
+    // The compositor's canvas, opaque: its pixels are copied, not blended.
+    void copyCanvas(const QPaintEvent& e) {
         QPainter p(this);
         const QImage& picture = compositor_.image();
         if (picture.isNull()) {
-            p.fillRect(e->rect(), Qt::black);
+            p.fillRect(e.rect(), Qt::black);
             return;
         }
+        p.setCompositionMode(QPainter::CompositionMode_Source);
         const double k = compositor_.scale() / zoom_;  // canvas pixels per widget unit
-        for (const QRect& r : e->region()) {
+        for (const QRect& r : e.region()) {
             p.drawImage(QRectF(r), picture, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
         }
+    }
+    // The pixels of the backing store `store` as an image of their own (kept while the store
+    // keeps them, with its painter's engine), at 72 dpi as the renderer's canvases; null when the
+    // store is no image of device pixels, or when the widget is placed inside another window
+    // (its pixels are then not at the store's origin).
+    QImage* storePixels(QPaintDevice& store) {
+        if (!isWindow() || store.devType() != QInternal::Image) return nullptr;
+        QImage& image = static_cast<QImage&>(store);
+        if (image.devicePixelRatio() != 1.0) return nullptr;
+        uchar* bits = image.bits();
+        if (storeBits_ != bits || storePixels_.size() != image.size() || storePixels_.format() != image.format() ||
+            storePixels_.bytesPerLine() != image.bytesPerLine()) {
+            storePixels_ = QImage(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
+            storePixels_.setDotsPerMeterX(2835);  // a point is a unit
+            storePixels_.setDotsPerMeterY(2835);
+            storeBits_ = bits;
+        }
+        return &storePixels_;
     }
     Point toPoint(const QPointF& pos) const { return {pos.x() / zoom_, pos.y() / zoom_}; }
     // The right button is a two-finger touch.
@@ -190,6 +277,10 @@ private:
     Timer frameTimer_;
     double lastFrame_ = -1;
     bool inFrame_ = false;
+    bool inPlace_ = true;   // frames go straight into the backing store
+    bool planned_ = false;  // a frame's paint is on its way
+    QImage storePixels_;    // the backing store's pixels (see storePixels)
+    const uchar* storeBits_ = nullptr;
 };
 
 bool parseNumbers(const QStringList& parts, int count, double* out) {
