@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <optional>
@@ -602,6 +603,54 @@ TEST_F(HotSpotListTest, RowPicturesShowWhenWholeAndOnlyWholeOnesAreKeptOnDisk) {
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_TRUE(kept.readAll().toStdString() == whole);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The disk as a meter of what has been written (room enough for anything).
+constexpr qint64 kRoom = 1LL << 40;
+qint64 bytesOnDisk() { return kRoom - pf::disk::spaceLeft().value_or(kRoom); }
+
+// A row's picture on its way is written to the disk as its pieces come, so the list holds a piece
+// of it, not its whole body; it shows and becomes a cache entry only once it is all there.
+TEST_F(HotSpotListTest, ARowPictureOnItsWayGoesToTheDiskPieceByPieceAndIsKeptOnlyOnceWhole) {
+    const std::string whole = devserver::hostile::pngWithText(512, 512, 3LL << 20);
+    Answer slow = Answer::text(whole, "image/png");
+    slow.bytesPerSecond = 1.5 * 1024 * 1024;
+    server.answer("GET", "/pic/slow.png", slow);
+    const QString origin = QString::fromStdString(server.origin());
+    server.answer("POST", kAttractions, Answer::json(QString(R"({"list":[
+        {"id":"1","title":"慢","titleImg":"%1/pic/slow.png","attr":{"lat":"30.25","lng":"120.16"}}],
+        "pager":{"pageNo":1,"totalPage":1}})").arg(origin).toStdString()));
+    const QString entry = pf::RemoteImageLoader::diskCachePath(origin + "/pic/slow.png");
+    pf::RemoteImageLoader::shared().clearCache();
+    pf::disk::setSpaceLeft(kRoom);
+
+    // The list's answer comes at once; its row's picture takes two seconds.
+    BaseHotSpotViewController* screen = show<GoWhereViewController>().get();
+    advance(pf::LocationSource::firstFixDelay);
+    ASSERT_TRUE(waitFor([&] {
+        window->layoutIfNeeded();
+        return screen->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)) != nullptr;
+    }));
+    auto* cell = dynamic_cast<ImageTitleContentCell*>(screen->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+
+    // A megabyte has come: it is on the disk, while the row still shows the placeholder and the
+    // cache has no entry.
+    ASSERT_TRUE(waitFor([&] { return bytesOnDisk() >= (1 << 20); }))
+        << bytesOnDisk() << " bytes on the disk while the picture was on its way";
+    EXPECT_LT(bytesOnDisk(), static_cast<qint64>(whole.size()));
+    EXPECT_EQ(cell->imageShow()->image(), imageWithNamed("zanwu"));
+    EXPECT_FALSE(QFileInfo::exists(entry));
+
+    ASSERT_TRUE(answered());
+    EXPECT_NE(cell->imageShow()->image(), imageWithNamed("zanwu"));
+    QFile kept(entry);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().toStdString() == whole);
 }
 
 }  // namespace
