@@ -229,6 +229,11 @@ bool FileWriter::commit() {
     return true;
 }
 
+QString FileWriter::writtenPath() const {
+    if (fd_ < 0) return {};
+    return temporary_.isEmpty() ? QStringLiteral("/proc/self/fd/%1").arg(fd_) : temporary_;
+}
+
 void FileWriter::cancel() {
     if (fd_ >= 0) {
         ::close(fd_);

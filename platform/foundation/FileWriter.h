@@ -45,6 +45,9 @@ public:
     const QString& destination() const { return destination_; }
     qint64 bytesWritten() const { return written_; }
     bool isOpen() const { return fd_ >= 0; }
+    // Where the bytes written so far can be read back before the commit (the temporary file, or
+    // the handle of an unnamed one under /proc); empty when the writer is not open.
+    QString writtenPath() const;
     // Why the last step failed, in words for a log.
     const QString& errorString() const { return error_; }
 

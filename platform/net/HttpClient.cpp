@@ -119,9 +119,11 @@ void track(const std::shared_ptr<Transfer>& transfer) {
 
 // One download in flight: the body goes into a temporary file beside the destination (FileWriter),
 // which is renamed into place only when the whole body has arrived with an accepted answer and
-// every write of it reached the disk.
+// every write of it reached the disk; or, for a caller that checks the file first, handed to the
+// completion uncommitted.
 struct Download : DownloadTask {
-    HttpClient::Completion completion;
+    HttpClient::WrittenCompletion completion;
+    bool commitFile = true;
     HttpClient::Progress progress;
     std::optional<QSet<QString>> acceptable;
     QUrl url;
@@ -149,9 +151,9 @@ struct Download : DownloadTask {
         HttpResponse r;
         r.url = url;
         r.error = {HttpError::Kind::Cancelled, QStringLiteral("The download was cancelled.")};
-        HttpClient::Completion c = std::move(completion);
+        HttpClient::WrittenCompletion c = std::move(completion);
         end();
-        if (c) runloop::postMain([c, r] { c(r); });
+        if (c) runloop::postMain([c, r] { c(r, nullptr); });
     }
     bool isFinished() const override { return done; }
     qint64 bytesReceived() const override { return received; }
@@ -176,9 +178,9 @@ struct Download : DownloadTask {
         r.url = url;
         r.statusCode = status;
         r.error = {kind, text};
-        HttpClient::Completion c = std::move(completion);
+        HttpClient::WrittenCompletion c = std::move(completion);
         end();
-        if (c) c(r);
+        if (c) c(r, nullptr);
     }
 
     void failTooLarge() { fail(HttpError::Kind::TooLarge, tooLarge(*limit).text, status()); }
@@ -267,16 +269,17 @@ struct Download : DownloadTask {
             fail(HttpError::Kind::Undecodable, QStringLiteral("The answer is not what was asked for."), s);
             return;
         }
-        if (!file->commit()) {
+        if (commitFile && !file->commit()) {
             const QString why = file->errorString();
             file.reset();
             fail(HttpError::Kind::File, QStringLiteral("Cannot put the download in place: ") + why, s);
             return;
         }
+        std::unique_ptr<FileWriter> written = commitFile ? nullptr : std::move(file);
         file.reset();
-        HttpClient::Completion c = std::move(completion);
+        HttpClient::WrittenCompletion c = std::move(completion);
         end();
-        if (c) c(r);
+        if (c) c(r, std::move(written));
     }
 };
 
@@ -300,6 +303,60 @@ void trackDownload(const std::shared_ptr<Download>& download) {
     auto& list = downloadsInFlight();
     std::erase_if(list, [](const auto& weak) { return weak.expired(); });
     list.push_back(download);
+}
+
+// Fails the download on the run loop's next turn (its caller has not seen the task yet).
+std::shared_ptr<DownloadTask> failLater(const std::shared_ptr<Download>& d, HttpError::Kind kind, const QString& text) {
+    runloop::postMain([d, kind, text] { d->fail(kind, text); });
+    return d;
+}
+
+// Takes what a download needs of its request and client.
+void describe(Download& d, const URLRequest& request, HttpClient::Progress progress,
+              const std::optional<QSet<QString>>& acceptable, const HttpClient::BodyCheck& bodyCheck) {
+    d.progress = std::move(progress);
+    d.acceptable = acceptable;
+    d.url = request.url;
+    d.method = request.httpMethod.toUtf8().toUpper();
+    d.timeoutInterval = request.timeoutInterval;
+    d.minimumBytesPerSecond = request.minimumBytesPerSecond;
+    d.limit = request.maximumBodyBytes;
+    d.bodyCheck = bodyCheck;
+}
+
+// Starts a described download of a request that may be sent into its file (opened here when it
+// is not yet).
+std::shared_ptr<DownloadTask> startDownload(const std::shared_ptr<Download>& d, const URLRequest& request,
+                                            std::unique_ptr<FileWriter> file) {
+    d->file = std::move(file);
+    if (!d->file->isOpen() && !d->file->open()) {
+        const QString why = d->file->errorString();
+        d->file.reset();
+        return failLater(d, HttpError::Kind::File, QStringLiteral("Cannot write the download: ") + why);
+    }
+
+    QNetworkRequest qr = networkRequest(request);
+    qr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    qr.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    QNetworkReply* reply = reply_checks::send(manager(), qr, d->method, request.httpBody);
+    d->reply = reply;
+    // The body goes to the file piece by piece as it comes, and not past the limit. The
+    // connections keep the download alive while it runs; its end disconnects them. (The reader's
+    // callbacks hold it weakly: the download holds its reader.)
+    const std::weak_ptr<Download> weak = d;
+    d->reader = BodyReader::start(
+        reply, d->limit,
+        [weak](const QByteArray& piece) {
+            const std::shared_ptr<Download> self = weak.lock();
+            return self && self->take(self, piece);
+        },
+        [weak] {
+            const std::shared_ptr<Download> self = weak.lock();
+            if (self && !self->done) self->failTooLarge();
+        });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [d] { d->finished(); });
+    d->armTimeout(d);
+    return d;
 }
 
 }  // namespace
@@ -347,58 +404,35 @@ void HttpClient::send(const URLRequest& request, Completion completion) const {
 std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, const QString& destination,
                                                    Progress progress, Completion completion) const {
     auto d = std::make_shared<Download>();
-    d->completion = std::move(completion);
-    d->progress = std::move(progress);
-    d->acceptable = acceptable_;
-    d->url = request.url;
-    d->method = request.httpMethod.toUtf8().toUpper();
+    if (completion) {
+        d->completion = [completion = std::move(completion)](const HttpResponse& r, std::unique_ptr<FileWriter>) {
+            completion(r);
+        };
+    }
     d->dest = destination;
-    d->timeoutInterval = request.timeoutInterval;
-    d->minimumBytesPerSecond = request.minimumBytesPerSecond;
-    d->limit = request.maximumBodyBytes;
-    d->bodyCheck = bodyCheck_;
+    describe(*d, request, std::move(progress), acceptable_, bodyCheck_);
     trackDownload(d);
-
-    auto failLater = [d](HttpError::Kind kind, QString text) {
-        runloop::postMain([d, kind, text] { d->fail(kind, text); });
-        return d;
-    };
-    if (const std::optional<HttpError> refusal = refused(request)) return failLater(refusal->kind, refusal->text);
+    if (const std::optional<HttpError> refusal = refused(request)) return failLater(d, refusal->kind, refusal->text);
     const QFileInfo target(destination);
     if (destination.isEmpty() || target.isDir() || !target.absoluteDir().exists()) {
-        return failLater(HttpError::Kind::File, QStringLiteral("No folder for the download: ") + destination);
+        return failLater(d, HttpError::Kind::File, QStringLiteral("No folder for the download: ") + destination);
     }
     // What an earlier download of the same file left when the process ended goes first.
     FileWriter::removeLeftovers(target.absoluteFilePath());
-    d->file = std::make_unique<FileWriter>(target.absoluteFilePath());
-    if (!d->file->open()) {
-        const QString why = d->file->errorString();
-        d->file.reset();
-        return failLater(HttpError::Kind::File, QStringLiteral("Cannot write the download: ") + why);
-    }
+    return startDownload(d, request, std::make_unique<FileWriter>(target.absoluteFilePath()));
+}
 
-    QNetworkRequest qr = networkRequest(request);
-    qr.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    qr.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    QNetworkReply* reply = reply_checks::send(manager(), qr, d->method, request.httpBody);
-    d->reply = reply;
-    // The body goes to the file piece by piece as it comes, and not past the limit. The
-    // connections keep the download alive while it runs; its end disconnects them. (The reader's
-    // callbacks hold it weakly: the download holds its reader.)
-    const std::weak_ptr<Download> weak = d;
-    d->reader = BodyReader::start(
-        reply, d->limit,
-        [weak](const QByteArray& piece) {
-            const std::shared_ptr<Download> self = weak.lock();
-            return self && self->take(self, piece);
-        },
-        [weak] {
-            const std::shared_ptr<Download> self = weak.lock();
-            if (self && !self->done) self->failTooLarge();
-        });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [d] { d->finished(); });
-    d->armTimeout(d);
-    return d;
+std::shared_ptr<DownloadTask> HttpClient::download(const URLRequest& request, std::unique_ptr<FileWriter> into,
+                                                   Progress progress, WrittenCompletion completion) const {
+    auto d = std::make_shared<Download>();
+    d->completion = std::move(completion);
+    d->commitFile = false;
+    d->dest = into ? into->destination() : QString();
+    describe(*d, request, std::move(progress), acceptable_, bodyCheck_);
+    trackDownload(d);
+    if (const std::optional<HttpError> refusal = refused(request)) return failLater(d, refusal->kind, refusal->text);
+    if (!into) return failLater(d, HttpError::Kind::File, QStringLiteral("No file for the download."));
+    return startDownload(d, request, std::move(into));
 }
 
 void HttpClient::sendAsynchronousRequest(const URLRequest& request, Completion completion) {

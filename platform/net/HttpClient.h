@@ -26,6 +26,8 @@
 
 namespace pf {
 
+class FileWriter;
+
 // A download in flight (see HttpClient::download). Main thread only.
 class DownloadTask {
 public:
@@ -84,6 +86,14 @@ public:
     using Progress = std::function<void(qint64 bytesReceived, qint64 bytesExpected)>;
     std::shared_ptr<DownloadTask> download(const URLRequest& request, const QString& destination, Progress progress,
                                            Completion completion) const;
+    // The same into a writer of the caller's (opened here when it is not yet) that the download
+    // does not commit: for a caller that checks the file before it puts it in place. Once the whole
+    // body has arrived with an accepted answer, the completion gets the writer back holding it,
+    // to commit or let go (any thread); when the download fails it gets nothing and the writer
+    // is let go, so nothing is left at its destination.
+    using WrittenCompletion = std::function<void(const HttpResponse&, std::unique_ptr<FileWriter> written)>;
+    std::shared_ptr<DownloadTask> download(const URLRequest& request, std::unique_ptr<FileWriter> into, Progress progress,
+                                           WrittenCompletion completion) const;
 
     // Sends a request with no status or type checks (any status and type is a success); the
     // completion reports transport errors, time-outs, cut bodies and bodies over the limit.

@@ -1,6 +1,7 @@
 #include "platform/net/RemoteImageLoader.h"
 
 #include "platform/foundation/AppHome.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/FileWriter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClient.h"
@@ -28,13 +29,6 @@ const QString kViewLoadKey = QStringLiteral("pf.RemoteImageLoader.load");
 bool shuttingDown() { return QCoreApplication::instance() == nullptr; }
 
 qsizetype costOf(const Image& image) { return std::max<qsizetype>(1, image.bitmap().sizeInBytes()); }
-
-// Writes a picture into the disk cache whole or not at all: a failed write (a full disk) keeps
-// nothing under its name, so the picture is fetched again next time.
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    static_cast<void>(files::writeWhole(path, data));
-}
 
 // The disk cache holds at most this many bytes of files, the oldest going first. It is trimmed on
 // the background queue after every so many bytes written, and at the first write into a folder.
@@ -207,7 +201,68 @@ void RemoteImageLoader::start(const QString& key, const std::shared_ptr<Source>&
         });
 }
 
+// The body goes into a file of the disk cache as it arrives (the client's download), never held
+// whole; once it is all there it is decoded from that file and put in place only when it decodes.
 void RemoteImageLoader::fetch(const QString& key, const std::shared_ptr<Source>& source) {
+    URLRequest request;
+    request.url = QUrl(source->url);
+    request.maximumBodyBytes = maximumBodyBytes;
+    // The whole transfer has the request's time-out (the deadline below), whatever its pace.
+    request.minimumBytesPerSecond = 0;
+    HttpClient client;
+    client.setAcceptableContentTypes(std::nullopt);
+    QDir().mkpath(diskCacheFolder());
+    auto deadline = std::make_shared<Timer>();
+    const std::shared_ptr<DownloadTask> task = client.download(
+        request, std::make_unique<FileWriter>(source->path), {},
+        [this, key, source, deadline](const HttpResponse& r, std::unique_ptr<FileWriter> written) {
+            deadline->cancel();
+            if (shuttingDown() || !loading_.contains(key)) return;
+            // A disk that cannot take the body (full, or no folder) still shows the picture.
+            if (r.error.kind == HttpError::Kind::File) {
+                fetchIntoMemory(key, source);
+                return;
+            }
+            // A failed, cut, refused or timed-out transfer keeps nothing.
+            if (r.failed() || !written) {
+                finish(key, source, nullptr);
+                return;
+            }
+            keep(key, source, std::shared_ptr<FileWriter>(std::move(written)));
+        });
+    deadline->start(request.timeoutInterval, [weak = std::weak_ptr<DownloadTask>(task)] {
+        if (const std::shared_ptr<DownloadTask> t = weak.lock()) t->cancel();
+    });
+}
+
+void RemoteImageLoader::keep(const QString& key, const std::shared_ptr<Source>& source,
+                             const std::shared_ptr<FileWriter>& file) {
+    QSize box;
+    PictureFit fit;
+    decodeBox(key, &box, &fit);
+    auto decoded = std::make_shared<std::shared_ptr<Image>>();
+    auto kept = std::make_shared<bool>(false);
+    const qint64 bytes = file->bytesWritten();
+    runloop::background(
+        [file, box, fit, decoded, kept] {
+            *decoded = picture::imageOfFile(file->writtenPath(), box, fit);
+            // A body that is not a picture the decoder takes is thrown away; a commit that fails (a
+            // full disk) keeps nothing under its name, so the picture is fetched again next time.
+            if (*decoded) {
+                *kept = file->commit();
+            } else {
+                file->cancel();
+            }
+        },
+        [this, key, source, decoded, kept, bytes] {
+            if (shuttingDown()) return;
+            if (*kept) wroteToDisk(diskCacheFolder(), bytes);
+            if (loading_.contains(key)) finish(key, source, *decoded);
+        });
+}
+
+// The body in memory, decoded from there and not kept: for when the disk cache cannot be written.
+void RemoteImageLoader::fetchIntoMemory(const QString& key, const std::shared_ptr<Source>& source) {
     URLRequest request;
     request.url = QUrl(source->url);
     request.maximumBodyBytes = maximumBodyBytes;
@@ -215,7 +270,6 @@ void RemoteImageLoader::fetch(const QString& key, const std::shared_ptr<Source>&
     client.setAcceptableContentTypes(std::nullopt);
     client.send(request, [this, key, source](const HttpResponse& r) {
         if (shuttingDown() || !loading_.contains(key)) return;
-        // A failed, cut or refused transfer keeps nothing.
         if (r.failed()) {
             finish(key, source, nullptr);
             return;
@@ -224,18 +278,11 @@ void RemoteImageLoader::fetch(const QString& key, const std::shared_ptr<Source>&
         PictureFit fit;
         decodeBox(key, &box, &fit);
         auto decoded = std::make_shared<std::shared_ptr<Image>>();
-        const QString path = source->path;
-        const qint64 bytes = r.body.size();
-        runloop::background(
-            [body = r.body, path, box, fit, decoded] {
-                *decoded = picture::image(body, box, fit);
-                if (*decoded) writeFile(path, body);
-            },
-            [this, key, source, decoded, bytes] {
-                if (shuttingDown()) return;
-                if (*decoded) wroteToDisk(diskCacheFolder(), bytes);
-                if (loading_.contains(key)) finish(key, source, *decoded);
-            });
+        runloop::background([body = r.body, box, fit, decoded] { *decoded = picture::image(body, box, fit); },
+                            [this, key, source, decoded] {
+                                if (shuttingDown() || !loading_.contains(key)) return;
+                                finish(key, source, *decoded);
+                            });
     });
 }
 

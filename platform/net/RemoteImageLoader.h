@@ -1,16 +1,21 @@
 #pragma once
 // The remote-image loader: images by address, kept in a memory cache and a disk cache (a folder
 // under the caches folder) keyed by the address, and loaded into image views with a placeholder.
-// Everything is called and answered on the main run loop (files are read, decoded and written on
-// the background queue, each job with only its own bytes); each load keeps the run loop busy until
-// it has answered, so a screenshot waits for pictures. Loads of an address that is already loading
-// wait for that one load.
+// Everything is called and answered on the main run loop (files are read, decoded and put in place
+// on the background queue, each job with only its own file); each load keeps the run loop busy
+// until it has answered, so a screenshot waits for pictures. Loads of an address that is already
+// loading wait for that one load.
 //
 // Pictures are decoded for the box they are shown in (PictureDecoder.h): an image view's size at
 // the screen's scale, or the default box when no size is known; the memory cache holds at most
 // `memoryLimitBytes` of decoded pixels and answers a load only when what it holds covers the box
-// asked for. A body is kept only when it arrived whole (the client's checks) and decodes; a file
-// of the disk cache that no longer decodes is dropped and fetched again.
+// asked for. A body goes into a temporary file of the disk cache piece by piece as it arrives (the
+// client's download into a FileWriter), so a picture in flight holds a piece of it, not all of it;
+// it is decoded from that file and put in place only when it arrived whole (the client's checks)
+// and decodes, and a transfer that fails or is cut leaves nothing. A disk that cannot take the
+// body (full) has the picture fetched again into memory, shown and not kept. A file of the disk
+// cache that no longer decodes is dropped and fetched again. A transfer has the request's
+// default time-out as a whole.
 
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -27,6 +32,8 @@
 #include <vector>
 
 namespace pf {
+
+class FileWriter;
 
 class RemoteImageLoader {
 public:
@@ -80,6 +87,9 @@ private:
               Completion completion);
     void start(const QString& key, const std::shared_ptr<Source>& source);
     void fetch(const QString& key, const std::shared_ptr<Source>& source);
+    // Decodes a body that has arrived whole in its file and puts the file in place if it decodes.
+    void keep(const QString& key, const std::shared_ptr<Source>& source, const std::shared_ptr<FileWriter>& file);
+    void fetchIntoMemory(const QString& key, const std::shared_ptr<Source>& source);
     // The box that covers every load waiting for the key.
     void decodeBox(const QString& key, QSize* box, PictureFit* fit) const;
     // Caches the image of a load that has ended and answers everyone waiting for it; a waiter

@@ -1,7 +1,10 @@
 // The remote-image loader: memory and disk caches keyed by the address, loading into image views
-// with a placeholder, failures that keep the placeholder, the newest load of a view winning, and
-// the busy mark that screenshots wait for.
+// with a placeholder, failures that keep the placeholder, the newest load of a view winning, the
+// busy mark that screenshots wait for, and bodies taken into their disk-cache file as they arrive
+// (the disk's meter of `pf::disk` shows what reached it).
+#include "platform/foundation/FileWriter.h"
 #include "platform/net/RemoteImageLoader.h"
+#include "platform/net/URLRequest.h"
 #include "platform/ui/PictureDecoder.h"
 
 #include "devserver/DevServer.h"
@@ -14,6 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 
 namespace {
@@ -453,6 +461,178 @@ TEST_F(RemoteImageLoaderTest, TheDiskCacheKeepsWithinItsBoundInBytesTheOldestGoi
     EXPECT_FALSE(left.contains("left-1"));
     EXPECT_TRUE(left.contains("left-4"));
     EXPECT_TRUE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(url("/img/new.png"))));
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of noise (it does not compress): its body runs over several of the transfer's pieces.
+QByteArray noisePng(int w, int h, quint32 seed = 7) {
+    QImage image(w, h, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, random.generate());
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A server that answers one picture in two goes: the head with the whole length and the first
+// part of the body at once, the rest only when the test says.
+class HeldBody {
+public:
+    HeldBody(QByteArray body, qint64 firstBytes) : body_(std::move(body)), first_(firstBytes) {
+        listening_ = server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            if (!socket || socket_) return;
+            socket_ = socket;
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                request_ += socket->readAll();
+                if (answered_ || !request_.contains("\r\n\r\n")) return;
+                answered_ = true;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
+                              QByteArray::number(body_.size()) + "\r\n\r\n");
+                socket->write(body_.left(first_));
+            });
+        });
+    }
+    bool listening() const { return listening_; }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/held.png").arg(server_.serverPort()); }
+    void sendRest() {
+        if (socket_) socket_->write(body_.mid(first_));
+    }
+
+private:
+    QByteArray body_;
+    qint64 first_;
+    QTcpServer server_;
+    QPointer<QTcpSocket> socket_;
+    QByteArray request_;
+    bool answered_ = false;
+    bool listening_ = false;
+};
+
+class RemoteImageDiskCacheTest : public RemoteImageLoaderTest {
+protected:
+    static QStringList cacheFiles() {
+        return QDir(pf::RemoteImageLoader::diskCacheFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+    static QByteArray cached(const QString& address) {
+        QFile file(pf::RemoteImageLoader::diskCachePath(address));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// The disk as a meter of what the loader has written (room enough for anything).
+constexpr qint64 kRoom = 1LL << 40;
+qint64 bytesOnDisk() { return kRoom - pf::disk::spaceLeft().value_or(kRoom); }
+
+// A body reaches its file as it arrives, so a picture on its way holds a piece of it, not all of
+// it; the file becomes the cache entry only once the body is whole and decodes.
+TEST_F(RemoteImageDiskCacheTest, ABodyGoesToDiskAsItArrivesAndIsCachedOnlyOnceWholeAndDecoded) {
+    const QByteArray body = noisePng(600, 500);
+    ASSERT_GT(body.size(), 3 * 256 * 1024) << "several pieces of the transfer";
+    HeldBody server(body, body.size() / 2);
+    ASSERT_TRUE(server.listening());
+    pf::disk::setSpaceLeft(kRoom);
+    pf::ImageView view({0, 0, 100, 80});
+    view.setContentMode(pf::ContentMode::ScaleAspectFill);
+    pf::setImageWithURL(view, server.url(), placeholder);
+
+    // Half the body has come: it is on the disk, though the picture is neither shown nor cached.
+    EXPECT_TRUE(waitFor([&] { return bytesOnDisk() == body.size() / 2; }))
+        << bytesOnDisk() << " of the " << body.size() / 2 << " bytes that came are on the disk";
+    EXPECT_EQ(view.image(), placeholder);
+    EXPECT_FALSE(QFileInfo::exists(pf::RemoteImageLoader::diskCachePath(server.url())));
+
+    server.sendRest();
+    ASSERT_TRUE(settled());
+    ASSERT_NE(view.image(), placeholder);
+    EXPECT_EQ(view.image()->bitmap().width(), 200) << "decoded for the view";
+    EXPECT_EQ(bytesOnDisk(), body.size());
+    EXPECT_TRUE(cached(server.url()) == body);
+    EXPECT_EQ(cacheFiles(), QStringList{QFileInfo(pf::RemoteImageLoader::diskCachePath(server.url())).fileName()});
+
+    // The entry answers the next load once memory is cleared.
+    loader().clearMemory();
+    pf::ImageView again({0, 0, 100, 80});
+    pf::setImageWithURL(again, server.url(), placeholder);
+    ASSERT_TRUE(settled());
+    EXPECT_NE(again.image(), placeholder);
+}
+
+// Whatever does not arrive whole as a picture leaves nothing in the cache folder, not even a part;
+// a disk that cannot hold the body keeps nothing either, yet the picture is shown.
+TEST_F(RemoteImageDiskCacheTest, WhatIsCutOverTheCapNotAPictureOrMoreThanTheDiskHoldsLeavesNoEntry) {
+    const QByteArray whole = noisePng(600, 500, 11);
+    Answer cut = Answer::text(whole.toStdString(), "image/png");
+    cut.cutAfter = whole.size() * 6 / 10;
+    Answer endless = Answer::text(std::string(256 * 1024, 'x'), "image/png");
+    endless.endless = true;
+    endless.bytesPerSecond = 128.0 * 1024 * 1024;
+    struct Case {
+        const char* name;
+        Answer answer;
+        std::optional<qint64> room;  // the disk's room, when it is short
+        bool shown;
+    };
+    const Case cases[] = {
+        {"cut short after a few pieces", cut, {}, false},
+        {"a picture without its end, served whole", Answer::text(devserver::hostile::cut(whole.toStdString(), 0.6), "image/png"), {}, false},
+        {"over the picture cap, without a length", endless, {}, false},
+        {"not a picture, over a few pieces", Answer::text(std::string(900 * 1024, 'w'), "image/png"), {}, false},
+        {"a full disk", Answer::text(whole.toStdString(), "image/png"), 0, true},
+        {"a disk that fills after a piece", Answer::text(whole.toStdString(), "image/png"), 300 * 1024, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "/img/case" + std::to_string(++n) + ".png";
+        server.answer("GET", path, c.answer);
+        if (c.room) pf::disk::setSpaceLeft(*c.room);
+        pf::ImageView view({0, 0, 100, 80});
+        pf::setImageWithURL(view, url(path), placeholder);
+        ASSERT_TRUE(settled());
+        pf::disk::reset();
+        EXPECT_EQ(view.image() != placeholder, c.shown);
+        EXPECT_EQ(loader().cachedImage(url(path)) != nullptr, c.shown);
+        EXPECT_EQ(cacheFiles(), QStringList());
+    }
+}
+
+// A picture that trickles in for ever still ends when the request's time-out has passed since it
+// began, and keeps nothing.
+TEST_F(RemoteImageDiskCacheTest, APictureThatTricklesOnEndsAtTheRequestTimeOutAndKeepsNothing) {
+    Answer trickle = Answer::text(std::string(4 * 1024, 't'), "image/png");
+    trickle.endless = true;
+    trickle.bytesPerSecond = 1024.0 * 1024;
+    server.answer("GET", "/img/trickle.png", trickle);
+    bool answered = false;
+    std::shared_ptr<pf::Image> got;
+    loader().loadImage(url("/img/trickle.png"), [&](std::shared_ptr<pf::Image> image) {
+        answered = true;
+        got = std::move(image);
+    });
+    // A second of the clock at a time, each with more of the body in between.
+    double elapsed = 0;
+    while (!answered && elapsed < 2 * pf::URLRequest::defaultTimeoutInterval) {
+        const long long before = server.endlessBytesSent();
+        ASSERT_TRUE(waitFor([&] { return answered || server.endlessBytesSent() > before; })) << "at " << elapsed << " s";
+        if (answered) break;
+        advance(1.0);
+        elapsed += 1.0;
+        waitFor([&] { return answered; }, 0);
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_LE(elapsed, pf::URLRequest::defaultTimeoutInterval + 1);
+    EXPECT_EQ(got, nullptr);
+    EXPECT_TRUE(waitFor([&] { return server.endlessAnswersInFlight() == 0; }));
+    EXPECT_EQ(cacheFiles(), QStringList());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // filter keys, dropped answers of a replaced query, the rows and the filter panel.
 #include "HotSpotListFixture.h"
 
+#include "devserver/HostilePictures.h"
+#include "platform/foundation/FileWriter.h"
 #include "platform/map/CoordinateConverter.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Nib.h"
@@ -18,7 +20,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -541,6 +547,110 @@ TEST_F(HotSpotListTest, ARowOpensItsDetailAndTheMapButtonTheNearbyMapWithTheReco
     screen->mapShow();
     advance(1);
     EXPECT_EQ(nav->topViewController(), screen);
+}
+
+// The rows' pictures go through the picture disk cache: a whole one (a picture that carries a
+// text chunk of megabytes, over many pieces of its transfer) shows and is kept whole; one cut
+// short or one that never ends shows the placeholder and leaves nothing; on a full disk the whole
+// one still shows and nothing is kept.
+TEST_F(HotSpotListTest, RowPicturesShowWhenWholeAndOnlyWholeOnesAreKeptOnDisk) {
+    const std::string whole = devserver::hostile::pngWithText(1024, 1024, 3LL << 20);
+    Answer cut = Answer::text(whole, "image/png");
+    cut.cutAfter = static_cast<long long>(whole.size() / 2);
+    Answer endless = Answer::text(std::string(256 * 1024, 'x'), "image/png");
+    endless.endless = true;
+    endless.bytesPerSecond = 128.0 * 1024 * 1024;
+    server.answer("GET", "/pic/whole.png", Answer::text(whole, "image/png"));
+    server.answer("GET", "/pic/cut.png", cut);
+    server.answer("GET", "/pic/endless.png", endless);
+    const QString origin = QString::fromStdString(server.origin());
+    server.answer("POST", kAttractions, Answer::json(QString(R"({"list":[
+        {"id":"1","title":"整","titleImg":"%1/pic/whole.png","attr":{"lat":"30.25","lng":"120.16"}},
+        {"id":"2","title":"断","titleImg":"%1/pic/cut.png","attr":{"lat":"30.25","lng":"120.16"}},
+        {"id":"3","title":"无尽","titleImg":"%1/pic/endless.png","attr":{"lat":"30.25","lng":"120.16"}}],
+        "pager":{"pageNo":1,"totalPage":1}})").arg(origin).toStdString()));
+    const QDir cache(pf::RemoteImageLoader::diskCacheFolder());
+    struct Case {
+        const char* name;
+        std::optional<qint64> room;
+    };
+    for (const Case& c : {Case{"a disk with room", {}}, Case{"a full disk", 0}}) {
+        SCOPED_TRACE(c.name);
+        pf::RemoteImageLoader::shared().clearCache();
+        if (c.room) pf::disk::setSpaceLeft(*c.room);
+        BaseHotSpotViewController* screen = showLoaded<GoWhereViewController>(kAttractions);
+        // The rows are laid out with the answer and load their pictures.
+        ASSERT_TRUE(answered());
+        window->layoutIfNeeded();
+        ASSERT_TRUE(answered());
+        pf::disk::reset();
+        const bool shown[] = {true, false, false};
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            auto* cell = dynamic_cast<ImageTitleContentCell*>(screen->tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+            ASSERT_NE(cell, nullptr);
+            const std::shared_ptr<pf::Image> image = cell->imageShow()->image();
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image != imageWithNamed("zanwu"), shown[row]);
+        }
+        const QStringList files = cache.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        if (c.room) {
+            EXPECT_EQ(files, QStringList());
+            continue;
+        }
+        ASSERT_EQ(files.size(), 1) << files.join(",").toStdString();
+        QFile kept(pf::RemoteImageLoader::diskCachePath(origin + "/pic/whole.png"));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(kept.readAll().toStdString() == whole);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The disk as a meter of what has been written (room enough for anything).
+constexpr qint64 kRoom = 1LL << 40;
+qint64 bytesOnDisk() { return kRoom - pf::disk::spaceLeft().value_or(kRoom); }
+
+// A row's picture on its way is written to the disk as its pieces come, so the list holds a piece
+// of it, not its whole body; it shows and becomes a cache entry only once it is all there.
+TEST_F(HotSpotListTest, ARowPictureOnItsWayGoesToTheDiskPieceByPieceAndIsKeptOnlyOnceWhole) {
+    const std::string whole = devserver::hostile::pngWithText(512, 512, 3LL << 20);
+    Answer slow = Answer::text(whole, "image/png");
+    slow.bytesPerSecond = 1.5 * 1024 * 1024;
+    server.answer("GET", "/pic/slow.png", slow);
+    const QString origin = QString::fromStdString(server.origin());
+    server.answer("POST", kAttractions, Answer::json(QString(R"({"list":[
+        {"id":"1","title":"慢","titleImg":"%1/pic/slow.png","attr":{"lat":"30.25","lng":"120.16"}}],
+        "pager":{"pageNo":1,"totalPage":1}})").arg(origin).toStdString()));
+    const QString entry = pf::RemoteImageLoader::diskCachePath(origin + "/pic/slow.png");
+    pf::RemoteImageLoader::shared().clearCache();
+    pf::disk::setSpaceLeft(kRoom);
+
+    // The list's answer comes at once; its row's picture takes two seconds.
+    BaseHotSpotViewController* screen = show<GoWhereViewController>().get();
+    advance(pf::LocationSource::firstFixDelay);
+    ASSERT_TRUE(waitFor([&] {
+        window->layoutIfNeeded();
+        return screen->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)) != nullptr;
+    }));
+    auto* cell = dynamic_cast<ImageTitleContentCell*>(screen->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0)));
+    ASSERT_NE(cell, nullptr);
+
+    // A megabyte has come: it is on the disk, while the row still shows the placeholder and the
+    // cache has no entry.
+    ASSERT_TRUE(waitFor([&] { return bytesOnDisk() >= (1 << 20); }))
+        << bytesOnDisk() << " bytes on the disk while the picture was on its way";
+    EXPECT_LT(bytesOnDisk(), static_cast<qint64>(whole.size()));
+    EXPECT_EQ(cell->imageShow()->image(), imageWithNamed("zanwu"));
+    EXPECT_FALSE(QFileInfo::exists(entry));
+
+    ASSERT_TRUE(answered());
+    EXPECT_NE(cell->imageShow()->image(), imageWithNamed("zanwu"));
+    QFile kept(entry);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().toStdString() == whole);
 }
 
 }  // namespace
