@@ -203,31 +203,31 @@ QByteArray matchKey(const Value& v) {
 
 }  // namespace
 
-void ObjectContext::insertCopy(const Record& source) {
+std::shared_ptr<Record> ObjectContext::insertNew(const Record& source) {
     auto made = source.entity().makeRecord();
-    if (!made) return;
-    insertObject(made);
-    made->copyValues(source);
+    if (made) insertObject(made);
+    return made;
 }
 
 void ObjectContext::insertOrReplace(const QString& key, const std::vector<Incoming>& incoming) {
-    // Each incoming record's key as the file compares it; empty where it is added anew.
-    struct Keyed {
-        std::shared_ptr<const Entity> entity;
-        int attribute = -1;
-        QByteArray match;
-    };
-    std::vector<Keyed> keyed(incoming.size());
-    // By entity: the keys to look up (each once) and, once looked up, the record each key went to.
+    // By entity: the keys to look up, each once, as the file compares them; the first row found
+    // for each (0 until one is); the record that each key went to.
     struct Lookup {
         std::shared_ptr<const Entity> entity;
         int attribute = -1;
         std::vector<Value> values;
-        QHash<QByteArray, int64_t> rows;  // the first row found for a key
+        QHash<QByteArray, int64_t> firstRow;
         QHash<QByteArray, std::shared_ptr<Record>> records;
     };
     std::vector<Lookup> lookups;
+    // Each incoming record's look-up and key; none where it is added anew.
+    struct Keyed {
+        Lookup* lookup = nullptr;
+        QByteArray match;
+    };
+    std::vector<Keyed> keyed(incoming.size());
     if (kind_ == Kind::Main && store_) {
+        lookups.reserve(store_->model()->entities().size());  // the pointers to them stay good
         for (size_t i = 0; i < incoming.size(); ++i) {
             const auto& source = incoming[i].source;
             if (!source || !incoming[i].byKey) continue;
@@ -240,22 +240,23 @@ void ObjectContext::insertOrReplace(const QString& key, const std::vector<Incomi
             if (match.isEmpty()) continue;
             auto lookup = std::find_if(lookups.begin(), lookups.end(), [&](const Lookup& l) { return l.entity == entity; });
             if (lookup == lookups.end()) lookup = lookups.insert(lookups.end(), Lookup{entity, attribute, {}, {}, {}});
-            if (!lookup->rows.contains(match)) {
-                lookup->rows.insert(match, 0);
+            if (!lookup->firstRow.contains(match)) {
+                lookup->firstRow.insert(match, 0);
                 lookup->values.push_back(value);
             }
-            keyed[i] = {entity, attribute, std::move(match)};
+            keyed[i] = {&*lookup, std::move(match)};
         }
     }
     if (!lookups.empty()) {
-        // The query sees every change made so far.
-        flush();
+        flush();  // the query sees every change made so far
         for (Lookup& lookup : lookups) {
             const auto rows = store_->selectByValues(*lookup.entity, lookup.attribute, lookup.values);
             if (!rows) continue;  // a failed query finds nothing
             for (const auto& row : *rows) {
-                auto found = lookup.rows.find(matchKey(row.values.front()));
-                if (found != lookup.rows.end() && (found.value() == 0 || row.id < found.value())) found.value() = row.id;
+                auto first = lookup.firstRow.find(matchKey(row.values.front()));
+                if (first != lookup.firstRow.end() && (first.value() == 0 || row.id < first.value())) {
+                    first.value() = row.id;
+                }
             }
         }
     }
@@ -263,24 +264,19 @@ void ObjectContext::insertOrReplace(const QString& key, const std::vector<Incomi
     for (size_t i = 0; i < incoming.size(); ++i) {
         const auto& source = incoming[i].source;
         if (!source) continue;
-        if (!keyed[i].entity) {
-            insertCopy(*source);
-            continue;
-        }
-        Lookup& lookup = *std::find_if(lookups.begin(), lookups.end(),
-                                       [&](const Lookup& l) { return l.entity == keyed[i].entity; });
-        std::shared_ptr<Record>& record = lookup.records[keyed[i].match];
-        if (!record) {
-            if (const int64_t row = lookup.rows.value(keyed[i].match)) {
+        std::shared_ptr<Record> record;
+        if (Lookup* lookup = keyed[i].lookup) {
+            std::shared_ptr<Record>& went = lookup->records[keyed[i].match];
+            if (!went) {
                 bool made = false;
-                record = recordOfRow(lookup.entity, row, &made);
-            } else {
-                record = source->entity().makeRecord();
-                if (!record) continue;
-                insertObject(record);
+                const int64_t row = lookup->firstRow.value(keyed[i].match);
+                went = row != 0 ? recordOfRow(lookup->entity, row, &made) : insertNew(*source);
             }
+            record = went;
+        } else {
+            record = insertNew(*source);
         }
-        record->copyValues(*source);
+        if (record) record->copyValues(*source);
     }
 }
 

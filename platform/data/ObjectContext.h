@@ -71,7 +71,8 @@ private:
     void remember(const std::shared_ptr<Record>& record);
     // The record of the row that someone holds, or a new one of the row with its values empty.
     std::shared_ptr<Record> recordOfRow(const std::shared_ptr<const Entity>& entity, int64_t row, bool* made);
-    void insertCopy(const Record& source);
+    // A new record of the source's entity (its values empty), inserted.
+    std::shared_ptr<Record> insertNew(const Record& source);
     void forget(const Record& record);
     void requeue(const std::shared_ptr<Record>& record);
     void restoreUnsaved();
