@@ -248,7 +248,10 @@ void ObjectContext::insertOrReplace(const QString& key, const std::vector<Incomi
         }
     }
     if (!lookups.empty()) {
-        flush();  // the query sees every change made so far
+        // The query sees every change made so far, unless they could not be written (a full disk):
+        // then the records that wait to be added with the next save are not in the file, and a key
+        // that the file does not hold finds the first of them that has it, as it would once written.
+        const bool written = flush();
         for (Lookup& lookup : lookups) {
             const auto rows = store_->selectByValues(*lookup.entity, lookup.attribute, lookup.values);
             if (!rows) continue;  // a failed query finds nothing
@@ -257,6 +260,19 @@ void ObjectContext::insertOrReplace(const QString& key, const std::vector<Incomi
                 if (first != lookup.firstRow.end() && (first.value() == 0 || row.id < first.value())) {
                     first.value() = row.id;
                 }
+            }
+        }
+        if (!written) {
+            for (const auto& waiting : pending_) {
+                if (waiting->row_ != 0 || waiting->deleted_) continue;
+                auto lookup = std::find_if(lookups.begin(), lookups.end(),
+                                           [&](const Lookup& l) { return l.entity == waiting->entityPointer(); });
+                if (lookup == lookups.end()) continue;
+                const Value value = lookup->entity->attributes()[static_cast<size_t>(lookup->attribute)].convert(
+                    waiting->valueAt(lookup->attribute));
+                const QByteArray match = matchKey(value);
+                if (match.isEmpty() || lookup->firstRow.value(match, -1) != 0 || lookup->records.contains(match)) continue;
+                lookup->records.insert(match, waiting);
             }
         }
     }

@@ -50,7 +50,9 @@ public:
     // values it replaces being read; where there is none, the key is empty, or `byKey` is false, a
     // new record of the entity takes them. A key that comes again finds the record the earlier one
     // went to. The keys are looked up in one query per entity (a few for hundreds of keys), after
-    // the changes so far are written into the store's transaction. Not saved.
+    // the changes so far are written into the store's transaction; where they cannot be (a full
+    // disk), a key the file does not hold also finds a record that waits to be added with the next
+    // save. Not saved.
     void insertOrReplace(const QString& key, const std::vector<Incoming>& incoming);
     // Deletes every record of the entity (records held elsewhere become deleted): the number
     // deleted, or -1 on failure. Not saved.

@@ -82,52 +82,60 @@ TEST_F(ListPagesStoreTest, EachRecordOfAPageIsAddedOrUpdatedByItsIdAndThePageIsS
     struct Page {
         const char* name;
         std::vector<std::string> items;
-        bool diskFull;
-        QStringList attractions, pictures;  // found once the page is stored
+        enum Disk { room, full, fullToTheNext } disk;
+        QStringList attractions, pictures;  // found once the page is stored (with room for it)
         bool saved;                         // the file holds the same
     };
     const QStringList firstThree = {"1 古镇 一号", "2 温泉 二号", "3 湖 "};
     const QStringList withKnown = {"1 古镇 一号路", "2 温泉山庄 ", "3 湖 ", "4 塔 四号"};
     const QStringList withTwice = {"1 古镇 一号路", "2 温泉山庄 ", "3 湖心岛 ", "4 塔 四号", "5 石桥 "};
     const QStringList withFull = {"1 古镇 一号路", "2 温泉 二号", "3 湖心岛 ", "4 塔 四号", "5 石桥 ", "6 凉亭 "};
+    const QStringList withFullAgain = {"1 古镇 一号路", "2 温泉 二号", "3 湖心岛 ", "4 塔 四号", "5 石桥 ", "6 凉亭 六号路"};
     const std::vector<Page> pages = {
         {"new ids",
          {item("1", "古镇", "一号", {"a.jpg", "b.jpg"}), item(R"("2")", "温泉", "二号"), item("3", "湖")},
-         false,
+         Page::room,
          firstThree,
          {"古镇 a.jpg", "古镇 b.jpg"},
          true},
         {"known ids, one of them without its address, and a new one",
          {item("2", "温泉山庄"), item("4", "塔", "四号"), item(R"("1")", "古镇", "一号路", {"c.jpg"})},
-         false,
+         Page::room,
          withKnown,
          {"古镇 a.jpg", "古镇 b.jpg", "古镇 c.jpg"},
          true},
         {"an id twice in the page, once as a number and once as text",
          {item("5", "桥", "五号", {"d.jpg"}), item("3", "湖心岛"), item(R"("5")", "石桥")},
-         false,
+         Page::room,
          withTwice,
          {"古镇 a.jpg", "古镇 b.jpg", "古镇 c.jpg", "桥 d.jpg"},
          true},
         {"a page whose save meets a full disk, with an id twice",
          {item("6", "亭", "六号", {"e.jpg"}), item("2", "温泉", "二号"), item("6", "凉亭")},
-         true,
+         Page::fullToTheNext,
          withFull,
          {"古镇 a.jpg", "古镇 b.jpg", "古镇 c.jpg", "桥 d.jpg", "亭 e.jpg"},
          false},
-        {"the next page, with room: the page before lands with it",
+        {"the page before again, still on the full disk (nothing read in between): its ids find the "
+         "records the page before made",
+         {item("6", "凉亭", "六号路", {"f.jpg"})},
+         Page::full,
+         withFullAgain,
+         {"古镇 a.jpg", "古镇 b.jpg", "古镇 c.jpg", "桥 d.jpg", "亭 e.jpg", "凉亭 f.jpg"},
+         false},
+        {"the next page, with room: the pages before land with it",
          {item("7", "寺", "七号")},
-         false,
-         withFull + QStringList{"7 寺 七号"},
-         {"古镇 a.jpg", "古镇 b.jpg", "古镇 c.jpg", "桥 d.jpg", "亭 e.jpg"},
+         Page::room,
+         withFullAgain + QStringList{"7 寺 七号"},
+         {"古镇 a.jpg", "古镇 b.jpg", "古镇 c.jpg", "桥 d.jpg", "亭 e.jpg", "凉亭 f.jpg"},
          true},
     };
     QStringList savedAttractions, savedPictures;
     for (const Page& p : pages) {
         SCOPED_TRACE(p.name);
-        if (p.diskFull) pf::disk::setSpaceLeft(0);
+        if (p.disk != Page::room) pf::disk::setSpaceLeft(0);
         askForPage(page(p.items));
-        pf::disk::reset();
+        if (p.disk != Page::fullToTheNext) pf::disk::reset();
         if (p.saved) {
             savedAttractions = p.attractions;
             savedPictures = p.pictures;
@@ -136,6 +144,7 @@ TEST_F(ListPagesStoreTest, EachRecordOfAPageIsAddedOrUpdatedByItsIdAndThePageIsS
         // transaction, which keeps a second writer out until then.)
         EXPECT_EQ(inFile("HotspotAll"), savedAttractions);
         EXPECT_EQ(inFile("HotspotPic"), savedPictures);
+        if (p.disk == Page::fullToTheNext) continue;
         EXPECT_EQ(found("HotspotAll"), p.attractions);
         EXPECT_EQ(found("HotspotPic"), p.pictures);
     }
