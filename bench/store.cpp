@@ -1,9 +1,14 @@
 // The local store against raw SQLite.
 //
 // Answer: one content answer of 20 HotspotAll records (each with 3 HotspotPic records) made with
-// initWithDictionary, stored with addOrUpdateEntity and one save, against the same upserts done
+// initWithDictionary, stored with addOrUpdateEntities (as a list answer is) and one save, against the same upserts done
 // with prepared statements in one transaction; the picture records of the previous answer are
 // deleted first, outside the measured time, as the screens do. Goal: at most 1.5 times raw SQLite.
+//
+// Page: a scroll through 2,000 rows of the attraction list, one page of 20 new attractions at a
+// time (the fields a list answer has), each page added or updated and saved once, against the same
+// upserts in raw SQLite in one transaction; every 100 pages both start again on an empty table,
+// outside the measured time. Goal: at most 1.5 times raw SQLite.
 //
 // Select: selectByNameAndPredicate on "title==%@" over 10,000 HotspotPic records (2,000 titles with
 // 5 pictures each). Goal: under 1 ms.
@@ -31,6 +36,8 @@ namespace {
 
 constexpr int kAttractions = 20;
 constexpr int kPicturesEach = 3;
+constexpr int kPageRows = 20;
+constexpr int kPages = 100;  // 2,000 rows
 constexpr int kTitles = 2000;
 constexpr int kPicturesPerTitle = 5;
 
@@ -66,6 +73,30 @@ pf::Value pictureJson(const QString& title, int n) {
                                     {"title", title}});
 }
 
+// A row of the attraction list as a list answer sends it: a few fields, the others empty.
+pf::Value listRowJson(int i) {
+    return pf::Value(pf::Dictionary{
+        {"id", QString::number(10000 + i)},
+        {"hotspotType", 2},
+        {"title", QStringLiteral("岚渠景点 %1 · 古街与水巷").arg(i + 1)},
+        {"desc", QStringLiteral("岚渠城西的一泓碧水，三面环山，一面临城，古街、石桥与水巷相连。")},
+        {"titleImg", QStringLiteral("http://127.0.0.1/upload/jd/%1_1.jpg").arg(2001 + i % 20)},
+        {"addr", QStringLiteral("岚渠市湖滨区环湖北路%1号").arg(i + 1)},
+        {"phone", QStringLiteral("0571-8702%1").arg(1000 + i % 9000)},
+        {"lat", QString::number(30.20 + (i % 50) * 0.002)},
+        {"lng", QString::number(120.10 + (i % 40) * 0.002)},
+    });
+}
+
+const std::vector<pf::Value>& listRows() {
+    static const std::vector<pf::Value> rows = [] {
+        std::vector<pf::Value> out;
+        for (int i = 0; i < kPageRows * kPages; ++i) out.push_back(listRowJson(i));
+        return out;
+    }();
+    return rows;
+}
+
 struct Answer {
     std::vector<pf::Value> attractions;
     std::vector<std::vector<pf::Value>> pictures;
@@ -92,15 +123,40 @@ void BM_StoreAnswer(benchmark::State& state) {
         state.PauseTiming();
         BaseDao::deleteEntityByName("HotspotPic");
         state.ResumeTiming();
+        BaseDao::Records records;
         for (int i = 0; i < kAttractions; ++i) {
-            BaseDao::addOrUpdateEntity(HotspotAll::initWithDictionary(a.attractions[static_cast<size_t>(i)]));
+            records.push_back(HotspotAll::initWithDictionary(a.attractions[static_cast<size_t>(i)]));
             for (const pf::Value& pic : a.pictures[static_cast<size_t>(i)]) {
-                BaseDao::addOrUpdateEntity(HotspotPic::initWithDictionary(pic));
+                records.push_back(HotspotPic::initWithDictionary(pic));
             }
         }
+        BaseDao::addOrUpdateEntities(records);
         BaseDao::save();
     }
     state.SetItemsProcessed(state.iterations() * kAttractions * (1 + kPicturesEach));
+    BaseDao::reset();
+}
+
+void BM_StorePage(benchmark::State& state) {
+    useFreshStore("Page.sqlite");
+    const auto& rows = listRows();
+    int page = 0;
+    for (auto _ : state) {
+        if (page == kPages) {
+            state.PauseTiming();
+            BaseDao::deleteEntityByName("HotspotAll");
+            page = 0;
+            state.ResumeTiming();
+        }
+        BaseDao::Records records;
+        for (int i = 0; i < kPageRows; ++i) {
+            records.push_back(HotspotAll::initWithDictionary(rows[static_cast<size_t>(page * kPageRows + i)]));
+        }
+        BaseDao::addOrUpdateEntities(records);
+        BaseDao::save();
+        ++page;
+    }
+    state.SetItemsProcessed(state.iterations() * kPageRows);
     BaseDao::reset();
 }
 
@@ -206,6 +262,27 @@ void BM_RawAnswer(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kAttractions * (1 + kPicturesEach));
 }
 
+void BM_RawPage(benchmark::State& state) {
+    pf::home::useTemporary();
+    RawStore raw(QDir(pf::home::caches()).filePath("RawPage.sqlite"));
+    const auto& rows = listRows();
+    const auto& all = *HotspotAll::entityDescription();
+    int page = 0;
+    for (auto _ : state) {
+        if (page == kPages) {
+            state.PauseTiming();
+            raw.exec("DELETE FROM \"HotspotAll\"");
+            page = 0;
+            state.ResumeTiming();
+        }
+        raw.exec("BEGIN");
+        for (int i = 0; i < kPageRows; ++i) raw.upsert(all, rows[static_cast<size_t>(page * kPageRows + i)]);
+        raw.exec("COMMIT");
+        ++page;
+    }
+    state.SetItemsProcessed(state.iterations() * kPageRows);
+}
+
 void BM_SelectPicturesByTitle(benchmark::State& state) {
     useFreshStore("Select.sqlite");
     for (int t = 0; t < kTitles; ++t) {
@@ -232,6 +309,8 @@ void BM_SelectPicturesByTitle(benchmark::State& state) {
 // Each is run five times; the medians are compared (the save waits on the disk, which varies).
 BENCHMARK(BM_StoreAnswer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawAnswer)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StorePage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawPage)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SelectPicturesByTitle)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Prints the console report, then the answer ratio and the select time against their goals.
@@ -253,6 +332,12 @@ public:
                         "CPU %.0f us / %.0f us, ratio %.2f\n",
                         real_["BM_StoreAnswer"], real_["BM_RawAnswer"], real_["BM_StoreAnswer"] / real_["BM_RawAnswer"],
                         cpu_["BM_StoreAnswer"], cpu_["BM_RawAnswer"], cpu_["BM_StoreAnswer"] / cpu_["BM_RawAnswer"]);
+        }
+        if (real_.count("BM_StorePage") && real_.count("BM_RawPage")) {
+            std::printf("page of %d (median): store %.0f us, raw SQLite %.0f us, ratio %.2f (goal <= 1.5); "
+                        "CPU %.0f us / %.0f us, ratio %.2f\n",
+                        kPageRows, real_["BM_StorePage"], real_["BM_RawPage"], real_["BM_StorePage"] / real_["BM_RawPage"],
+                        cpu_["BM_StorePage"], cpu_["BM_RawPage"], cpu_["BM_StorePage"] / cpu_["BM_RawPage"]);
         }
         if (real_.count("BM_SelectPicturesByTitle")) {
             std::printf("select by title over %d records (median): %.1f us (goal < 1000 us)\n",

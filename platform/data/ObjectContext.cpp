@@ -1,6 +1,9 @@
 #include "platform/data/ObjectContext.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <cmath>
 
 namespace pf {
 
@@ -134,6 +137,26 @@ void ObjectContext::restoreUnsaved() {
     for (const auto& record : unsaved.updated) requeue(record);
 }
 
+std::shared_ptr<Record> ObjectContext::recordOfRow(const std::shared_ptr<const Entity>& entity, int64_t row,
+                                                  bool* made) {
+    auto& live = live_[entity.get()];
+    auto found = live.find(row);
+    if (found != live.end()) {
+        if (auto record = found->second.lock()) {
+            *made = false;
+            return record;
+        }
+    }
+    std::shared_ptr<Record> record = entity->makeRecord();
+    if (!record || record->entityPointer() != entity) record = std::make_shared<Record>(entity);
+    record->row_ = row;
+    record->context_ = weak_from_this();
+    record->tracked_ = true;
+    remember(record);
+    *made = true;
+    return record;
+}
+
 std::optional<ObjectContext::Records> ObjectContext::executeFetch(const FetchRequest& request) {
     if (kind_ != Kind::Main || !store_) return std::nullopt;
     const auto entity = store_->model()->entityNamed(request.entityName);
@@ -144,48 +167,133 @@ std::optional<ObjectContext::Records> ObjectContext::executeFetch(const FetchReq
 
     Records records;
     records.reserve(rows->size());
-    auto& live = live_[entity.get()];
     for (auto& row : *rows) {
-        auto found = live.find(row.id);
-        std::shared_ptr<Record> record = found != live.end() ? found->second.lock() : nullptr;
-        if (!record) {
-            record = entity->makeRecord();
-            if (!record || record->entityPointer() != entity) record = std::make_shared<Record>(entity);
-            record->values_ = std::move(row.values);
-            record->row_ = row.id;
-            record->context_ = weak_from_this();
-            record->tracked_ = true;
-            remember(record);
-        }
+        bool made = false;
+        auto record = recordOfRow(entity, row.id, &made);
+        if (made) record->values_ = std::move(row.values);
         records.push_back(std::move(record));
     }
     return records;
 }
 
-std::shared_ptr<Record> ObjectContext::replaceFirst(const FetchRequest& request, const Record& source) {
-    if (kind_ != Kind::Main || !store_) return nullptr;
-    const auto entity = store_->model()->entityNamed(request.entityName);
-    if (!entity || source.entityPointer() != entity) return nullptr;
-    flush();
-    FetchRequest first = request;
-    first.limit = 1;
-    const auto rows = store_->selectRows(*entity, first, false);
-    if (!rows || rows->empty()) return nullptr;
+namespace {
 
-    const int64_t row = rows->front().id;
-    auto& live = live_[entity.get()];
-    auto found = live.find(row);
-    std::shared_ptr<Record> record = found != live.end() ? found->second.lock() : nullptr;
-    if (!record) {
-        record = entity->makeRecord();
-        if (!record || record->entityPointer() != entity) record = std::make_shared<Record>(entity);
-        record->row_ = row;
-        record->context_ = weak_from_this();
-        record->tracked_ = true;
-        remember(record);
+// A value as the file's "==" tells it from others: text by its UTF-8 bytes, a number by its value
+// (a whole one as the integer it is), a date by the text it is stored as. Empty for a value that
+// equals nothing.
+QByteArray matchKey(const Value& v) {
+    switch (v.kind()) {
+    case Value::Kind::String: return QByteArrayLiteral("s") + v.toString().toUtf8();
+    case Value::Kind::Bool:
+    case Value::Kind::Int: return QByteArrayLiteral("n") + QByteArray::number(static_cast<qlonglong>(v.toInt()));
+    case Value::Kind::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) return QByteArray();
+        if (d == std::floor(d) && std::fabs(d) < 9.2e18) {
+            return QByteArrayLiteral("n") + QByteArray::number(static_cast<qlonglong>(d));
+        }
+        return QByteArrayLiteral("r") + QByteArray::number(d, 'g', 17);
     }
-    record->copyValues(source);
-    return record;
+    case Value::Kind::Date:
+        return v.toDate().isValid() ? QByteArrayLiteral("t") + v.toDate().toUTC().toString(Qt::ISODateWithMs).toUtf8()
+                                    : QByteArray();
+    default: return QByteArray();
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Record> ObjectContext::insertNew(const Record& source) {
+    auto made = source.entity().makeRecord();
+    if (made) insertObject(made);
+    return made;
+}
+
+void ObjectContext::insertOrReplace(const QString& key, const std::vector<Incoming>& incoming) {
+    // By entity: the keys to look up, each once, as the file compares them; the first row found
+    // for each (0 until one is); the record that each key went to.
+    struct Lookup {
+        std::shared_ptr<const Entity> entity;
+        int attribute = -1;
+        std::vector<Value> values;
+        QHash<QByteArray, int64_t> firstRow;
+        QHash<QByteArray, std::shared_ptr<Record>> records;
+    };
+    std::vector<Lookup> lookups;
+    // Each incoming record's look-up and key; none where it is added anew.
+    struct Keyed {
+        Lookup* lookup = nullptr;
+        QByteArray match;
+    };
+    std::vector<Keyed> keyed(incoming.size());
+    if (kind_ == Kind::Main && store_) {
+        lookups.reserve(store_->model()->entities().size());  // the pointers to them stay good
+        for (size_t i = 0; i < incoming.size(); ++i) {
+            const auto& source = incoming[i].source;
+            if (!source || !incoming[i].byKey) continue;
+            const auto entity = store_->model()->entityNamed(source->entity().name());
+            if (!entity || source->entityPointer() != entity) continue;
+            const int attribute = entity->indexOf(key);
+            if (attribute < 0) continue;
+            const Value value = entity->attributes()[static_cast<size_t>(attribute)].convert(source->valueAt(attribute));
+            QByteArray match = matchKey(value);
+            if (match.isEmpty()) continue;
+            auto lookup = std::find_if(lookups.begin(), lookups.end(), [&](const Lookup& l) { return l.entity == entity; });
+            if (lookup == lookups.end()) lookup = lookups.insert(lookups.end(), Lookup{entity, attribute, {}, {}, {}});
+            if (!lookup->firstRow.contains(match)) {
+                lookup->firstRow.insert(match, 0);
+                lookup->values.push_back(value);
+            }
+            keyed[i] = {&*lookup, std::move(match)};
+        }
+    }
+    if (!lookups.empty()) {
+        // The query sees every change made so far, unless they could not be written (a full disk):
+        // then the records that wait to be added with the next save are not in the file, and a key
+        // that the file does not hold finds the first of them that has it, as it would once written.
+        const bool written = flush();
+        for (Lookup& lookup : lookups) {
+            const auto rows = store_->selectByValues(*lookup.entity, lookup.attribute, lookup.values);
+            if (!rows) continue;  // a failed query finds nothing
+            for (const auto& row : *rows) {
+                auto first = lookup.firstRow.find(matchKey(row.values.front()));
+                if (first != lookup.firstRow.end() && (first.value() == 0 || row.id < first.value())) {
+                    first.value() = row.id;
+                }
+            }
+        }
+        if (!written) {
+            for (const auto& waiting : pending_) {
+                if (waiting->row_ != 0 || waiting->deleted_) continue;
+                auto lookup = std::find_if(lookups.begin(), lookups.end(),
+                                           [&](const Lookup& l) { return l.entity == waiting->entityPointer(); });
+                if (lookup == lookups.end()) continue;
+                const Value value = lookup->entity->attributes()[static_cast<size_t>(lookup->attribute)].convert(
+                    waiting->valueAt(lookup->attribute));
+                const QByteArray match = matchKey(value);
+                if (match.isEmpty() || lookup->firstRow.value(match, -1) != 0 || lookup->records.contains(match)) continue;
+                lookup->records.insert(match, waiting);
+            }
+        }
+    }
+
+    for (size_t i = 0; i < incoming.size(); ++i) {
+        const auto& source = incoming[i].source;
+        if (!source) continue;
+        std::shared_ptr<Record> record;
+        if (Lookup* lookup = keyed[i].lookup) {
+            std::shared_ptr<Record>& went = lookup->records[keyed[i].match];
+            if (!went) {
+                bool made = false;
+                const int64_t row = lookup->firstRow.value(keyed[i].match);
+                went = row != 0 ? recordOfRow(lookup->entity, row, &made) : insertNew(*source);
+            }
+            record = went;
+        } else {
+            record = insertNew(*source);
+        }
+        if (record) record->copyValues(*source);
+    }
 }
 
 int ObjectContext::deleteAll(const QString& entityName) {

@@ -39,9 +39,21 @@ public:
     void deleteObject(const std::shared_ptr<Record>& record);
     // The records the request asks for, or none when the query fails.
     [[nodiscard]] std::optional<Records> executeFetch(const FetchRequest& request);
-    // Gives the first record that the request finds every value of `source` (a record of the same
-    // entity) without reading the values it replaces: the record, or none when nothing matches.
-    std::shared_ptr<Record> replaceFirst(const FetchRequest& request, const Record& source);
+    // One record to add or update by a key attribute: `source` (a record of any context, or none)
+    // gives its values; without `byKey` it is always added anew.
+    struct Incoming {
+        std::shared_ptr<const Record> source;
+        bool byKey = true;
+    };
+    // For each in turn: the first record of the source's entity whose `key` attribute equals the
+    // source's (as a query's "==" compares them) takes every value of the source, without the
+    // values it replaces being read; where there is none, the key is empty, or `byKey` is false, a
+    // new record of the entity takes them. A key that comes again finds the record the earlier one
+    // went to. The keys are looked up in one query per entity (a few for hundreds of keys), after
+    // the changes so far are written into the store's transaction; where they cannot be (a full
+    // disk), a key the file does not hold also finds a record that waits to be added with the next
+    // save. Not saved.
+    void insertOrReplace(const QString& key, const std::vector<Incoming>& incoming);
     // Deletes every record of the entity (records held elsewhere become deleted): the number
     // deleted, or -1 on failure. Not saved.
     [[nodiscard]] int deleteAll(const QString& entityName);
@@ -59,6 +71,10 @@ private:
     void recordChanged(Record& record);
     bool flush();
     void remember(const std::shared_ptr<Record>& record);
+    // The record of the row that someone holds, or a new one of the row with its values empty.
+    std::shared_ptr<Record> recordOfRow(const std::shared_ptr<const Entity>& entity, int64_t row, bool* made);
+    // A new record of the source's entity (its values empty), inserted.
+    std::shared_ptr<Record> insertNew(const Record& source);
     void forget(const Record& record);
     void requeue(const std::shared_ptr<Record>& record);
     void restoreUnsaved();

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace pf {
@@ -290,8 +292,7 @@ int ObjectStore::deleteAllRows(const Entity& entity) {
     return code == SQLITE_DONE ? sqlite3_changes(db_) : -1;
 }
 
-std::optional<std::vector<ObjectStore::Row>> ObjectStore::selectRows(const Entity& entity, const FetchRequest& request,
-                                                                      bool withValues) {
+std::optional<std::vector<ObjectStore::Row>> ObjectStore::selectRows(const Entity& entity, const FetchRequest& request) {
     QString where;
     std::vector<Value> parameters;
     if (!request.predicate.toSql(entity, &where, &parameters)) return std::nullopt;
@@ -304,15 +305,14 @@ std::optional<std::vector<ObjectStore::Row>> ObjectStore::selectRows(const Entit
     const QString limit = request.limit > 0 ? QStringLiteral(" LIMIT %1").arg(request.limit) : QString();
 
     // The query's statement, by its parts: the whole text is put together only the first time.
-    const QString key = entity.name() + (withValues ? QLatin1Char('\n') : QLatin1Char('\t')) + where + order + limit;
+    const QString key = entity.name() + QLatin1Char('\n') + where + order + limit;
     sqlite3_stmt* s = queries_.value(key);
     if (s) {
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
     } else {
         const EntitySql& sql = sqlFor(entity);
-        const QString columns = withValues ? sql.columns : QStringLiteral("\"_pk\"");
-        s = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(columns, sql.table, where) + order + limit);
+        s = prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(sql.columns, sql.table, where) + order + limit);
         if (!s) return std::nullopt;
         queries_.insert(key, s);
     }
@@ -322,10 +322,6 @@ std::optional<std::vector<ObjectStore::Row>> ObjectStore::selectRows(const Entit
     while ((code = sqlite3_step(s)) == SQLITE_ROW) {
         Row row;
         row.id = sqlite3_column_int64(s, 0);
-        if (!withValues) {
-            rows.push_back(std::move(row));
-            continue;
-        }
         row.values.reserve(static_cast<size_t>(entity.count()));
         for (int i = 0; i < entity.count(); ++i) {
             row.values.push_back(columnValue(s, i + 1, entity.attributes()[static_cast<size_t>(i)].type));
@@ -334,6 +330,52 @@ std::optional<std::vector<ObjectStore::Row>> ObjectStore::selectRows(const Entit
     }
     sqlite3_reset(s);
     if (code != SQLITE_DONE) return std::nullopt;
+    return rows;
+}
+
+std::optional<std::vector<ObjectStore::Row>> ObjectStore::selectByValues(const Entity& entity, int attribute,
+                                                                          const std::vector<Value>& values) {
+    if (attribute < 0 || attribute >= entity.count()) return std::nullopt;
+    const Attribute& a = entity.attributes()[static_cast<size_t>(attribute)];
+    // "x IN (...)" compares as "x = ..." does, so a value matches the rows that a query's "=="
+    // finds. The list has one of a few lengths, its places past the values left empty (an empty
+    // place matches nothing), so each entity needs few statements.
+    constexpr std::array<int, 4> kLengths = {8, 32, 128, 512};
+    EntitySql& sql = sqlFor(entity);
+    if (sql.matching.empty()) sql.matching.resize(static_cast<size_t>(entity.count()), {});
+    std::vector<Row> rows;
+    for (size_t first = 0; first < values.size();) {
+        const size_t left = values.size() - first;
+        size_t kind = 0;
+        while (kind + 1 < kLengths.size() && static_cast<size_t>(kLengths[kind]) < left) ++kind;
+        const int length = kLengths[kind];
+        const size_t count = std::min(left, static_cast<size_t>(length));
+        sqlite3_stmt*& slot = sql.matching[static_cast<size_t>(attribute)][kind];
+        if (!slot) {
+            QStringList marks;
+            for (int i = 0; i < length; ++i) marks << QStringLiteral("?");
+            const QString column = quoted(a.name);
+            slot = prepare(QStringLiteral("SELECT \"_pk\", %1 FROM %2 WHERE %1 IN (%3)")
+                               .arg(column, sql.table, marks.join(QLatin1Char(','))));
+            if (!slot) return std::nullopt;
+        } else {
+            sqlite3_reset(slot);
+            sqlite3_clear_bindings(slot);
+        }
+        sqlite3_stmt* s = slot;
+        for (size_t i = 0; i < count; ++i) {
+            const Value& v = values[first + i];
+            if (v.isNothing() || v.isNull()) continue;
+            if (bindValue(s, static_cast<int>(i) + 1, v) != SQLITE_OK) return std::nullopt;
+        }
+        int code;
+        while ((code = sqlite3_step(s)) == SQLITE_ROW) {
+            rows.push_back({sqlite3_column_int64(s, 0), {columnValue(s, 1, a.type)}});
+        }
+        sqlite3_reset(s);
+        if (code != SQLITE_DONE) return std::nullopt;
+        first += count;
+    }
     return rows;
 }
 

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -54,10 +55,14 @@ public:
     bool deleteRow(const Entity& entity, int64_t id);
     // Deletes every row of the entity: the number deleted, or -1 on failure.
     int deleteAllRows(const Entity& entity);
-    // The rows the request asks for, or none when the query fails. Without values only the rows'
-    // keys are read.
-    std::optional<std::vector<Row>> selectRows(const Entity& entity, const FetchRequest& request,
-                                               bool withValues = true);
+    // The rows the request asks for, or none when the query fails.
+    std::optional<std::vector<Row>> selectRows(const Entity& entity, const FetchRequest& request);
+    // The rows whose attribute (by its place in the entity) holds one of the values, compared as a
+    // query's "==" compares them: each row's key with that attribute's value as its one value, in
+    // no set order; none when a query fails. Up to 512 values take one query. An empty value
+    // (nothing or null) matches no row.
+    std::optional<std::vector<Row>> selectByValues(const Entity& entity, int attribute,
+                                                   const std::vector<Value>& values);
 
 private:
     ObjectStore(QString path, std::shared_ptr<const ObjectModel> model);
@@ -74,6 +79,8 @@ private:
         sqlite3_stmt* updating = nullptr;
         sqlite3_stmt* removing = nullptr;
         sqlite3_stmt* removingAll = nullptr;
+        // By attribute: the look-ups of several values (selectByValues), one per length of list.
+        std::vector<std::array<sqlite3_stmt*, 4>> matching;
     };
     EntitySql& sqlFor(const Entity& entity);
     // The statement in `slot`, reset for another run, prepared from `sql` the first time.

@@ -6,6 +6,7 @@
 // set of top-level fields and its own content kind.
 
 #include "platform/foundation/Value.h"
+#include "src/store/BaseDao.h"
 #include "src/store/HotspotAll.h"
 
 #include <QStringList>
@@ -25,10 +26,16 @@ public:
     // titled with the item's "title". Nothing is saved. Answers the record made.
     static std::shared_ptr<HotspotAll> storeHotspot(const pf::Value& item, const pf::Value& hotspotType,
                                                     const QStringList& fields);
+    // storeHotspot for each item of the list (elements that are no object are passed over), all
+    // their records added or updated at once. Answers the HotspotAll records made, in order.
+    static pf::Array storeItems(const pf::Value& list, const pf::Value& hotspotType, const QStringList& fields);
 
     // Adds each picture object as a HotspotPic titled `title` (no title when that is nothing); its
     // "hotspotType" is set when `hotspotType` is a value. Nothing is saved.
     static void storePictures(const pf::Value& pictures, const pf::Value& title, const pf::Value& hotspotType);
+    // The HotspotPic records that storePictures adds, appended to `records` and not yet stored.
+    static void appendPictures(BaseDao::Records& records, const pf::Value& pictures, const pf::Value& title,
+                               const pf::Value& hotspotType);
 
     // Sets the key to the value, or removes it when the value is nothing.
     static void setValue(pf::Dictionary& dictionary, const QString& key, const pf::Value& value);

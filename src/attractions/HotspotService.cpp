@@ -20,16 +20,6 @@ const QString kPlacePath = QStringLiteral("place/list.jspx");
 
 pf::Value object(std::shared_ptr<pf::Object> record) { return pf::Value(std::move(record)); }
 
-// The records of the items of a list, stored with the kind and the field set.
-pf::Array storeItems(const pf::Value& list, int type, const QStringList& fields) {
-    pf::Array records;
-    for (const pf::Value& item : list.toArray()) {
-        if (!item.isDictionary()) continue;
-        records.push_back(object(ContentItem::storeHotspot(item, type, fields)));
-    }
-    return records;
-}
-
 // The decoded place answer: the text without surrounding white space, one trailing ";" and its
 // enclosing parentheses, decoded (nothing when it does not decode); an answer that arrived decoded
 // is taken as it is. No value when there is no text to decode.
@@ -86,15 +76,17 @@ pf::Value detailResult(const pf::Value& answer, int hotspotType) {
 
 // Each result of a decoded place answer stored as a record, with its pictures.
 pf::Array storePlaces(const pf::Value& decoded) {
-    pf::Array records;
+    pf::Array made;
+    BaseDao::Records records;
     for (const pf::Value& place : decoded["results"].toArray()) {
         if (!place.isDictionary()) continue;
         auto record = HotspotAll::initWithDictionary(placeValues(place));
-        BaseDao::addOrUpdateEntity(record);
-        records.push_back(object(record));
-        ContentItem::storePictures(place["pictures"], place["name"], pf::Value());
+        records.push_back(record);
+        ContentItem::appendPictures(records, place["pictures"], place["name"], pf::Value());
+        made.push_back(object(std::move(record)));
     }
-    return records;
+    BaseDao::addOrUpdateEntities(records);
+    return made;
 }
 
 ServiceRequest detail(const pf::Value& ID, ServiceRequest::Expect expect) {
@@ -118,7 +110,7 @@ ServiceRequest::Handler storeDetail(int hotspotType, HotspotService::Completion 
 ServiceRequest::Handler storePage(int type, HotspotService::Completion success) {
     return [type, success = std::move(success)](const pf::Value& answer) {
         const pf::Value& list = answer["list"];
-        pf::Array records = isNotEmpty(list) ? storeItems(list, type, ContentItem::listFields()) : pf::Array();
+        pf::Array records = isNotEmpty(list) ? ContentItem::storeItems(list, type, ContentItem::listFields()) : pf::Array();
         BaseDao::save();
         const pf::Value& pager = answer["pager"];
         if (isNotEmpty(pager) && success) {
@@ -150,7 +142,7 @@ void HotspotService::requestHotspotByType(int type, const pf::Dictionary& param,
 void HotspotService::requestHotspotDetailByType(int type, const pf::Value& ID, Completion success) {
     const pf::Dictionary parameters{{QStringLiteral("type"), type}, {QStringLiteral("id"), ID}};
     ServiceRequest{QStringLiteral("lbs/list.jspx"), parameters}.send([type, success](const pf::Value& answer) {
-        pf::Array records = storeItems(answer["list"], type, ContentItem::lbsFields());
+        pf::Array records = ContentItem::storeItems(answer["list"], type, ContentItem::lbsFields());
         if (success) success(pf::Value(std::move(records)));
         BaseDao::save();
     });

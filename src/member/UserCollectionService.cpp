@@ -57,11 +57,7 @@ ServiceRequest::Handler storeFavourites(int channelId, UserCollectionService::Co
     const int type = UserCollectionService::hotspotTypeOfChannel(channelId);
     return [type, success = std::move(success)](const pf::Value& answer) {
         const pf::Value kind(type);
-        pf::Array records;
-        for (const pf::Value& item : answer["list"].toArray()) {
-            if (!item.isDictionary()) continue;
-            records.emplace_back(ContentItem::storeHotspot(item, kind, favouriteFields()));
-        }
+        pf::Array records = ContentItem::storeItems(answer["list"], kind, favouriteFields());
         if (success) success(pf::Value(std::move(records)));
         BaseDao::save();
     };

@@ -30,9 +30,9 @@ void Middle4BaseService::fetchedWithPredicate(const pf::Predicate& predicate, co
             if (!recordClass) break;
             std::shared_ptr<BaseDomain> record = recordClass->make();
             record->readDictionary(element);
-            BaseDao::addOrUpdateEntity(record);
             records.push_back(std::move(record));
         }
+        BaseDao::addOrUpdateEntities(records);
         BaseDao::save();
         if (callBack) callBack(recordArray(records));
     });

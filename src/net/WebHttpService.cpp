@@ -63,6 +63,7 @@ void WebHttpService::responseData(const pf::Value& answer, const DomainClass* re
     }
     if (!answer.isArray()) return;
     pf::Array records;
+    BaseDao::Records stored;
     for (const pf::Value& element : answer.toArray()) {
         std::shared_ptr<BaseDomain> record =
             resultClass->dicToMaker() ? resultClass->dicToMaker()(element) : resultClass->make();
@@ -70,10 +71,13 @@ void WebHttpService::responseData(const pf::Value& answer, const DomainClass* re
         for (const auto& [key, value] : element.toDictionary()) {
             record->setValue(key == QLatin1String("id") ? QStringLiteral("sid") : key, value);
         }
-        if (addOrUpdate) BaseDao::addOrUpdateEntity(record);
+        if (addOrUpdate) stored.push_back(record);
         records.emplace_back(std::shared_ptr<pf::Object>(std::move(record)));
     }
-    if (addOrUpdate) BaseDao::save();
+    if (addOrUpdate) {
+        BaseDao::addOrUpdateEntities(stored);
+        BaseDao::save();
+    }
     if (success) success(pf::Value(std::move(records)));
 }
 

@@ -18,9 +18,11 @@ ServiceRequest newsDetail(const pf::Value& ID) {
 // Stores each item of the answer's "list", saves once and calls back with the whole answer.
 ServiceRequest::Handler storeList(NewsService::Completion success) {
     return [success = std::move(success)](const pf::Value& answer) {
+        BaseDao::Records records;
         for (const pf::Value& item : answer["list"].toArray()) {
-            if (item.isDictionary()) BaseDao::addOrUpdateEntity(News::initWithDictionary(item));
+            if (item.isDictionary()) records.push_back(News::initWithDictionary(item));
         }
+        BaseDao::addOrUpdateEntities(records);
         BaseDao::save();
         if (success) success(answer);
     };

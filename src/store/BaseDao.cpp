@@ -88,17 +88,18 @@ BaseDao::Records BaseDao::fetch(const pf::FetchRequest& request) {
     return out;
 }
 
-void BaseDao::addOrUpdateEntity(const std::shared_ptr<BaseDomain>& record) {
-    if (!record) return;
-    auto context = sharedInstance().managedObjectContext();
-    // The stored record of the same id takes every value of the given one; its old values are
-    // never needed, so they are not read.
-    const pf::Value& id = record->value(QStringLiteral("sid"));
-    if (isNotEmpty(id) && context->replaceFirst(sidRequest(record->entity().name(), id), *record)) return;
-    auto made = std::dynamic_pointer_cast<BaseDomain>(record->entity().makeRecord());
-    if (!made) return;
-    context->insertObject(made);
-    made->valueFrom(*record);
+void BaseDao::addOrUpdateEntity(const std::shared_ptr<BaseDomain>& record) { addOrUpdateEntities({record}); }
+
+void BaseDao::addOrUpdateEntities(const Records& records) {
+    // A stored record of the same id takes every value of the given one; its old values are never
+    // needed, so they are not read. A record without an id is added anew.
+    static const QString sid = QStringLiteral("sid");
+    std::vector<pf::ObjectContext::Incoming> incoming;
+    incoming.reserve(records.size());
+    for (const auto& record : records) {
+        if (record) incoming.push_back({record, isNotEmpty(record->value(sid))});
+    }
+    sharedInstance().managedObjectContext()->insertOrReplace(sid, incoming);
 }
 
 std::shared_ptr<BaseDomain> BaseDao::selectEntity(const QString& entityName, const pf::Value& id) {

@@ -31,6 +31,9 @@ public:
     // there, gives that record every attribute of this one (empty ones included). A record with
     // an empty `sid` is always added anew. Not saved.
     static void addOrUpdateEntity(const std::shared_ptr<BaseDomain>& record);
+    // addOrUpdateEntity of each record in turn, with the ids of all of them looked up at once: how
+    // a writer adds the records of one answer. Not saved.
+    static void addOrUpdateEntities(const Records& records);
     // The first record of the entity whose `sid` equals the id (a number or its text alike), or
     // none; an empty id finds none.
     static std::shared_ptr<BaseDomain> selectEntity(const QString& entityName, const pf::Value& id);

@@ -18,12 +18,14 @@ ServiceRequest topicDetail(const pf::Value& ID) {
 ServiceRequest::Handler storeTopics(SpecialTopicService::Completion success) {
     return [success](const pf::Value& answer) {
         pf::Array records;
+        BaseDao::Records stored;
         for (const pf::Value& item : answer["list"].toArray()) {
             if (!item.isDictionary()) continue;
             auto record = SpecialTopic::initWithDictionary(item);
-            BaseDao::addOrUpdateEntity(record);
+            stored.push_back(record);
             records.emplace_back(std::shared_ptr<pf::Object>(record));
         }
+        BaseDao::addOrUpdateEntities(stored);
         BaseDao::save();
         if (success) success(pf::Value(std::move(records)));
     };

@@ -50,12 +50,14 @@ void ToursLineService::requestWithToursLineList(const pf::Value&, const pf::Valu
     BaseService::postWithUrl(QStringLiteral("travel_line!lineList.action"), parameters,
                              [success](const pf::Value& answer) {
                                  pf::Array records;
+                                 BaseDao::Records stored;
                                  for (const pf::Value& line : answer["data"]["travelLineList"].toArray()) {
                                      if (!line.isDictionary()) continue;
                                      auto record = TravelLineList::initWithDictionary(line);
-                                     BaseDao::addOrUpdateEntity(record);
+                                     stored.push_back(record);
                                      records.emplace_back(std::shared_ptr<pf::Object>(std::move(record)));
                                  }
+                                 BaseDao::addOrUpdateEntities(stored);
                                  BaseDao::save();
                                  if (success) success(pf::Value(std::move(records)));
                              });

@@ -152,3 +152,60 @@ TEST_F(ObjectContextTest, ASaveThatMeetsAFullDiskLeavesTheLastSaveAndLandsOnceTh
 }
 
 }  // namespace
+
+// Records added or updated by a key find the record that a query for the key finds first, however
+// the key is written: the same text, the same number in another form, or a number past the
+// integers a double holds exactly. Where the query finds none, the record is added.
+TEST_F(ObjectContextTest, AKeyFindsTheRecordThatAQueryForItFindsFirst) {
+    struct Case {
+        const char* key;
+        std::vector<pf::Value> stored;  // the keys of the records stored first, in order
+        pf::Value incoming;
+        bool found;
+    };
+    const QString lone = QString(QChar(0xD800)) + QStringLiteral("x");
+    const std::vector<Case> cases = {
+        {"sid", {"7"}, "7", true},
+        {"sid", {"7"}, "07", false},
+        {"sid", {"7"}, 7, true},
+        {"sid", {"Ab"}, "ab", false},
+        {"sid", {QStringLiteral("岚渠")}, QStringLiteral("岚渠"), true},
+        {"sid", {lone}, lone, true},
+        {"sid", {"1", "2", "1"}, "1", true},
+        {"count", {7}, 7.0, true},
+        {"count", {7}, "7", true},
+        {"count", {7.5}, 7.5, true},
+        {"count", {7.5}, 7.25, false},
+        {"count", {1152921504606846976LL}, 1152921504606846976.0, true},
+        {"count", {1e20}, 1e20, true},
+        {"count", {0}, -0.0, true},
+        {"count", {1}, true, true},
+        {"count", {3, 5, 3}, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.incoming.description().toStdString());
+        QFile::remove(path);
+        reopen();
+        ASSERT_TRUE(store);
+        QStringList expected;
+        for (size_t i = 0; i < c.stored.size(); ++i) {
+            expected << QStringLiteral("stored %1").arg(i);
+            add(expected.back())->setValue(c.key, c.stored[i]);
+        }
+        ASSERT_TRUE(context->save());
+        const QStringList first =
+            titles({"Item", pf::Predicate::withFormat(QStringLiteral("%1 == %@").arg(c.key), {c.incoming}), {}, 1});
+        ASSERT_EQ(first.size(), c.found ? 1 : 0) << first.join(", ").toStdString();
+
+        auto incoming = item->makeRecord();
+        incoming->setValue(c.key, c.incoming);
+        incoming->setValue("title", "incoming");
+        context->insertOrReplace(c.key, {{incoming}});
+        ASSERT_TRUE(context->save());
+        reopen();
+        // The record the query found first took the values, in its place; else one was added.
+        if (c.found) expected[expected.indexOf(first.front())] = "incoming";
+        else expected << "incoming";
+        EXPECT_EQ(titles(), expected);
+    }
+}
