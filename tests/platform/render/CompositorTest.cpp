@@ -12,6 +12,7 @@
 #include "platform/ui/lists/TableViewCell.h"
 #include "platform/ui/Image.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/ListRows.h"
 
 #include <functional>
 #include <vector>
@@ -19,24 +20,6 @@
 using namespace pf;
 
 namespace {
-
-class Rows : public TableViewDataSource, public TableViewDelegate {
-public:
-    int count = 60;
-    QString prefix = QStringLiteral("岚渠古城");
-    int tableViewNumberOfRowsInSection(TableView&, int) override { return count; }
-    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& ip) override {
-        auto cell = table.dequeueReusableCell(QStringLiteral("row"));
-        if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Subtitle, QStringLiteral("row"));
-        cell->imageView()->setImage(Image::filled({40, 30}, Color::fromHSB((ip.row * 37) % 360 / 360.0, 0.5, 0.9), 2));
-        cell->textLabel()->setText(QStringLiteral("%1 %2").arg(prefix).arg(ip.row + 1));
-        cell->detailTextLabel()->setText(QStringLiteral("距离%1km · 古街、石桥与水巷").arg(ip.row * 0.7, 0, 'f', 1));
-        cell->setAccessoryType(ip.row % 3 == 0 ? TableViewCellAccessoryType::DisclosureIndicator
-                                               : TableViewCellAccessoryType::None);
-        return cell;
-    }
-    std::optional<double> tableViewHeightForRowAtIndexPath(TableView&, const IndexPath&) override { return 52; }
-};
 
 // A list screen under a navigation bar, with a badge floating over the list and a note beside it.
 class CompositorTest : public lqtest::Fixture {
@@ -67,17 +50,9 @@ protected:
         window->makeKeyAndVisible();
         list->setTitle(QStringLiteral("去哪玩"));
         list->view()->setBackgroundColor(Color::white());
-        table = std::make_shared<TableView>(list->view()->bounds());
-        table->setBackgroundColor(Color::white());
-        table->setDataSource(&rows);
-        table->setDelegate(&rows);
-        list->view()->addSubview(table);
-        badge = std::make_shared<Label>(Rect{200, 300, 100, 30});
-        badge->setText(QStringLiteral("新 12"));
-        badge->setTextAlignment(TextAlignment::Center);
-        badge->setBackgroundColor(Color::rgb(255, 59, 48, 0.9));
-        badge->setTextColor(Color::white());
-        list->view()->addSubview(badge);
+        auto made = lqtest::addListWithBadge(*list->view(), list->view()->bounds(), rows);
+        table = made.table;
+        badge = made.badge;
         note = std::make_shared<View>(Rect{20, 420, 120, 60});
         note->setBackgroundColor(Color::rgb(30, 120, 200, 0.6));
         list->view()->addSubview(note);
@@ -126,7 +101,7 @@ public:  // what the steps of a sequence act on
         list->view()->addSubview(row);
         runloop::processEvents();
     }
-    Rows rows;
+    lqtest::ListRows rows;
     std::shared_ptr<Window> window;
     std::shared_ptr<ViewController> list;
     std::shared_ptr<NavigationController> nav;

@@ -18,6 +18,7 @@
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewCell.h"
 #include "tests/support/Fixture.h"
+#include "tests/support/ListRows.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -36,20 +37,6 @@
 using namespace pf;
 
 namespace {
-
-class Rows : public TableViewDataSource, public TableViewDelegate {
-public:
-    int tableViewNumberOfRowsInSection(TableView&, int) override { return 80; }
-    std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& table, const IndexPath& ip) override {
-        auto cell = table.dequeueReusableCell(QStringLiteral("row"));
-        if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Subtitle, QStringLiteral("row"));
-        cell->imageView()->setImage(Image::filled({40, 30}, Color::fromHSB((ip.row * 37) % 360 / 360.0, 0.5, 0.9), 2));
-        cell->textLabel()->setText(QStringLiteral("岚渠古城 %1").arg(ip.row + 1));
-        cell->detailTextLabel()->setText(QStringLiteral("距离%1km · 古街、石桥与水巷").arg(ip.row * 0.7, 0, 'f', 1));
-        return cell;
-    }
-    std::optional<double> tableViewHeightForRowAtIndexPath(TableView&, const IndexPath&) override { return 52; }
-};
 
 // Counts the pixels of the paint events the window's widget gets.
 class PaintCounter : public QObject {
@@ -90,17 +77,11 @@ protected:
             filters->addSubview(button);
         }
         list->view()->addSubview(filters);
-        table = std::make_shared<TableView>(Rect{0, 108, 320, 460});
-        table->setBackgroundColor(Color::white());
-        table->setDataSource(&rows);
-        table->setDelegate(&rows);
-        list->view()->addSubview(table);
-        badge = std::make_shared<Label>(Rect{200, 300, 100, 30});
-        badge->setText(QStringLiteral("新 12"));
-        badge->setTextAlignment(TextAlignment::Center);
-        badge->setBackgroundColor(Color::rgb(255, 59, 48, 0.9));
-        badge->setTextColor(Color::white());
-        list->view()->addSubview(badge);
+        rows.count = 80;
+        rows.accessories = false;
+        auto made = lqtest::addListWithBadge(*list->view(), Rect{0, 108, 320, 460}, rows);
+        table = made.table;
+        badge = made.badge;
         table->reloadData();
         widget = shell::desktopWidget(*window);
         widget->installEventFilter(&counter);
@@ -165,7 +146,7 @@ public:  // what the steps act on
         return n;
     }
 
-    Rows rows;
+    lqtest::ListRows rows;
     std::shared_ptr<Window> window;
     std::shared_ptr<ViewController> list;
     std::shared_ptr<NavigationController> nav;
