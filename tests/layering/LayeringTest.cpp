@@ -203,9 +203,12 @@ TEST(Layering, ScanFindsTheIncludesThatBreakARule) {
         {"src/content/W.cpp", "#include \"src/attractions/DetailPages.h\"\n", true},
         {"src/screens/X.h", "#include \"src/content/ContentItem.h\"\n", true},
         {"src/map/Y.cpp", "#include \"src/routes/RouteMapScreen.h\"\n", true},
-        {"src/nearby/Z.cpp", "#include \"src/attractions/TagFilterSections.h\"\n#include \"src/routes/MapPointController.h\"\n", false},
-        {"src/search/AA.cpp", "#include \"src/content/HotSpotRow.h\"\n#include \"src/screens/ScreenRegistry.h\"\n", false},
-        {"src/app/AB.cpp", "#include \"src/member/MemberScreens.h\"\n#include \"src/home/HomeRootViewController.h\"\n", false},
+        {"src/nearby/Z.cpp",
+         "#include \"src/attractions/TagFilterSections.h\"\n#include \"src/routes/MapPointController.h\"\n", false},
+        {"src/search/AA.cpp", "#include \"src/content/HotSpotRow.h\"\n#include \"src/screens/ScreenRegistry.h\"\n",
+         false},
+        {"src/app/AB.cpp",
+         "#include \"src/member/MemberScreens.h\"\n#include \"src/home/HomeRootViewController.h\"\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
