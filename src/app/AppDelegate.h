@@ -4,12 +4,10 @@
 
 #include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/Application.h"
+#include "src/widgets/AppOrientation.h"
 
-class AppDelegate : public pf::ApplicationDelegate {
+class AppDelegate : public pf::ApplicationDelegate, public apporientation::Host {
 public:
-    // While set, every interface orientation is allowed (the video screen); else portrait only.
-    bool isFullScreen = false;
-
     bool applicationDidFinishLaunchingWithOptions(pf::Application& app, const pf::Dictionary& options) override;
     void NetworkTest();
     bool applicationHandleOpenURL(pf::Application& app, const QString& url) override;

@@ -4,7 +4,7 @@
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/View.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "src/app/XJTabBarController.h"
+#include "src/widgets/XJTabBarController.h"
 #include "src/attractions/GoToWhereController.h"
 #include "src/config/SysConfig.h"
 #include "src/gallery/BeautyDiagramDetailViewController.h"

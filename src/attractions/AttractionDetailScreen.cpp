@@ -4,11 +4,11 @@
 
 #include "platform/ui/controllers/NavigationController.h"
 #include "src/attractions/DetailPages.h"
-#include "src/attractions/HotSpotRow.h"
-#include "src/attractions/HotspotService.h"
+#include "src/content/HotSpotRow.h"
+#include "src/content/HotspotService.h"
 #include "src/attractions/ZijingdianCell.h"
 #include "src/config/NSObject+NotNull.h"
-#include "src/member/FavouriteToggle.h"
+#include "src/content/FavouriteToggle.h"
 #include "src/widgets/UIBarButtonItem+IW.h"
 #include "src/widgets/UIView+Utils.h"
 

@@ -1,13 +1,13 @@
 #include "src/attractions/AttractionScreens.h"
 
-#include "src/app/ScreenRegistry.h"
+#include "src/screens/ScreenRegistry.h"
 #include "src/attractions/AttractionMediaPanel.h"
 #include "src/attractions/GoToWhereController.h"
 #include "src/attractions/GoWhereDetailViewController.h"
 #include "src/attractions/GoWhereViewController.h"
 #include "src/attractions/LiveWhereDetailViewController.h"
 #include "src/attractions/LiveWhereViewController.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/foundation/Weak.h"
-#include "src/attractions/HotspotService.h"
+#include "src/content/HotspotService.h"
 #include "src/attractions/TagFilterSections.h"
 #include "src/net/PagedQuery.h"
 #include "src/widgets/RequestWait.h"

@@ -1,6 +1,6 @@
 #include "src/attractions/TagFilterSections.h"
 
-#include "src/attractions/HotspotService.h"
+#include "src/content/HotspotService.h"
 
 namespace {
 

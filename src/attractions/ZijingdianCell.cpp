@@ -2,7 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Nib.h"
-#include "src/attractions/HotSpotRow.h"
+#include "src/content/HotSpotRow.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/widgets/UIImageView+AFNLocal.h"
 

@@ -1,7 +1,7 @@
 #include "src/gallery/GalleryScreens.h"
 
 #include "platform/ui/controllers/Storyboard.h"
-#include "src/app/ScreenRegistry.h"
+#include "src/screens/ScreenRegistry.h"
 #include "src/gallery/BeautyDiagramRootViewController.h"
 #include "src/gallery/BeautyDiagramViewController.h"
 

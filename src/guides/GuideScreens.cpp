@@ -1,12 +1,12 @@
 #include "src/guides/GuideScreens.h"
 
-#include "src/app/ScreenRegistry.h"
+#include "src/screens/ScreenRegistry.h"
 #include "src/guides/RaidersCollectionViewCell.h"
 #include "src/guides/RaudersCategoryCell.h"
 #include "src/guides/RaidersRootViewController.h"
 #include "src/guides/RaudersCategoryViewController.h"
 #include "src/guides/RaudersDetailsViewController.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 
 void registerGuideScreens() {
     RaidersRootViewController::registerLayout();

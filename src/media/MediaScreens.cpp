@@ -1,6 +1,6 @@
 #include "src/media/MediaScreens.h"
 
-#include "src/app/ScreenRegistry.h"
+#include "src/screens/ScreenRegistry.h"
 #include "src/media/AudioRootViewController.h"
 
 void registerMediaScreens() {

@@ -6,8 +6,8 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "src/app/AppDelegate.h"
 #include "src/media/Singleton.h"
+#include "src/widgets/AppOrientation.h"
 #include "src/widgets/RequestWait.h"
 
 VedioDetailViewController::VedioDetailViewController() { setHidesBottomBarWhenPushed(true); }
@@ -16,7 +16,7 @@ void VedioDetailViewController::viewDidLoad() {
     pf::ViewController::viewDidLoad();
     if (pf::NavigationController* nav = navigationController()) nav->setNavigationBarHidden(true, true);
     view()->setBackgroundColor(pf::Color{0.695, 0.831, 0.498, 1});
-    if (AppDelegate* app = AppDelegate::shared()) app->isFullScreen = true;
+    apporientation::setFullScreen(true);
     pf::runloop::postMain(pf::deliveryTo(this, [](VedioDetailViewController& self) {
         self.initJZPlayer();
     }));
@@ -24,7 +24,7 @@ void VedioDetailViewController::viewDidLoad() {
 
 void VedioDetailViewController::viewWillDisappear(bool animated) {
     pf::ViewController::viewWillDisappear(animated);
-    if (AppDelegate* app = AppDelegate::shared()) app->isFullScreen = false;
+    apporientation::setFullScreen(false);
     // Leaving the screen stops the clip and its clocks; the device this screen turned goes back to
     // portrait, and the interface with it.
     if (jzPlayer_) jzPlayer_->shutDown();

@@ -11,7 +11,7 @@
 #include "platform/ui/overlays/AlertView.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/member/LoginService.h"
-#include "src/member/LoginState.h"
+#include "src/content/LoginState.h"
 #include "src/member/MemberStyle.h"
 #include "src/member/RegisterViewController.h"
 #include "src/widgets/AppTabBar.h"

@@ -1,6 +1,6 @@
 #include "src/member/MemberScreens.h"
 
-#include "src/app/ScreenRegistry.h"
+#include "src/screens/ScreenRegistry.h"
 #include "src/member/DownloadViewController.h"
 #include "src/member/MemberCenterViewController.h"
 #include "src/member/ModifyPwdViewController.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/Screen.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/member/ChangePwdService.h"
-#include "src/member/LoginState.h"
+#include "src/content/LoginState.h"
 #include "src/member/MemberStyle.h"
 #include "src/widgets/RequestWait.h"
 #include "src/widgets/ScreenLayout.h"

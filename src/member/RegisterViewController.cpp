@@ -7,7 +7,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/member/LoginService.h"
-#include "src/member/LoginState.h"
+#include "src/content/LoginState.h"
 #include "src/member/MemberStyle.h"
 #include "src/net/RequestFailure.h"
 #include "src/widgets/AppTabBar.h"

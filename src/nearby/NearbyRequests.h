@@ -15,7 +15,7 @@
 
 #include "platform/foundation/Value.h"
 #include "platform/foundation/Weak.h"
-#include "src/attractions/HotspotService.h"
+#include "src/content/HotspotService.h"
 #include "src/net/RequestToken.h"
 #include "src/widgets/RequestWait.h"
 

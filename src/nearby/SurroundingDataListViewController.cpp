@@ -5,7 +5,7 @@
 #include "platform/ui/Nib.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
-#include "src/attractions/HotSpotRow.h"
+#include "src/content/HotSpotRow.h"
 #include "src/config/AppCache.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/nearby/NearbyItem.h"

@@ -27,7 +27,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/TextField.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "src/attractions/HotSpotMapInput.h"
+#include "src/screens/HotSpotMapInput.h"
 #include "src/nearby/NearbyAudioGuide.h"
 #include "src/nearby/NearbyCallouts.h"
 #include "src/nearby/NearbyPins.h"

@@ -1,7 +1,7 @@
 #include "src/news/NewsScreens.h"
 
-#include "src/app/ScreenRegistry.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ScreenRegistry.h"
+#include "src/screens/ContentModelRouting.h"
 #include "src/news/NewsDetailViewController.h"
 #include "src/news/NewsTableViewCell.h"
 #include "src/news/NewsViewController.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/controllers/Storyboard.h"
-#include "src/attractions/HotSpotMapInput.h"
+#include "src/screens/HotSpotMapInput.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/panorama/PanoramaService.h"
 #include "src/store/HotspotPic.h"

@@ -1,7 +1,7 @@
 #include "src/panorama/PanoramaScreens.h"
 
 #include "platform/ui/controllers/Storyboard.h"
-#include "src/app/ScreenRegistry.h"
+#include "src/screens/ScreenRegistry.h"
 #include "src/panorama/FullScreenRootViewController.h"
 #include "src/panorama/ImageCCell.h"
 #include "src/panorama/VirtualTourViewController.h"

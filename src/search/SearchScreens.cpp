@@ -1,6 +1,6 @@
 #include "src/search/SearchScreens.h"
 
-#include "src/app/ScreenRegistry.h"
+#include "src/screens/ScreenRegistry.h"
 #include "src/search/SearchCell.h"
 #include "src/search/SearchViewController.h"
 

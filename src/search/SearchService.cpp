@@ -3,7 +3,7 @@
 #include "src/net/RequestCore.h"
 #include "src/net/ServiceRequest.h"
 
-#include "src/attractions/ContentItem.h"
+#include "src/content/ContentItem.h"
 #include "src/config/SysConfig.h"
 #include "src/store/BaseDao.h"
 #include "src/store/HotspotAll.h"

@@ -1,6 +1,6 @@
 #include "src/tools/ToolScreens.h"
 
-#include "src/app/ScreenRegistry.h"
+#include "src/screens/ScreenRegistry.h"
 #include "src/tools/ScanfViewController.h"
 
 // The tools' layouts are not registered here: each screen registers its own, and its rows', when

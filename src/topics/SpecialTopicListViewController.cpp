@@ -4,7 +4,7 @@
 #include "platform/foundation/Delivery.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 #include "src/topics/SpecialTopicListCell.h"
 #include "src/topics/SpecialTopicService.h"
 #include "src/widgets/RequestWait.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/config/SysConfig.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 #include "src/map/MapSettings.h"
 #include "src/map/MapView+ZoomLevel.h"
 #include "src/map/RouteAnnotation+Addons.h"

@@ -1,7 +1,7 @@
 #include "src/tours/TourScreens.h"
 
-#include "src/app/ScreenRegistry.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ScreenRegistry.h"
+#include "src/screens/ContentModelRouting.h"
 #include "src/tours/TourLineDetailController.h"
 #include "src/tours/ToursViewController.h"
 

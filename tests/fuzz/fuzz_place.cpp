@@ -1,6 +1,6 @@
 // The place answer: text wrapped in parentheses (or anything else a server sends) unwrapped and
 // decoded, or refused.
-#include "src/attractions/HotspotService.h"
+#include "src/content/HotspotService.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 

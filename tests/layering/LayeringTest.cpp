@@ -1,8 +1,10 @@
 // The layers of the tree: the platform knows nothing of the app, the content server nothing of
 // the app or the platform (the app reaches it only through addresses), and location nothing of
-// views. Inside the app the layers go upwards: config, store, net, widgets, then the feature areas;
-// a lower one knows nothing of those above it. The build gives each library only the include paths of the layers it may use; this
-// reads every source as text, so a header that no library of its own compiles is checked too.
+// views. Inside the app the folders stand in one order (kAppLayers): config, store, net, widgets,
+// what the areas share (screens, content), the feature areas, each of which uses only the areas it
+// names, and the start-up (app) on top; a folder knows nothing of those above it. The build gives
+// each library only the include paths of the layers it may use; this reads every source as text,
+// so a header that no library of its own compiles is checked too.
 
 #include <gtest/gtest.h>
 
@@ -23,12 +25,12 @@ namespace fs = std::filesystem;
 // Files under `folder` may not include a path that starts with `forbidden`, unless it also starts
 // with one of the prefixes of `except` (separated by '|').
 struct Rule {
-    const char* folder;
-    const char* forbidden;
-    const char* except = "";
+    std::string folder;
+    std::string forbidden;
+    std::string except = "";
 };
 
-constexpr Rule kRules[] = {
+const Rule kRules[] = {
     {"platform/", "src/"},
     {"platform/", "devserver/"},
     {"platform/", "tests/"},
@@ -39,11 +41,75 @@ constexpr Rule kRules[] = {
     {"devserver/", "tests/"},
     {"src/", "devserver/"},
     {"src/", "tests/"},
-    {"src/config/", "src/", "src/config/"},
-    {"src/store/", "src/", "src/config/|src/store/"},
-    {"src/net/", "src/", "src/config/|src/store/|src/net/"},
-    {"src/widgets/", "src/", "src/config/|src/store/|src/net/|src/widgets/"},
 };
+
+// The folders of src/ in their order, lowest first. Each may include its own folder and the ones
+// it names (separated by '|'), which stand before it; a feature area also those below the areas
+// (kBelowAreas); "*" may include every folder of src/.
+struct Layer {
+    const char* folder;
+    const char* uses;
+    bool area = false;
+};
+
+constexpr const char* kBelowAreas = "config|store|net|widgets|screens|content";
+
+constexpr Layer kAppLayers[] = {
+    {"config", ""},
+    {"store", "config"},
+    {"net", "config|store"},
+    {"widgets", "config|store|net"},
+    // What the areas share: opening another area's screen, the content items.
+    {"screens", "config|store|net|widgets"},
+    {"content", "config|store|net|widgets"},
+    // The feature areas and the areas each may use.
+    {"map", "", true},
+    {"routes", "map", true},
+    {"panorama", "", true},
+    {"attractions", "routes|panorama", true},
+    {"guides", "attractions", true},
+    {"topics", "guides", true},
+    {"news", "guides", true},
+    {"gallery", "topics", true},
+    {"search", "", true},
+    {"tours", "map", true},
+    {"nearby", "attractions|routes|map", true},
+    {"tools", "", true},
+    {"member", "map|tools", true},
+    {"media", "", true},
+    {"home", "", true},
+    // The start-up: the application delegate, the storyboard, every area's registration.
+    {"app", "*"},
+};
+
+std::vector<std::string> split(const std::string& names) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (from < names.size()) {
+        const std::size_t bar = std::min(names.find('|', from), names.size());
+        if (bar > from) out.push_back(names.substr(from, bar - from));
+        from = bar + 1;
+    }
+    return out;
+}
+
+// kRules, then one rule for each folder of kAppLayers: it may include of src/ only its own folder
+// and the folders it may use.
+std::vector<Rule> allRules() {
+    std::vector<Rule> rules(std::begin(kRules), std::end(kRules));
+    for (const Layer& layer : kAppLayers) {
+        if (std::string(layer.uses) == "*") continue;
+        std::string except = "src/" + std::string(layer.folder) + "/";
+        std::vector<std::string> uses = split(layer.uses);
+        if (layer.area) {
+            const std::vector<std::string> below = split(kBelowAreas);
+            uses.insert(uses.end(), below.begin(), below.end());
+        }
+        for (const std::string& use : uses) except += "|src/" + use + "/";
+        rules.push_back({"src/" + std::string(layer.folder) + "/", "src/", except});
+    }
+    return rules;
+}
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -99,7 +165,7 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 TEST(Layering, NoSourceIncludesALayerItMayNotUse) {
-    const Scan scan = scanIncludes(fs::path(LQ_SOURCE_DIR), {std::begin(kRules), std::end(kRules)});
+    const Scan scan = scanIncludes(fs::path(LQ_SOURCE_DIR), allRules());
     EXPECT_GT(scan.files, 300) << "the walk did not reach the sources";
     EXPECT_TRUE(scan.faults.empty()) << joined(scan.faults);
 }
@@ -129,6 +195,20 @@ TEST(Layering, ScanFindsTheIncludesThatBreakARule) {
         {"src/widgets/O.cpp", "#include \"src/app/XJTabBarController.h\"\n", true},
         {"src/net/P.cpp", "#include \"src/store/CacheStore.h\"\n#include \"src/config/SysConfig.h\"\n", false},
         {"src/widgets/Q.h", "#include \"src/net/RequestToken.h\"\n", false},
+        {"src/home/R.cpp", "#include \"src/app/XJTabBarController.h\"\n", true},
+        {"src/media/S.cpp", "#include \"src/app/AppDelegate.h\"\n", true},
+        {"src/attractions/T.cpp", "#include \"src/member/CollectionViewController.h\"\n", true},
+        {"src/panorama/U.cpp", "#include \"src/attractions/GoWhereDetailViewController.h\"\n", true},
+        {"src/topics/V.cpp", "#include \"src/attractions/LiveWhereViewController.h\"\n", true},
+        {"src/content/W.cpp", "#include \"src/attractions/DetailPages.h\"\n", true},
+        {"src/screens/X.h", "#include \"src/content/ContentItem.h\"\n", true},
+        {"src/map/Y.cpp", "#include \"src/routes/RouteMapScreen.h\"\n", true},
+        {"src/nearby/Z.cpp",
+         "#include \"src/attractions/TagFilterSections.h\"\n#include \"src/routes/MapPointController.h\"\n", false},
+        {"src/search/AA.cpp", "#include \"src/content/HotSpotRow.h\"\n#include \"src/screens/ScreenRegistry.h\"\n",
+         false},
+        {"src/app/AB.cpp",
+         "#include \"src/member/MemberScreens.h\"\n#include \"src/home/HomeRootViewController.h\"\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -137,9 +217,43 @@ TEST(Layering, ScanFindsTheIncludesThatBreakARule) {
         const fs::path root = dir.path().toStdString();
         fs::create_directories((root / c.file).parent_path());
         std::ofstream(root / c.file) << c.text;
-        const Scan scan = scanIncludes(root, {std::begin(kRules), std::end(kRules)});
+        const Scan scan = scanIncludes(root, allRules());
         EXPECT_EQ(scan.files, 1);
         EXPECT_EQ(scan.faults.size(), c.fault ? 1u : 0u) << joined(scan.faults);
+    }
+}
+
+// The table is an order: every folder of src/ is in it once, each names only folders that stand
+// before it, and the start-up stands last. A new folder, or one that would let two areas use each
+// other, fails here.
+TEST(Layering, TheAppsFoldersStandInOneOrder) {
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(fs::path(LQ_SOURCE_DIR) / "src"))
+        if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+    std::vector<std::string> listed;
+    for (const Layer& layer : kAppLayers) listed.push_back(layer.folder);
+    std::sort(folders.begin(), folders.end());
+    std::vector<std::string> sortedListed = listed;
+    std::sort(sortedListed.begin(), sortedListed.end());
+    EXPECT_EQ(sortedListed, folders) << "every folder of src/ stands in kAppLayers, once";
+
+    std::vector<std::string> before;
+    for (const Layer& layer : kAppLayers) {
+        SCOPED_TRACE(layer.folder);
+        const std::string uses = layer.uses;
+        if (uses == "*") {
+            EXPECT_EQ(std::string(layer.folder), listed.back()) << "only the start-up may use every folder";
+        } else {
+            std::vector<std::string> named = split(uses);
+            if (layer.area) {
+                const std::vector<std::string> below = split(kBelowAreas);
+                named.insert(named.end(), below.begin(), below.end());
+            }
+            for (const std::string& use : named)
+                EXPECT_NE(std::find(before.begin(), before.end(), use), before.end())
+                    << layer.folder << " uses " << use << ", which does not stand before it";
+        }
+        before.push_back(layer.folder);
     }
 }
 

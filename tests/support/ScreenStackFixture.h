@@ -13,7 +13,7 @@
 #include "platform/ui/controllers/Storyboard.h"
 #include "platform/ui/overlays/AlertView.h"
 #include "src/app/MainStoryboard.h"
-#include "src/app/XJTabBarController.h"
+#include "src/widgets/XJTabBarController.h"
 #include "tests/support/NetFixture.h"
 #include "tests/support/UntilIdle.h"
 

@@ -11,7 +11,7 @@
 #include "src/app/AppDelegate.h"
 #include "src/app/MainStoryboard.h"
 #include "src/app/AppServices.h"
-#include "src/app/XJTabBarController.h"
+#include "src/widgets/XJTabBarController.h"
 #include "src/store/TagsService.h"
 #include "tests/support/NetFixture.h"
 #include "tests/support/UntilIdle.h"

@@ -20,7 +20,7 @@
 #include "src/guides/RaudersTipsViewController.h"
 #include "src/media/AudioRootViewController.h"
 #include "src/member/CollectionViewController.h"
-#include "src/member/LoginState.h"
+#include "src/content/LoginState.h"
 #include "src/member/MyMessageViewController.h"
 #include "src/nearby/SurroundingViewController.h"
 #include "src/news/NewsViewController.h"

@@ -2,8 +2,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/TabBar.h"
 #include "platform/ui/Window.h"
-#include "src/app/XJTabBar.h"
-#include "src/app/XJTabBarController.h"
+#include "src/widgets/XJTabBar.h"
+#include "src/widgets/XJTabBarController.h"
 #include "tests/support/Fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/photos/PhotoBrowser.h"
 #include "src/attractions/DetailPages.h"
 #include "src/attractions/GoWhereDetailViewController.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 #include "src/routes/MapPointController.h"
 
 #include <optional>

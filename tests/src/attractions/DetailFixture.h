@@ -12,7 +12,7 @@
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "src/app/AppServices.h"
 #include "src/config/AppCache.h"
-#include "src/member/LoginState.h"
+#include "src/content/LoginState.h"
 #include "tests/support/ScreenStackFixture.h"
 #include "tests/support/Printers.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/net/RemoteImageLoader.h"
 #include "src/attractions/LiveWhereDetailViewController.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 #include "src/routes/MapPointController.h"
 
 namespace {

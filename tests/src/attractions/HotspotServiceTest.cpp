@@ -1,5 +1,5 @@
 #include "platform/foundation/Json.h"
-#include "src/attractions/HotspotService.h"
+#include "src/content/HotspotService.h"
 #include "src/store/HotspotAll.h"
 #include "src/store/HotspotPic.h"
 #include "tests/src/net/ServiceFixture.h"

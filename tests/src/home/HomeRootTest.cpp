@@ -5,9 +5,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "src/app/AppServices.h"
-#include "src/app/XJTabBarController.h"
+#include "src/widgets/XJTabBarController.h"
 #include "src/config/AppCache.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 #include "src/home/HomeRootViewController.h"
 #include "tests/support/ScreenStackFixture.h"
 

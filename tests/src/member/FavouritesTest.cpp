@@ -5,10 +5,10 @@
 
 #include "platform/net/Reachability.h"
 #include "platform/ui/controls/Button.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 #include "src/member/CollectionViewController.h"
-#include "src/member/FavouriteToggle.h"
-#include "src/member/UserCollectionService.h"
+#include "src/content/FavouriteToggle.h"
+#include "src/content/UserCollectionService.h"
 #include "src/store/BaseDomain.h"
 #include "src/widgets/ImageTitleContentCell.h"
 

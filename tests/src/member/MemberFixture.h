@@ -12,7 +12,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/overlays/ProgressHUD.h"
-#include "src/member/LoginState.h"
+#include "src/content/LoginState.h"
 #include "src/member/MemberCenterViewController.h"
 #include "src/widgets/ScreenAdditions.h"
 #include "src/widgets/UIBarButtonItem+IW.h"

@@ -1,7 +1,7 @@
 // The older signed favourite requests: what each sends (the configured signature, never the
 // caller's), what each hands on, and that no signature reaches the log.
 #include "src/member/ShouZangService.h"
-#include "src/member/UserCollectionService.h"
+#include "src/content/UserCollectionService.h"
 #include "tests/src/net/ServiceFixture.h"
 
 namespace {

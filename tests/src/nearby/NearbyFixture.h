@@ -15,7 +15,7 @@
 #include "platform/ui/controllers/BarButtonItem.h"
 #include "platform/ui/controls/TextField.h"
 #include "src/app/AppServices.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 #include "src/nearby/SurroundingDataListViewController.h"
 #include "src/nearby/SurroundingViewController.h"
 #include "src/store/HotspotAll.h"

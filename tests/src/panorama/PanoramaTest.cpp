@@ -5,8 +5,8 @@
 
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/controllers/Storyboard.h"
-#include "src/app/ScreenRegistry.h"
-#include "src/attractions/HotSpotMapInput.h"
+#include "src/screens/ScreenRegistry.h"
+#include "src/screens/HotSpotMapInput.h"
 #include "src/panorama/FullScreenDetailViewController.h"
 #include "src/panorama/FullScreenRootViewController.h"
 #include "src/panorama/FullScreenTagView.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "src/config/AppCache.h"
 #include "src/guides/RaudersDetailsViewController.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 #include "src/news/NewsDetailViewController.h"
 #include "src/search/SearchCell.h"
 #include "src/search/SearchResultViewController.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/overlays/AlertView.h"
 #include "platform/ui/controllers/NavigationItem.h"
-#include "src/app/XJTabBarController.h"
+#include "src/widgets/XJTabBarController.h"
 #include "src/home/HomeRootViewController.h"
 #include "src/tools/QRCodeText.h"
 #include "src/tools/ScanfViewController.h"

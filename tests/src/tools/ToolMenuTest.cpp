@@ -4,7 +4,7 @@
 #include "platform/ui/controllers/NavigationItem.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "platform/ui/PhotoAlbum.h"
-#include "src/app/XJTabBarController.h"
+#include "src/widgets/XJTabBarController.h"
 #include "src/tools/BusStationViewController.h"
 #include "src/tools/EnterpriseCell.h"
 #include "src/tools/EnterpriseViewController.h"

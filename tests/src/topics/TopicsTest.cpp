@@ -3,11 +3,11 @@
 // earlier request,
 // and each item opens its detail screen by its model;
 // a topic's text fills the page template with its description, short name and the fixed date.
-#include "src/app/XJTabBarController.h"
+#include "src/widgets/XJTabBarController.h"
 #include "src/attractions/GoWhereDetailViewController.h"
 #include "src/attractions/LiveWhereDetailViewController.h"
 #include "src/guides/RaudersDetailsViewController.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 #include "src/news/NewsDetailViewController.h"
 #include "src/store/SpecialTopic.h"
 #include "src/guides/ArticleTemplate.h"

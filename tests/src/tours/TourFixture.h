@@ -4,7 +4,7 @@
 // requests and a stand-in attraction detail for the stops.
 
 #include "platform/ui/controllers/NavigationController.h"
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 #include "tests/src/routes/RouteFixture.h"
 
 #include <map>

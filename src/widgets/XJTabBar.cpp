@@ -1,4 +1,4 @@
-#include "src/app/XJTabBar.h"
+#include "src/widgets/XJTabBar.h"
 
 #include "platform/ui/Screen.h"
 

@@ -1,4 +1,4 @@
-#include "src/member/LoginState.h"
+#include "src/content/LoginState.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"

@@ -14,7 +14,7 @@ namespace screens {
 enum class Target {
     // The home page's buttons and items.
     GoWhere, LiveWhere, Tours, News, BeautyDiagram, VirtualTour, Raiders, Scan, Audio, Search, Setting,
-    // The member centre's rows that other areas build.
+    // The member centre's rows.
     Downloads, Password, Messages,
 };
 

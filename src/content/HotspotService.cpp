@@ -1,7 +1,7 @@
-#include "src/attractions/HotspotService.h"
+#include "src/content/HotspotService.h"
 
 #include "platform/foundation/Json.h"
-#include "src/attractions/ContentItem.h"
+#include "src/content/ContentItem.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/net/RequestFailure.h"
 #include "src/net/ServiceRequest.h"

@@ -1,4 +1,4 @@
-#include "src/app/ScreenRegistry.h"
+#include "src/screens/ScreenRegistry.h"
 
 #include <map>
 

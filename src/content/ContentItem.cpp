@@ -1,4 +1,4 @@
-#include "src/attractions/ContentItem.h"
+#include "src/content/ContentItem.h"
 
 #include "src/store/BaseDao.h"
 #include "src/store/HotspotPic.h"

@@ -1,7 +1,7 @@
-#include "src/attractions/HotSpotRow.h"
+#include "src/content/HotSpotRow.h"
 
 #include "platform/net/RemoteImageLoader.h"
-#include "src/attractions/HotspotService.h"
+#include "src/content/HotspotService.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/store/BaseDomain.h"
 #include "src/widgets/UIImage+WB.h"

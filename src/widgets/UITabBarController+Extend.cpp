@@ -1,4 +1,4 @@
-#include "src/app/UITabBarController+Extend.h"
+#include "src/widgets/UITabBarController+Extend.h"
 
 #include "platform/ui/controllers/TabBar.h"
 

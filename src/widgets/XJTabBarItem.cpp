@@ -1,4 +1,4 @@
-#include "src/app/XJTabBarItem.h"
+#include "src/widgets/XJTabBarItem.h"
 
 #include "platform/ui/Font.h"
 

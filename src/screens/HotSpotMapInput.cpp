@@ -1,4 +1,4 @@
-#include "src/attractions/HotSpotMapInput.h"
+#include "src/screens/HotSpotMapInput.h"
 
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/Storyboard.h"

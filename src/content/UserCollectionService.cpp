@@ -1,7 +1,7 @@
-#include "src/member/UserCollectionService.h"
+#include "src/content/UserCollectionService.h"
 
-#include "src/attractions/ContentItem.h"
-#include "src/attractions/HotspotService.h"
+#include "src/content/ContentItem.h"
+#include "src/content/HotspotService.h"
 #include "src/config/NSObject+NotNull.h"
 #include "src/config/SysConfig.h"
 #include "src/net/ActionSignature.h"

@@ -4,7 +4,7 @@
 // `apptabbar` (src/widgets/AppTabBar.h), which finds it as their tab bar's host.
 
 #include "platform/ui/controllers/TabBarController.h"
-#include "src/app/XJTabBar.h"
+#include "src/widgets/XJTabBar.h"
 #include "src/widgets/AppTabBar.h"
 
 class XJTabBarController : public pf::TabBarController, public XJTabBarDelegate, public apptabbar::Host {

@@ -1,8 +1,8 @@
-#include "src/app/XJTabBarController.h"
+#include "src/widgets/XJTabBarController.h"
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/controllers/TabBar.h"
-#include "src/app/UITabBarController+Extend.h"
+#include "src/widgets/UITabBarController+Extend.h"
 
 void XJTabBarController::viewDidLoad() {
     pf::TabBarController::viewDidLoad();

@@ -6,7 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 #include "platform/foundation/Weak.h"
-#include "src/app/XJTabBarItem.h"
+#include "src/widgets/XJTabBarItem.h"
 
 #include <optional>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "src/member/FavouriteToggle.h"
+#include "src/content/FavouriteToggle.h"
 
 #include "platform/foundation/Delivery.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controllers/ViewController.h"
-#include "src/member/LoginState.h"
-#include "src/member/UserCollectionService.h"
+#include "src/content/LoginState.h"
+#include "src/content/UserCollectionService.h"
 #include "src/widgets/RequestWait.h"
 #include "src/widgets/UIViewController+Addons.h"
 

@@ -1,4 +1,4 @@
-#include "src/home/ContentModelRouting.h"
+#include "src/screens/ContentModelRouting.h"
 
 #include "platform/ui/controllers/NavigationController.h"
 
