@@ -6,7 +6,7 @@
 #include "platform/data/ObjectContext.h"
 #include "platform/data/ObjectStore.h"
 #include "platform/foundation/FileWriter.h"
-#include "src/attractions/HotspotService.h"
+#include "src/content/HotspotService.h"
 #include "tests/src/net/ServiceFixture.h"
 
 #include <sqlite3.h>

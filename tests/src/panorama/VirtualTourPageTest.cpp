@@ -5,7 +5,7 @@
 #include "PanoramaFixture.h"
 
 #include "platform/web/WebKit.h"
-#include "src/app/ScreenRegistry.h"
+#include "src/screens/ScreenRegistry.h"
 #include "src/panorama/VirtualTourViewController.h"
 
 namespace {
