@@ -3,7 +3,10 @@
 // with its times and peak memory, and the app pointed at a local server.
 // Header-only.
 
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QString>
 
 #include <fcntl.h>
 #include <sys/resource.h>
