@@ -57,7 +57,11 @@ void VedioDetailViewController::JZOnBackBtn() {
 void VedioDetailViewController::willRotateToInterfaceOrientation(pf::InterfaceOrientation orientation, double) {
     if (!jzPlayer_) return;
     const double w = view()->frame().width, h = view()->frame().height;
-    pf::View::animate(0, [this, orientation, w, h] {
+    // Upright, the player is as tall as the screen: 568 on the 4-inch screen, 480 on the 3.5-inch
+    // one, where a taller player would hold its bottom bar under the screen's edge (out of sight
+    // and out of reach) until the turn ends.
+    const double uprightHeight = pf::Screen::main().bounds().height;
+    pf::View::animate(0, [this, orientation, w, h, uprightHeight] {
         switch (orientation) {
             case pf::InterfaceOrientation::LandscapeLeft: jzPlayer_->setFrame({0, 0, h, w}); break;
             case pf::InterfaceOrientation::LandscapeRight:
@@ -69,7 +73,7 @@ void VedioDetailViewController::willRotateToInterfaceOrientation(pf::InterfaceOr
                     jzPlayer_->setFrame({0, 0, w, h});
                 }
                 break;
-            case pf::InterfaceOrientation::Portrait: jzPlayer_->setFrame({0, 0, h, 568}); break;
+            case pf::InterfaceOrientation::Portrait: jzPlayer_->setFrame({0, 0, h, uprightHeight}); break;
             case pf::InterfaceOrientation::PortraitUpsideDown: break;
         }
     });

@@ -8,6 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/overlays/ProgressHUD.h"
 #include "src/app/AppDelegate.h"
 #include "src/media/AudioRootCell.h"
@@ -346,6 +347,56 @@ TEST_F(VideoTest, ZoomTurnsToLandscapeAndBackTurnsToPortrait) {
     small->player()->OnBackBtn(small->player()->backBtn());
     advance(pf::Application::rotationDuration);
     EXPECT_EQ(small->player()->frame(), (pf::Rect{0, 0, 320, 480}));
+}
+
+// Turned to landscape and back with the finger, on either screen: from the moment the screen is
+// upright again (the turn still under way) the bottom bar lies on the screen where it stays, and
+// a tap on its play button pauses the clip rather than falling through to the picture.
+TEST_F(VideoTest, TurnedBackUprightTheBarIsInReachAtOnce) {
+    struct Case {
+        const char* screen;
+        bool fourInch;
+        double height;
+    };
+    for (const Case& c : {Case{"4-inch", true, 568}, Case{"3.5-inch", false, 480}}) {
+        SCOPED_TRACE(c.screen);
+        nav.reset();
+        window.reset();
+        pf::Device::current().reset();
+        pf::Screen::main().setFourInch(c.fourInch);
+        auto screen = openClip();
+        JZVideoPlayerView* p = screen->player();
+        advance(0.5);
+        ASSERT_TRUE(p->isPlaying);
+
+        window->tap({303, c.height - 24});  // the zoom button
+        advance(pf::Application::rotationDuration);
+        ASSERT_EQ(window->bounds(), (pf::Rect{0, 0, c.height, 320}));
+        window->tap({30, 35});  // the back arrow, upright again
+        ASSERT_EQ(window->bounds(), (pf::Rect{0, 0, 320, c.height}));
+        advance(pf::Application::rotationDuration / 3);
+
+        const pf::Rect upright{0, 0, 320, c.height};
+        auto barOnScreen = [&] {
+            window->layoutIfNeeded();
+            return p->playerHUDBottomView()->convertRect(p->playerHUDBottomView()->bounds(), nullptr);
+        };
+        EXPECT_EQ(p->frame(), upright) << "while the screen turns";
+        EXPECT_EQ(barOnScreen(), (pf::Rect{0, c.height - 44, 320, 44})) << "while the screen turns";
+        window->tap({18, c.height - 24});  // the play button
+        EXPECT_FALSE(p->isPlaying) << "the tap reached the play button";
+        EXPECT_EQ(p->player()->rate(), 0);
+        EXPECT_FALSE(p->playBtn()->isSelected());
+        EXPECT_FALSE(p->playerHUDBottomView()->isHidden()) << "the tap fell through to the picture";
+        EXPECT_FALSE(p->isTimerRunning());
+
+        advance(pf::Application::rotationDuration);
+        EXPECT_EQ(p->frame(), upright) << "once the turn is over";
+        EXPECT_EQ(barOnScreen(), (pf::Rect{0, c.height - 44, 320, 44})) << "once the turn is over";
+        window->tap({18, c.height - 24});
+        EXPECT_TRUE(p->isPlaying);
+        EXPECT_FALSE(p->playerHUDBottomView()->isHidden());
+    }
 }
 
 TEST_F(VideoTest, LeavingTheScreenStopsPlaybackAndTurnsBack) {
