@@ -4,6 +4,10 @@
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewCell.h"
 
@@ -31,6 +35,26 @@ public:
     }
     std::optional<double> tableViewHeightForRowAtIndexPath(pf::TableView&, const pf::IndexPath&) override { return 52; }
 };
+
+// A 4-inch window whose navigation stack holds one screen titled 去哪玩 with the given background.
+struct ListScreen {
+    std::shared_ptr<pf::Window> window;
+    std::shared_ptr<pf::ViewController> list;
+    std::shared_ptr<pf::NavigationController> nav;
+};
+inline ListScreen makeListScreen(pf::Color background) {
+    using namespace pf;
+    ListScreen made;
+    Screen::main().setFourInch(true);
+    made.window = std::make_shared<Window>(Screen::main().bounds());
+    made.list = std::make_shared<ViewController>();
+    made.nav = std::make_shared<NavigationController>(made.list);
+    made.window->setRootViewController(made.nav);
+    made.window->makeKeyAndVisible();
+    made.list->setTitle(QStringLiteral("去哪玩"));
+    made.list->view()->setBackgroundColor(background);
+    return made;
+}
 
 // A list's table filling `frame` of its screen's view, fed by `rows`, with a badge ("新 12")
 // floating over it.

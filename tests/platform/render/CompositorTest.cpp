@@ -42,14 +42,10 @@ protected:
         rows.count = 60;
         rows.prefix = QStringLiteral("岚渠古城");
         compositor = Compositor(2.0);
-        Screen::main().setFourInch(true);
-        window = std::make_shared<Window>(Screen::main().bounds());
-        list = std::make_shared<ViewController>();
-        nav = std::make_shared<NavigationController>(list);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        list->setTitle(QStringLiteral("去哪玩"));
-        list->view()->setBackgroundColor(Color::white());
+        const lqtest::ListScreen screen = lqtest::makeListScreen(Color::white());
+        window = screen.window;
+        list = screen.list;
+        nav = screen.nav;
         auto made = lqtest::addListWithBadge(*list->view(), list->view()->bounds(), rows);
         table = made.table;
         badge = made.badge;

@@ -56,14 +56,10 @@ class WindowFrameTest : public lqtest::Fixture {
 protected:
     void SetUp() override {
         Fixture::SetUp();
-        Screen::main().setFourInch(true);
-        window = std::make_shared<Window>(Screen::main().bounds());
-        list = std::make_shared<ViewController>();
-        nav = std::make_shared<NavigationController>(list);
-        window->setRootViewController(nav);
-        window->makeKeyAndVisible();
-        list->setTitle(QStringLiteral("去哪玩"));
-        list->view()->setBackgroundColor(Color::rgb(242, 242, 238));
+        const lqtest::ListScreen screen = lqtest::makeListScreen(Color::rgb(242, 242, 238));
+        window = screen.window;
+        list = screen.list;
+        nav = screen.nav;
         auto filters = std::make_shared<View>(Rect{10, 70, 300, 30});
         for (int i = 0; i < 5; ++i) {
             auto button = std::make_shared<Button>(Rect{61.0 * i, 0, 56, 30});
