@@ -9,6 +9,8 @@
 #include <QAudioOutput>
 #include <QCamera>
 #include <QCameraDevice>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMediaMetaData>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace pf::media {
 
@@ -81,12 +84,20 @@ struct FrameFlow {
     std::mutex mutex;
     QThreadPool* worker = nullptr;  // the clip's; null once the clip closes
     QObject* receiver = nullptr;    // a main-thread object of the clip; null once it closes
-    std::function<void(QImage)> deliver;   // called on the main thread, through the receiver
+    std::function<void(QImage)> deliver;   // called on the main thread, by the receiver
     std::function<void(QSize)> refuse;     // likewise
     QSize displayBox;
     bool busy = false;     // a frame is being scaled or its picture waits for the main thread
     std::optional<QVideoFrame> waiting;  // the latest frame that came meanwhile
+    std::optional<QImage> ready;         // the scaled picture, for the main thread
+    std::optional<QSize> refusedSize;    // set once the clip's frames are too large
     bool refused = false;  // the clip's frames are too large
+
+    // The receiver's events: a picture is ready, the clip's frames are refused. An event carries
+    // nothing: what it says waits here under the mutex, so the hand-over to the main thread is
+    // this mutex's (and a checker of threads sees it), not the event queue's.
+    static constexpr QEvent::Type frameReady = QEvent::Type(QEvent::User + 1);
+    static constexpr QEvent::Type framesRefused = QEvent::Type(QEvent::User + 2);
 
     // On the decoder's thread (or any other).
     static void offer(const std::shared_ptr<FrameFlow>& flow, const QVideoFrame& frame) {
@@ -96,8 +107,8 @@ struct FrameFlow {
         if (isFrameTooLarge(frame.size())) {
             flow->refused = true;
             flow->waiting.reset();
-            const QSize size = frame.size();
-            QMetaObject::invokeMethod(flow->receiver, [flow, size] { flow->refuse(size); }, Qt::QueuedConnection);
+            flow->refusedSize = frame.size();
+            QCoreApplication::postEvent(flow->receiver, new QEvent(framesRefused));
             return;
         }
         if (flow->busy) {
@@ -105,6 +116,25 @@ struct FrameFlow {
             return;
         }
         scale(flow, frame);
+    }
+
+    // On the main thread, for the receiver's events.
+    static void handle(const std::shared_ptr<FrameFlow>& flow, QEvent::Type type) {
+        std::optional<QImage> image;
+        std::optional<QSize> refusedSize;
+        {
+            std::lock_guard lock(flow->mutex);
+            if (type == framesRefused) {
+                refusedSize = std::exchange(flow->refusedSize, std::nullopt);
+            } else {
+                image = std::exchange(flow->ready, std::nullopt);
+                flow->busy = false;
+                std::optional<QVideoFrame> next = std::exchange(flow->waiting, std::nullopt);
+                if (next && flow->worker && !flow->refused) scale(flow, *next);
+            }
+        }
+        if (refusedSize) flow->refuse(*refusedSize);
+        if (image && !image->isNull()) flow->deliver(*image);
     }
 
 private:
@@ -121,26 +151,30 @@ private:
             }
             std::lock_guard inner(flow->mutex);
             if (!flow->receiver) return;
-            QMetaObject::invokeMethod(flow->receiver, [flow, image] { handBack(flow, image); }, Qt::QueuedConnection);
+            flow->ready = std::move(image);
+            QCoreApplication::postEvent(flow->receiver, new QEvent(frameReady));
         });
     }
+};
 
-    // On the main thread: the frame that waited goes to the worker, the picture to the clip.
-    static void handBack(const std::shared_ptr<FrameFlow>& flow, const QImage& image) {
-        {
-            std::lock_guard lock(flow->mutex);
-            flow->busy = false;
-            std::optional<QVideoFrame> next = std::move(flow->waiting);
-            flow->waiting.reset();
-            if (next && flow->worker && !flow->refused) scale(flow, *next);
-        }
-        if (!image.isNull()) flow->deliver(image);
+// The clip's main-thread object: it takes the frame flow's events.
+class FrameReceiver final : public QObject {
+public:
+    explicit FrameReceiver(std::shared_ptr<FrameFlow> flow) : flow_(std::move(flow)) {}
+    bool event(QEvent* e) override {
+        if (e->type() != FrameFlow::frameReady && e->type() != FrameFlow::framesRefused) return QObject::event(e);
+        FrameFlow::handle(flow_, e->type());
+        return true;
     }
+
+private:
+    std::shared_ptr<FrameFlow> flow_;
 };
 
 class QtClip final : public Clip {
 public:
-    QtClip(const QString& path, QSize displayBox, ClipClient& client) : flow_(std::make_shared<FrameFlow>()) {
+    QtClip(const QString& path, QSize displayBox, ClipClient& client)
+        : flow_(std::make_shared<FrameFlow>()), receiver_(flow_) {
         worker_.setMaxThreadCount(1);
         flow_->worker = &worker_;
         flow_->receiver = &receiver_;
@@ -215,7 +249,7 @@ private:
     std::shared_ptr<FrameFlow> flow_;
     bool refused_ = false;
     QThreadPool worker_;
-    QObject receiver_;
+    FrameReceiver receiver_;
     QVideoSink sink_;
     QMediaPlayer player_;  // goes before the sink it draws into
 };
