@@ -16,14 +16,15 @@
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QObject>
-#include <QThreadPool>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace pf::media {
@@ -74,28 +75,55 @@ private:
     QMediaPlayer player_;  // last member: it goes first
 };
 
+// Qt's event queue hands an event from a worker to the main thread under a lock of its own that
+// ThreadSanitizer cannot see (Qt is not built with it): the hand-over is told to it, the event's
+// address standing for it. Nothing in other builds.
+#if defined(__SANITIZE_THREAD__)
+#define LQ_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LQ_TSAN 1
+#endif
+#endif
+#ifdef LQ_TSAN
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+void postToReceiver(QObject* receiver, QEvent::Type type) {
+    auto* event = new QEvent(type);
+#ifdef LQ_TSAN
+    __tsan_release(event);
+#endif
+    QCoreApplication::postEvent(receiver, event);
+}
+void receivedEvent([[maybe_unused]] QEvent* event) {
+#ifdef LQ_TSAN
+    __tsan_acquire(event);
+#endif
+}
+
 // A clip's frames on their way to the main thread. The sink hands each frame over on the thread
-// that decoded it; the frame is converted and brought to display size on the clip's own worker,
-// one at a time: while a frame is being scaled (or its picture waits for the main thread), the
-// latest frame that came meanwhile waits its turn, and a newer one takes its place (the one that
-// waited is dropped), so nothing queues up and the last frame of a seek is never lost. Shared with
-// the sink's handler and the worker's jobs; every field is read and written under the mutex.
+// that decoded it; the frame is converted and brought to display size on the clip's own worker
+// thread, one at a time: while a frame is being scaled (or its picture waits for the main thread),
+// the latest frame that came meanwhile waits its turn, and a newer one takes its place (the one
+// that waited is dropped), so nothing queues up and the last frame of a seek is never lost. Shared
+// by the sink's handler, the worker and the main thread; every field is read and written under the
+// mutex, which is also what hands a frame and a picture from one thread to the next.
 struct FrameFlow {
     std::mutex mutex;
-    QThreadPool* worker = nullptr;  // the clip's; null once the clip closes
-    QObject* receiver = nullptr;    // a main-thread object of the clip; null once it closes
+    std::condition_variable wake;  // the worker's: a frame waits, or the clip closes
+    QObject* receiver = nullptr;   // a main-thread object of the clip; null once it closes
     std::function<void(QImage)> deliver;   // called on the main thread, by the receiver
     std::function<void(QSize)> refuse;     // likewise
     QSize displayBox;
     bool busy = false;     // a frame is being scaled or its picture waits for the main thread
-    std::optional<QVideoFrame> waiting;  // the latest frame that came meanwhile
+    std::optional<QVideoFrame> waiting;  // the latest frame that came, for the worker
     std::optional<QImage> ready;         // the scaled picture, for the main thread
     std::optional<QSize> refusedSize;    // set once the clip's frames are too large
     bool refused = false;  // the clip's frames are too large
 
     // The receiver's events: a picture is ready, the clip's frames are refused. An event carries
-    // nothing: what it says waits here under the mutex, so the hand-over to the main thread is
-    // this mutex's (and a checker of threads sees it), not the event queue's.
+    // nothing: what it says waits here under the mutex.
     static constexpr QEvent::Type frameReady = QEvent::Type(QEvent::User + 1);
     static constexpr QEvent::Type framesRefused = QEvent::Type(QEvent::User + 2);
 
@@ -103,19 +131,39 @@ struct FrameFlow {
     static void offer(const std::shared_ptr<FrameFlow>& flow, const QVideoFrame& frame) {
         if (!frame.isValid()) return;
         std::lock_guard lock(flow->mutex);
-        if (!flow->worker || flow->refused) return;
+        if (!flow->receiver || flow->refused) return;
         if (isFrameTooLarge(frame.size())) {
             flow->refused = true;
             flow->waiting.reset();
             flow->refusedSize = frame.size();
-            QCoreApplication::postEvent(flow->receiver, new QEvent(framesRefused));
+            postToReceiver(flow->receiver, framesRefused);
             return;
         }
-        if (flow->busy) {
-            flow->waiting = frame;
-            return;
+        flow->waiting = frame;
+        if (!flow->busy) flow->wake.notify_one();
+    }
+
+    // The worker thread, until the clip closes.
+    static void work(const std::shared_ptr<FrameFlow>& flow) {
+        std::unique_lock lock(flow->mutex);
+        for (;;) {
+            flow->wake.wait(lock, [&] { return !flow->receiver || (flow->waiting && !flow->busy); });
+            if (!flow->receiver) return;
+            const QVideoFrame frame = *std::exchange(flow->waiting, std::nullopt);
+            const QSize box = flow->displayBox;
+            flow->busy = true;
+            lock.unlock();
+            QImage image = QVideoFrame(frame).toImage();
+            if (!image.isNull()) {
+                const QSize size = displaySize(image.size(), box);
+                if (size != image.size()) image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                image = image.convertToFormat(QImage::Format_RGB32);
+            }
+            lock.lock();
+            if (!flow->receiver) return;
+            flow->ready = std::move(image);
+            postToReceiver(flow->receiver, frameReady);
         }
-        scale(flow, frame);
     }
 
     // On the main thread, for the receiver's events.
@@ -129,31 +177,21 @@ struct FrameFlow {
             } else {
                 image = std::exchange(flow->ready, std::nullopt);
                 flow->busy = false;
-                std::optional<QVideoFrame> next = std::exchange(flow->waiting, std::nullopt);
-                if (next && flow->worker && !flow->refused) scale(flow, *next);
+                if (flow->waiting && !flow->refused) flow->wake.notify_one();
             }
         }
         if (refusedSize) flow->refuse(*refusedSize);
         if (image && !image->isNull()) flow->deliver(*image);
     }
 
-private:
-    // Under the mutex: the frame goes to the worker, its picture then to the main thread.
-    static void scale(const std::shared_ptr<FrameFlow>& flow, const QVideoFrame& frame) {
-        flow->busy = true;
-        const QSize box = flow->displayBox;
-        flow->worker->start([flow, frame, box] {
-            QImage image = QVideoFrame(frame).toImage();
-            if (!image.isNull()) {
-                const QSize size = displaySize(image.size(), box);
-                if (size != image.size()) image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                image = image.convertToFormat(QImage::Format_RGB32);
-            }
-            std::lock_guard inner(flow->mutex);
-            if (!flow->receiver) return;
-            flow->ready = std::move(image);
-            QCoreApplication::postEvent(flow->receiver, new QEvent(frameReady));
-        });
+    // On the main thread, as the clip closes: the worker ends (a frame being scaled is thrown away).
+    static void close(const std::shared_ptr<FrameFlow>& flow) {
+        {
+            std::lock_guard lock(flow->mutex);
+            flow->receiver = nullptr;
+            flow->waiting.reset();
+        }
+        flow->wake.notify_one();
     }
 };
 
@@ -162,6 +200,7 @@ class FrameReceiver final : public QObject {
 public:
     explicit FrameReceiver(std::shared_ptr<FrameFlow> flow) : flow_(std::move(flow)) {}
     bool event(QEvent* e) override {
+        receivedEvent(e);
         if (e->type() != FrameFlow::frameReady && e->type() != FrameFlow::framesRefused) return QObject::event(e);
         FrameFlow::handle(flow_, e->type());
         return true;
@@ -175,12 +214,11 @@ class QtClip final : public Clip {
 public:
     QtClip(const QString& path, QSize displayBox, ClipClient& client)
         : flow_(std::make_shared<FrameFlow>()), receiver_(flow_) {
-        worker_.setMaxThreadCount(1);
-        flow_->worker = &worker_;
         flow_->receiver = &receiver_;
         flow_->displayBox = displayBox;
         flow_->deliver = [&client](const QImage& image) { client.clipFrame(image); };
         flow_->refuse = [this, &client](QSize size) { refuse(size, client); };
+        worker_ = std::thread([flow = flow_] { FrameFlow::work(flow); });
         player_.setVideoSink(&sink_);
         QMediaPlayer* player = &player_;
         QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player, [this, player, &client](QMediaPlayer::MediaStatus status) {
@@ -208,14 +246,9 @@ public:
         QObject::disconnect(&player_, nullptr, nullptr, nullptr);
         QObject::disconnect(&sink_, nullptr, nullptr, nullptr);
         player_.stop();
-        {
-            std::lock_guard lock(flow_->mutex);
-            flow_->worker = nullptr;
-            flow_->receiver = nullptr;
-            flow_->waiting.reset();
-        }
         // A frame still being scaled ends here; what it would hand over goes with the receiver.
-        worker_.waitForDone();
+        FrameFlow::close(flow_);
+        if (worker_.joinable()) worker_.join();
     }
 
     void play(qint64 fromMs) override {
@@ -248,7 +281,7 @@ private:
 
     std::shared_ptr<FrameFlow> flow_;
     bool refused_ = false;
-    QThreadPool worker_;
+    std::thread worker_;  // the frame flow's, started once the flow is set up
     FrameReceiver receiver_;
     QVideoSink sink_;
     QMediaPlayer player_;  // goes before the sink it draws into
