@@ -5,6 +5,7 @@
 #include "src/routes/MapNavViewController.h"
 #include "src/routes/MapPointController.h"
 #include "src/routes/MapSearchController.h"
+#include "src/routes/SurroundingNavViewController.h"
 #include "tests/src/routes/RouteFixture.h"
 
 #include <QUrl>
@@ -281,6 +282,73 @@ TEST_F(RouteScreenTest, ZoomAndLocateButtonsAndTheSmallScreen) {
         EXPECT_EQ(screen->mapView()->zoomLevel(), 14);
         EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, screen->userLocal().latitude, 1e-4);
         EXPECT_EQ(screen->mapView()->userTrackingMode(), pf::UserTrackingMode::Follow);
+        nav->popViewController(false);
+    }
+}
+
+// A user on the move: the map keeps locating them after the route is drawn. Their dot moves with
+// every fix, but the map stays on the route until they tap the locate button; from then on it
+// follows them again.
+TEST_F(RouteScreenTest, LaterFixesMoveTheDotButLeaveTheMapOnTheDrawnRoute) {
+    const QStringList walk{"30.25 120.16", "30.252 120.162", "30.254 120.164", "30.256 120.166", "30.258 120.168"};
+    auto fix = [&](int i) {
+        pf::LocationSource::Entry e;
+        EXPECT_TRUE(pf::LocationSource::parseEntry(walk[i], &e));
+        return pf::CoordinateConverter::fromDevice(e.coordinate);
+    };
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<RouteMapScreen>()> open;
+        int fixesBeforeTheRoute;  // the map's own fixes that came before the route was drawn
+    } cases[] = {
+        {"the route screen, planning from its first fix",
+         [&]() -> std::shared_ptr<RouteMapScreen> {
+             auto screen = routeScreen("驾车");
+             advance(pf::LocationSource::firstFixDelay);
+             return screen;
+         },
+         1},
+        {"the nearby route screen, planning from the stored location",
+         [&]() -> std::shared_ptr<RouteMapScreen> {
+             AppCache::setCurrentLocationLat(pf::Value(static_cast<double>(static_cast<float>(userFix().latitude))));
+             AppCache::setCurrentLocationLng(pf::Value(static_cast<double>(static_cast<float>(userFix().longitude))));
+             auto screen = std::make_shared<SurroundingNavViewController>();
+             screen->setCoordinate(kOldTown);
+             screen->setTitleText("渠江古镇");
+             return show(screen);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(pf::LocationSource::shared().useLogLines(walk));
+        auto screen = c.open();
+        ASSERT_TRUE(answered());
+        ASSERT_EQ(screen->gotoArray().size(), 4u);
+        pf::MapView& map = *screen->mapView();
+        const pf::LocationCoordinate2D route = getCenterCoordinateOfHotspots(screen->gotoArray());
+        int fixes = c.fixesBeforeTheRoute;
+        for (int i = 0; i < 2; ++i) {
+            advance(pf::LocationSource::logInterval);
+            ++fixes;
+            SCOPED_TRACE(fixes);
+            const pf::LocationCoordinate2D dot = map.userLocation().coordinate();
+            EXPECT_NEAR(dot.latitude, fix(fixes - 1).latitude, 1e-9);
+            EXPECT_NEAR(dot.longitude, fix(fixes - 1).longitude, 1e-9);
+            EXPECT_NEAR(map.centerCoordinate().latitude, route.latitude, 1e-6);
+            EXPECT_NEAR(map.centerCoordinate().longitude, route.longitude, 1e-6);
+            EXPECT_EQ(map.zoomLevel(), 13);
+        }
+        // The locate button: the map goes to the user and follows the next fix.
+        window->layoutIfNeeded();
+        const pf::Rect locate = screen->locateButton()->convertRect(screen->locateButton()->bounds(), nullptr);
+        window->tap({locate.midX(), locate.midY()});
+        EXPECT_EQ(map.userTrackingMode(), pf::UserTrackingMode::Follow);
+        advance(pf::LocationSource::logInterval);
+        ++fixes;
+        EXPECT_NEAR(map.centerCoordinate().latitude, fix(fixes - 1).latitude, 1e-6);
+        EXPECT_NEAR(map.centerCoordinate().longitude, fix(fixes - 1).longitude, 1e-6);
+        EXPECT_EQ(map.zoomLevel(), 14);
         nav->popViewController(false);
     }
 }
