@@ -12,6 +12,9 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 using namespace routetest;
 
@@ -175,11 +178,38 @@ TEST_F(RouteScreenTest, AnswersForAnEarlierSearchOrAGoneScreenAreDropped) {
     EXPECT_EQ(screen->mapView()->annotations().size(), drawn.size() + 1);
     EXPECT_EQ(screen->navView(), nullptr);
 
-    // The screen leaves while its search is under way: the answer reaches nobody.
+    // The screen leaves while its search is under way (the server holds the route until then):
+    // the answer reaches nobody.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool open = false;
+        int waiting = 0;
+        void release() {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                open = true;
+            }
+            wake.notify_all();
+        }
+    };
+    auto gate = std::make_shared<Gate>();
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [gate](void*) { gate->release(); });
+    server.addService("/map/osrm/", [gate](const devserver::Request&) -> std::optional<devserver::Answer> {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        ++gate->waiting;
+        gate->wake.wait(lock, [&] { return gate->open; });
+        return std::nullopt;  // then the map service answers
+    });
     auto second = routeScreen("驾车");
     advance(pf::LocationSource::firstFixDelay);
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        return gate->waiting == 1;
+    }));
     ASSERT_TRUE(second->routeSearch()->isSearching());
     nav->popViewController(false);
+    gate->release();
     ASSERT_TRUE(answered());
     EXPECT_TRUE(second->allArray().empty());
     EXPECT_TRUE(second->mapView()->annotations().empty());
