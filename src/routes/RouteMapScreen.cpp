@@ -301,8 +301,12 @@ void RouteMapScreen::drawRoute(const pf::RouteLine& route, pf::RouteMode mode) {
         allArray_.push_back(point);
         gotoArray_.push_back(point);
     }
+    // The map shows the route and stays on it: it no longer follows the user, whose dot keeps
+    // moving with the map's own fixes (the locate button follows them again). Otherwise the
+    // next fix, which may come at any moment after the answer, takes the map off the route.
     const pf::LocationCoordinate2D centre = getCenterCoordinateOfHotspots(gotoArray_);
     const unsigned level = getAutoMapLevel(gotoArray_, centre);
+    mapView_->setUserTrackingMode(pf::UserTrackingMode::None);
     setCenterCoordinate(*mapView_, centre, level, true);
 
     std::vector<pf::MapPoint> points;

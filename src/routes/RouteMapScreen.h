@@ -2,7 +2,8 @@
 // RouteMapScreen: what the two route screens share. A map with the location service, the route
 // search by car, on foot and by public transport from `userLocal` to the destination, the reverse
 // geocoding that gives the city a transit search needs, the drawing of a route (its start and step
-// points, its end, one line, the map moved to show them), the annotation and line views, the
+// points, its end, one line, the map moved to show them and no longer following the user, whose
+// dot still moves, until the locate button), the annotation and line views, the
 // locate and zoom buttons, and the clean-up when the screen goes away. MapNavViewController and
 // SurroundingNavViewController build on it; each says how it gets its start point, which mode it
 // searches and what it adds after a route is drawn.

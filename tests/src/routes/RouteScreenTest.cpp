@@ -5,12 +5,16 @@
 #include "src/routes/MapNavViewController.h"
 #include "src/routes/MapPointController.h"
 #include "src/routes/MapSearchController.h"
+#include "src/routes/SurroundingNavViewController.h"
 #include "tests/src/routes/RouteFixture.h"
 
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 using namespace routetest;
 
@@ -174,11 +178,38 @@ TEST_F(RouteScreenTest, AnswersForAnEarlierSearchOrAGoneScreenAreDropped) {
     EXPECT_EQ(screen->mapView()->annotations().size(), drawn.size() + 1);
     EXPECT_EQ(screen->navView(), nullptr);
 
-    // The screen leaves while its search is under way: the answer reaches nobody.
+    // The screen leaves while its search is under way (the server holds the route until then):
+    // the answer reaches nobody.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool open = false;
+        int waiting = 0;
+        void release() {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                open = true;
+            }
+            wake.notify_all();
+        }
+    };
+    auto gate = std::make_shared<Gate>();
+    const std::shared_ptr<void> releaseAtEnd(nullptr, [gate](void*) { gate->release(); });
+    server.addService("/map/osrm/", [gate](const devserver::Request&) -> std::optional<devserver::Answer> {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        ++gate->waiting;
+        gate->wake.wait(lock, [&] { return gate->open; });
+        return std::nullopt;  // then the map service answers
+    });
     auto second = routeScreen("驾车");
     advance(pf::LocationSource::firstFixDelay);
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> lock(gate->mutex);
+        return gate->waiting == 1;
+    }));
     ASSERT_TRUE(second->routeSearch()->isSearching());
     nav->popViewController(false);
+    gate->release();
     ASSERT_TRUE(answered());
     EXPECT_TRUE(second->allArray().empty());
     EXPECT_TRUE(second->mapView()->annotations().empty());
@@ -281,6 +312,73 @@ TEST_F(RouteScreenTest, ZoomAndLocateButtonsAndTheSmallScreen) {
         EXPECT_EQ(screen->mapView()->zoomLevel(), 14);
         EXPECT_NEAR(screen->mapView()->centerCoordinate().latitude, screen->userLocal().latitude, 1e-4);
         EXPECT_EQ(screen->mapView()->userTrackingMode(), pf::UserTrackingMode::Follow);
+        nav->popViewController(false);
+    }
+}
+
+// A user on the move: the map keeps locating them after the route is drawn. Their dot moves with
+// every fix, but the map stays on the route until they tap the locate button; from then on it
+// follows them again.
+TEST_F(RouteScreenTest, LaterFixesMoveTheDotButLeaveTheMapOnTheDrawnRoute) {
+    const QStringList walk{"30.25 120.16", "30.252 120.162", "30.254 120.164", "30.256 120.166", "30.258 120.168"};
+    auto fix = [&](int i) {
+        pf::LocationSource::Entry e;
+        EXPECT_TRUE(pf::LocationSource::parseEntry(walk[i], &e));
+        return pf::CoordinateConverter::fromDevice(e.coordinate);
+    };
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<RouteMapScreen>()> open;
+        int fixesBeforeTheRoute;  // the map's own fixes that came before the route was drawn
+    } cases[] = {
+        {"the route screen, planning from its first fix",
+         [&]() -> std::shared_ptr<RouteMapScreen> {
+             auto screen = routeScreen("驾车");
+             advance(pf::LocationSource::firstFixDelay);
+             return screen;
+         },
+         1},
+        {"the nearby route screen, planning from the stored location",
+         [&]() -> std::shared_ptr<RouteMapScreen> {
+             AppCache::setCurrentLocationLat(pf::Value(static_cast<double>(static_cast<float>(userFix().latitude))));
+             AppCache::setCurrentLocationLng(pf::Value(static_cast<double>(static_cast<float>(userFix().longitude))));
+             auto screen = std::make_shared<SurroundingNavViewController>();
+             screen->setCoordinate(kOldTown);
+             screen->setTitleText("渠江古镇");
+             return show(screen);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(pf::LocationSource::shared().useLogLines(walk));
+        auto screen = c.open();
+        ASSERT_TRUE(answered());
+        ASSERT_EQ(screen->gotoArray().size(), 4u);
+        pf::MapView& map = *screen->mapView();
+        const pf::LocationCoordinate2D route = getCenterCoordinateOfHotspots(screen->gotoArray());
+        int fixes = c.fixesBeforeTheRoute;
+        for (int i = 0; i < 2; ++i) {
+            advance(pf::LocationSource::logInterval);
+            ++fixes;
+            SCOPED_TRACE(fixes);
+            const pf::LocationCoordinate2D dot = map.userLocation().coordinate();
+            EXPECT_NEAR(dot.latitude, fix(fixes - 1).latitude, 1e-9);
+            EXPECT_NEAR(dot.longitude, fix(fixes - 1).longitude, 1e-9);
+            EXPECT_NEAR(map.centerCoordinate().latitude, route.latitude, 1e-6);
+            EXPECT_NEAR(map.centerCoordinate().longitude, route.longitude, 1e-6);
+            EXPECT_EQ(map.zoomLevel(), 13);
+        }
+        // The locate button: the map goes to the user and follows the next fix.
+        window->layoutIfNeeded();
+        const pf::Rect locate = screen->locateButton()->convertRect(screen->locateButton()->bounds(), nullptr);
+        window->tap({locate.midX(), locate.midY()});
+        EXPECT_EQ(map.userTrackingMode(), pf::UserTrackingMode::Follow);
+        advance(pf::LocationSource::logInterval);
+        ++fixes;
+        EXPECT_NEAR(map.centerCoordinate().latitude, fix(fixes - 1).latitude, 1e-6);
+        EXPECT_NEAR(map.centerCoordinate().longitude, fix(fixes - 1).longitude, 1e-6);
+        EXPECT_EQ(map.zoomLevel(), 14);
         nav->popViewController(false);
     }
 }
