@@ -6,6 +6,7 @@
 // at a given origin (the app's --server). Header-only; needs LQ_APP_BIN.
 
 #include "devserver/DevServer.h"
+#include "tests/support/DemoServer.h"
 #include "tests/support/Fixture.h"
 
 #include <QDateTime>
@@ -163,6 +164,23 @@ protected:
     void openSandbox(const QString& origin) {
         sandbox = std::make_unique<AppSandbox>(pf::home::path(), origin);
         ASSERT_TRUE(sandbox->ready());
+    }
+    // In place of SetUp's server: the demo data with its member services, the answers `extra` sets
+    // besides, and the offline map packed before the app asks for it (seconds of tiles).
+    template <class Extra>
+    void serveDemoWithPackedMap(Extra extra) {
+        std::string error;
+        ASSERT_TRUE(serveDemoData(server, &error)) << error;
+        extra(server);
+        ASSERT_GT(server.start(), 0);
+        ASSERT_TRUE(packOfflineMap(server));
+        openSandbox(QString::fromStdString(server.origin()));
+    }
+    // A path in the app's home in the sandbox, and the files of one of its folders (hidden ones
+    // too), by name.
+    QString home(const QString& rel) const { return sandbox->path("app/" + rel); }
+    QStringList files(const QString& folder) const {
+        return QDir(home(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
     devserver::DevServer server;
     std::unique_ptr<AppSandbox> sandbox;

@@ -43,22 +43,15 @@ class FullDiskSessionTest : public lqtest::DemoWalkFixture {
 protected:
     void SetUp() override {
         lqtest::Fixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(lqtest::serveDemoData(server, &error)) << error;
-        // A guide larger than the room left.
-        server.answer("GET", "/offline/audio/2001.mp3", devserver::Answer::text("ID3" + std::string(200000, '\x55'), "audio/mpeg"));
-        ASSERT_GT(server.start(), 0);
-        ASSERT_TRUE(lqtest::packOfflineMap(server));
-        openSandbox(QString::fromStdString(server.origin()));
+        ASSERT_NO_FATAL_FAILURE(serveDemoWithPackedMap([](devserver::DevServer& s) {
+            // A guide larger than the room left.
+            s.answer("GET", "/offline/audio/2001.mp3", devserver::Answer::text("ID3" + std::string(200000, '\x55'), "audio/mpeg"));
+        }));
     }
     void TearDown() override {
         // The file system goes before the test's home is removed (a mount point cannot be).
         if (!mounted.isEmpty()) ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
         DemoWalkFixture::TearDown();
-    }
-    QString home(const QString& rel) const { return sandbox->path("app/" + rel); }
-    QStringList files(const QString& folder) const {
-        return QDir(home(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     }
     // Why a small file system cannot be had at `dir` here, or "" once one is mounted there.
     QString mountSmallFileSystem(const QString& dir) {

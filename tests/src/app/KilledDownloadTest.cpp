@@ -29,15 +29,7 @@ class KilledDownloadTest : public lqtest::DemoWalkFixture {
 protected:
     void SetUp() override {
         lqtest::Fixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(lqtest::serveDemoData(server, &error)) << error;
-        ASSERT_GT(server.start(), 0);
-        ASSERT_TRUE(lqtest::packOfflineMap(server));
-        openSandbox(QString::fromStdString(server.origin()));
-    }
-    QString home(const QString& rel) const { return sandbox->path("app/" + rel); }
-    QStringList files(const QString& folder) const {
-        return QDir(home(folder)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        ASSERT_NO_FATAL_FAILURE(serveDemoWithPackedMap([](devserver::DevServer&) {}));
     }
     // Whether the process has a file open in the folder (named or not yet named).
     bool writesInto(qint64 pid, const QString& folder) const {
